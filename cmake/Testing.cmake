@@ -1,0 +1,11 @@
+# ftpd_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib... [ENVIRONMENT VAR=value...] [LABELS l...])
+function(ftpd_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE FTPD_FIXTURES="${FTPD_FIXTURES}")
+  ftpd_warnings(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${FTPD_SANITIZER_ENV};${T_ENVIRONMENT}" LABELS "${T_LABELS}")
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileIO.h"
+
+namespace ftpd {
+
+class LineList;
+
+// "user@address".
+std::string FormatAllowEntry(std::string_view userName, std::string_view address);
+
+// The addresses listed under a user, in list order: every bare address entry, and the
+// address of every user entry whose user part equals `userName`. Repeats are kept.
+std::vector<std::string> AddressesOfUser(const LineList& allowLines, std::string_view userName);
+
+// Adds "user@address" at the end of the list and writes the list to `allowFilePath`,
+// unless the list holds that entry already (then nothing is written). Returns whether
+// the list changed. Throws FileError naming the file.
+bool AddAllowAddress(LineList& allowLines, std::string_view userName, std::string_view address,
+                     const std::filesystem::path& allowFilePath);
+
+// Removes "user@address" when present, then writes the list whether or not it changed.
+// Returns whether an entry was removed. Throws FileError naming the file.
+bool RemoveAllowAddress(LineList& allowLines, std::string_view userName,
+                        std::string_view address, const std::filesystem::path& allowFilePath);
+
+}  // namespace ftpd

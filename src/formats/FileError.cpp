@@ -1,0 +1,28 @@
+#include "FileError.h"
+
+#include <cstring>
+#include <utility>
+
+namespace ftpd {
+namespace {
+
+std::string Describe(FileError::Operation op, const std::filesystem::path& path,
+                     const std::string& reason) {
+    const char* verb = op == FileError::Operation::Read ? "Cannot read" : "Cannot write";
+    return std::string(verb) + " \u201C" + path.string() + "\u201D: " + reason;
+}
+
+}  // namespace
+
+FileError::FileError(Operation op, std::filesystem::path path, int errorNumber)
+    : FileError(op, std::move(path), std::string(std::strerror(errorNumber))) {
+    errno_ = errorNumber;
+}
+
+FileError::FileError(Operation op, std::filesystem::path path, std::string reason)
+    : std::runtime_error(Describe(op, path, reason)),
+      op_(op),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
+
+}  // namespace ftpd

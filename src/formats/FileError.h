@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace ftpd {
+
+// A file that could not be read or written. what() names the file and gives the
+// system's reason in words, e.g. "Cannot write “/srv/a.user”: No space left on device".
+class FileError : public std::runtime_error {
+public:
+    enum class Operation { Read, Write };
+    FileError(Operation op, std::filesystem::path path, int errorNumber);
+    FileError(Operation op, std::filesystem::path path, std::string reason);
+
+    Operation operation() const { return op_; }
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+    int errorNumber() const { return errno_; }  // 0 when the reason is not an errno
+
+private:
+    Operation op_;
+    std::filesystem::path path_;
+    std::string reason_;
+    int errno_ = 0;
+};
+
+}  // namespace ftpd

@@ -1,0 +1,99 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileIO.h"
+
+namespace ftpd {
+
+// The longest line a line-list file holds; a longer line is read as pieces of this size.
+inline constexpr std::size_t kMaxLineBytes = 511;
+
+// An ordered list of distinct byte strings, one per line of a file. Entries are compared
+// byte for byte. Lookups are hashed, so filling a list is linear in its size.
+class LineList {
+public:
+    LineList();
+    ~LineList();
+    LineList(const LineList&);
+    LineList& operator=(const LineList&);
+    LineList(LineList&&) noexcept;
+    LineList& operator=(LineList&&) noexcept;
+
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    std::string_view operator[](std::size_t index) const;  // in list order
+    std::string_view front() const { return (*this)[0]; }
+
+    bool Contains(std::string_view line) const;
+
+    // The insertion rule: at the head of an empty list, otherwise directly after the
+    // first entry. Returns false (and changes nothing) when the entry is already present.
+    bool Insert(std::string_view line);
+    // Adds at the end of the list. Returns false when the entry is already present.
+    bool Append(std::string_view line);
+    // Removes the entry equal to `line`. Returns whether one was removed.
+    bool Remove(std::string_view line);
+    // Removes the entry at `index` (list order).
+    void RemoveAt(std::size_t index);
+    void Clear();
+
+    // All entries in list order, as copies.
+    std::vector<std::string> Lines() const;
+
+    class const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class LineList::const_iterator {
+public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::string_view;
+    using pointer = void;
+    using iterator_category = std::forward_iterator_tag;
+
+    const_iterator() = default;
+    const_iterator(const LineList* list, std::size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    const_iterator& operator++() { ++index_; return *this; }
+    const_iterator operator++(int) { auto old = *this; ++index_; return old; }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+private:
+    const LineList* list_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+// Merges the lines of the file at `path` into `list` by the insertion rule: pieces of at
+// most 511 bytes, CR LF or LF ends removed (a lone CR stays), empty and repeated lines
+// skipped. A missing file leaves the list unchanged; any other failure throws FileError.
+void ReadLineList(const std::filesystem::path& path, LineList& list);
+
+// Writes every entry in list order, each ended by CR LF, replacing the file atomically.
+// Throws FileError naming `path`.
+void WriteLineList(const LineList& list, const std::filesystem::path& path,
+                   NewFileMode mode = NewFileMode::Default);
+
+// Merges item texts (of a list box, or any sequence of strings) into `list` by the
+// insertion rule. Empty texts are not skipped.
+template <class Range>
+void CollectListBoxLines(const Range& items, LineList& list) {
+    for (const auto& item : items) list.Insert(std::string_view(item));
+}
+
+// Field `n` (from 0) of `line` split at `separator`. See the routine's rules: true with
+// the field in `out`; false with `out` emptied when n is 1 and the line holds no
+// separator; otherwise false with `out` untouched.
+bool GetField(int n, std::string_view line, std::string& out, char separator);
+
+}  // namespace ftpd
