@@ -12,6 +12,8 @@ public:
     enum class Operation { Read, Write };
     FileError(Operation op, std::filesystem::path path, int errorNumber);
     FileError(Operation op, std::filesystem::path path, std::string reason);
+    // A reason clearer than the system's text for `errorNumber`, which is kept.
+    FileError(Operation op, std::filesystem::path path, int errorNumber, std::string reason);
 
     Operation operation() const { return op_; }
     const std::filesystem::path& path() const { return path_; }

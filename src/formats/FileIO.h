@@ -24,4 +24,33 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          NewFileMode mode = NewFileMode::Default);
 
+// Writes a file in pieces with the guarantees of WriteFileAtomically: the bytes go to a
+// temporary file beside the target, and only Commit() puts them in the target's place.
+// A writer destroyed without a successful Commit() removes its temporary file.
+// Every failure throws FileError naming the path given here.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path path,
+                              NewFileMode mode = NewFileMode::Default);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    void Flush();
+    void WriteOut(std::string_view bytes);
+    [[noreturn]] void Fail(int errorNumber);
+    void Discard() noexcept;
+
+    std::filesystem::path path_;    // as the caller named it, for messages
+    std::filesystem::path target_;  // symbolic links resolved
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    std::string buffer_;
+    bool done_ = false;
+};
+
 }  // namespace ftpd

@@ -15,6 +15,9 @@ inline constexpr std::size_t kMaxLineBytes = 511;
 
 // An ordered list of distinct byte strings, one per line of a file. Entries are compared
 // byte for byte. Lookups are hashed, so filling a list is linear in its size.
+class LineList;
+void ReadLineList(const std::filesystem::path& path, LineList& list);
+
 class LineList {
 public:
     LineList();
@@ -50,7 +53,9 @@ public:
     const_iterator end() const;
 
 private:
+    friend void ReadLineList(const std::filesystem::path& path, LineList& list);
     struct Impl;
+    Impl& Mutable();
     std::unique_ptr<Impl> impl_;
 };
 

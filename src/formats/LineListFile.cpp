@@ -1,0 +1,125 @@
+// Reading and writing line-list files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "FileError.h"
+#include "LineList.h"
+#include "LineListImpl.h"
+
+namespace ftpd {
+namespace {
+
+// The file is read straight into blocks that the list keeps: its entries view into
+// them, so a line costs no allocation of its own.
+constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kMinBlock = 4096;
+
+class ReadDescriptor {
+public:
+    explicit ReadDescriptor(int fd) : fd_(fd) {}
+    ~ReadDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+void ReadLineList(const std::filesystem::path& path, LineList& list) {
+    ReadDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return;
+        throw FileError(FileError::Operation::Read, path, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw FileError(FileError::Operation::Read, path, errno);
+    if (S_ISDIR(st.st_mode)) throw FileError(FileError::Operation::Read, path, EISDIR);
+
+    LineList::Impl& impl = list.Mutable();
+    std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    std::size_t consumed = 0;
+
+    // A line longer than kMaxLineBytes is taken as pieces of that size, each an entry.
+    auto take = [&impl](const char* begin, const char* end) {
+        while (begin < end) {
+            std::size_t size = std::min<std::size_t>(kMaxLineBytes, static_cast<std::size_t>(end - begin));
+            impl.Add(std::string_view(begin, size), LineList::Impl::Where::InsertionRule, false);
+            begin += size;
+        }
+    };
+
+    char* block = nullptr;
+    std::size_t capacity = 0;
+    std::size_t filled = 0;  // bytes of the block holding file data
+    std::size_t start = 0;   // first byte of the line being read
+    bool atEnd = false;
+    while (!atEnd) {
+        if (filled == capacity) {
+            // A tail of the last block that holds no line end moves to a new block. Whole
+            // pieces of it are taken first: a byte follows each and none is a line end,
+            // so none can lose a CR of a CR LF. What moves is shorter than one piece.
+            std::size_t tail = filled - start;
+            if (block != nullptr) {
+                while (tail > kMaxLineBytes) {
+                    take(block + start, block + start + kMaxLineBytes);
+                    start += kMaxLineBytes;
+                    tail -= kMaxLineBytes;
+                }
+            }
+            std::size_t left = expected > consumed ? expected - consumed : 0;
+            std::size_t size = std::clamp(left + tail + 1, kMinBlock, kReadBlock);
+            char* next = impl.NewBlock(size);
+            if (tail > 0) std::memcpy(next, block + start, tail);
+            block = next;
+            capacity = size;
+            filled = tail;
+            start = 0;
+        }
+        ssize_t n = ::read(fd.get(), block + filled, capacity - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(FileError::Operation::Read, path, errno);
+        }
+        atEnd = n == 0;
+        std::size_t scanFrom = filled;
+        filled += static_cast<std::size_t>(n);
+        consumed += static_cast<std::size_t>(n);
+
+        // Each complete line: CR LF or LF removed, a lone CR kept.
+        const char* data = block;
+        std::size_t at = scanFrom;
+        while (at < filled) {
+            const void* found = std::memchr(data + at, '\n', filled - at);
+            if (found == nullptr) break;
+            std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            std::size_t end = newline;
+            if (end > start && data[end - 1] == '\r') --end;
+            take(data + start, data + end);
+            start = newline + 1;
+            at = start;
+        }
+        if (atEnd) take(data + start, data + filled);  // a last line without a line end
+    }
+    impl.CompactIfWasteful();
+}
+
+void WriteLineList(const LineList& list, const std::filesystem::path& path, NewFileMode mode) {
+    AtomicFileWriter writer(path, mode);
+    for (std::string_view line : list) {
+        writer.Write(line);
+        writer.Write("\r\n");
+    }
+    writer.Commit();
+}
+
+}  // namespace ftpd
