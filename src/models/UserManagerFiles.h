@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/LineList.h"
+
+namespace ftpd {
+
+// A line longer than the line-list reader takes whole: it would come back as pieces and be
+// written back as several lines, so the dialog refuses to rewrite a file holding one.
+struct LongLine {
+    std::string file;
+    std::size_t lineNumber = 0;  // from 1
+    std::size_t bytes = 0;       // without its line end
+};
+
+// Reads a data file into `list` (emptied first) and reports its first over-long line.
+// An empty path names no file: the list stays empty. Throws FileError naming the file.
+std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list);
+
+// Field 0 of a user record, without copying.
+std::string_view UserNameField(std::string_view line);
+
+// Index (list order) of the first record whose field 0 equals `name` byte for byte.
+std::optional<std::size_t> FindUserLine(const LineList& userLines, std::string_view name);
+
+}  // namespace ftpd

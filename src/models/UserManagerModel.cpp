@@ -1,0 +1,513 @@
+#include "models/UserManagerModel.h"
+
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "formats/AllowList.h"
+#include "formats/LineList.h"
+#include "formats/UserRecord.h"
+#include "models/LocateDataFile.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+namespace {
+
+using Outcome = UserManagerOutcome;
+using Message = UserManagerOutcome::Message;
+using Control = UserManagerControl;
+using FileKind = UserManagerPrompts::FileKind;
+
+constexpr int kRecordFields = 14;
+
+Outcome Stopped(Message message = Message::None) {
+    Outcome outcome;
+    outcome.message = message;
+    outcome.showValues = false;
+    return outcome;
+}
+
+Outcome BadValue(FormatProblem problem, Control focus) {
+    Outcome outcome = Stopped(Message::BadValue);
+    outcome.problem = std::move(problem);
+    outcome.focus = focus;
+    return outcome;
+}
+
+Outcome FileFailed(const FileError& error) {
+    Outcome outcome = Stopped(Message::FileFailed);
+    outcome.fileError = error;
+    return outcome;
+}
+
+Outcome NoFileNamed(FileKind kind) {
+    Outcome outcome = Stopped(Message::NoFileNamed);
+    outcome.fileKind = kind;
+    return outcome;
+}
+
+Outcome LongLineIn(const LongLine& line, FileKind kind) {
+    Outcome outcome = Stopped(Message::LongLine);
+    outcome.longLine = line;
+    outcome.fileKind = kind;
+    return outcome;
+}
+
+// Reads a data file, turning a file error into what the view shows.
+std::optional<Outcome> Read(const std::string& path, LineList& list,
+                            std::optional<LongLine>& longLine) {
+    try {
+        longLine = ReadDataFile(path, list);
+    } catch (const FileError& error) {
+        longLine.reset();
+        return FileFailed(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<Outcome> Write(const LineList& list, const std::string& path, NewFileMode mode) {
+    try {
+        WriteLineList(list, path, mode);
+    } catch (const FileError& error) {
+        return FileFailed(error);
+    }
+    return std::nullopt;
+}
+
+// A record with fewer than fourteen fields is shown with a new user's values for the
+// fields it lacks, rather than with a neighbouring field's text.
+UserRecord ParseForShow(std::string_view line) {
+    int fields = 1;
+    for (char c : line)
+        if (c == ':' && fields < kRecordFields) ++fields;
+    if (fields >= kRecordFields) return ParseUserRecord(line);
+    const std::string defaults = FormatUserRecord(UserRecord{});
+    std::size_t at = 0;
+    for (int i = 0; i < fields; ++i) at = defaults.find(':', at) + 1;
+    std::string padded(line);
+    padded += ':';
+    padded.append(defaults, at, std::string::npos);
+    return ParseUserRecord(padded);
+}
+
+int LanguageIndex(std::string_view code) {
+    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
+        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
+    return -1;
+}
+
+// The chooser's answer, with the suffix of its kind added to a name typed without one.
+std::optional<std::string> Ask(UserManagerPrompts& prompts, bool toSave, FileKind kind) {
+    std::optional<std::string> path =
+        toSave ? prompts.ChooseFileToSave(kind) : prompts.ChooseFileToOpen(kind);
+    if (path) *path = WithDefaultExtension(*path, kind == FileKind::Users ? "user" : "allow");
+    return path;
+}
+
+int FixedBoxIndex(int index, std::size_t size) {
+    return (index >= 0 && static_cast<std::size_t>(index) < size) ? index : -1;
+}
+
+}  // namespace
+
+UserManagerModel::UserManagerModel(WizardState& state) : state_(state) {}
+
+bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
+    switch (limit) {
+        case UserLimit::Download: return values_.downloadLimitOn;
+        case UserLimit::Upload: return values_.uploadLimitOn;
+        case UserLimit::Ratio: return values_.ratioOn;
+        case UserLimit::MaxLogins: return values_.maxLoginsOn;
+    }
+    return false;
+}
+
+std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form) {
+    struct Number {
+        const char* what;
+        const std::string& text;
+        Control control;
+        std::uint32_t value = 0;
+    };
+    // In the order the dialog shows them, so the first bad box is the one focused.
+    Number numbers[] = {
+        {"download limit", form.downloadLimit, Control::DownloadLimit},
+        {"upload limit", form.uploadLimit, Control::UploadLimit},
+        {"maximum logins", form.maxLogins, Control::MaxLogins},
+        {"ratio", form.ratio, Control::Ratio},
+        {"downloaded", form.downloaded, Control::Downloaded},
+        {"uploaded", form.uploaded, Control::Uploaded},
+    };
+    for (Number& number : numbers) {
+        if (auto problem = ParseUnsigned32(number.what, number.text, number.value))
+            return BadValue(std::move(*problem), number.control);
+    }
+    values_.userName = form.userName;
+    values_.password = form.password;
+    values_.note = form.note;
+    values_.group = form.group;
+    values_.address = form.address;
+    values_.accountAllowed = form.accountAllowed;
+    values_.downloadLimitOn = form.downloadLimitOn;
+    values_.uploadLimitOn = form.uploadLimitOn;
+    values_.ratioOn = form.ratioOn;
+    values_.maxLoginsOn = form.maxLoginsOn;
+    values_.ipCheckingDisabled = form.ipCheckingDisabled;
+    values_.downloadLimit = numbers[0].value;
+    values_.uploadLimit = numbers[1].value;
+    values_.maxLogins = numbers[2].value;
+    values_.ratio = numbers[3].value;
+    values_.downloaded = numbers[4].value;
+    values_.uploaded = numbers[5].value;
+    level_ = FixedBoxIndex(form.level, kLevelNames.size());
+    language_ = FixedBoxIndex(form.language, kLanguageChoices.size());
+    return std::nullopt;
+}
+
+Outcome UserManagerModel::Initialise() {
+    users_.Clear();
+    groups_.Clear();
+    addresses_.Clear();
+    state_.allowLines.Clear();
+    allowLinesLongLine_.reset();
+    level_ = -1;
+    values_.downloadLimit = values_.uploadLimit = values_.maxLogins = values_.ratio = 0;
+    values_.uploaded = values_.downloaded = 0;
+    values_.group.clear();
+    values_.password.clear();
+    values_.address.clear();
+    values_.note.clear();
+    values_.accountAllowed = true;
+    title_ = state_.userFilePath;
+
+    std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines,
+                                         userLinesLongLine_);
+    if (!failed) FillUserAndGroupBoxes();
+    language_ = 0;  // "default"
+    if (failed) {
+        values_.userName.clear();
+        failed->showValues = true;
+        return *failed;
+    }
+    users_.Select(users_.empty() ? -1 : 0);
+    Outcome outcome = ShowUser(users_.Selected(), true);
+    outcome.showValues = true;
+    if (outcome.message == Message::None) {
+        // Say so now, before the administrator edits a file that cannot be written back.
+        if (userLinesLongLine_) {
+            outcome = LongLineIn(*userLinesLongLine_, FileKind::Users);
+        } else if (allowLinesLongLine_) {
+            outcome = LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        }
+        outcome.warning = outcome.message != Message::None;
+        outcome.showValues = true;
+    }
+    return outcome;
+}
+
+void UserManagerModel::FillUserAndGroupBoxes() {
+    std::vector<std::string> names;
+    names.reserve(state_.userLines.size());
+    std::unordered_set<std::string> groups;
+    std::string group;
+    for (std::string_view line : state_.userLines) {
+        // A line with an empty name cannot be shown or updated; it stays in the file.
+        if (const std::string_view name = UserNameField(line); !name.empty())
+            names.emplace_back(name);
+        if (GetField(3, line, group, ':')) groups.insert(group);
+    }
+    users_.Assign(std::move(names));
+    groups_.Assign(std::vector<std::string>(groups.begin(), groups.end()));
+}
+
+Outcome UserManagerModel::ShowSelectedUser(int userIndex) {
+    users_.Select(userIndex);
+    return ShowUser(users_.Selected(), false);
+}
+
+Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
+    users_.Select(userIndex);
+    values_.userName = users_.SelectedText();
+    if (!userLinesFresh) {
+        if (auto failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_))
+            return *failed;
+    }
+    const std::optional<std::size_t> at =
+        values_.userName.empty() ? std::nullopt
+                                 : FindUserLine(state_.userLines, values_.userName);
+    if (!at) return Stopped();
+
+    const UserRecord record = ParseForShow(state_.userLines[*at]);
+    values_.password = record.password;
+    const int group = groups_.Find(record.group);
+    groups_.Select(group >= 0 ? group : (groups_.empty() ? -1 : 0));
+    values_.group = groups_.SelectedText();
+    level_ = record.level >= 0 && record.level < kNoLevel ? record.level : -1;
+    values_.accountAllowed = record.accountAllowed;
+    values_.downloadLimitOn = record.downloadLimitOn;
+    values_.downloadLimit = record.downloadLimitOn ? record.downloadLimit : 0;
+    values_.uploadLimitOn = record.uploadLimitOn;
+    values_.uploadLimit = record.uploadLimitOn ? record.uploadLimit : 0;
+    values_.ratioOn = record.ratioOn;
+    values_.ratio = record.ratioOn ? record.ratio : 0;
+    values_.maxLoginsOn = record.maxLoginsOn;
+    values_.maxLogins = record.maxLoginsOn ? record.maxLogins : 0;
+    values_.ipCheckingDisabled = record.ipCheckingDisabled;
+    values_.downloaded = record.downloaded;
+    values_.uploaded = record.uploaded;
+    values_.note = record.note;
+    language_ = LanguageIndex(record.language);
+
+    addresses_.Clear();
+    values_.address.clear();
+    if (auto failed = Read(state_.allowFilePath, state_.allowLines, allowLinesLongLine_)) {
+        failed->showValues = true;
+        return *failed;
+    }
+    addresses_.Assign(AddressesOfUser(state_.allowLines, values_.userName));
+    addresses_.Select(addresses_.empty() ? -1 : 0);
+    values_.address = addresses_.SelectedText();
+    return Outcome{};
+}
+
+Outcome UserManagerModel::RefreshUserLists() {
+    if (auto failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_)) {
+        users_.Clear();
+        groups_.Clear();
+        failed->showValues = true;
+        return *failed;
+    }
+    FillUserAndGroupBoxes();
+    users_.Select(users_.empty() ? -1 : 0);
+    Outcome outcome = ShowUser(users_.Selected(), true);
+    outcome.showValues = true;
+    return outcome;
+}
+
+UserRecord UserManagerModel::BuildRecord(const std::string& name) const {
+    UserRecord record;
+    record.name = name;
+    record.level = level_ >= 0 ? level_ : kNoLevel;
+    record.password = values_.password;
+    record.group = values_.group;
+    record.accountAllowed = values_.accountAllowed;
+    record.downloadLimitOn = values_.downloadLimitOn;
+    record.downloadLimit = values_.downloadLimitOn ? values_.downloadLimit : 0;
+    record.uploadLimitOn = values_.uploadLimitOn;
+    record.uploadLimit = values_.uploadLimitOn ? values_.uploadLimit : 0;
+    record.ratioOn = values_.ratioOn;
+    record.ratio = values_.ratioOn ? values_.ratio : 0;
+    record.maxLoginsOn = values_.maxLoginsOn;
+    record.maxLogins = values_.maxLoginsOn ? values_.maxLogins : 0;
+    record.ipCheckingDisabled = values_.ipCheckingDisabled;
+    record.downloaded = values_.downloaded;
+    record.uploaded = values_.uploaded;
+    record.note = values_.note;
+    record.language =
+        language_ >= 0 ? kLanguageChoices[static_cast<std::size_t>(language_)].code : "";
+    return record;
+}
+
+std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) const {
+    if (auto problem = CheckUserName(record.name))
+        return BadValue(std::move(*problem), Control::UserBox);
+    if (auto problem = CheckNoSeparator("password", record.password, ':'))
+        return BadValue(std::move(*problem), Control::Password);
+    if (auto problem = CheckGroupName(record.group))
+        return BadValue(std::move(*problem), Control::GroupBox);
+    if (auto problem = CheckNoSeparator("note", record.note, ':'))
+        return BadValue(std::move(*problem), Control::Note);
+    if (auto problem = CheckUserRecord(record))
+        return BadValue(std::move(*problem), Control::Note);  // the longest free text
+    return std::nullopt;
+}
+
+Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
+    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    LineList lines;
+    std::optional<LongLine> longLine;
+    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
+    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    lines.Insert(FormatUserRecord(record));
+    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
+    return Outcome{};
+}
+
+Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    const std::string name = values_.userName;
+    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    const UserRecord record = BuildRecord(name);
+    if (auto refused = CheckRecord(record)) return *refused;
+    if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
+        return stored;
+    return RefreshUserLists();
+}
+
+Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    const std::string name = users_.SelectedText();  // a typed name is not used
+    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    const UserRecord record = BuildRecord(name);
+    if (auto refused = CheckRecord(record)) return *refused;
+    if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
+        return stored;
+    return RefreshUserLists();
+}
+
+Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    const std::string name = values_.userName;
+    // An empty box would otherwise delete a malformed line that has no name.
+    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    LineList lines;
+    std::optional<LongLine> longLine;
+    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
+    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
+    return RefreshUserLists();
+}
+
+Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    const std::string name = users_.SelectedText();
+    const std::string address = values_.address;
+    if (address.empty()) return Stopped();
+    // An entry without a user is listed under nobody; refuse it rather than write it.
+    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (auto problem = CheckUserName(name)) return BadValue(std::move(*problem), Control::UserBox);
+    if (auto problem = CheckAddress(address))
+        return BadValue(std::move(*problem), Control::AddressBox);
+    if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+
+    // Work on the file as it is now, so an entry written meanwhile by another program is
+    // not lost; AllowLines changes only once the file holds the change.
+    LineList lines;
+    std::optional<LongLine> longLine;
+    if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
+    if (longLine) return LongLineIn(*longLine, FileKind::Allow);
+    if (!lines.Append(FormatAllowEntry(name, address))) {
+        state_.allowLines = std::move(lines);
+        allowLinesLongLine_.reset();
+        return Stopped();  // the user has this address already: nothing to write
+    }
+    if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default)) return *failed;
+    state_.allowLines = std::move(lines);
+    allowLinesLongLine_.reset();
+    addresses_.Insert(address);
+    addresses_.Select(0);
+    values_.address = addresses_.SelectedText();
+    return Outcome{};
+}
+
+Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    const std::string name = users_.SelectedText();
+    const std::string address = values_.address;
+    if (!address.empty()) {
+        if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        LineList lines;
+        std::optional<LongLine> longLine;
+        if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
+        if (longLine) return LongLineIn(*longLine, FileKind::Allow);
+        lines.Remove(FormatAllowEntry(name, address));
+        if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default))
+            return *failed;
+        state_.allowLines = std::move(lines);
+        allowLinesLongLine_.reset();
+        addresses_.Remove(address);
+    }
+    addresses_.Select(-1);
+    values_.address.clear();
+    return Outcome{};
+}
+
+Outcome UserManagerModel::SetLimit(UserLimit limit, const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    switch (limit) {
+        case UserLimit::Download:
+            if (!values_.downloadLimitOn) values_.downloadLimit = 0;
+            break;
+        case UserLimit::Upload:
+            if (!values_.uploadLimitOn) values_.uploadLimit = 0;
+            break;
+        case UserLimit::Ratio:
+            if (!values_.ratioOn) values_.ratio = 0;
+            break;
+        case UserLimit::MaxLogins:
+            if (!values_.maxLoginsOn) values_.maxLogins = 0;
+            break;
+    }
+    return Outcome{};
+}
+
+Outcome UserManagerModel::SelectGroup(int groupIndex) {
+    groups_.Select(groupIndex);
+    values_.group = groups_.SelectedText();
+    return Stopped();  // the box shows its entry; no other control changes
+}
+
+Outcome UserManagerModel::Open(UserManagerPrompts& prompts) {
+    const std::optional<std::string> users = Ask(prompts, false, FileKind::Users);
+    if (!users) return Stopped();
+    if (auto problem = CheckMaxBytes("users file path", *users, kMaxPathBytes))
+        return BadValue(std::move(*problem), Control::None);
+    const std::optional<std::string> allow = Ask(prompts, false, FileKind::Allow);
+    if (allow) {
+        if (auto problem = CheckMaxBytes("IP allowing file path", *allow, kMaxPathBytes))
+            return BadValue(std::move(*problem), Control::None);
+    }
+    state_.userFilePath = *users;
+    if (allow) state_.allowFilePath = *allow;
+    return Initialise();
+}
+
+Outcome UserManagerModel::New() {
+    state_.userFilePath.clear();
+    state_.allowFilePath.clear();
+    values_ = UserManagerValues{};
+    level_ = -1;
+    language_ = -1;
+    return Initialise();
+}
+
+Outcome UserManagerModel::Save() {
+    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, FileKind::Users);
+    if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
+        return *failed;
+    return Stopped();
+}
+
+Outcome UserManagerModel::SaveAs(UserManagerPrompts& prompts) {
+    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, FileKind::Users);
+    const std::optional<std::string> users = Ask(prompts, true, FileKind::Users);
+    if (!users) return Stopped();
+    if (auto problem = CheckMaxBytes("users file path", *users, kMaxPathBytes))
+        return BadValue(std::move(*problem), Control::None);
+    if (auto failed = Write(state_.userLines, *users, NewFileMode::OwnerOnly)) return *failed;
+    state_.userFilePath = *users;
+    title_ = *users;  // the title names the file the dialog now writes
+
+    const std::optional<std::string> allow = Ask(prompts, true, FileKind::Allow);
+    if (!allow) return Stopped();
+    if (auto problem = CheckMaxBytes("IP allowing file path", *allow, kMaxPathBytes))
+        return BadValue(std::move(*problem), Control::None);
+    if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+    if (auto failed = Write(state_.allowLines, *allow, NewFileMode::Default)) return *failed;
+    state_.allowFilePath = *allow;
+    return Stopped();
+}
+
+Outcome UserManagerModel::Ok(const UserManagerForm& form) {
+    if (auto failed = TakeValues(form)) return *failed;
+    Outcome outcome;
+    outcome.accepted = true;
+    return outcome;
+}
+
+}  // namespace ftpd

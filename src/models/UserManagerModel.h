@@ -1,0 +1,173 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "formats/FileError.h"
+#include "formats/FormatLimits.h"
+#include "models/UserManagerBox.h"
+#include "models/UserManagerFiles.h"
+#include "models/UserManagerPrompts.h"
+
+namespace ftpd {
+
+struct WizardState;
+struct UserRecord;
+
+// Ids of the controls a command may hand the focus to.
+enum class UserManagerControl : int {
+    None = 0,
+    Uploaded = 1002,
+    Password = 1003,
+    Note = 1004,
+    Downloaded = 1005,
+    DownloadLimit = 1019,
+    UploadLimit = 1020,
+    Ratio = 1021,
+    MaxLogins = 1022,
+    UserBox = 1031,
+    GroupBox = 1032,
+    AddressBox = 1039,
+};
+
+// The four limits, each a check box with its number box.
+enum class UserLimit { Download, Upload, Ratio, MaxLogins };
+
+// The level box's fixed entries in their order; the index is the level number.
+inline constexpr std::array<const char*, 4> kLevelNames = {"root", "super", "normal", "guest"};
+
+// The language box's fixed entries in their order, and the code each one stores.
+struct LanguageChoice {
+    const char* shown;
+    const char* code;
+};
+inline constexpr std::array<LanguageChoice, 4> kLanguageChoices = {{
+    {"default", "default"},
+    {"eng-english", "eng"},
+    {"cht-chinese", "cht"},
+    {"jpn-japanese", "jpn"},
+}};
+
+// What the controls hold when a command takes the values: every text as it stands.
+struct UserManagerForm {
+    std::string userName;  // the user box's text
+    std::string password;
+    std::string note;
+    std::string group;    // the group box's text
+    std::string address;  // the address box's text
+    int level = -1;       // selected entry of the level box, -1: none
+    int language = -1;    // selected entry of the language box, -1: none
+    bool accountAllowed = false;
+    bool downloadLimitOn = false;
+    bool uploadLimitOn = false;
+    bool ratioOn = false;
+    bool maxLoginsOn = false;
+    bool ipCheckingDisabled = false;
+    std::string downloadLimit = "0";
+    std::string uploadLimit = "0";
+    std::string ratio = "0";
+    std::string maxLogins = "0";
+    std::string uploaded = "0";
+    std::string downloaded = "0";
+};
+
+// The dialog's values, as it shows them.
+struct UserManagerValues {
+    std::string userName;
+    std::string password;
+    std::string note;
+    std::string group;
+    std::string address;
+    bool accountAllowed = false;
+    bool downloadLimitOn = false;
+    bool uploadLimitOn = false;
+    bool ratioOn = false;
+    bool maxLoginsOn = false;
+    bool ipCheckingDisabled = false;
+    std::uint32_t downloadLimit = 0;
+    std::uint32_t uploadLimit = 0;
+    std::uint32_t ratio = 0;
+    std::uint32_t maxLogins = 0;
+    std::uint32_t uploaded = 0;
+    std::uint32_t downloaded = 0;
+};
+
+// What a command asks the view to do.
+struct UserManagerOutcome {
+    enum class Message {
+        None,
+        UserNameEmpty,  // string 139, caption 116 "ERROR"
+        BadValue,       // `problem`: what the files cannot hold; focus `focus`
+        FileFailed,     // `fileError`: names the file and the reason
+        NoFileNamed,    // `fileKind` has no path (after New) until Save As names one
+        LongLine,       // `longLine`: the file is not rewritten, or (warning) will not be
+    };
+    Message message = Message::None;
+    bool warning = false;  // caption 117 "WARNING": the command went on
+    std::optional<FormatProblem> problem;
+    UserManagerControl focus = UserManagerControl::None;
+    std::optional<FileError> fileError;
+    UserManagerPrompts::FileKind fileKind = UserManagerPrompts::FileKind::Users;
+    std::optional<LongLine> longLine;
+    // Copy the model's values and boxes into the controls. False when the command stopped
+    // before taking the values, so what the administrator typed stays in the controls.
+    bool showValues = true;
+    bool accepted = false;  // OK: the dialog ends
+};
+
+// The user management dialog: one user of the users file at a time, with the addresses of
+// the IP allowing file from which that user may connect. Every change is written to its
+// file at once; the users file is created readable by its owner only.
+class UserManagerModel {
+public:
+    explicit UserManagerModel(WizardState& state);
+
+    UserManagerOutcome Initialise();
+    UserManagerOutcome ShowSelectedUser(int userIndex);
+    UserManagerOutcome SelectGroup(int groupIndex);
+    UserManagerOutcome AddUser(const UserManagerForm& form);
+    UserManagerOutcome UpdateUser(const UserManagerForm& form);
+    UserManagerOutcome DeleteUser(const UserManagerForm& form);
+    UserManagerOutcome AddAddress(const UserManagerForm& form);
+    UserManagerOutcome DeleteAddress(const UserManagerForm& form);
+    UserManagerOutcome SetLimit(UserLimit limit, const UserManagerForm& form);
+    UserManagerOutcome Open(UserManagerPrompts& prompts);
+    UserManagerOutcome New();
+    UserManagerOutcome Save();
+    UserManagerOutcome SaveAs(UserManagerPrompts& prompts);
+    UserManagerOutcome Ok(const UserManagerForm& form);
+
+    const UserManagerValues& Values() const { return values_; }
+    const UserManagerBox& Users() const { return users_; }
+    const UserManagerBox& Groups() const { return groups_; }
+    const UserManagerBox& Addresses() const { return addresses_; }
+    int Level() const { return level_; }        // -1: no level chosen
+    int Language() const { return language_; }  // -1: no language chosen
+    bool NumberBoxEnabled(UserLimit limit) const;
+    // UserFilePath; empty when no file is named.
+    const std::string& WindowTitle() const { return title_; }
+
+private:
+    std::optional<UserManagerOutcome> TakeValues(const UserManagerForm& form);
+    UserManagerOutcome StoreUserRecord(const std::string& name, const UserRecord& record);
+    UserManagerOutcome RefreshUserLists();
+    UserManagerOutcome ShowUser(int userIndex, bool userLinesFresh);
+    void FillUserAndGroupBoxes();
+    UserRecord BuildRecord(const std::string& name) const;
+    std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
+
+    WizardState& state_;
+    UserManagerValues values_;
+    UserManagerBox users_;
+    UserManagerBox groups_;
+    UserManagerBox addresses_;
+    int level_ = -1;
+    int language_ = -1;
+    std::string title_;
+    // Set while UserLines or AllowLines came from a file holding an over-long line.
+    std::optional<LongLine> userLinesLongLine_;
+    std::optional<LongLine> allowLinesLongLine_;
+};
+
+}  // namespace ftpd

@@ -1,0 +1,143 @@
+#include "models/UsersGroupsIntroModel.h"
+
+#include <utility>
+#include <vector>
+
+#include "formats/DataFiles.h"
+#include "models/LocateDataFile.h"
+#include "models/UserManagerFiles.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+namespace {
+
+using Outcome = UsersGroupsIntroOutcome;
+using FileKind = UserManagerPrompts::FileKind;
+
+Outcome BadValue(FormatProblem problem) {
+    Outcome outcome;
+    outcome.message = Outcome::Message::BadValue;
+    outcome.problem = std::move(problem);
+    return outcome;
+}
+
+const char* PathName(FileKind kind) {
+    return kind == FileKind::Users ? "users file path" : "IP allowing file path";
+}
+
+}  // namespace
+
+UsersGroupsIntroModel::UsersGroupsIntroModel(WizardState& state,
+                                             std::optional<std::filesystem::path> currentFolder)
+    : state_(state), folder_(std::move(currentFolder)) {}
+
+std::filesystem::path UsersGroupsIntroModel::Folder() const {
+    if (folder_) return *folder_;
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : folder;
+}
+
+bool UsersGroupsIntroModel::FindSingleFile(std::string_view pattern, std::string& target) const {
+    const std::filesystem::path folder = Folder();
+    if (folder.empty()) return false;
+    const std::vector<std::filesystem::path> found = FindDataFiles(folder, pattern);
+    if (found.empty()) return false;
+    const std::string first = (folder / found.front().filename()).string();
+    // A path the global paths cannot hold is never stored; the administrator is asked.
+    if (first.size() > kMaxPathBytes) return false;
+    target = first;
+    return found.size() == 1;
+}
+
+std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(FileKind kind,
+                                                         UserManagerPrompts& prompts) {
+    std::string& target = kind == FileKind::Users ? state_.userFilePath : state_.allowFilePath;
+    if (FindSingleFile(kind == FileKind::Users ? "*.user" : "*.allow", target))
+        return std::nullopt;
+    prompts.ShowNotFound(kind);
+    std::optional<std::string> chosen = prompts.ChooseFileToOpen(kind);
+    if (!chosen) return std::nullopt;  // cancelling keeps the path in use
+    *chosen = WithDefaultExtension(*chosen, kind == FileKind::Users ? "user" : "allow");
+    if (auto problem = CheckMaxBytes(PathName(kind), *chosen, kMaxPathBytes))
+        return BadValue(std::move(*problem));
+    target = *chosen;
+    return std::nullopt;
+}
+
+std::optional<Outcome> UsersGroupsIntroModel::TakePath(const std::string& pathBox) {
+    if (auto problem = CheckMaxBytes(PathName(FileKind::Users), pathBox, kMaxPathBytes))
+        return BadValue(std::move(*problem));
+    path_ = pathBox;
+    state_.userFilePath = path_;
+    return std::nullopt;
+}
+
+std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
+    try {
+        ReadDataFile(state_.userFilePath, state_.userLines);
+    } catch (const FileError& error) {
+        Outcome outcome;
+        outcome.message = Outcome::Message::FileFailed;
+        outcome.fileError = error;
+        return outcome;
+    }
+    return std::nullopt;
+}
+
+Outcome UsersGroupsIntroModel::Open(UserManagerPrompts& prompts) {
+    std::optional<Outcome> refused = ChooseFile(FileKind::Users, prompts);
+    path_ = state_.userFilePath;
+    std::optional<Outcome> failed = LoadUserLines();
+    Outcome outcome = refused ? *refused : failed ? *failed : Outcome{};
+    outcome.showPath = true;
+    return outcome;
+}
+
+Outcome UsersGroupsIntroModel::SetupUsersAndGroups(const std::string& pathBox,
+                                                   UserManagerPrompts& prompts) {
+    if (auto refused = TakePath(pathBox)) return *refused;
+    if (state_.userFilePath.empty()) {
+        if (auto refused = ChooseFile(FileKind::Users, prompts)) return *refused;
+    }
+    if (auto refused = ChooseFile(FileKind::Allow, prompts)) return *refused;
+    const std::filesystem::path folder = Folder();
+    if (state_.userFilePath.empty()) state_.userFilePath = (folder / "default.user").string();
+    if (state_.allowFilePath.empty()) state_.allowFilePath = (folder / "default.allow").string();
+    Outcome outcome;
+    outcome.openUserManager = true;
+    return outcome;
+}
+
+Outcome UsersGroupsIntroModel::Browse(UserManagerPrompts& prompts) {
+    const std::optional<std::string> chosen = prompts.ChooseFileToOpen(FileKind::Users);
+    if (!chosen) return Outcome{};
+    if (auto refused = TakePath(WithDefaultExtension(*chosen, "user"))) return *refused;
+    Outcome outcome = LoadUserLines().value_or(Outcome{});
+    outcome.showPath = true;
+    return outcome;
+}
+
+Outcome UsersGroupsIntroModel::Leave(const std::string& pathBox, Outcome::Move move) {
+    if (auto refused = TakePath(pathBox)) return *refused;
+    if (auto failed = LoadUserLines()) return *failed;
+    Outcome outcome;
+    outcome.move = move;
+    return outcome;
+}
+
+Outcome UsersGroupsIntroModel::Next(const std::string& pathBox) {
+    return Leave(pathBox, Outcome::Move::NextPage);
+}
+
+Outcome UsersGroupsIntroModel::Back(const std::string& pathBox) {
+    return Leave(pathBox, Outcome::Move::PreviousPage);
+}
+
+Outcome UsersGroupsIntroModel::Cancel() {
+    Outcome outcome;
+    outcome.move = Outcome::Move::EndProgram;
+    return outcome;
+}
+
+}  // namespace ftpd

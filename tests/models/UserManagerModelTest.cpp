@@ -1,0 +1,752 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "UserManagerTestSupport.h"
+#include "formats/LineList.h"
+#include "models/UserManagerModel.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
+using testing::Crlf;
+using testing::FormOf;
+using testing::Inode;
+using testing::Mode;
+using testing::ReadBytes;
+using testing::ScriptedPrompts;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Message = UserManagerOutcome::Message;
+using Control = UserManagerControl;
+
+const std::string kExample = "alice:2::staff:1:50:0:3:2:0:1200:400:night shift:eng";
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        lines.push_back(bytes.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+class UserManagerModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.userFilePath = users;
+        state.allowFilePath = allow;
+    }
+
+    // Selects `name` in the user box, as a click in its list does.
+    void Select(const std::string& name) {
+        const int index = model.Users().Find(name);
+        ASSERT_GE(index, 0) << name;
+        model.ShowSelectedUser(index);
+    }
+
+    UserManagerOutcome Add(const std::string& name) {
+        UserManagerForm form = FormOf(model);
+        form.userName = name;
+        return model.AddUser(form);
+    }
+
+    TempFolder folder;
+    std::string users = folder / "site.user";
+    std::string allow = folder / "site.allow";
+    WizardState state;
+    UserManagerModel model{state};
+};
+
+TEST_F(UserManagerModelTest, MissingOrEmptyUsersFileOpensWithNewUserDefaults) {
+    for (const bool fileExists : {false, true}) {
+        SCOPED_TRACE(fileExists ? "empty file" : "missing file");
+        if (fileExists) WriteBytes(users, "");
+        const UserManagerOutcome outcome = model.Initialise();
+        EXPECT_EQ(outcome.message, Message::None);
+        EXPECT_TRUE(outcome.showValues);
+        EXPECT_TRUE(model.Users().empty());
+        EXPECT_TRUE(model.Groups().empty());
+        EXPECT_TRUE(model.Addresses().empty());
+        EXPECT_EQ(model.Level(), -1);
+        EXPECT_EQ(model.Language(), 0);  // "default"
+        EXPECT_TRUE(model.Values().accountAllowed);
+        EXPECT_EQ(model.WindowTitle(), users);
+        EXPECT_EQ(std::filesystem::exists(users), fileExists);  // opening writes nothing
+    }
+}
+
+TEST_F(UserManagerModelTest, AddUserOnEmptyFileWritesDefaultRecordReadableByOwnerOnly) {
+    model.Initialise();
+    const UserManagerOutcome outcome = Add("alice");
+    EXPECT_EQ(outcome.message, Message::None);
+    EXPECT_EQ(ReadBytes(users), "alice:4:::1:0:0:0:0:0:0:0::default\r\n");
+    EXPECT_EQ(Mode(users), 0600u);
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice"));
+    EXPECT_EQ(model.Users().Selected(), 0);
+    EXPECT_EQ(model.Values().userName, "alice");
+    EXPECT_EQ(state.userLines.size(), 1u);
+}
+
+TEST_F(UserManagerModelTest, ExistingFileKeepsItsModeWhenRewritten) {
+    WriteBytes(users, Crlf({kExample}));
+    std::filesystem::permissions(users, std::filesystem::perms(0640));
+    model.Initialise();
+    Add("bob");
+    EXPECT_EQ(Mode(users), 0640u);
+}
+
+TEST_F(UserManagerModelTest, ExampleRecordIsShownAndWrittenBackIdentically) {
+    WriteBytes(users, Crlf({kExample}));
+    model.Initialise();
+    const UserManagerValues& v = model.Values();
+    EXPECT_EQ(v.userName, "alice");
+    EXPECT_EQ(model.Level(), 2);
+    EXPECT_EQ(v.password, "");
+    EXPECT_EQ(v.group, "staff");
+    EXPECT_EQ(model.Groups().SelectedText(), "staff");
+    EXPECT_TRUE(v.accountAllowed);
+    EXPECT_TRUE(v.downloadLimitOn);
+    EXPECT_EQ(v.downloadLimit, 50u);
+    EXPECT_FALSE(v.uploadLimitOn);
+    EXPECT_TRUE(v.ratioOn);
+    EXPECT_EQ(v.ratio, 3u);
+    EXPECT_TRUE(v.maxLoginsOn);
+    EXPECT_EQ(v.maxLogins, 2u);
+    EXPECT_FALSE(v.ipCheckingDisabled);
+    EXPECT_EQ(v.downloaded, 1200u);
+    EXPECT_EQ(v.uploaded, 400u);
+    EXPECT_EQ(v.note, "night shift");
+    EXPECT_EQ(model.Language(), 1);  // "eng-english"
+    EXPECT_TRUE(model.NumberBoxEnabled(UserLimit::Download));
+    EXPECT_FALSE(model.NumberBoxEnabled(UserLimit::Upload));
+
+    EXPECT_EQ(model.UpdateUser(FormOf(model)).message, Message::None);
+    EXPECT_EQ(ReadBytes(users), Crlf({kExample}));
+}
+
+TEST_F(UserManagerModelTest, FieldsReadByTheFileRulesAndWrittenBackByTheDialog) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::function<void(const UserManagerModel&)> check;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"level 4 is no level", "bob:4:pw:g:1:0:0:0:0:0:0:0:n:eng",
+         [](const UserManagerModel& m) { EXPECT_EQ(m.Level(), -1); },
+         "bob:4:pw:g:1:0:0:0:0:0:0:0:n:eng"},
+        {"level 7 is no level, written as 4", "bob:7:pw:g:1:0:0:0:0:0:0:0:n:eng",
+         [](const UserManagerModel& m) { EXPECT_EQ(m.Level(), -1); },
+         "bob:4:pw:g:1:0:0:0:0:0:0:0:n:eng"},
+        {"empty language is none", "bob:3:pw:g:1:0:0:0:0:0:0:0:n:",
+         [](const UserManagerModel& m) { EXPECT_EQ(m.Language(), -1); },
+         "bob:3:pw:g:1:0:0:0:0:0:0:0:n:"},
+        {"unknown language is none, written empty", "bob:3:pw:g:1:0:0:0:0:0:0:0:n:fra",
+         [](const UserManagerModel& m) { EXPECT_EQ(m.Language(), -1); },
+         "bob:3:pw:g:1:0:0:0:0:0:0:0:n:"},
+        {"limit 0 is off, empty limit is on with 0", "bob:0:pw:g:1:0::0:0:0:0:0:n:cht",
+         [](const UserManagerModel& m) {
+             EXPECT_FALSE(m.Values().downloadLimitOn);
+             EXPECT_TRUE(m.Values().uploadLimitOn);
+             EXPECT_EQ(m.Values().uploadLimit, 0u);
+             EXPECT_TRUE(m.NumberBoxEnabled(UserLimit::Upload));
+         },
+         "bob:0:pw:g:1:0:0:0:0:0:0:0:n:cht"},
+        {"empty on/off fields are on", "bob:1:pw:g::0:0:0:0::0:0:n:jpn",
+         [](const UserManagerModel& m) {
+             EXPECT_TRUE(m.Values().accountAllowed);
+             EXPECT_TRUE(m.Values().ipCheckingDisabled);
+         },
+         "bob:1:pw:g:1:0:0:0:0:1:0:0:n:jpn"},
+        {"largest counters read back", "bob:1:pw:g:1:0:0:0:0:0:4294967295:4294967295:n:default",
+         [](const UserManagerModel& m) {
+             EXPECT_EQ(m.Values().downloaded, 4294967295u);
+             EXPECT_EQ(m.Values().uploaded, 4294967295u);
+         },
+         "bob:1:pw:g:1:0:0:0:0:0:4294967295:4294967295:n:default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(users, Crlf({c.line}));
+        model.Initialise();
+        c.check(model);
+        model.UpdateUser(FormOf(model));
+        EXPECT_EQ(ReadBytes(users), Crlf({c.written}));
+    }
+}
+
+TEST_F(UserManagerModelTest, AddUserOnExistingNameReplacesItsRecord) {
+    WriteBytes(users, Crlf({"carol:3:c:g:1:0:0:0:0:0:0:0::default", kExample}));
+    model.Initialise();
+    for (const char* password : {"one", "two"}) {
+        UserManagerForm form = FormOf(model);
+        form.userName = "alice";
+        form.password = password;
+        EXPECT_EQ(model.AddUser(form).message, Message::None);
+    }
+    const auto lines = LinesOf(ReadBytes(users));
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines, ::testing::Contains(HasSubstr("alice:2:two:")));
+    EXPECT_THAT(lines, ::testing::Contains("carol:3:c:g:1:0:0:0:0:0:0:0::default"));
+}
+
+TEST_F(UserManagerModelTest, BoxesSortIgnoringCaseAndEveryChangeShowsTheFirstUser) {
+    WriteBytes(users, Crlf({"carol:3::g2:1:0:0:0:0:0:0:0::", "bob:3::G1:1:0:0:0:0:0:0:0::",
+                            "alice:3::g2:1:0:0:0:0:0:0:0::", "Bob:3::a:1:0:0:0:0:0:0:0::"}));
+    model.Initialise();
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice", "Bob", "bob", "carol"));
+    EXPECT_THAT(model.Groups().Entries(), ElementsAre("a", "G1", "g2"));
+    EXPECT_EQ(model.Values().userName, "alice");
+
+    Add("dave");
+    EXPECT_EQ(model.Users().Selected(), 0);
+    EXPECT_EQ(model.Values().userName, "alice");
+
+    Select("carol");
+    EXPECT_EQ(model.Values().userName, "carol");
+    model.UpdateUser(FormOf(model));
+    EXPECT_EQ(model.Values().userName, "alice");
+
+    EXPECT_EQ(model.DeleteUser(FormOf(model)).message, Message::None);
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("Bob", "bob", "carol", "dave"));
+    EXPECT_EQ(model.Values().userName, "Bob");
+}
+
+TEST_F(UserManagerModelTest, UpdateUsesTheSelectedEntryNotATypedName) {
+    WriteBytes(users, Crlf({kExample}));
+    model.Initialise();
+    UserManagerForm form = FormOf(model);
+    form.userName = "typed";
+    form.note = "changed";
+    model.UpdateUser(form);
+    EXPECT_EQ(LinesOf(ReadBytes(users)),
+              std::vector<std::string>{"alice:2::staff:1:50:0:3:2:0:1200:400:changed:eng"});
+}
+
+TEST_F(UserManagerModelTest, EmptyUserNameIsRefusedWithMessage139AndNothingWritten) {
+    WriteBytes(users, Crlf({kExample}));
+    model.Initialise();
+    const ino_t before = Inode(users);
+
+    UserManagerForm typedNothing = FormOf(model);
+    typedNothing.userName.clear();
+    EXPECT_EQ(model.AddUser(typedNothing).message, Message::UserNameEmpty);
+    EXPECT_EQ(model.DeleteUser(typedNothing).message, Message::UserNameEmpty);
+
+    model.ShowSelectedUser(-1);  // no entry selected
+    EXPECT_EQ(model.UpdateUser(FormOf(model)).message, Message::UserNameEmpty);
+    UserManagerForm withAddress = FormOf(model);
+    withAddress.address = "10.0.0.";
+    EXPECT_EQ(model.AddAddress(withAddress).message, Message::UserNameEmpty);
+
+    EXPECT_EQ(Inode(users), before);
+    EXPECT_FALSE(std::filesystem::exists(allow));
+}
+
+TEST_F(UserManagerModelTest, LimitTurnedOffShowsZeroGreyedAndWritesZero) {
+    WriteBytes(users, Crlf({"bob:2::g:1:300:0:0:0:0:0:0::eng"}));
+    model.Initialise();
+    UserManagerForm form = FormOf(model);
+    form.downloadLimitOn = false;
+    const UserManagerOutcome outcome = model.SetLimit(UserLimit::Download, form);
+    EXPECT_TRUE(outcome.showValues);
+    EXPECT_EQ(model.Values().downloadLimit, 0u);
+    EXPECT_FALSE(model.NumberBoxEnabled(UserLimit::Download));
+
+    form.downloadLimit = "999";  // typed into the greyed box meanwhile
+    model.UpdateUser(form);
+    EXPECT_EQ(ReadBytes(users), Crlf({"bob:2::g:1:0:0:0:0:0:0:0::eng"}));
+
+    form = FormOf(model);
+    form.ratioOn = true;
+    model.SetLimit(UserLimit::Ratio, form);
+    EXPECT_TRUE(model.NumberBoxEnabled(UserLimit::Ratio));
+}
+
+TEST_F(UserManagerModelTest, NumberBoxesTakeAnyUnsigned32BitValue) {
+    model.Initialise();
+    struct Case {
+        const char* typed;
+        const char* field5;
+        std::uint32_t shown;
+    };
+    for (const Case& c : {Case{"6000", "6000", 6000u}, Case{" 12 ", "12", 12u},
+                          Case{"3000000000", "-1294967296", 3000000000u}}) {
+        SCOPED_TRACE(c.typed);
+        UserManagerForm form = FormOf(model);
+        form.userName = "bob";
+        form.downloadLimitOn = true;
+        form.downloadLimit = c.typed;
+        ASSERT_EQ(model.AddUser(form).message, Message::None);
+        EXPECT_THAT(ReadBytes(users), HasSubstr(std::string("bob:4:::1:") + c.field5 + ":"));
+        EXPECT_EQ(model.Values().downloadLimit, c.shown);  // read back unchanged
+    }
+}
+
+TEST_F(UserManagerModelTest, SimilarGroupsAreListedApartAndEachUserShowsItsOwn) {
+    WriteBytes(users, Crlf({"ann:2::adm:1:0:0:0:0:0:0:0::", "ben:2::admin:1:0:0:0:0:0:0:0::",
+                            "cy:2::admin:1:0:0:0:0:0:0:0::"}));
+    model.Initialise();
+    EXPECT_THAT(model.Groups().Entries(), ElementsAre("adm", "admin"));
+    EXPECT_EQ(model.Values().group, "adm");
+    Select("ben");
+    EXPECT_EQ(model.Values().group, "admin");
+    EXPECT_EQ(model.Groups().SelectedText(), "admin");
+
+    model.SelectGroup(0);
+    EXPECT_EQ(model.Values().group, "adm");
+    model.UpdateUser(FormOf(model));
+    EXPECT_THAT(LinesOf(ReadBytes(users)), ::testing::Contains("ben:2::adm:1:0:0:0:0:0:0:0::"));
+}
+
+class UserManagerAddressTest : public UserManagerModelTest {
+protected:
+    void SetUp() override {
+        UserManagerModelTest::SetUp();
+        WriteBytes(users, Crlf({"alice:2::g:1:0:0:0:0:0:0:0::", "bob:2::g:1:0:0:0:0:0:0:0::"}));
+        WriteBytes(allow, Crlf({"alice@192.52.62.", "140.141.41.", "bob@10.0.0.1@x",
+                                "ghost@1.1.1.1"}));
+        model.Initialise();
+    }
+    UserManagerOutcome WithAddress(const std::string& address,
+                                   UserManagerOutcome (UserManagerModel::*command)(
+                                       const UserManagerForm&)) {
+        UserManagerForm form = FormOf(model);
+        form.address = address;
+        return (model.*command)(form);
+    }
+};
+
+TEST_F(UserManagerAddressTest, EachUserListsItsOwnAndTheBareAddresses) {
+    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41.", "192.52.62."));
+    EXPECT_EQ(model.Values().address, "140.141.41.");
+    Select("bob");
+    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("10.0.0.1", "140.141.41."));
+    EXPECT_EQ(state.allowLines.size(), 4u);
+}
+
+TEST_F(UserManagerAddressTest, AddingAnAddressTheUserHasWritesNothing) {
+    const ino_t before = Inode(allow);
+    const UserManagerOutcome outcome = WithAddress("192.52.62.", &UserManagerModel::AddAddress);
+    EXPECT_EQ(outcome.message, Message::None);
+    EXPECT_EQ(Inode(allow), before);
+
+    WithAddress("10.1.1.", &UserManagerModel::AddAddress);
+    EXPECT_NE(Inode(allow), before);
+    EXPECT_THAT(LinesOf(ReadBytes(allow)), ::testing::Contains("alice@10.1.1."));
+    EXPECT_EQ(LinesOf(ReadBytes(allow)).back(), "alice@10.1.1.");
+    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("10.1.1.", "140.141.41.", "192.52.62."));
+    EXPECT_EQ(model.Addresses().Selected(), 0);
+    EXPECT_TRUE(state.allowLines.Contains("alice@10.1.1."));
+
+    const ino_t afterFirst = Inode(allow);
+    WithAddress("10.1.1.", &UserManagerModel::AddAddress);
+    EXPECT_EQ(Inode(allow), afterFirst);
+}
+
+TEST_F(UserManagerAddressTest, DeletingABareAddressLeavesTheBoxButNotTheFile) {
+    WithAddress("140.141.41.", &UserManagerModel::DeleteAddress);
+    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("192.52.62."));
+    EXPECT_EQ(model.Values().address, "");
+    EXPECT_THAT(LinesOf(ReadBytes(allow)), ::testing::Contains("140.141.41."));
+    Select("alice");
+    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41.", "192.52.62."));
+}
+
+TEST_F(UserManagerAddressTest, DeletingAnAddressRemovesOnlyThatUsersEntry) {
+    WithAddress("192.52.62.", &UserManagerModel::DeleteAddress);
+    EXPECT_THAT(LinesOf(ReadBytes(allow)),
+                UnorderedElementsAre("140.141.41.", "bob@10.0.0.1@x", "ghost@1.1.1.1"));
+
+    // An address the user does not have: the file is rewritten with the same entries.
+    const ino_t before = Inode(allow);
+    WithAddress("8.8.8.8", &UserManagerModel::DeleteAddress);
+    EXPECT_NE(Inode(allow), before);
+    EXPECT_THAT(LinesOf(ReadBytes(allow)),
+                UnorderedElementsAre("140.141.41.", "bob@10.0.0.1@x", "ghost@1.1.1.1"));
+}
+
+TEST_F(UserManagerAddressTest, UserChangesLeaveTheAllowFileAlone) {
+    const std::string before = ReadBytes(allow);
+    model.DeleteUser(FormOf(model));  // alice
+    Add("carol");
+    Select("bob");
+    model.UpdateUser(FormOf(model));
+    EXPECT_EQ(ReadBytes(allow), before);  // "alice@..." and "ghost@..." stay
+}
+
+TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles) {
+    WriteBytes(users, Crlf({kExample}));
+    WriteBytes(allow, Crlf({"alice@1.2.3."}));
+    model.Initialise();
+    const std::string usersBefore = ReadBytes(users);
+
+    model.New();
+    EXPECT_EQ(state.userFilePath, "");
+    EXPECT_EQ(state.allowFilePath, "");
+    EXPECT_EQ(model.WindowTitle(), "");
+    EXPECT_TRUE(model.Users().empty());
+    EXPECT_TRUE(state.userLines.empty());
+    EXPECT_EQ(model.Language(), 0);
+    EXPECT_TRUE(model.Values().accountAllowed);
+
+    const UserManagerOutcome refused = Add("bob");
+    EXPECT_EQ(refused.message, Message::NoFileNamed);
+    EXPECT_EQ(refused.fileKind, UserManagerPrompts::FileKind::Users);
+    EXPECT_FALSE(refused.showValues);
+    EXPECT_TRUE(model.Users().empty());
+    EXPECT_EQ(model.Save().message, Message::NoFileNamed);
+    EXPECT_EQ(ReadBytes(users), usersBefore);
+
+    ScriptedPrompts prompts;
+    prompts.saveAnswers = {folder / "fresh.user", folder / "fresh"};
+    EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
+    EXPECT_EQ(state.userFilePath, folder / "fresh.user");
+    EXPECT_EQ(state.allowFilePath, folder / "fresh.allow");  // the suffix is added
+    EXPECT_EQ(model.WindowTitle(), folder / "fresh.user");
+    EXPECT_EQ(ReadBytes(folder / "fresh.user"), "");
+    EXPECT_EQ(Mode(folder / "fresh.user"), 0600u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "fresh.allow"));
+
+    EXPECT_EQ(Add("bob").message, Message::None);
+    EXPECT_EQ(ReadBytes(folder / "fresh.user"), "bob:4:::1:0:0:0:0:0:0:0::default\r\n");
+    EXPECT_EQ(ReadBytes(users), usersBefore);
+}
+
+TEST_F(UserManagerModelTest, SaveWritesTheUsersListOnlyAndSaveAsStopsWhenAllowIsCancelled) {
+    WriteBytes(users, Crlf({kExample}));
+    model.Initialise();
+    std::filesystem::remove(users);
+    EXPECT_EQ(model.Save().message, Message::None);
+    EXPECT_EQ(ReadBytes(users), Crlf({kExample}));
+    EXPECT_FALSE(std::filesystem::exists(allow));
+
+    ScriptedPrompts prompts;
+    prompts.saveAnswers = {folder / "copy.user", std::nullopt};
+    model.SaveAs(prompts);
+    EXPECT_EQ(ReadBytes(folder / "copy.user"), Crlf({kExample}));
+    EXPECT_EQ(state.allowFilePath, allow);
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{"save users", "save allow"}));
+
+    prompts.saveAnswers = {std::nullopt};
+    EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
+    EXPECT_EQ(state.userFilePath, folder / "copy.user");
+}
+
+TEST_F(UserManagerModelTest, OpenWithTheAllowChooserCancelledKeepsTheAllowFile) {
+    WriteBytes(allow, Crlf({"140.141.41."}));
+    WriteBytes(folder / "other.user", Crlf({"zed:3::z:1:0:0:0:0:0:0:0::"}));
+    model.Initialise();
+
+    ScriptedPrompts prompts;
+    prompts.openAnswers = {std::nullopt};
+    model.Open(prompts);
+    EXPECT_EQ(state.userFilePath, users);  // cancelled: nothing changes
+
+    prompts.openAnswers = {folder / "other", std::nullopt};
+    EXPECT_EQ(model.Open(prompts).message, Message::None);
+    EXPECT_EQ(state.userFilePath, folder / "other.user");
+    EXPECT_EQ(state.allowFilePath, allow);
+    EXPECT_EQ(model.WindowTitle(), folder / "other.user");
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("zed"));
+    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41."));
+}
+
+TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWritten) {
+    const std::string secret = "Pa55word";
+    struct Case {
+        const char* name;
+        std::function<void(UserManagerForm&)> edit;
+        Control focus;
+        FormatProblem::Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"colon in name", [](auto& f) { f.userName = "a:b"; }, Control::UserBox,
+         FormatProblem::Kind::SeparatorInField},
+        {"at in name", [](auto& f) { f.userName = "a@b"; }, Control::UserBox,
+         FormatProblem::Kind::AtInUserName},
+        {"64-byte name", [](auto& f) { f.userName = std::string(64, 'n'); }, Control::UserBox,
+         FormatProblem::Kind::TooLong},
+        {"colon in password", [&](auto& f) { f.password = secret + ":x"; }, Control::Password,
+         FormatProblem::Kind::SeparatorInField},
+        {"colon in group", [](auto& f) { f.group = "g:1"; }, Control::GroupBox,
+         FormatProblem::Kind::SeparatorInField},
+        {"64-byte group", [](auto& f) { f.group = std::string(64, 'g'); }, Control::GroupBox,
+         FormatProblem::Kind::TooLong},
+        {"colon in note", [](auto& f) { f.note = "a:b"; }, Control::Note,
+         FormatProblem::Kind::SeparatorInField},
+        {"record over 511 bytes", [](auto& f) { f.note = std::string(480, 'x'); }, Control::Note,
+         FormatProblem::Kind::LineTooLong},
+        {"letters in a limit", [](auto& f) { f.downloadLimit = "abc"; },
+         Control::DownloadLimit, FormatProblem::Kind::NotANumber},
+        {"negative counter", [](auto& f) { f.uploaded = "-1"; }, Control::Uploaded,
+         FormatProblem::Kind::NotANumber},
+        {"2^32 ratio", [](auto& f) { f.ratio = "4294967296"; }, Control::Ratio,
+         FormatProblem::Kind::NotANumber},
+        {"two numbers", [](auto& f) { f.maxLogins = "1 2"; }, Control::MaxLogins,
+         FormatProblem::Kind::NotANumber},
+        {"empty box", [](auto& f) { f.downloaded = ""; }, Control::Downloaded,
+         FormatProblem::Kind::NotANumber},
+    };
+    WriteBytes(users, Crlf({kExample}));
+    model.Initialise();
+    const std::string before = ReadBytes(users);
+    const ino_t inode = Inode(users);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManagerForm form = FormOf(model);
+        form.userName = "zed";
+        form.password = secret;
+        c.edit(form);
+        const UserManagerOutcome outcome = model.AddUser(form);
+        ASSERT_EQ(outcome.message, Message::BadValue);
+        ASSERT_TRUE(outcome.problem);
+        EXPECT_EQ(outcome.problem->kind, c.kind);
+        EXPECT_EQ(outcome.focus, c.focus);
+        EXPECT_FALSE(outcome.showValues);
+        EXPECT_THAT(outcome.problem->English(), ::testing::Not(HasSubstr(secret)));
+        EXPECT_EQ(ReadBytes(users), before);
+        EXPECT_EQ(Inode(users), inode);
+        EXPECT_EQ(model.Values().password, "");  // the values were not taken
+    }
+    // Update user checks the same way, on the selected user.
+    UserManagerForm form = FormOf(model);
+    form.password = secret + ":";
+    EXPECT_EQ(model.UpdateUser(form).focus, Control::Password);
+    EXPECT_EQ(ReadBytes(users), before);
+}
+
+TEST_F(UserManagerModelTest, AddressesTheAllowFileCannotHoldAreRefused) {
+    WriteBytes(users, Crlf({kExample}));
+    model.Initialise();
+    for (const std::string& address : {std::string(64, '1'), std::string("1.2@3")}) {
+        UserManagerForm form = FormOf(model);
+        form.address = address;
+        const UserManagerOutcome outcome = model.AddAddress(form);
+        EXPECT_EQ(outcome.message, Message::BadValue) << address;
+        EXPECT_EQ(outcome.focus, Control::AddressBox);
+    }
+    EXPECT_FALSE(std::filesystem::exists(allow));
+}
+
+// Writes fail past this many bytes (EFBIG): a full disk that even root meets.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
+    WriteBytes(users, Crlf({kExample, "bob:2::g:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(allow, Crlf({"alice@1.2.3.", "9.9.9."}));
+    model.Initialise();
+    const std::string usersBefore = ReadBytes(users);
+    const std::string allowBefore = ReadBytes(allow);
+    const auto entries = model.Users().Entries();
+    const auto addresses = model.Addresses().Entries();
+
+    struct Case {
+        const char* name;
+        std::function<UserManagerOutcome()> run;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"add user", [&] { return Add("carol"); }, users},
+        {"update user", [&] { return model.UpdateUser(FormOf(model)); }, users},
+        {"delete user", [&] { return model.DeleteUser(FormOf(model)); }, users},
+        {"save", [&] { return model.Save(); }, users},
+        {"add address", [&] {
+             UserManagerForm form = FormOf(model);
+             form.address = "10.0.0.";
+             return model.AddAddress(form);
+         }, allow},
+        {"delete address", [&] { return model.DeleteAddress(FormOf(model)); }, allow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManagerOutcome outcome;
+        {
+            FileSizeLimit limit(8);
+            outcome = c.run();
+        }
+        ASSERT_EQ(outcome.message, Message::FileFailed);
+        ASSERT_TRUE(outcome.fileError);
+        EXPECT_EQ(outcome.fileError->path(), c.file);
+        EXPECT_THAT(outcome.fileError->what(), HasSubstr(c.file));
+        EXPECT_FALSE(outcome.fileError->reason().empty());
+        EXPECT_EQ(ReadBytes(users), usersBefore);
+        EXPECT_EQ(ReadBytes(allow), allowBefore);
+        EXPECT_EQ(model.Users().Entries(), entries);
+        EXPECT_EQ(model.Addresses().Entries(), addresses);
+        EXPECT_EQ(state.allowLines.size(), 2u);
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(UserManagerModelTest, AUsersPathUnderARegularFileFailsWithItsName) {
+    WriteBytes(folder / "plain", "not a folder");
+    state.userFilePath = folder / "plain/site.user";
+    model.Initialise();
+    const UserManagerOutcome outcome = Add("alice");
+    ASSERT_EQ(outcome.message, Message::FileFailed);
+    EXPECT_THAT(outcome.fileError->what(), HasSubstr("plain/site.user"));
+    EXPECT_EQ(ReadBytes(folder / "plain"), "not a folder");
+
+    state.userFilePath = users;
+    ScriptedPrompts prompts;
+    prompts.saveAnswers = {folder / "plain/copy.user"};
+    EXPECT_EQ(model.SaveAs(prompts).message, Message::FileFailed);
+    EXPECT_EQ(state.userFilePath, users);  // a failed Save As keeps the file in use
+}
+
+TEST_F(UserManagerModelTest, AUsersFileThatCannotBeReadIsReportedAndNeverReplaced) {
+    std::filesystem::create_directory(users);
+    const UserManagerOutcome opened = model.Initialise();
+    EXPECT_EQ(opened.message, Message::FileFailed);
+    EXPECT_TRUE(opened.showValues);
+    EXPECT_EQ(opened.fileError->operation(), FileError::Operation::Read);
+    EXPECT_EQ(Add("alice").message, Message::FileFailed);
+    EXPECT_TRUE(std::filesystem::is_directory(users));
+}
+
+TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPieces) {
+    const std::string longLine = "long:2:" + std::string(593, 'p');  // 600 bytes
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t line;
+    };
+    std::string binary;
+    for (int i = 0; i < 2000; ++i) binary += static_cast<char>((i * 37) % 256 == 10 ? 0 : (i * 37) % 256);
+    const std::vector<Case> cases = {
+        {"600-byte record", Crlf({kExample, longLine}), 2},
+        {"binary data without line ends", binary, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(users, c.bytes);
+        const UserManagerOutcome opened = model.Initialise();
+        EXPECT_EQ(opened.message, Message::LongLine);
+        EXPECT_TRUE(opened.warning);
+        ASSERT_TRUE(opened.longLine);
+        EXPECT_EQ(opened.longLine->file, users);
+        EXPECT_EQ(opened.longLine->lineNumber, c.line);
+
+        ScriptedPrompts prompts;
+        for (const UserManagerOutcome& refused :
+             {Add("zed"), model.DeleteUser(FormOf(model)), model.Save(), model.SaveAs(prompts)}) {
+            EXPECT_EQ(refused.message, Message::LongLine);
+            EXPECT_FALSE(refused.warning);
+        }
+        EXPECT_EQ(ReadBytes(users), c.bytes);
+    }
+}
+
+TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
+    const std::string odd = std::string("\x01\xff\xfe:3:\x00pw:", 10) + "\xa7\x41:1:0:0:0:0:0:0:0::";
+    WriteBytes(users, Crlf({kExample, odd}));
+    model.Initialise();
+    EXPECT_EQ(model.Users().size(), 2u);
+    Add("bob");
+    EXPECT_THAT(LinesOf(ReadBytes(users)),
+                UnorderedElementsAre(kExample, odd, "bob:4:::1:0:0:0:0:0:0:0::default"));
+}
+
+TEST_F(UserManagerModelTest, ShortRecordsShowNewUserValuesForMissingFieldsAndStayUntilUpdated) {
+    WriteBytes(users, Crlf({kExample, "bob:1:pw", "cy"}));
+    model.Initialise();
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice", "bob", "cy"));
+    Select("bob");
+    EXPECT_EQ(model.Level(), 1);
+    EXPECT_EQ(model.Values().password, "pw");
+    EXPECT_EQ(model.Values().note, "");
+    EXPECT_TRUE(model.Values().accountAllowed);
+    EXPECT_FALSE(model.Values().downloadLimitOn);
+    EXPECT_EQ(model.Language(), -1);
+
+    Add("dan");
+    auto lines = LinesOf(ReadBytes(users));
+    EXPECT_THAT(lines, ::testing::Contains("bob:1:pw"));
+    EXPECT_THAT(lines, ::testing::Contains("cy"));
+
+    Select("bob");
+    model.UpdateUser(FormOf(model));
+    lines = LinesOf(ReadBytes(users));
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains("bob:1:pw")));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("bob:", 0) == 0; }),
+              1);
+    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("bob:1:pw:")));
+}
+
+TEST_F(UserManagerModelTest, TwoRecordsOfOneNameShowTheFirstAndKeepTheOther) {
+    const std::string first = "alice:1:first:g:1:0:0:0:0:0:0:0::";
+    const std::string second = "alice:3:second:g:1:0:0:0:0:0:0:0::";
+    WriteBytes(users, Crlf({first, second, ":2:nameless:g:1:0:0:0:0:0:0:0::"}));
+    model.Initialise();
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice"));  // listed once, never empty
+    EXPECT_EQ(model.Values().password, "first");
+
+    UserManagerForm form = FormOf(model);
+    form.password = "changed";
+    model.UpdateUser(form);
+    auto lines = LinesOf(ReadBytes(users));
+    EXPECT_THAT(lines, ::testing::Contains(second));
+    EXPECT_THAT(lines, ::testing::Contains(":2:nameless:g:1:0:0:0:0:0:0:0::"));
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(first)));
+
+    // Delete removes the first record only; the other one is then the user shown.
+    WriteBytes(users, Crlf({first, second}));
+    model.Initialise();
+    model.DeleteUser(FormOf(model));
+    EXPECT_EQ(ReadBytes(users), Crlf({second}));
+    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice"));
+    EXPECT_EQ(model.Values().password, "second");
+}
+
+TEST_F(UserManagerModelTest, OkTakesTheValuesAndStaysOpenOnABadNumber) {
+    model.Initialise();
+    UserManagerForm form = FormOf(model);
+    form.ratio = "many";
+    const UserManagerOutcome refused = model.Ok(form);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.focus, Control::Ratio);
+    form.ratio = "7";
+    EXPECT_TRUE(model.Ok(form).accepted);
+    EXPECT_EQ(model.Values().ratio, 7u);
+    EXPECT_FALSE(std::filesystem::exists(users));  // closing writes nothing
+}
+
+}  // namespace
+}  // namespace ftpd

@@ -1,0 +1,132 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "models/UserManagerModel.h"
+#include "models/UserManagerPrompts.h"
+
+namespace ftpd::testing {
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "ftpd-users-XXXXXX").string();
+        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = name;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Lines joined with CR LF, each ended by one.
+inline std::string Crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// An atomic write gives the file a new inode, so an unchanged inode means "not written".
+inline ino_t Inode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+inline unsigned Mode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777u) : 0u;
+}
+
+// Answers the choosers and records the messages, as a test scripts them.
+class ScriptedPrompts : public UserManagerPrompts {
+public:
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::vector<std::string> asked;  // "open users", "save allow", "not found users", ...
+
+    std::optional<std::string> ChooseFileToOpen(FileKind kind) override {
+        asked.push_back("open " + Name(kind));
+        return Next(openAnswers);
+    }
+    std::optional<std::string> ChooseFileToSave(FileKind kind) override {
+        asked.push_back("save " + Name(kind));
+        return Next(saveAnswers);
+    }
+    void ShowNotFound(FileKind kind) override { asked.push_back("not found " + Name(kind)); }
+
+private:
+    static std::string Name(FileKind kind) { return kind == FileKind::Users ? "users" : "allow"; }
+    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "a chooser opened that the test did not expect";
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// What the view would hand over: the controls as the model last showed them.
+inline UserManagerForm FormOf(const UserManagerModel& model) {
+    const UserManagerValues& v = model.Values();
+    UserManagerForm form;
+    form.userName = v.userName;
+    form.password = v.password;
+    form.note = v.note;
+    form.group = v.group;
+    form.address = v.address;
+    form.level = model.Level();
+    form.language = model.Language();
+    form.accountAllowed = v.accountAllowed;
+    form.downloadLimitOn = v.downloadLimitOn;
+    form.uploadLimitOn = v.uploadLimitOn;
+    form.ratioOn = v.ratioOn;
+    form.maxLoginsOn = v.maxLoginsOn;
+    form.ipCheckingDisabled = v.ipCheckingDisabled;
+    form.downloadLimit = std::to_string(v.downloadLimit);
+    form.uploadLimit = std::to_string(v.uploadLimit);
+    form.ratio = std::to_string(v.ratio);
+    form.maxLogins = std::to_string(v.maxLogins);
+    form.uploaded = std::to_string(v.uploaded);
+    form.downloaded = std::to_string(v.downloaded);
+    return form;
+}
+
+}  // namespace ftpd::testing

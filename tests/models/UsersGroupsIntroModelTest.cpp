@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "UserManagerTestSupport.h"
+#include "formats/LineList.h"
+#include "models/UsersGroupsIntroModel.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::Crlf;
+using testing::ScriptedPrompts;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Outcome = UsersGroupsIntroOutcome;
+
+class UsersGroupsIntroModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // What the basic options page leaves behind.
+        state.userFilePath = folder / "default.user";
+        state.allowFilePath = folder / "default.allow";
+    }
+
+    std::vector<std::string> UserLines() const { return state.userLines.Lines(); }
+
+    TempFolder folder;
+    WizardState state;
+    UsersGroupsIntroModel page{state, folder.path()};
+    ScriptedPrompts prompts;
+};
+
+TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
+    WriteBytes(folder / "site.user", Crlf({"a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(folder / "notes.txt", "x");
+    const Outcome outcome = page.Open(prompts);
+    EXPECT_EQ(outcome.message, Outcome::Message::None);
+    EXPECT_TRUE(outcome.showPath);
+    EXPECT_THAT(prompts.asked, IsEmpty());
+    EXPECT_EQ(page.Path(), folder / "site.user");
+    EXPECT_EQ(state.userFilePath, folder / "site.user");
+    EXPECT_THAT(UserLines(), ElementsAre("a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"));
+}
+
+TEST_F(UsersGroupsIntroModelTest, NoneOrSeveralUsersFilesAskWithMessage140) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::optional<std::string> answer;  // a name in the case's folder; nullopt: cancel
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"two files, cancelled: the first found", {"b.user", "a.user"}, std::nullopt, "a.user"},
+        {"none, cancelled: the path held before", {}, std::nullopt, "default.user"},
+        {"none, a new name typed", {}, "new", "new.user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        for (const auto& file : c.files) WriteBytes(here / file, "");
+        UsersGroupsIntroModel inHere(state, here.path());
+        state.userFilePath = here / "default.user";
+        prompts.asked.clear();
+        prompts.openAnswers = {c.answer ? std::optional(here / *c.answer) : std::nullopt};
+        inHere.Open(prompts);
+        EXPECT_THAT(prompts.asked, ElementsAre("not found users", "open users"));
+        EXPECT_EQ(inHere.Path(), here / c.expected);
+        EXPECT_EQ(state.userFilePath, here / c.expected);
+    }
+}
+
+TEST_F(UsersGroupsIntroModelTest, SetupFindsTheOneAllowFileAndOpensTheDialog) {
+    WriteBytes(folder / "site.user", "");
+    WriteBytes(folder / "site.allow", "");
+    page.Open(prompts);
+    const Outcome outcome = page.SetupUsersAndGroups(page.Path(), prompts);
+    EXPECT_TRUE(outcome.openUserManager);
+    EXPECT_FALSE(outcome.showPath);
+    EXPECT_THAT(prompts.asked, IsEmpty());
+    EXPECT_EQ(state.allowFilePath, folder / "site.allow");
+}
+
+TEST_F(UsersGroupsIntroModelTest, SetupWithAnEmptyBoxAndBothChoosersCancelledUsesDefaults) {
+    state.allowFilePath = folder / "chosen-before.allow";
+    prompts.openAnswers = {std::nullopt};
+    page.Open(prompts);
+    prompts.asked.clear();
+    prompts.openAnswers = {std::nullopt, std::nullopt};
+    state.userFilePath = "/elsewhere/x.user";
+    const Outcome outcome = page.SetupUsersAndGroups("", prompts);
+    EXPECT_THAT(prompts.asked,
+                ElementsAre("not found users", "open users", "not found allow", "open allow"));
+    EXPECT_TRUE(outcome.openUserManager);
+    EXPECT_EQ(state.userFilePath, folder / "default.user");
+    EXPECT_EQ(state.allowFilePath, folder / "chosen-before.allow");
+    EXPECT_EQ(page.Path(), "");  // the box is not changed by the command
+}
+
+TEST_F(UsersGroupsIntroModelTest, BrowseThenNextLoadsExactlyTheChosenFile) {
+    WriteBytes(folder / "first.user", Crlf({"old:2::g:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(folder / "other.data", Crlf({"new:2::g:1:0:0:0:0:0:0:0::"}));
+    page.Open(prompts);
+    EXPECT_THAT(UserLines(), ElementsAre("old:2::g:1:0:0:0:0:0:0:0::"));
+
+    prompts.openAnswers = {std::nullopt};
+    EXPECT_FALSE(page.Browse(prompts).showPath);
+    EXPECT_EQ(page.Path(), folder / "first.user");
+
+    prompts.openAnswers = {folder / "other.data"};
+    EXPECT_TRUE(page.Browse(prompts).showPath);
+    EXPECT_EQ(page.Path(), folder / "other.data");
+    const Outcome next = page.Next(page.Path());
+    EXPECT_EQ(next.move, Outcome::Move::NextPage);
+    EXPECT_THAT(UserLines(), ElementsAre("new:2::g:1:0:0:0:0:0:0:0::"));
+}
+
+TEST_F(UsersGroupsIntroModelTest, NextAndBackTakeTheBoxCancelEndsTheProgram) {
+    WriteBytes(folder / "typed.user", Crlf({"t:2::g:1:0:0:0:0:0:0:0::"}));
+    const Outcome back = page.Back(folder / "typed.user");
+    EXPECT_EQ(back.move, Outcome::Move::PreviousPage);
+    EXPECT_EQ(state.userFilePath, folder / "typed.user");
+    EXPECT_THAT(UserLines(), ElementsAre("t:2::g:1:0:0:0:0:0:0:0::"));
+    EXPECT_EQ(page.Cancel().move, Outcome::Move::EndProgram);
+}
+
+TEST_F(UsersGroupsIntroModelTest, UnreadableFilesAndOverLongPathsKeepThePageOpen) {
+    std::filesystem::create_directory(folder / "dir.user");
+    const Outcome unreadable = page.Next(folder / "dir.user");
+    EXPECT_EQ(unreadable.move, Outcome::Move::Stay);
+    EXPECT_EQ(unreadable.message, Outcome::Message::FileFailed);
+    EXPECT_THAT(unreadable.fileError->what(), ::testing::HasSubstr("dir.user"));
+
+    const std::string tooLong = "/" + std::string(300, 'p') + ".user";
+    const Outcome refused = page.Next(tooLong);
+    EXPECT_EQ(refused.move, Outcome::Move::Stay);
+    EXPECT_EQ(refused.message, Outcome::Message::BadValue);
+    EXPECT_NE(state.userFilePath, tooLong);
+}
+
+}  // namespace
+}  // namespace ftpd
