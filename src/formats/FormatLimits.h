@@ -23,6 +23,7 @@ struct FormatProblem {
     };
     Kind kind;
     std::string what;
+    std::string value;  // the offending text, where the message quotes it
     char separator = 0;
     std::size_t limit = 0;
     std::size_t actual = 0;
@@ -30,13 +31,18 @@ struct FormatProblem {
     std::string English() const;
 };
 
+inline constexpr std::size_t kMaxFormatLineBytes = 511;  // a longer line reads back as two
+
 std::optional<FormatProblem> CheckNoSeparator(std::string_view what, std::string_view value,
                                               char separator);
+// A CR or LF would end the line early (reported as SeparatorInField with that byte).
+std::optional<FormatProblem> CheckNoLineBreak(std::string_view what, std::string_view value);
 std::optional<FormatProblem> CheckMaxBytes(std::string_view what, std::string_view value,
                                            std::size_t limit);
+// Each also refuses a line break.
 std::optional<FormatProblem> CheckUserName(std::string_view name);  // ":", "@", 63 bytes
 std::optional<FormatProblem> CheckGroupName(std::string_view group);
-std::optional<FormatProblem> CheckAddress(std::string_view address);
+std::optional<FormatProblem> CheckAddress(std::string_view address);  // "@", 63 bytes
 std::optional<FormatProblem> CheckLine(std::string_view what, std::string_view line);  // 511
 // Blanks around the number are allowed.
 std::optional<FormatProblem> ParseUnsigned32(std::string_view what, std::string_view text,

@@ -1,0 +1,70 @@
+#include "MountLine.h"
+
+#include "LineList.h"
+
+namespace ftpd {
+namespace {
+
+char Digit(const Permission& p) {
+    return static_cast<char>('0' + (p.read ? 4 : 0) + (p.write ? 2 : 0) + (p.remove ? 1 : 0));
+}
+
+Permission FromDigit(char digit) {
+    int value = digit - '0';
+    return {(value & 4) != 0, (value & 2) != 0, (value & 1) != 0};
+}
+
+}  // namespace
+
+std::string FormatPermissionDigits(const Permissions& permissions) {
+    return {Digit(permissions.owner), Digit(permissions.group), Digit(permissions.other)};
+}
+
+std::optional<Permissions> ParsePermissionDigits(std::string_view text) {
+    if (text.size() < 3) return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    return Permissions{FromDigit(text[0]), FromDigit(text[1]), FromDigit(text[2])};
+}
+
+std::string FormatMountLine(const MountLine& line) {
+    std::string out;
+    for (const std::string* field : {&line.physicalPath, &line.virtualPath, &line.ownerUser,
+                                     &line.ownerGroup, &line.permissionDigits}) {
+        out += *field;
+        out += '|';
+    }
+    out += line.inherit ? 'r' : 'n';
+    return out;
+}
+
+MountLine ParseMountLine(std::string_view text, int* fieldCount) {
+    MountLine line;
+    std::string field;
+    std::string* targets[] = {&line.physicalPath, &line.virtualPath, &line.ownerUser,
+                              &line.ownerGroup, &line.permissionDigits};
+    for (int n = 0; n < 5; ++n) {
+        GetField(n, text, field, '|');
+        *targets[n] = field;
+    }
+    // Only a present "r" means inheritance: a missing field is none.
+    line.inherit = GetField(5, text, field, '|') && field == "r";
+    if (fieldCount) {
+        int separators = 0;
+        for (char c : text) separators += c == '|';
+        *fieldCount = separators + 1;
+    }
+    return line;
+}
+
+std::string DefaultRootMountLine(std::string_view rootDirectory) {
+    return std::string(rootDirectory) + "|/|default|default|754|r";
+}
+
+std::string EditorRootMountLine(std::string_view rootDirectory, std::string_view firstUser,
+                                std::string_view firstGroup) {
+    return std::string(rootDirectory) + "|/|" + std::string(firstUser) + "|" +
+           std::string(firstGroup) + "|755|r";
+}
+
+}  // namespace ftpd

@@ -1,0 +1,24 @@
+#include "StartupList.h"
+
+#include "LineList.h"
+
+namespace ftpd {
+
+std::string StartupEntryFor(std::string_view definitionFilePath) {
+    std::size_t slash = definitionFilePath.rfind('/');
+    std::string_view name =
+        slash == std::string_view::npos ? definitionFilePath : definitionFilePath.substr(slash + 1);
+    return "ftpdstart " + std::string(name);
+}
+
+void AddStartupEntry(std::string_view definitionFilePath,
+                     const std::filesystem::path& startupListPath) {
+    std::string entry = StartupEntryFor(definitionFilePath);
+    LineList list;
+    ReadLineList(startupListPath, list);
+    if (list.Contains(entry)) return;
+    list.Append(entry);
+    WriteLineList(list, startupListPath);
+}
+
+}  // namespace ftpd
