@@ -1,0 +1,418 @@
+#include "models/VfsEditorModel.h"
+
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+
+#include "formats/DataFiles.h"
+#include "formats/FileError.h"
+#include "formats/FormatLimits.h"
+#include "formats/LineList.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+namespace {
+
+std::string Field(int n, std::string_view line) {
+    std::string out;  // a field the line lacks is taken as empty
+    GetField(n, line, out, '|');
+    return out;
+}
+
+VfsNotice Message(VfsMessage message) {
+    VfsNotice notice;
+    notice.message = message;
+    return notice;
+}
+
+VfsNotice Problem(FormatProblem problem) {
+    VfsNotice notice;
+    notice.problem = std::move(problem);
+    return notice;
+}
+
+VfsNotice Failure(const FileError& error) {
+    VfsNotice notice;
+    notice.file = VfsFileFailure{error.operation(), error.path().string(), error.reason()};
+    return notice;
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(path), error);
+}
+
+// Reads a line-list file into a fresh list; a missing file gives no lines.
+LineList ReadFresh(const std::string& path) {
+    LineList lines;
+    if (!path.empty()) ReadLineList(path, lines);
+    return lines;
+}
+
+std::optional<FormatProblem> CheckFilePath(const std::string& path) {
+    return CheckMaxBytes("virtual file system file path", path, kMaxPathBytes);
+}
+
+}  // namespace
+
+VfsEditorModel::VfsEditorModel(WizardState& state, std::filesystem::path workingDirectory,
+                               VfsEditorPrompts& prompts)
+    : state_(state), workingDirectory_(std::move(workingDirectory)), prompts_(prompts) {}
+
+std::string VfsEditorModel::TitlePath() const {
+    return fileMode_ && hasOwnFile_ ? state_.vfsFilePath : std::string();
+}
+
+VfsOutcome VfsEditorModel::Opening() {
+    VfsOutcome outcome;
+    state_.vfsLines.Clear();
+    FillOwnerBoxes(outcome);
+    LoadMountList(outcome);
+    return outcome;
+}
+
+void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
+    try {
+        state_.userLines = ReadFresh(state_.userFilePath);
+    } catch (const FileError& error) {
+        // UserLines keeps what it held: the design may still write it.
+        outcome.notices.push_back(Failure(error));
+    }
+    std::vector<std::string> users;
+    std::vector<std::string> groups;
+    std::unordered_set<std::string> seenUsers;
+    std::unordered_set<std::string> seenGroups;
+    for (const std::string_view record : state_.userLines) {
+        std::string name;
+        GetField(0, record, name, ':');
+        // An empty name owns nothing; a record without a group field offers no group.
+        if (!name.empty() && seenUsers.insert(name).second) users.push_back(name);
+        std::string group;
+        if (GetField(3, record, group, ':') && !group.empty() && seenGroups.insert(group).second) {
+            groups.push_back(std::move(group));
+        }
+    }
+    ownerUsers_.Assign(std::move(users));
+    ownerGroups_.Assign(std::move(groups));
+    ownerUsers_.Select(0);
+    ownerGroups_.Select(0);
+    const std::string* user = ownerUsers_.SelectedEntry();
+    const std::string* group = ownerGroups_.SelectedEntry();
+    fields_.ownerUser = user ? *user : kDefaultOwner;
+    fields_.ownerGroup = group ? *group : kDefaultOwner;
+}
+
+void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
+    if (fileMode_) {
+        LineList lines;
+        try {
+            lines = ReadFresh(state_.vfsFilePath);
+            hasOwnFile_ = !state_.vfsFilePath.empty();
+        } catch (const FileError& error) {
+            // Not read, so not to be replaced unasked: OK and Save ask for a name first.
+            outcome.notices.push_back(Failure(error));
+            hasOwnFile_ = false;
+        }
+        AssignMounts(lines.Lines());
+        if (!mounts_.empty()) {
+            mounts_.Select(0);
+            ShowSelected();
+        }
+        return;
+    }
+    const std::string& root = state_.definition.rootDirectory;
+    if (root.empty()) {
+        AssignMounts({});
+        return;
+    }
+    MountLine mount;
+    mount.physicalPath = root;
+    mount.virtualPath = "/";
+    mount.ownerUser = fields_.ownerUser;
+    mount.ownerGroup = fields_.ownerGroup;
+    mount.permissionDigits = "755";
+    if (auto problem = CheckMountLine(mount)) {
+        outcome.notices.push_back(Problem(std::move(*problem)));
+        AssignMounts({});
+        return;
+    }
+    AssignMounts({EditorRootMountLine(root, fields_.ownerUser, fields_.ownerGroup)});
+    mounts_.Select(0);
+    // Its owners came from the boxes (or are "default", which names no user): nothing to add.
+    ShowSelected(false);
+}
+
+VfsOutcome VfsEditorModel::SelectLine(long row) {
+    mounts_.Select(row);
+    ShowSelected();
+    return {};
+}
+
+void VfsEditorModel::SelectOwnerUser(long index) {
+    ownerUsers_.Select(index);
+    const std::string* entry = ownerUsers_.SelectedEntry();
+    fields_.ownerUser = entry ? *entry : std::string();
+}
+
+void VfsEditorModel::SelectOwnerGroup(long index) {
+    ownerGroups_.Select(index);
+    const std::string* entry = ownerGroups_.SelectedEntry();
+    fields_.ownerGroup = entry ? *entry : std::string();
+}
+
+// Showing a line: every field from the selected line, replacing what the controls held.
+void VfsEditorModel::ShowSelected(bool addMissingOwners) {
+    const std::string* selected = mounts_.SelectedEntry();
+    if (!selected) return;
+    const std::string line = *selected;
+    fields_.physicalPath = Field(0, line);
+    fields_.virtualPath = Field(1, line);
+    if (const auto permissions = ParsePermissionDigits(Field(4, line))) {
+        fields_.permissions = *permissions;
+    }
+    fields_.inherit = Field(5, line) == "r";
+
+    const auto selectOwner = [addMissingOwners](VfsSortedList& box, const std::string& name) {
+        if (name.empty()) {  // a line without the field: nothing to select
+            box.Select(-1);
+            return std::string();
+        }
+        long index = box.Find(name);
+        if (index < 0 && addMissingOwners) index = static_cast<long>(box.Insert(name));
+        box.Select(index);
+        return name;
+    };
+    fields_.ownerUser = selectOwner(ownerUsers_, Field(2, line));
+    fields_.ownerGroup = selectOwner(ownerGroups_, Field(3, line));
+}
+
+VfsOutcome VfsEditorModel::Add(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    AddLine(outcome);
+    return outcome;
+}
+
+// Add with the field values taken; false when it refused them.
+bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
+    const auto refuse = [&](VfsNotice notice) {
+        outcome.notices.push_back(std::move(notice));
+        return false;
+    };
+    if (fields_.physicalPath.empty()) return refuse(Message(VfsMessage::PhysicalPathEmpty));
+    if (!IsDirectory(fields_.physicalPath)) return refuse(Message(VfsMessage::PhysicalPathMissing));
+    if (fields_.virtualPath.empty()) return refuse(Message(VfsMessage::VirtualPathEmpty));
+    if (fields_.virtualPath.front() != '/') return refuse(Message(VfsMessage::VirtualPathNotFull));
+
+    const std::string* user = ownerUsers_.SelectedEntry();
+    const std::string* group = ownerGroups_.SelectedEntry();
+    MountLine mount;
+    mount.physicalPath = fields_.physicalPath;
+    mount.virtualPath = fields_.virtualPath;
+    mount.ownerUser = user ? *user : kDefaultOwner;
+    mount.ownerGroup = group ? *group : kDefaultOwner;
+    mount.permissionDigits = FormatPermissionDigits(fields_.permissions);
+    mount.inherit = fields_.inherit;
+    // What the file cannot hold is refused before any warning, so a refusal stands alone.
+    if (auto problem = CheckMaxBytes("owner user", mount.ownerUser, kMaxNameBytes)) {
+        return refuse(Problem(std::move(*problem)));
+    }
+    if (auto problem = CheckMaxBytes("owner group", mount.ownerGroup, kMaxNameBytes)) {
+        return refuse(Problem(std::move(*problem)));
+    }
+    if (auto problem = CheckMountLine(mount)) return refuse(Problem(std::move(*problem)));
+
+    if (!user) outcome.notices.push_back(Message(VfsMessage::OwnerEmpty));
+    if (!group) outcome.notices.push_back(Message(VfsMessage::GroupEmpty));
+
+    if (const long existing = FirstWithVirtualPath(mount.virtualPath); existing >= 0) {
+        mounts_.Select(existing);
+        ShowSelected();
+        return refuse(Message(VfsMessage::VirtualPathExists));
+    }
+    InsertMount(FormatMountLine(mount));
+    return true;
+}
+
+VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    const long selected = mounts_.Selected();
+    if (selected < 0) return outcome;
+    if (Field(1, *mounts_.SelectedEntry()) == "/") {
+        outcome.notices.push_back(Message(VfsMessage::RootNotDeletable));
+        ShowSelected();
+        return outcome;
+    }
+    RemoveMount(static_cast<std::size_t>(selected));
+    return outcome;
+}
+
+VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    const long selected = mounts_.Selected();
+    if (selected < 0) return outcome;
+    const std::string line = *mounts_.SelectedEntry();
+    if (Field(1, line) == "/" && fields_.virtualPath != "/") {
+        outcome.notices.push_back(Message(VfsMessage::RootNotMovable));
+        ShowSelected();
+        return outcome;
+    }
+    RemoveMount(static_cast<std::size_t>(selected));
+    if (!AddLine(outcome)) {
+        // A refused update keeps the line it was meant to change.
+        const bool otherShown = mounts_.Selected() >= 0;  // message 136 shows the other line
+        InsertMount(line);
+        if (!otherShown) mounts_.Select(mounts_.Find(line));
+    }
+    return outcome;
+}
+
+VfsOutcome VfsEditorModel::Ok(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    CollectIntoVfsLines();
+    if (fileMode_ && WriteVfsFile(outcome) != WriteResult::Written) return outcome;
+    fileMode_ = false;
+    outcome.accepted = true;
+    return outcome;
+}
+
+VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    const auto vfsPath = prompts_.ChooseFileToOpen(VfsEditorPrompts::FileKind::Vfs);
+    if (!vfsPath) return outcome;
+    if (auto problem = CheckFilePath(*vfsPath)) {
+        outcome.notices.push_back(Problem(std::move(*problem)));
+        return outcome;
+    }
+
+    std::string userPath;
+    const auto found = FindDataFiles(workingDirectory_, "*.user");
+    if (found.size() == 1) {
+        userPath = found.front().string();
+    } else {
+        const auto chosen = prompts_.ChooseFileToOpen(VfsEditorPrompts::FileKind::Users);
+        // Cancelled: nothing is opened and both paths stay, so a later Save cannot write
+        // this list over the file that was about to be opened.
+        if (!chosen) return outcome;
+        userPath = chosen->empty() ? (workingDirectory_ / "default.user").string() : *chosen;
+    }
+    if (auto problem = CheckMaxBytes("users and groups file path", userPath, kMaxPathBytes)) {
+        outcome.notices.push_back(Problem(std::move(*problem)));
+        return outcome;
+    }
+    state_.vfsFilePath = *vfsPath;
+    state_.userFilePath = userPath;
+    AssignMounts({});
+    ownerUsers_.Clear();
+    ownerGroups_.Clear();
+    fileMode_ = true;
+    return Opening();
+}
+
+VfsOutcome VfsEditorModel::New() {
+    AssignMounts({});
+    ownerUsers_.Clear();
+    ownerGroups_.Clear();
+    fields_ = VfsFields{};
+    fileMode_ = true;  // VfsFilePath stays: Save replaces the file last opened
+    return {};
+}
+
+VfsOutcome VfsEditorModel::Save(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    CollectIntoVfsLines();
+    if (fileMode_) WriteVfsFile(outcome);
+    return outcome;
+}
+
+VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
+    fields_ = controls;
+    VfsOutcome outcome;
+    const auto chosen = prompts_.ChooseFileToSave(state_.vfsFilePath);
+    if (!chosen) return outcome;
+    if (auto problem = CheckFilePath(*chosen)) {
+        outcome.notices.push_back(Problem(std::move(*problem)));
+        return outcome;
+    }
+    const std::string previous = state_.vfsFilePath;
+    const bool hadOwnFile = hasOwnFile_;
+    state_.vfsFilePath = *chosen;
+    hasOwnFile_ = true;
+    CollectIntoVfsLines();
+    if (fileMode_ && WriteVfsFile(outcome) != WriteResult::Written) {
+        state_.vfsFilePath = previous;  // the old name still names what is on disk
+        hasOwnFile_ = hadOwnFile;
+    }
+    return outcome;
+}
+
+VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
+    if (!hasOwnFile_) {
+        // No file of its own yet (New from wizard mode, or a file that could not be read):
+        // ask for the name rather than replace whatever VfsFilePath happens to name.
+        const auto chosen = prompts_.ChooseFileToSave(state_.vfsFilePath);
+        if (!chosen) return WriteResult::Cancelled;
+        if (auto problem = CheckFilePath(*chosen)) {
+            outcome.notices.push_back(Problem(std::move(*problem)));
+            return WriteResult::Failed;
+        }
+        try {
+            WriteLineList(state_.vfsLines, *chosen);
+        } catch (const FileError& error) {
+            outcome.notices.push_back(Failure(error));
+            return WriteResult::Failed;
+        }
+        state_.vfsFilePath = *chosen;
+        hasOwnFile_ = true;
+        return WriteResult::Written;
+    }
+    try {
+        WriteLineList(state_.vfsLines, state_.vfsFilePath);
+    } catch (const FileError& error) {
+        outcome.notices.push_back(Failure(error));
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
+}
+
+void VfsEditorModel::CollectIntoVfsLines() {
+    state_.vfsLines.Clear();
+    CollectListBoxLines(mounts_.Entries(), state_.vfsLines);
+}
+
+void VfsEditorModel::InsertMount(const std::string& line) {
+    mounts_.Insert(line);
+    ++virtualPathCounts_[Field(1, line)];
+    tree_.AddLine(line);
+}
+
+void VfsEditorModel::RemoveMount(std::size_t row) {
+    const std::string line = mounts_[row];
+    mounts_.RemoveAt(row);
+    const auto count = virtualPathCounts_.find(Field(1, line));
+    if (count != virtualPathCounts_.end() && --count->second == 0) virtualPathCounts_.erase(count);
+    tree_.RemoveLine(line);
+}
+
+void VfsEditorModel::AssignMounts(std::vector<std::string> lines) {
+    virtualPathCounts_.clear();
+    for (const auto& line : lines) ++virtualPathCounts_[Field(1, line)];
+    tree_.Reset(lines);
+    mounts_.Assign(std::move(lines));
+}
+
+// The first line of the list, from the top, whose virtual path equals `virtualPath`.
+long VfsEditorModel::FirstWithVirtualPath(std::string_view virtualPath) const {
+    if (virtualPathCounts_.find(std::string(virtualPath)) == virtualPathCounts_.end()) return -1;
+    for (std::size_t row = 0; row < mounts_.size(); ++row) {
+        if (Field(1, mounts_[row]) == virtualPath) return static_cast<long>(row);
+    }
+    return -1;
+}
+
+}  // namespace ftpd

@@ -1,0 +1,114 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/MountLine.h"
+#include "models/VfsEditorPrompts.h"
+#include "models/VfsMessage.h"
+#include "models/VfsSortedList.h"
+#include "models/VfsTreeModel.h"
+
+namespace ftpd {
+
+struct WizardState;
+
+// The values the dialog exchanges with its controls, all at once.
+struct VfsFields {
+    std::string physicalPath;
+    std::string virtualPath;
+    Permissions permissions;
+    bool inherit = false;
+    std::string ownerUser;   // the owner user box's text
+    std::string ownerGroup;  // the owner group box's text
+
+    bool operator==(const VfsFields&) const = default;
+};
+
+// What a command asks the view to do besides showing the model again.
+struct VfsOutcome {
+    std::vector<VfsNotice> notices;  // message boxes, in order
+    bool accepted = false;           // OK: the dialog closes
+};
+
+// The virtual file system editor: a sorted list of mount lines, the fields of one of them,
+// owner boxes filled from the users file, and a file menu. In wizard mode it hands its list
+// to the design through VfsLines; in file mode it also writes VfsFilePath.
+//
+// After every command the view shows Fields(), the selections of the three lists and the
+// title again; the lists and the tree report their own changes through observers.
+class VfsEditorModel {
+public:
+    VfsEditorModel(WizardState& state, std::filesystem::path workingDirectory,
+                   VfsEditorPrompts& prompts);
+
+    // The caller sets file mode before Opening; Open and New set it, OK clears it.
+    void SetFileMode(bool on) { fileMode_ = on; }
+    bool FileMode() const { return fileMode_; }
+
+    // Run when the dialog is shown (and again by Open).
+    VfsOutcome Opening();
+    // The administrator selected `row` of the mount list (-1: none): that line is shown.
+    VfsOutcome SelectLine(long row);
+    // The administrator picked an entry of an owner box (-1: none).
+    void SelectOwnerUser(long index);
+    void SelectOwnerGroup(long index);
+
+    VfsOutcome Add(const VfsFields& controls);
+    VfsOutcome Delete(const VfsFields& controls);
+    VfsOutcome Update(const VfsFields& controls);
+    VfsOutcome Ok(const VfsFields& controls);
+    VfsOutcome Open(const VfsFields& controls);
+    VfsOutcome New();
+    VfsOutcome Save(const VfsFields& controls);
+    VfsOutcome SaveAs(const VfsFields& controls);
+    // Cancel, Esc and the close box write nothing and change nothing: the view just closes.
+
+    const VfsFields& Fields() const { return fields_; }
+    const VfsSortedList& MountList() const { return mounts_; }
+    const VfsSortedList& OwnerUsers() const { return ownerUsers_; }
+    const VfsSortedList& OwnerGroups() const { return ownerGroups_; }
+    const VfsTreeModel& Tree() const { return tree_; }
+
+    void SetMountListObserver(VfsListObserver* observer) { mounts_.SetObserver(observer); }
+    void SetOwnerUsersObserver(VfsListObserver* observer) { ownerUsers_.SetObserver(observer); }
+    void SetOwnerGroupsObserver(VfsListObserver* observer) { ownerGroups_.SetObserver(observer); }
+    void SetTreeObserver(VfsTreeObserver* observer) { tree_.SetObserver(observer); }
+
+    // The file being edited, for the window title; empty in wizard mode and while the
+    // editor has no file of its own (New from wizard mode).
+    std::string TitlePath() const;
+
+private:
+    enum class WriteResult { Written, Cancelled, Failed };
+
+    void ShowSelected(bool addMissingOwners = true);
+    void FillOwnerBoxes(VfsOutcome& outcome);
+    void LoadMountList(VfsOutcome& outcome);
+    bool AddLine(VfsOutcome& outcome);
+    void InsertMount(const std::string& line);
+    void RemoveMount(std::size_t row);
+    void AssignMounts(std::vector<std::string> lines);
+    long FirstWithVirtualPath(std::string_view virtualPath) const;
+    void CollectIntoVfsLines();
+    WriteResult WriteVfsFile(VfsOutcome& outcome);
+
+    WizardState& state_;
+    std::filesystem::path workingDirectory_;
+    VfsEditorPrompts& prompts_;
+    bool fileMode_ = false;
+    // Whether VfsFilePath is the file this editor read (or was told to create) or saved:
+    // only then may OK and Save replace it without asking for a name.
+    bool hasOwnFile_ = false;
+    VfsFields fields_;
+    VfsSortedList mounts_;
+    VfsSortedList ownerUsers_;
+    VfsSortedList ownerGroups_;
+    VfsTreeModel tree_;
+    std::unordered_map<std::string, std::size_t> virtualPathCounts_;
+};
+
+}  // namespace ftpd

@@ -1,0 +1,80 @@
+#include "models/VfsSortedList.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ftpd {
+namespace {
+
+unsigned char Lower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool VfsSortedList::Less(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
+        const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+void VfsSortedList::Assign(std::vector<std::string> entries) {
+    if (observer_) observer_->BeginReset();
+    std::sort(entries.begin(), entries.end(),
+              [](const std::string& a, const std::string& b) { return Less(a, b); });
+    entries_ = std::move(entries);
+    selected_ = -1;
+    if (observer_) observer_->EndReset();
+}
+
+void VfsSortedList::Clear() {
+    Assign({});
+}
+
+std::size_t VfsSortedList::Insert(std::string_view text) {
+    const auto it = std::upper_bound(
+        entries_.begin(), entries_.end(), text,
+        [](std::string_view value, const std::string& entry) { return Less(value, entry); });
+    const auto row = static_cast<std::size_t>(it - entries_.begin());
+    if (observer_) observer_->BeginInsert(row);
+    entries_.insert(it, std::string(text));
+    if (selected_ >= 0 && static_cast<std::size_t>(selected_) >= row) ++selected_;
+    if (observer_) observer_->EndInsert();
+    return row;
+}
+
+void VfsSortedList::RemoveAt(std::size_t row) {
+    if (row >= entries_.size()) return;
+    if (observer_) observer_->BeginRemove(row);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(row));
+    const auto at = static_cast<long>(row);
+    if (selected_ == at) {
+        selected_ = -1;
+    } else if (selected_ > at) {
+        --selected_;
+    }
+    if (observer_) observer_->EndRemove();
+}
+
+long VfsSortedList::Find(std::string_view text) const {
+    const auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), text,
+        [](const std::string& entry, std::string_view value) { return Less(entry, value); });
+    if (it == entries_.end() || *it != text) return -1;
+    return static_cast<long>(it - entries_.begin());
+}
+
+void VfsSortedList::Select(long row) {
+    selected_ = (row >= 0 && static_cast<std::size_t>(row) < entries_.size()) ? row : -1;
+}
+
+const std::string* VfsSortedList::SelectedEntry() const {
+    return selected_ >= 0 ? &entries_[static_cast<std::size_t>(selected_)] : nullptr;
+}
+
+}  // namespace ftpd

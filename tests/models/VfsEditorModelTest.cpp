@@ -1,0 +1,532 @@
+#include "models/VfsEditorModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/LineList.h"
+#include "models/WizardState.h"
+#include "VfsTestSupport.h"
+
+namespace ftpd {
+namespace {
+
+using vfstest::Crlf;
+using vfstest::Fixture;
+using vfstest::ReadBytes;
+using vfstest::WriteBytes;
+
+const Permissions k754{{true, true, true}, {true, false, true}, {true, false, false}};
+const Permissions k755{{true, true, true}, {true, false, true}, {true, false, true}};
+
+std::vector<std::optional<VfsMessage>> Messages(const VfsOutcome& outcome) {
+    std::vector<std::optional<VfsMessage>> messages;
+    for (const auto& notice : outcome.notices) messages.push_back(notice.message);
+    return messages;
+}
+
+class VfsEditorTest : public ::testing::Test {
+protected:
+    vfstest::Folder folder;
+    WizardState state;
+    vfstest::ScriptedVfsPrompts prompts;
+    std::unique_ptr<VfsEditorModel> model;
+
+    void UseUsersFixture() {
+        state.userFilePath = folder / "team.user";
+        WriteBytes(state.userFilePath, Fixture("users.user"));
+    }
+    VfsOutcome OpenWizardMode(const std::string& root) {
+        state.definition.rootDirectory = root;
+        model = std::make_unique<VfsEditorModel>(state, folder.path(), prompts);
+        return model->Opening();
+    }
+    VfsOutcome OpenFileMode(const std::string& vfsPath) {
+        state.vfsFilePath = vfsPath;
+        model = std::make_unique<VfsEditorModel>(state, folder.path(), prompts);
+        model->SetFileMode(true);
+        return model->Opening();
+    }
+    std::vector<std::string> List() const { return model->MountList().Entries(); }
+    long Row(const std::string& line) const { return model->MountList().Find(line); }
+    static VfsFields Form(std::string physical, std::string virtualPath,
+                          Permissions permissions = k754, bool inherit = true) {
+        VfsFields fields;
+        fields.physicalPath = std::move(physical);
+        fields.virtualPath = std::move(virtualPath);
+        fields.permissions = permissions;
+        fields.inherit = inherit;
+        return fields;
+    }
+    // The form with the owner boxes' current selections as their texts.
+    VfsFields WithOwners(VfsFields fields) const {
+        fields.ownerUser = model->Fields().ownerUser;
+        fields.ownerGroup = model->Fields().ownerGroup;
+        return fields;
+    }
+};
+
+TEST_F(VfsEditorTest, WizardModeStartsFromTheServerRootWithTheFirstOwnerNames) {
+    UseUsersFixture();
+    state.vfsLines.Insert("left over from an earlier visit");
+    const std::string root = folder.Dir("ftp");
+    EXPECT_TRUE(OpenWizardMode(root).notices.empty());
+
+    EXPECT_TRUE(state.vfsLines.empty());
+    EXPECT_EQ(List(), std::vector<std::string>{root + "|/|alice|guests|755|r"});
+    EXPECT_EQ(model->MountList().Selected(), 0);
+    // A record without a group field offers no group; one without a name offers no user.
+    EXPECT_EQ(model->OwnerUsers().Entries(), (std::vector<std::string>{"alice", "bob", "short"}));
+    EXPECT_EQ(model->OwnerGroups().Entries(),
+              (std::vector<std::string>{"guests", "nobody", "staff"}));
+    EXPECT_EQ(model->Fields(), WithOwners(Form(root, "/", k755, true)));
+    EXPECT_EQ(model->Fields().ownerUser, "alice");
+    EXPECT_EQ(model->Fields().ownerGroup, "guests");
+    EXPECT_EQ(model->OwnerUsers().Selected(), 0);
+    EXPECT_EQ(model->OwnerGroups().Selected(), 0);
+    EXPECT_FALSE(model->FileMode());
+    EXPECT_EQ(model->TitlePath(), "");
+}
+
+TEST_F(VfsEditorTest, WizardModeWithoutUsersFileOrRoot) {
+    const std::string root = folder.Dir("ftp");
+    OpenWizardMode(root);
+    EXPECT_EQ(List(), std::vector<std::string>{root + "|/|default|default|755|r"});
+    EXPECT_TRUE(model->OwnerUsers().empty());
+    EXPECT_TRUE(model->OwnerGroups().empty());
+    EXPECT_EQ(model->Fields().ownerUser, "default");
+
+    OpenWizardMode("");
+    EXPECT_TRUE(List().empty());
+}
+
+TEST_F(VfsEditorTest, FileModeOnAMissingFileStartsEmptyAndOkWritesNoLines) {
+    const std::string path = folder / "new.vfs";
+    EXPECT_TRUE(OpenFileMode(path).notices.empty());
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(model->TitlePath(), path);
+
+    const VfsOutcome ok = model->Ok(model->Fields());
+    EXPECT_TRUE(ok.accepted);
+    EXPECT_FALSE(model->FileMode());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+// Lines the editor itself never writes are listed and written back byte for byte; the
+// file then holds the alphabetically first line first and the others in reverse order.
+TEST_F(VfsEditorTest, FileModeKeepsEveryLineOfABadFileByteForByte) {
+    for (const char* name : {"bad-lines.vfs", "binary.vfs"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder / name;
+        WriteBytes(path, Fixture(name));
+        LineList original;
+        ReadLineList(path, original);
+
+        EXPECT_TRUE(OpenFileMode(path).notices.empty());
+        std::vector<std::string> expected = original.Lines();
+        std::vector<std::string> listed = List();
+        std::sort(expected.begin(), expected.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected);
+
+        ASSERT_TRUE(model->Ok(model->Fields()).accepted);
+        std::vector<std::string> order = List();
+        std::reverse(order.begin() + 1, order.end());
+        EXPECT_EQ(ReadBytes(path), Crlf(order));
+    }
+}
+
+TEST_F(VfsEditorTest, ShowingLinesThatTheEditorNeverWrites) {
+    const std::string path = folder / "bad.vfs";
+    WriteBytes(path, Fixture("bad-lines.vfs"));
+    OpenFileMode(path);
+
+    // The first line is shown on opening: "7a5" cannot be read, the boxes stay cleared.
+    ASSERT_EQ(List().front(), "/srv/bad|/bad|alice|staff|7a5|r");
+    EXPECT_EQ(model->Fields().permissions, Permissions{});
+    EXPECT_TRUE(model->Fields().inherit);
+
+    // Only the first three digits count: 999 is delete only; "R" is not "r".
+    model->SelectLine(Row("/srv/long|/long|bob|guests|9999999999|R"));
+    const Permission deleteOnly{false, false, true};
+    EXPECT_EQ(model->Fields().permissions, (Permissions{deleteOnly, deleteOnly, deleteOnly}));
+    EXPECT_FALSE(model->Fields().inherit);
+
+    // An unreadable field keeps what the boxes showed.
+    model->SelectLine(Row("/srv/bad|/bad|alice|staff|7a5|r"));
+    EXPECT_EQ(model->Fields().permissions, (Permissions{deleteOnly, deleteOnly, deleteOnly}));
+
+    // Fields the line lacks are empty; an empty owner selects nothing.
+    model->SelectLine(Row("/srv/short|/short|alice"));
+    EXPECT_EQ(model->Fields().physicalPath, "/srv/short");
+    EXPECT_EQ(model->Fields().virtualPath, "/short");
+    EXPECT_EQ(model->Fields().ownerUser, "alice");
+    EXPECT_EQ(model->Fields().ownerGroup, "");
+    EXPECT_EQ(model->OwnerGroups().Selected(), -1);
+    EXPECT_FALSE(model->Fields().inherit);
+
+    // Owners that are not users of the users file join their boxes when shown.
+    EXPECT_EQ(model->OwnerUsers().Entries(), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ(model->OwnerGroups().Entries(), (std::vector<std::string>{"guests", "staff"}));
+    EXPECT_EQ(model->OwnerUsers()[static_cast<std::size_t>(model->OwnerUsers().Selected())],
+              "alice");
+}
+
+TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
+    UseUsersFixture();
+    WriteBytes(state.userFilePath, Fixture("users.user") + std::string(64, 'n') + ":2:pw:g\r\n");
+    const std::string root = folder.Dir("ftp");
+    const std::string dir = folder.Dir("data");
+    const std::string pipeDir = folder.Dir("a|b");
+    WriteBytes(folder / "plain.txt", "x");
+    OpenWizardMode(root);
+    const std::vector<std::string> before = List();
+
+    struct Case {
+        const char* name;
+        std::string physical;
+        std::string virtualPath;
+        std::optional<VfsMessage> message;
+        std::optional<FormatProblem::Kind> problem;
+        bool longOwner = false;
+    };
+    const std::vector<Case> cases = {
+        {"no physical path", "", "/pub", VfsMessage::PhysicalPathEmpty, {}},
+        {"a file", folder / "plain.txt", "/pub", VfsMessage::PhysicalPathMissing, {}},
+        {"missing folder", folder / "gone", "/pub", VfsMessage::PhysicalPathMissing, {}},
+        {"no virtual path", dir, "", VfsMessage::VirtualPathEmpty, {}},
+        {"relative virtual path", dir, "pub", VfsMessage::VirtualPathNotFull, {}},
+        {"bar in physical path", pipeDir, "/pub", {}, FormatProblem::Kind::SeparatorInField},
+        {"bar in virtual path", dir, "/a|b", {}, FormatProblem::Kind::SeparatorInField},
+        {"line over 511 bytes", dir, "/" + std::string(500, 'v'), {},
+         FormatProblem::Kind::LineTooLong},
+        {"owner over 63 bytes", dir, "/pub", {}, FormatProblem::Kind::TooLong, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->SelectOwnerUser(c.longOwner ? model->OwnerUsers().Find(std::string(64, 'n')) : 0);
+        const VfsFields form = WithOwners(Form(c.physical, c.virtualPath));
+        const VfsOutcome outcome = model->Add(form);
+        ASSERT_EQ(outcome.notices.size(), 1u);
+        EXPECT_EQ(outcome.notices[0].message, c.message);
+        EXPECT_EQ(outcome.notices[0].problem.has_value(), c.problem.has_value());
+        if (c.problem) {
+            EXPECT_EQ(outcome.notices[0].problem->kind, *c.problem);
+        }
+        EXPECT_TRUE(outcome.notices[0].isError());
+        EXPECT_EQ(List(), before);
+        EXPECT_EQ(model->Fields(), form);
+    }
+}
+
+TEST_F(VfsEditorTest, AddWithoutOwnersWarnsAndWritesDefaultInSortedPlace) {
+    OpenFileMode(folder / "x.vfs");
+    const std::string upper = folder.Dir("B");
+    const std::string lower = folder.Dir("a");
+    const std::string other = folder.Dir("c");
+    model->Add(Form(other, "/c", k754, false));
+    const VfsOutcome outcome = model->Add(Form(upper, "/b", Permissions{}, true));
+    EXPECT_EQ(Messages(outcome), (std::vector<std::optional<VfsMessage>>{VfsMessage::OwnerEmpty,
+                                                                          VfsMessage::GroupEmpty}));
+    EXPECT_FALSE(outcome.notices[0].isError());
+    model->Add(Form(lower, "/a", k755, true));
+    EXPECT_EQ(List(), (std::vector<std::string>{lower + "|/a|default|default|755|r",
+                                                upper + "|/b|default|default|000|r",
+                                                other + "|/c|default|default|754|n"}));
+    EXPECT_EQ(model->MountList().Selected(), -1);
+}
+
+TEST_F(VfsEditorTest, AddOfAnExistingVirtualPathShowsThatLine) {
+    UseUsersFixture();
+    const std::string root = folder.Dir("ftp");
+    const std::string pub = folder.Dir("pub");
+    const std::string other = folder.Dir("other");
+    OpenWizardMode(root);
+    ASSERT_TRUE(model->Add(WithOwners(Form(pub, "/pub"))).notices.empty());
+    model->SelectLine(0);  // the root line stays selected while lines are added
+
+    const VfsOutcome outcome = model->Add(WithOwners(Form(other, "/pub", k755, false)));
+    EXPECT_EQ(Messages(outcome),
+              std::vector<std::optional<VfsMessage>>{VfsMessage::VirtualPathExists});
+    const std::string pubLine = pub + "|/pub|alice|guests|754|r";
+    EXPECT_EQ(model->MountList().Selected(), Row(pubLine));
+    EXPECT_EQ(model->Fields().physicalPath, pub);
+    EXPECT_EQ(model->Fields().permissions, k754);
+
+    // Letter case and a trailing "/" make other paths.
+    EXPECT_TRUE(model->Add(WithOwners(Form(other, "/Pub"))).notices.empty());
+    EXPECT_TRUE(model->Add(WithOwners(Form(other, "/pub/"))).notices.empty());
+    EXPECT_EQ(List().size(), 4u);
+}
+
+TEST_F(VfsEditorTest, DeleteKeepsTheRootAndRemovesAnyOtherLine) {
+    const std::string root = folder.Dir("ftp");
+    const std::string pub = folder.Dir("pub");
+    OpenWizardMode(root);
+    model->Add(Form(pub, "/pub"));
+    const std::string rootLine = root + "|/|default|default|755|r";
+    const std::string pubLine = pub + "|/pub|default|default|754|r";
+
+    model->SelectLine(Row(rootLine));
+    const VfsOutcome refused = model->Delete(Form("typed", "/typed"));
+    EXPECT_EQ(Messages(refused),
+              std::vector<std::optional<VfsMessage>>{VfsMessage::RootNotDeletable});
+    EXPECT_EQ(List().size(), 2u);
+    EXPECT_EQ(model->MountList().Selected(), Row(rootLine));
+    EXPECT_EQ(model->Fields().physicalPath, root);
+
+    model->SelectLine(-1);
+    EXPECT_TRUE(model->Delete(Form(pub, "/pub")).notices.empty());
+    EXPECT_EQ(List().size(), 2u);
+
+    model->SelectLine(Row(pubLine));
+    const VfsFields shown = model->Fields();
+    EXPECT_TRUE(model->Delete(shown).notices.empty());
+    EXPECT_EQ(List(), std::vector<std::string>{rootLine});
+    EXPECT_EQ(model->MountList().Selected(), -1);
+    EXPECT_EQ(model->Fields(), shown);
+}
+
+TEST_F(VfsEditorTest, UpdateReplacesTheSelectedLineOrKeepsIt) {
+    const std::string root = folder.Dir("ftp");
+    const std::string moved = folder.Dir("moved");
+    const std::string pub = folder.Dir("pub");
+    const std::string data = folder.Dir("data");
+    OpenWizardMode(root);
+    model->Add(Form(pub, "/pub"));
+    model->Add(Form(data, "/data"));
+    const std::string rootLine = root + "|/|default|default|755|r";
+    const std::string pubLine = pub + "|/pub|default|default|754|r";
+    const std::string dataLine = data + "|/data|default|default|754|r";
+
+    // The root's virtual path may not change.
+    model->SelectLine(Row(rootLine));
+    EXPECT_EQ(Messages(model->Update(Form(moved, "/x"))),
+              std::vector<std::optional<VfsMessage>>{VfsMessage::RootNotMovable});
+    EXPECT_NE(Row(rootLine), -1);
+    EXPECT_EQ(model->Fields().physicalPath, root);
+
+    // Its folder may.
+    model->Update(Form(moved, "/", k755));
+    EXPECT_EQ(Row(rootLine), -1);
+    EXPECT_NE(Row(moved + "|/|default|default|755|r"), -1);
+
+    // A refused update keeps the line it was meant to change, selected.
+    std::filesystem::remove(pub);
+    model->SelectLine(Row(pubLine));
+    EXPECT_EQ(Messages(model->Update(Form(pub, "/pub", k755))),
+              std::vector<std::optional<VfsMessage>>{VfsMessage::PhysicalPathMissing});
+    EXPECT_EQ(model->MountList().Selected(), Row(pubLine));
+    EXPECT_EQ(model->Fields().permissions, k755);  // what was typed stays
+
+    // Onto another line's virtual path: that line is shown, this one kept.
+    std::filesystem::create_directory(pub);
+    model->SelectLine(Row(pubLine));
+    const VfsOutcome clash = model->Update(Form(pub, "/data"));
+    EXPECT_EQ(Messages(clash).back(), VfsMessage::VirtualPathExists);
+    EXPECT_EQ(model->MountList().Selected(), Row(dataLine));
+    EXPECT_NE(Row(pubLine), -1);
+
+    // Keeping its own virtual path is no clash.
+    model->SelectLine(Row(pubLine));
+    model->Update(Form(pub, "/pub", k755, false));
+    EXPECT_NE(Row(pub + "|/pub|default|default|755|n"), -1);
+    EXPECT_EQ(List().size(), 3u);
+
+    // Nothing selected: nothing happens.
+    EXPECT_TRUE(model->Update(Form(data, "/other")).notices.empty());
+    EXPECT_EQ(List().size(), 3u);
+}
+
+TEST_F(VfsEditorTest, OkAndSaveInWizardModeHandTheListOverWithoutWriting) {
+    const std::string d = folder.Dir("D");
+    const std::string c = folder.Dir("C");
+    state.vfsFilePath = folder / "proposed.vfs";
+    OpenWizardMode(d);
+    model->Add(Form(c, "/data", k754, false));
+
+    // Save fills VfsLines; Cancel afterwards leaves it so.
+    model->Save(model->Fields());
+    const std::vector<std::string> saved = {c + "|/data|default|default|754|n",
+                                            d + "|/|default|default|755|r"};
+    EXPECT_EQ(state.vfsLines.Lines(), saved);
+    model->Add(Form(folder.Dir("E"), "/e"));
+    EXPECT_EQ(state.vfsLines.Lines(), saved);
+
+    const VfsOutcome ok = model->Ok(model->Fields());
+    EXPECT_TRUE(ok.accepted);
+    EXPECT_EQ(state.vfsLines.size(), 3u);
+    EXPECT_EQ(state.vfsLines.front(), c + "|/data|default|default|754|n");
+    EXPECT_FALSE(std::filesystem::exists(state.vfsFilePath));
+
+    // A second visit starts afresh and empties VfsLines at once.
+    OpenWizardMode(d);
+    EXPECT_TRUE(state.vfsLines.empty());
+    EXPECT_EQ(List(), std::vector<std::string>{d + "|/|default|default|755|r"});
+}
+
+TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
+    const std::string first = folder / "first.vfs";
+    const std::string second = folder / "second.vfs";
+    const std::string pub = folder.Dir("pub");
+    WriteBytes(first, Crlf({pub + "|/pub|default|default|754|r"}));
+    WriteBytes(second, Crlf({pub + "|/second|alice|staff|700|n"}));
+    WriteBytes(folder / "only.user", "carol:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
+    OpenFileMode(first);
+
+    // One users file in the folder: taken without asking.
+    prompts.openAnswers = {second};
+    model->Open(model->Fields());
+    EXPECT_EQ(prompts.opened, std::vector<VfsEditorPrompts::FileKind>{
+                                  VfsEditorPrompts::FileKind::Vfs});
+    EXPECT_EQ(state.vfsFilePath, second);
+    EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
+    EXPECT_EQ(List(), std::vector<std::string>{pub + "|/second|alice|staff|700|n"});
+    EXPECT_EQ(model->OwnerUsers().Entries(), (std::vector<std::string>{"alice", "carol"}));
+    EXPECT_EQ(model->TitlePath(), second);
+
+    // Two: asked; cancelling opens nothing and keeps both paths, so Save cannot put this
+    // list into the file that was about to be opened.
+    WriteBytes(folder / "other.user", "dave:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
+    prompts.opened.clear();
+    prompts.openAnswers = {first, std::nullopt};
+    model->Open(model->Fields());
+    EXPECT_EQ(prompts.opened.size(), 2u);
+    EXPECT_EQ(state.vfsFilePath, second);
+    EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
+    EXPECT_EQ(List(), std::vector<std::string>{pub + "|/second|alice|staff|700|n"});
+
+    // An empty answer means default.user in the current folder.
+    prompts.openAnswers = {first, std::string()};
+    model->Open(model->Fields());
+    EXPECT_EQ(state.userFilePath, (folder.path() / "default.user").string());
+    EXPECT_EQ(List(), std::vector<std::string>{pub + "|/pub|default|default|754|r"});
+    EXPECT_TRUE(model->OwnerUsers().Entries() == std::vector<std::string>{"default"});
+
+    // Cancelling the first chooser changes nothing.
+    prompts.openAnswers = {std::nullopt};
+    model->Open(model->Fields());
+    EXPECT_EQ(state.vfsFilePath, first);
+}
+
+TEST_F(VfsEditorTest, OpenFromWizardModeSwitchesToFileMode) {
+    const std::string path = folder / "x.vfs";
+    WriteBytes(path, Crlf({"/p|/x|u|g|754|r"}));
+    OpenWizardMode(folder.Dir("ftp"));
+    prompts.openAnswers = {path, std::string(folder / "u.user")};
+    model->Open(model->Fields());
+    EXPECT_TRUE(model->FileMode());
+    EXPECT_EQ(List(), std::vector<std::string>{"/p|/x|u|g|754|r"});
+    EXPECT_TRUE(state.vfsLines.empty());
+}
+
+TEST_F(VfsEditorTest, NewThenSaveReplacesTheFileLastOpened) {
+    const std::string path = folder / "site.vfs";
+    WriteBytes(path, Crlf({"/old|/old|default|default|754|r"}));
+    OpenFileMode(path);
+    model->New();
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(model->Fields(), VfsFields{});
+    const std::string dir = folder.Dir("fresh");
+    model->Add(Form(dir, "/fresh"));
+    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_TRUE(prompts.saveProposals.empty());
+    EXPECT_EQ(ReadBytes(path), Crlf({dir + "|/fresh|default|default|754|r"}));
+}
+
+// In wizard mode the editor has no file of its own: VfsFilePath may name a file of an
+// earlier design, which New and Save must not replace without the administrator naming it.
+TEST_F(VfsEditorTest, NewThenSaveFromWizardModeAsksForTheFileName) {
+    const std::string earlier = folder / "earlier.vfs";
+    WriteBytes(earlier, Crlf({"/keep|/|default|default|754|r"}));
+    state.vfsFilePath = earlier;
+    OpenWizardMode(folder.Dir("ftp"));
+    model->New();
+    EXPECT_TRUE(model->FileMode());
+    EXPECT_EQ(model->TitlePath(), "");
+    const std::string dir = folder.Dir("fresh");
+    model->Add(Form(dir, "/fresh"));
+
+    prompts.saveAnswers = {std::nullopt};
+    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_EQ(prompts.saveProposals, std::vector<std::string>{earlier});
+    EXPECT_EQ(ReadBytes(earlier), Crlf({"/keep|/|default|default|754|r"}));
+    EXPECT_EQ(state.vfsFilePath, earlier);
+
+    const std::string chosen = folder / "chosen.vfs";
+    prompts.saveAnswers = {chosen};
+    model->Save(model->Fields());
+    EXPECT_EQ(ReadBytes(chosen), Crlf({dir + "|/fresh|default|default|754|r"}));
+    EXPECT_EQ(state.vfsFilePath, chosen);
+    EXPECT_EQ(model->TitlePath(), chosen);
+
+    // From now on it is this editor's file.
+    EXPECT_TRUE(model->Ok(model->Fields()).accepted);
+    EXPECT_EQ(prompts.saveProposals.size(), 2u);
+}
+
+TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing) {
+    const std::string good = folder / "good.vfs";
+    WriteBytes(good, Crlf({"/a|/a|default|default|754|r"}));
+    WriteBytes(folder / "plain", "a regular file, not a folder");
+    const std::string bad = folder / "plain/site.vfs";
+
+    OpenFileMode(good);
+    // Save As to a name that cannot be written: the old name still stands.
+    prompts.saveAnswers = {bad};
+    const VfsOutcome saveAs = model->SaveAs(model->Fields());
+    ASSERT_EQ(saveAs.notices.size(), 1u);
+    ASSERT_TRUE(saveAs.notices[0].file);
+    EXPECT_EQ(saveAs.notices[0].file->path, bad);
+    EXPECT_FALSE(saveAs.notices[0].file->reason.empty());
+    EXPECT_EQ(state.vfsFilePath, good);
+    EXPECT_EQ(model->TitlePath(), good);
+
+    // OK and Save on a file that cannot be written.
+    OpenFileMode(bad);
+    EXPECT_TRUE(List().empty());
+    const std::string dir = folder.Dir("d");
+    model->Add(Form(dir, "/d"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const VfsOutcome outcome =
+            attempt == 0 ? model->Ok(model->Fields()) : model->Save(model->Fields());
+        EXPECT_FALSE(outcome.accepted);
+        ASSERT_EQ(outcome.notices.size(), 1u);
+        ASSERT_TRUE(outcome.notices[0].file);
+        EXPECT_EQ(outcome.notices[0].file->path, bad);
+        EXPECT_TRUE(model->FileMode());
+        EXPECT_EQ(List(), std::vector<std::string>{dir + "|/d|default|default|754|r"});
+    }
+    EXPECT_EQ(ReadBytes(good), Crlf({"/a|/a|default|default|754|r"}));
+}
+
+TEST_F(VfsEditorTest, AFileThatCannotBeReadIsNotReplacedUnasked) {
+    const std::string folderNamedVfs = folder.Dir("site.vfs");
+    const VfsOutcome opening = OpenFileMode(folderNamedVfs);
+    ASSERT_EQ(opening.notices.size(), 1u);
+    ASSERT_TRUE(opening.notices[0].file);
+    EXPECT_EQ(opening.notices[0].file->operation, FileError::Operation::Read);
+    EXPECT_EQ(opening.notices[0].file->path, folderNamedVfs);
+
+    prompts.saveAnswers = {std::nullopt};
+    EXPECT_FALSE(model->Ok(model->Fields()).accepted);
+    EXPECT_EQ(prompts.saveProposals.size(), 1u);
+}
+
+TEST_F(VfsEditorTest, PathsTheDefinitionCannotHoldAreRefused) {
+    OpenFileMode(folder / "a.vfs");
+    prompts.saveAnswers = {"/" + std::string(300, 'p') + ".vfs"};
+    const VfsOutcome outcome = model->SaveAs(model->Fields());
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    ASSERT_TRUE(outcome.notices[0].problem);
+    EXPECT_EQ(outcome.notices[0].problem->kind, FormatProblem::Kind::TooLong);
+    EXPECT_EQ(state.vfsFilePath, folder / "a.vfs");
+}
+
+}  // namespace
+}  // namespace ftpd
