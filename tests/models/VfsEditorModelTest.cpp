@@ -487,9 +487,11 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
     EXPECT_EQ(state.vfsFilePath, good);
     EXPECT_EQ(model->TitlePath(), good);
 
-    // OK and Save on a file that cannot be written.
-    OpenFileMode(bad);
-    EXPECT_TRUE(List().empty());
+    // OK and Save on a file whose folder became a regular file after it was read.
+    const std::string site = folder.Dir("site") + "/site.vfs";
+    OpenFileMode(site);
+    std::filesystem::remove(folder / "site");
+    WriteBytes(folder / "site", "no longer a folder");
     const std::string dir = folder.Dir("d");
     model->Add(Form(dir, "/d"));
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -498,7 +500,7 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
         EXPECT_FALSE(outcome.accepted);
         ASSERT_EQ(outcome.notices.size(), 1u);
         ASSERT_TRUE(outcome.notices[0].file);
-        EXPECT_EQ(outcome.notices[0].file->path, bad);
+        EXPECT_EQ(outcome.notices[0].file->path, site);
         EXPECT_TRUE(model->FileMode());
         EXPECT_EQ(List(), std::vector<std::string>{dir + "|/d|default|default|754|r"});
     }

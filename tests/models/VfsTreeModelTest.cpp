@@ -53,7 +53,7 @@ TEST(VfsTreeModel, ShowsTheVirtualFileSystemAsClientsSeeIt) {
     const VfsTreeRow incoming = tree.Describe(At(tree, "/pub/incoming"));
     EXPECT_EQ(incoming.virtualPath, "/pub/incoming");
     EXPECT_EQ(incoming.mountLines, 2u);
-    EXPECT_EQ(incoming.permissions, "RWX RWX ---");
+    EXPECT_EQ(incoming.permissions, "RWX --- ---");  // the first of its lines in list order
     EXPECT_FALSE(incoming.inherits);
 
     // Below a mount point that does not pass its permissions on, they are not known.
