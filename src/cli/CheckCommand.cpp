@@ -1,0 +1,68 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+#include "cli/Catalogue.h"
+#include "cli/Check.h"
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/Errors.h"
+#include "cli/Json.h"
+
+namespace ftpd::cli {
+namespace {
+
+struct CheckOptions {
+    std::string definitionFile;
+    bool json = false;
+};
+
+int RunCheck(const CheckOptions& options) {
+    const std::vector<Finding> findings = CheckServer(options.definitionFile);
+    if (options.json) {
+        Json out = Json::MakeObject();
+        out.Set("definition", options.definitionFile);
+        out.Set("clean", findings.empty());
+        Json& list = out.Set("findings", Json::MakeArray());
+        for (const Finding& f : findings) {
+            Json item = Json::MakeObject();
+            item.Set("file", f.file);
+            item.Set("line", f.line);
+            item.Set("code", f.code);
+            item.Set("message", f.message);
+            list.Push(std::move(item));
+        }
+        PrintOut(out.Dump());
+    } else if (findings.empty()) {
+        PrintOut(Fill(Tr("{0}: no findings\n"), {options.definitionFile}));
+    } else {
+        std::string text;
+        for (const Finding& f : findings) {
+            text += f.file;
+            if (f.line > 0) text += ":" + std::to_string(f.line);
+            text += ": " + f.message + "\n";
+        }
+        PrintOut(text);
+    }
+    return findings.empty() ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+void AddCheckCommand(CLI::App& app, CommandContext& context) {
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* check = AddSubcommand(
+        app, "check",
+        Tr("Check a definition file and the virtual file system, users and IP allowing "
+           "files it names for what the FTP server would trip on"));
+    check->add_option("FILE", options->definitionFile, Tr("The server definition file (*.ftpd)"))
+        ->required();
+    check->add_flag("--json", options->json, Tr("Print the findings as JSON"));
+    check->footer(Tr("Exit status: 0 when nothing was found, 1 with findings, 2 on a usage "
+                     "error. Relative file names in the definition are taken from its "
+                     "folder."));
+    check->callback([options, &context] { context.status = RunCheck(*options); });
+}
+
+}  // namespace ftpd::cli

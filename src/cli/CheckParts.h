@@ -1,0 +1,65 @@
+#pragma once
+// The pieces of CheckServer, one per file kind.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Check.h"
+
+namespace ftpd::cli {
+
+// Adds findings about one file.
+class FindingSink {
+public:
+    FindingSink(std::vector<Finding>& findings, std::string file)
+        : findings_(findings), file_(std::move(file)) {}
+    void Add(int line, std::string code, std::string message) {
+        findings_.push_back({file_, line, std::move(code), std::move(message)});
+    }
+    const std::string& file() const { return file_; }
+
+private:
+    std::vector<Finding>& findings_;
+    std::string file_;
+};
+
+// Reads a data file for checking; a missing, unreadable or non-regular file becomes a
+// finding (`key` names the definition key that points to it) and nullopt.
+std::optional<std::string> ReadCheckedFile(const std::filesystem::path& path, FindingSink& sink);
+
+// Decimal text as "%d" writes it, blanks around allowed, an optional sign.
+std::optional<std::int64_t> ParseDecimal(std::string_view text);
+
+struct DefinitionFacts {
+    bool readable = false;
+    std::string vfsFile;    // as written in the definition, empty when missing
+    std::string usersFile;
+    std::string allowFile;
+    int vfsLine = 0;        // where each key stands, for messages about the target
+    int usersLine = 0;
+    int allowLine = 0;
+};
+
+DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink);
+
+// What the users file tells the other checks.
+struct UsersFacts {
+    bool known = false;  // false: no readable users file, so names cannot be checked
+    std::string file;
+    std::set<std::string, std::less<>> users;
+    std::set<std::string, std::less<>> groups;
+};
+
+UsersFacts CheckUsersText(std::string_view text, FindingSink& sink);
+void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink);
+void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink& sink);
+
+// Line checks shared by the three data files: over 511 bytes or holding a NUL byte.
+// Returns false when the line is beyond field checks.
+bool CheckLineBytes(int line, std::string_view text, FindingSink& sink);
+
+}  // namespace ftpd::cli

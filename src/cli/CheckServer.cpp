@@ -1,0 +1,103 @@
+#include <system_error>
+
+#include "cli/Catalogue.h"
+#include "cli/CheckParts.h"
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "formats/LineList.h"
+
+namespace ftpd::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Resolve(const fs::path& definitionFile, const std::string& name) {
+    const fs::path path(name);
+    if (path.is_absolute()) return path;
+    return definitionFile.parent_path() / path;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseDecimal(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<std::string> ReadCheckedFile(const fs::path& path, FindingSink& sink) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        sink.Add(0, "not-a-file", Tr("this is not a regular file"));
+        return std::nullopt;
+    }
+    try {
+        auto bytes = ReadWholeFile(path);
+        if (!bytes) sink.Add(0, "missing-file", Tr("the file does not exist"));
+        return bytes;
+    } catch (const FileError& e) {
+        sink.Add(0, "unreadable-file", Fill(Tr("the file cannot be read: {0}"), {e.reason()}));
+        return std::nullopt;
+    }
+}
+
+bool CheckLineBytes(int line, std::string_view text, FindingSink& sink) {
+    if (text.size() > kMaxLineBytes) {
+        sink.Add(line, "line-too-long",
+                 Fill(Tr("the line is {0} bytes long; readers take at most 511 bytes a line "
+                         "and split the rest off as further lines"),
+                      {std::to_string(text.size())}));
+        return false;
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        sink.Add(line, "binary-data", Tr("the line holds binary data (a NUL byte)"));
+        return false;
+    }
+    return true;
+}
+
+std::vector<Finding> CheckServer(const fs::path& definitionFile) {
+    std::vector<Finding> findings;
+    FindingSink definitionSink(findings, definitionFile.string());
+    const auto definitionText = ReadCheckedFile(definitionFile, definitionSink);
+    if (!definitionText) return findings;
+    const DefinitionFacts facts = CheckDefinitionText(*definitionText, definitionSink);
+
+    // The users file first: the mount owners and the allow entries are checked against it.
+    std::vector<Finding> usersFindings;
+    UsersFacts users;
+    if (!facts.usersFile.empty()) {
+        const fs::path path = Resolve(definitionFile, facts.usersFile);
+        FindingSink sink(usersFindings, path.string());
+        if (const auto text = ReadCheckedFile(path, sink)) {
+            users = CheckUsersText(*text, sink);
+            users.file = path.string();
+        }
+    }
+    if (!facts.vfsFile.empty()) {
+        const fs::path path = Resolve(definitionFile, facts.vfsFile);
+        FindingSink sink(findings, path.string());
+        if (const auto text = ReadCheckedFile(path, sink)) CheckVfsText(*text, users, sink);
+    }
+    findings.insert(findings.end(), usersFindings.begin(), usersFindings.end());
+    if (!facts.allowFile.empty()) {
+        const fs::path path = Resolve(definitionFile, facts.allowFile);
+        FindingSink sink(findings, path.string());
+        if (const auto text = ReadCheckedFile(path, sink)) CheckAllowText(*text, users, sink);
+    }
+    return findings;
+}
+
+}  // namespace ftpd::cli

@@ -1,0 +1,18 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "cli/Catalogue.h"
+
+namespace ftpd::cli {
+
+// A subcommand whose help texts are in the user's language.
+inline CLI::App* AddSubcommand(CLI::App& parent, const std::string& name,
+                               const std::string& description) {
+    CLI::App* sub = parent.add_subcommand(name, description);
+    sub->group(Tr("Subcommands"));
+    return sub;
+}
+
+}  // namespace ftpd::cli

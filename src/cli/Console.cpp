@@ -1,0 +1,95 @@
+#include "cli/Console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/Catalogue.h"
+#include "cli/Errors.h"
+
+namespace ftpd::cli {
+namespace {
+
+void WriteErr(std::string_view prefix, std::string_view text) {
+    std::cerr << "ftpdconf: " << prefix << text << '\n' << std::flush;
+}
+
+// The settings to restore if a signal arrives while echo is off.
+termios gSavedTerminal{};
+volatile std::sig_atomic_t gEchoOff = 0;
+
+extern "C" void RestoreTerminalAndReraise(int signal) {
+    if (gEchoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Echo off for the lifetime of the object.
+class EchoOff {
+public:
+    EchoOff() {
+        if (tcgetattr(STDIN_FILENO, &gSavedTerminal) != 0) return;
+        termios quiet = gSavedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        oldInt_ = std::signal(SIGINT, RestoreTerminalAndReraise);
+        oldTerm_ = std::signal(SIGTERM, RestoreTerminalAndReraise);
+        oldHup_ = std::signal(SIGHUP, RestoreTerminalAndReraise);
+        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0) gEchoOff = 1;
+        active_ = true;
+    }
+    ~EchoOff() {
+        if (!active_) return;
+        if (gEchoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+        gEchoOff = 0;
+        std::signal(SIGINT, oldInt_);
+        std::signal(SIGTERM, oldTerm_);
+        std::signal(SIGHUP, oldHup_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    bool active_ = false;
+    void (*oldInt_)(int) = SIG_DFL;
+    void (*oldTerm_)(int) = SIG_DFL;
+    void (*oldHup_)(int) = SIG_DFL;
+};
+
+}  // namespace
+
+void PrintError(std::string_view text) { WriteErr(std::string(Tr("ERROR")) + ": ", text); }
+void PrintWarning(std::string_view text) { WriteErr(std::string(Tr("WARNING")) + ": ", text); }
+void PrintNotice(std::string_view text) { WriteErr("", text); }
+void PrintOut(std::string_view text) { std::cout << text << std::flush; }
+
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+std::string ReadLineFromStdin() {
+    std::string line;
+    if (!std::getline(std::cin, line) && line.empty()) {
+        throw CommandFailed(Tr("standard input ended before a password was read"));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string AskSecret(std::string_view prompt) {
+    if (!StdinIsTerminal()) throw CommandFailed(Tr("cannot ask for a password: no terminal"));
+    std::cerr << prompt << std::flush;
+    std::string line;
+    {
+        EchoOff quiet;
+        if (!std::getline(std::cin, line)) {
+            std::cerr << '\n';
+            throw CommandFailed(Tr("no password was entered"));
+        }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace ftpd::cli

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace ftpd::cli {
+
+// Messages of the program on standard error, prefixed with its name.
+void PrintError(std::string_view text);    // "ftpdconf: ERROR: ..."
+void PrintWarning(std::string_view text);  // "ftpdconf: WARNING: ..."
+void PrintNotice(std::string_view text);   // "ftpdconf: ..."
+
+// Normal output on standard output.
+void PrintOut(std::string_view text);  // as is
+
+bool StdinIsTerminal();
+
+// One line from standard input, without its line end. Throws CommandFailed when standard
+// input is at its end before any byte.
+std::string ReadLineFromStdin();
+
+// Asks on the terminal with echo switched off; the terminal is restored also when the
+// program is interrupted while asking. Throws CommandFailed when there is no terminal.
+std::string AskSecret(std::string_view prompt);
+
+}  // namespace ftpd::cli
