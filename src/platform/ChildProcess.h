@@ -1,0 +1,71 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UniqueFd.h"
+
+namespace ftpd {
+
+struct SpawnRequest {
+    std::vector<std::string> arguments;  // [0] names the program
+    // Empty: the caller's own. A relative program path is made absolute first, so it means
+    // the same file as it did before the change of folder.
+    std::filesystem::path workingDirectory;
+    bool searchPath = false;   // a program name without "/" is looked up in PATH
+    bool newSession = false;   // detached from the caller's terminal and process group
+    char* const* environment = nullptr;  // nullptr: the caller's own
+    int outputFd = -1;         // standard output and error go here when >= 0
+};
+
+struct ExitStatus {
+    bool signaled = false;  // ended by signal `code`
+    int code = 0;           // exit status or signal number
+    bool Success() const { return !signaled && code == 0; }
+};
+
+// A started program, held by a pidfd from its start until it has been reaped, so that a
+// signal can never reach another process that later gets the same PID. The child starts
+// with no signal blocked, default signal actions and only descriptors 0, 1 and 2; no shell
+// is involved.
+class ChildProcess {
+public:
+    // Throws std::system_error with the reason when the program cannot be started (also a
+    // missing program or working directory: the start is checked before this returns).
+    static ChildProcess Spawn(const SpawnRequest& request);
+
+    ChildProcess(ChildProcess&&) noexcept = default;
+    ChildProcess& operator=(ChildProcess&&) noexcept = default;
+    ~ChildProcess() = default;
+
+    pid_t pid() const { return pid_; }
+    int pidfd() const { return pidfd_.get(); }  // readable once the program has ended
+    bool reaped() const { return !pidfd_.valid(); }
+
+    // False when the program has ended already (or was reaped).
+    bool Signal(int signal);
+    // The exit status once the program has ended (and then reaps it); nullopt while it runs.
+    std::optional<ExitStatus> TryReap();
+    // Waits for the end and reaps.
+    ExitStatus Reap();
+
+private:
+    ChildProcess(pid_t pid, UniqueFd pidfd) : pid_(pid), pidfd_(std::move(pidfd)) {}
+    std::optional<ExitStatus> Wait(int options);
+
+    pid_t pid_ = -1;
+    UniqueFd pidfd_;
+};
+
+// Runs a program to its end and gives its status and what it wrote to standard output and
+// standard error. Throws std::system_error when it cannot be started.
+struct ProgramRun {
+    ExitStatus status;
+    std::string output;
+};
+ProgramRun RunProgram(const SpawnRequest& request);
+
+}  // namespace ftpd
