@@ -310,17 +310,21 @@ UserRecord UserManagerModel::BuildRecord(const std::string& name) const {
 }
 
 std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) const {
-    if (auto problem = CheckUserName(record.name))
-        return BadValue(std::move(*problem), Control::UserBox);
-    if (auto problem = CheckNoSeparator("password", record.password, ':'))
-        return BadValue(std::move(*problem), Control::Password);
-    if (auto problem = CheckGroupName(record.group))
-        return BadValue(std::move(*problem), Control::GroupBox);
-    if (auto problem = CheckNoSeparator("note", record.note, ':'))
-        return BadValue(std::move(*problem), Control::Note);
-    if (auto problem = CheckUserRecord(record))
-        return BadValue(std::move(*problem), Control::Note);  // the longest free text
-    return std::nullopt;
+    std::optional<Outcome> refused;
+    auto check = [&refused](std::optional<FormatProblem> problem, Control focus) {
+        if (refused || !problem) return;
+        // A password is never quoted back, not even in a message about itself.
+        if (problem->what == "password") problem->value.clear();
+        refused = BadValue(std::move(*problem), focus);
+    };
+    check(CheckUserName(record.name), Control::UserBox);
+    check(CheckNoSeparator("password", record.password, ':'), Control::Password);
+    check(CheckNoLineBreak("password", record.password), Control::Password);
+    check(CheckGroupName(record.group), Control::GroupBox);
+    check(CheckNoSeparator("note", record.note, ':'), Control::Note);
+    check(CheckNoLineBreak("note", record.note), Control::Note);
+    check(CheckUserRecord(record), Control::Note);  // the longest free text
+    return refused;
 }
 
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
