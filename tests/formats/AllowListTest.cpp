@@ -1,0 +1,66 @@
+#include "formats/AllowList.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "formats/FileError.h"
+#include "formats/LineList.h"
+
+namespace ftpd {
+namespace {
+
+using ::testing::ElementsAre;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+LineList Entries(std::initializer_list<const char*> lines) {
+    LineList list;
+    for (const char* line : lines) list.Append(line);
+    return list;
+}
+
+TEST(AddressesOfUser, UserEntriesAndBareAddresses) {
+    LineList allow = Entries({"alice@192.52.62.", "140.141.41.", "bob@10.0.0.1@x", "Alice@1.1.1.1",
+                              "carol@", "nobody@9.9.9.9", "alice@192.52.62.x"});
+    EXPECT_THAT(AddressesOfUser(allow, "alice"),
+                ElementsAre("192.52.62.", "140.141.41.", "192.52.62.x"));
+    EXPECT_THAT(AddressesOfUser(allow, "bob"), ElementsAre("140.141.41.", "10.0.0.1"));
+    EXPECT_THAT(AddressesOfUser(allow, "carol"), ElementsAre("140.141.41.", ""));
+    EXPECT_THAT(AddressesOfUser(allow, "dave"), ElementsAre("140.141.41."));
+}
+
+TEST(AllowAddresses, AddWritesOnlyWhenNew) {
+    TempFolder folder;
+    const auto file = folder / "a.allow";
+    LineList allow = Entries({"140.141.41."});
+    EXPECT_TRUE(AddAllowAddress(allow, "alice", "10.0.0.", file));
+    EXPECT_EQ(ReadBytes(file), "140.141.41.\r\nalice@10.0.0.\r\n");
+
+    WriteBytes(file, "marker");
+    EXPECT_FALSE(AddAllowAddress(allow, "alice", "10.0.0.", file));
+    EXPECT_EQ(ReadBytes(file), "marker");  // not written
+}
+
+TEST(AllowAddresses, RemoveWritesEvenWhenNothingChanged) {
+    TempFolder folder;
+    const auto file = folder / "a.allow";
+    LineList allow = Entries({"x@1", "140.141.41.", "alice@2"});
+    EXPECT_FALSE(RemoveAllowAddress(allow, "alice", "140.141.41.", file));  // bare: never removed
+    EXPECT_EQ(ReadBytes(file), "x@1\r\n140.141.41.\r\nalice@2\r\n");
+    EXPECT_TRUE(RemoveAllowAddress(allow, "alice", "2", file));
+    EXPECT_EQ(ReadBytes(file), "x@1\r\n140.141.41.\r\n");
+}
+
+TEST(AllowAddresses, FailedWriteLeavesTheListAsTheFile) {
+    TempFolder folder;
+    const auto file = folder / "missing" / "a.allow";
+    LineList allow = Entries({"alice@1", "bob@2"});
+    EXPECT_THROW(AddAllowAddress(allow, "carol", "3", file), FileError);
+    EXPECT_THROW(RemoveAllowAddress(allow, "alice", "1", file), FileError);
+    EXPECT_THAT(allow.Lines(), ElementsAre("alice@1", "bob@2"));
+}
+
+}  // namespace
+}  // namespace ftpd

@@ -1,0 +1,77 @@
+#include "formats/MountLine.h"
+
+#include <gtest/gtest.h>
+
+namespace ftpd {
+namespace {
+
+Permissions Digits754() {
+    return {{true, true, true}, {true, false, true}, {true, false, false}};
+}
+
+TEST(PermissionDigits, FormatEachClassInOrder) {
+    EXPECT_EQ(FormatPermissionDigits({}), "000");
+    Permission all{true, true, true};
+    EXPECT_EQ(FormatPermissionDigits({all, all, all}), "777");
+    EXPECT_EQ(FormatPermissionDigits(Digits754()), "754");
+    EXPECT_EQ(FormatPermissionDigits({{false, true, false}, {}, {false, false, true}}), "201");
+}
+
+TEST(PermissionDigits, ParseCountsThreeBitsOfThreeDigits) {
+    Permission none{};
+    Permission removeOnly{false, false, true};
+    struct Case {
+        const char* text;
+        std::optional<Permissions> expected;
+    } cases[] = {
+        {"754", Digits754()},
+        {"7545", Digits754()},
+        {"888", Permissions{none, none, none}},
+        {"999", Permissions{removeOnly, removeOnly, removeOnly}},
+        {"000", Permissions{}},
+        {"7a5", std::nullopt},
+        {"75", std::nullopt},
+        {"", std::nullopt},
+        {" 75", std::nullopt},
+        {"-75", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParsePermissionDigits(c.text), c.expected) << c.text;
+}
+
+TEST(MountLine, FormatAndParseRoundTrip) {
+    MountLine line{"/srv/ftp", "/", "alice", "staff", "750", false};
+    EXPECT_EQ(FormatMountLine(line), "/srv/ftp|/|alice|staff|750|n");
+    int fields = 0;
+    EXPECT_EQ(ParseMountLine("/srv/ftp|/|alice|staff|750|n", &fields), line);
+    EXPECT_EQ(fields, 6);
+    EXPECT_EQ(FormatMountLine(MountLine{"/d", "/d", "default", "default", "754", true}),
+              "/d|/d|default|default|754|r");
+}
+
+TEST(MountLine, InheritRuleAndShortLines) {
+    for (const char* flag : {"R", "yes", "n", "", "r "})
+        EXPECT_FALSE(ParseMountLine(std::string("/a|/b|u|g|754|") + flag).inherit) << flag;
+    EXPECT_TRUE(ParseMountLine("/a|/b|u|g|754|r").inherit);
+    EXPECT_TRUE(ParseMountLine("/a|/b|u|g|754|r|extra").inherit);
+
+    int fields = 0;
+    MountLine shortLine = ParseMountLine("/a|r", &fields);  // a missing field keeps the last text
+    EXPECT_EQ(fields, 2);
+    EXPECT_EQ(shortLine.virtualPath, "r");
+    EXPECT_EQ(shortLine.ownerUser, "r");
+    EXPECT_EQ(shortLine.permissionDigits, "r");
+    EXPECT_FALSE(shortLine.inherit);  // a missing inherit field means none
+
+    MountLine bare = ParseMountLine("/only", &fields);
+    EXPECT_EQ(fields, 1);
+    EXPECT_EQ(bare.physicalPath, "/only");
+    EXPECT_EQ(bare.virtualPath, "");  // field 1 of a line without separators comes back empty
+}
+
+TEST(MountLine, DefaultRootLines) {
+    EXPECT_EQ(DefaultRootMountLine("/srv/ftp"), "/srv/ftp|/|default|default|754|r");
+    EXPECT_EQ(EditorRootMountLine("/srv/ftp", "alice", "guests"), "/srv/ftp|/|alice|guests|755|r");
+}
+
+}  // namespace
+}  // namespace ftpd
