@@ -5,7 +5,13 @@ function(ftpd_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE FTPD_FIXTURES="${FTPD_FIXTURES}")
   ftpd_warnings(${name})
+  # The environment is set by running each test through `cmake -E env`: a list given as the
+  # ENVIRONMENT property loses all but its first entry on its way through
+  # gtest_discover_tests.
+  set(environment ${FTPD_SANITIZER_ENV} ${T_ENVIRONMENT})
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${FTPD_SANITIZER_ENV};${T_ENVIRONMENT}" LABELS "${T_LABELS}")
+    PROPERTIES LABELS "${T_LABELS}")
 endfunction()

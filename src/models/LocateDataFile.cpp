@@ -1,0 +1,85 @@
+#include "models/LocateDataFile.h"
+
+#include "formats/DataFiles.h"
+#include "formats/FormatLimits.h"
+
+namespace ftpd {
+
+const DataFileType& TypeOf(DataFileKind kind) {
+    static const DataFileType users{DataFileKind::Users, "*.user", "user",
+                                    WizardMessage::NoUserFileFound};
+    static const DataFileType allow{DataFileKind::Allow, "*.allow", "allow",
+                                    WizardMessage::NoAllowFileFound};
+    static const DataFileType vfs{DataFileKind::Vfs, "*.vfs", "vfs", std::nullopt};
+    switch (kind) {
+    case DataFileKind::Users: return users;
+    case DataFileKind::Allow: return allow;
+    case DataFileKind::Vfs: return vfs;
+    }
+    return users;
+}
+
+EditAction::EditAction(WizardState& state, std::filesystem::path folder,
+                       std::vector<DataFileKind> steps)
+    : state_(&state), folder_(std::move(folder)), steps_(std::move(steps)) {}
+
+EditAction EditAction::EditUsers(WizardState& state, std::filesystem::path folder) {
+    return {state, std::move(folder), {DataFileKind::Users, DataFileKind::Allow}};
+}
+
+EditAction EditAction::EditVfs(WizardState& state, std::filesystem::path folder) {
+    return {state, std::move(folder), {DataFileKind::Vfs, DataFileKind::Users}};
+}
+
+std::string& EditAction::PathOf(DataFileKind kind) {
+    switch (kind) {
+    case DataFileKind::Users: return state_->userFilePath;
+    case DataFileKind::Allow: return state_->allowFilePath;
+    case DataFileKind::Vfs: return state_->vfsFilePath;
+    }
+    return state_->userFilePath;
+}
+
+LocateOutcome EditAction::Locate(DataFileKind kind) {
+    const auto& type = TypeOf(kind);
+    const auto matches = FindDataFiles(folder_, type.pattern);
+    LocateOutcome outcome;
+    if (!matches.empty()) {
+        const std::string path = matches.front().string();
+        // A path the server could not read whole is not stored; the user picks another.
+        if (path.size() > kMaxPathBytes) {
+            outcome.tooLongPath = path;
+        } else {
+            PathOf(kind) = path;
+        }
+    }
+    outcome.mustChoose = matches.size() != 1 || !outcome.tooLongPath.empty();
+    if (outcome.mustChoose && outcome.tooLongPath.empty()) outcome.message = type.notFoundMessage;
+    return outcome;
+}
+
+bool EditAction::Chosen(DataFileKind kind, const std::optional<std::string>& path) {
+    if (!path) return false;
+    std::string chosen = WithDefaultExtension(*path, TypeOf(kind).extension);
+    if (chosen.size() > kMaxPathBytes) {
+        pathTooLong_ = true;
+        return false;
+    }
+    PathOf(kind) = std::move(chosen);
+    return true;
+}
+
+std::string WithDefaultExtension(std::string path, std::string_view extension) {
+    const auto slash = path.rfind('/');
+    const auto name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    // A leading dot ("/x/.user") names a hidden file, not an extension.
+    if (name.empty()) return path;
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        path += '.';
+        path += extension;
+    }
+    return path;
+}
+
+}  // namespace ftpd

@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/WizardMessage.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+
+// The three kinds of data file the Edit actions look for.
+enum class DataFileKind { Users, Allow, Vfs };
+
+struct DataFileType {
+    DataFileKind kind;
+    std::string_view pattern;    // "*.user"
+    std::string_view extension;  // "user", added to a name typed without one
+    std::optional<WizardMessage> notFoundMessage;
+};
+const DataFileType& TypeOf(DataFileKind kind);
+
+// What finding one file type in a folder gave.
+struct LocateOutcome {
+    bool mustChoose = false;  // none or several: the user picks one (or a new name)
+    std::optional<WizardMessage> message;  // shown before the chooser, when the type has one
+    std::string tooLongPath;  // a match whose path does not fit the path the server reads
+};
+
+// One Edit action of the welcome screen: its file types in order, each found in the
+// folder or chosen by the user; a cancelled chooser ends the action.
+class EditAction {
+public:
+    static EditAction EditUsers(WizardState& state, std::filesystem::path folder);
+    static EditAction EditVfs(WizardState& state, std::filesystem::path folder);
+
+    const std::vector<DataFileKind>& steps() const { return steps_; }
+
+    // Stores the first match of `kind`'s pattern in its path and says whether the user
+    // must choose.
+    LocateOutcome Locate(DataFileKind kind);
+    // The chooser's answer: nullopt when cancelled. Returns false when the action ends:
+    // cancelled, or a path longer than the limit (then `pathTooLong` is set).
+    bool Chosen(DataFileKind kind, const std::optional<std::string>& path);
+    bool pathTooLong() const { return pathTooLong_; }
+
+    std::string& PathOf(DataFileKind kind);
+
+private:
+    EditAction(WizardState& state, std::filesystem::path folder, std::vector<DataFileKind> steps);
+
+    WizardState* state_;
+    std::filesystem::path folder_;
+    std::vector<DataFileKind> steps_;
+    bool pathTooLong_ = false;
+};
+
+// `path` with ".extension" added when its file name has no extension of its own.
+std::string WithDefaultExtension(std::string path, std::string_view extension);
+
+}  // namespace ftpd

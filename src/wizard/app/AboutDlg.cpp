@@ -1,0 +1,46 @@
+#include "wizard/app/AboutDlg.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "wizard/app/Artwork.h"
+#include "wizard/app/ControlIds.h"
+#include "wizard/app/Translate.h"
+
+namespace ftpd {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(DialogName(100));
+    setWindowTitle(WizTr("About the SORREL FTP SERVER Wizard"));
+    setWindowIcon(Artwork::ProgramIcon());
+
+    auto* top = new QHBoxLayout;
+    // The icon belongs to the English layout of this box only.
+    if (WizTr("SORREL FTPD Wizard V1.0") == QLatin1String("SORREL FTPD Wizard V1.0")) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
+        icon->setPixmap(Artwork::ProgramIcon().pixmap(32, 32));
+        icon->setAccessibleName(QCoreApplication::applicationName());
+        top->addWidget(icon, 0, Qt::AlignTop);
+    }
+    auto* version = new QLabel(WizTr("SORREL FTPD Wizard V1.0"), this);
+    version->setObjectName(QStringLiteral("IDC_STATIC_VERSION"));
+    top->addWidget(version, 1);
+
+    auto* ok = new QPushButton(WizTr("OK"), this);
+    SetControlId(ok, 1, ok->text());
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    top->addWidget(ok, 0, Qt::AlignTop);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ShowAboutBox(QWidget* parent) { CAboutDlg(parent).exec(); }
+
+}  // namespace ftpd

@@ -1,0 +1,96 @@
+#include "wizard/app/Prompts.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace ftpd {
+namespace {
+
+class RealPrompts final : public PromptBackend {
+public:
+    void Message(QWidget* parent, const QString& caption, const QString& text,
+                 QMessageBox::Icon icon) override {
+        QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    std::optional<QString> OpenFile(QWidget* parent, const FileChoice& choice) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);  // a new name is welcome
+        return Run(dialog, choice);
+    }
+
+    std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);  // confirms before replacing by default
+        return Run(dialog, choice);
+    }
+
+    std::optional<QString> Folder(QWidget* parent, const QString& title,
+                                  const QString& initialPath) override {
+        const QString folder = QFileDialog::getExistingDirectory(
+            parent, title, initialPath, QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty()) return std::nullopt;
+        return folder;
+    }
+
+private:
+    static std::optional<QString> Run(QFileDialog& dialog, const FileChoice& choice) {
+        dialog.setNameFilters(QtNameFilters(choice.filter).split(QStringLiteral(";;")));
+        dialog.setDefaultSuffix(choice.defaultSuffix);
+        if (!choice.initialPath.isEmpty()) dialog.selectFile(choice.initialPath);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+RealPrompts& Real() {
+    static RealPrompts real;
+    return real;
+}
+
+PromptBackend* g_backend = nullptr;
+
+PromptBackend& Backend() { return g_backend != nullptr ? *g_backend : Real(); }
+
+}  // namespace
+
+void Prompts::Message(QWidget* parent, const QString& caption, const QString& text,
+                      QMessageBox::Icon icon) {
+    Backend().Message(parent, caption, text, icon);
+}
+
+std::optional<QString> Prompts::OpenFile(QWidget* parent, const FileChoice& choice) {
+    return Backend().OpenFile(parent, choice);
+}
+
+std::optional<QString> Prompts::SaveFile(QWidget* parent, const FileChoice& choice) {
+    return Backend().SaveFile(parent, choice);
+}
+
+std::optional<QString> Prompts::Folder(QWidget* parent, const QString& title,
+                                       const QString& initialPath) {
+    return Backend().Folder(parent, title, initialPath);
+}
+
+void Prompts::SetBackend(PromptBackend* backend) { g_backend = backend; }
+
+QString QtNameFilters(const QString& pipeFilter) {
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" means every file; Qt's "*.*" would want a dot in the name.
+        if (patterns == QLatin1String("*.*")) patterns = QStringLiteral("*");
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace ftpd

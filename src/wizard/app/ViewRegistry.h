@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace ftpd {
+
+class DesignPage;
+struct WizardContext;
+
+// Builds design page N (not yet shown) over `parent`.
+using PageFactory = std::function<std::unique_ptr<DesignPage>(WizardContext&, QWidget* parent)>;
+// Opens an editor modally over `parent` once the Edit action has settled its paths.
+using EditorOpener = std::function<void(WizardContext&, QWidget* parent)>;
+// Builds a widget for a screenshot; the renderer shows it, grabs it and destroys it.
+using SceneBuilder = std::function<std::unique_ptr<QWidget>(WizardContext&)>;
+
+struct ScreenshotScene {
+    QString name;  // file names NAME_en.png and NAME_zh.png
+    SceneBuilder build;
+};
+
+// Where the parts of the wizard plug in: the design pages by number, the two editors of
+// the welcome screen, and the screenshot scenes. Filled once at start by
+// BuildViewRegistry(); tests build their own.
+class ViewRegistry {
+public:
+    ViewRegistry();
+
+    void setDesignPage(int page, PageFactory factory);
+    void removeDesignPage(int page);
+    const PageFactory* designPage(int page) const;  // nullptr: no view, passed through
+
+    // Until set, both open a small window saying the editor is not available yet.
+    void setUserEditor(EditorOpener opener) { userEditor_ = std::move(opener); }
+    void setVfsEditor(EditorOpener opener) { vfsEditor_ = std::move(opener); }
+    void openUserEditor(WizardContext& context, QWidget* parent) const;
+    void openVfsEditor(WizardContext& context, QWidget* parent) const;
+
+    void addScreenshot(QString name, SceneBuilder build);
+    const std::vector<ScreenshotScene>& screenshots() const { return screenshots_; }
+
+private:
+    std::map<int, PageFactory> pages_;
+    EditorOpener userEditor_;
+    EditorOpener vfsEditor_;
+    std::vector<ScreenshotScene> screenshots_;
+};
+
+// Each module's views register here; the registry of the program is all three.
+void RegisterAppViews(ViewRegistry& registry);    // src/wizard/app, pages/
+void RegisterUsersViews(ViewRegistry& registry);  // src/wizard/users
+void RegisterVfsViews(ViewRegistry& registry);    // src/wizard/vfs
+ViewRegistry BuildViewRegistry();
+
+}  // namespace ftpd

@@ -1,0 +1,145 @@
+#include "wizard/app/WelcomeDlg.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "wizard/app/AboutDlg.h"
+#include "wizard/app/Artwork.h"
+#include "wizard/app/Bytes.h"
+#include "wizard/app/ControlIds.h"
+#include "wizard/app/DesignLoop.h"
+#include "wizard/app/Prompts.h"
+#include "wizard/app/Translate.h"
+#include "wizard/app/ViewRegistry.h"
+#include "wizard/app/WizardContext.h"
+#include "wizard/app/WizardTexts.h"
+
+namespace ftpd {
+namespace {
+
+QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setMinimumWidth(360);
+    return label;
+}
+
+QPushButton* ActionButton(int id, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id, text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(DialogName(145));
+    setWindowTitle(WizTr("Welcome to the SORREL FTP SERVER configuration wizard"));
+    setWindowIcon(Artwork::ProgramIcon());
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("IDB_149"));
+    picture->setPixmap(Artwork::WelcomePicture());
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* intro = WrappedText(
+        WizTr("SORREL FTPD is a high performance , full featured FTP server software , now you "
+              "can use this configuration wizard to design and maintain your FTP server "
+              "definition files ."),
+        QStringLiteral("IDC_STATIC_INTRO"), this);
+    auto* before = WrappedText(
+        WizTr("Before you can use your FTP server , you have to design your FTP server by this "
+              "configuration wizard"),
+        QStringLiteral("IDC_STATIC_BEFORE"), this);
+
+    auto* group = new QGroupBox(WizTr("What do you wish to do now ..."), this);
+    group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
+    auto* design = ActionButton(1006, WizTr("Design a FTP server"), group);
+    auto* users = ActionButton(1012, WizTr("Edit User and Group file"), group);
+    auto* vfs = ActionButton(1013, WizTr("Edit Virtual File System file"), group);
+    auto* groupLayout = new QVBoxLayout(group);
+    for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(intro);
+    texts->addWidget(before);
+    texts->addWidget(group);
+    texts->addStretch(1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+
+    // The About box has no place of its own on this screen; a desktop user finds it next
+    // to Exit, and in the window's context menu.
+    auto* about = new QPushButton(AboutMenuText(), this);
+    about->setObjectName(QStringLiteral("AboutButton"));
+    about->setAccessibleName(about->text().remove(QLatin1Char('&')));
+    about->setAutoDefault(false);
+    auto* exitButton = new QPushButton(WizTr("Exit"), this);
+    SetControlId(exitButton, 1, exitButton->text());
+    exitButton->setDefault(true);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(about);
+    bottom->addStretch(1);
+    bottom->addWidget(exitButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    auto* aboutAction = new QAction(AboutMenuText(), this);
+    addAction(aboutAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(design, &QPushButton::clicked, this, &CWelcomeDlg::designServer);
+    connect(users, &QPushButton::clicked, this, &CWelcomeDlg::editUserAndGroup);
+    connect(vfs, &QPushButton::clicked, this, &CWelcomeDlg::editVirtualFiles);
+    connect(about, &QPushButton::clicked, this, [this] { ShowAboutBox(this); });
+    connect(aboutAction, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+    exitButton->setFocus();
+}
+
+void CWelcomeDlg::designServer() { RunDesignSequence(context_, this); }
+
+void CWelcomeDlg::editUserAndGroup() {
+    if (settleFiles(EditAction::EditUsers(context_.state, context_.currentDirectory())))
+        context_.views.openUserEditor(context_, this);
+}
+
+void CWelcomeDlg::editVirtualFiles() {
+    if (settleFiles(EditAction::EditVfs(context_.state, context_.currentDirectory())))
+        context_.views.openVfsEditor(context_, this);
+}
+
+bool CWelcomeDlg::settleFiles(EditAction action) {
+    for (const DataFileKind kind : action.steps()) {
+        const LocateOutcome outcome = action.Locate(kind);
+        if (!outcome.mustChoose) continue;
+        if (!outcome.tooLongPath.empty())
+            Prompts::Message(this, ErrorCaption(), PathTooLongText(FromBytes(outcome.tooLongPath)));
+        if (outcome.message) Prompts::Message(this, QString(), MessageText(*outcome.message));
+        const auto& type = TypeOf(kind);
+        FileChoice choice{FilterText(kind), FromBytes(type.extension),
+                          FromBytes(action.PathOf(kind))};
+        const auto chosen = Prompts::OpenFile(this, choice);
+        if (!action.Chosen(kind, chosen ? std::optional(ToBytes(*chosen)) : std::nullopt)) {
+            if (action.pathTooLong())
+                Prompts::Message(this, ErrorCaption(), PathTooLongText(*chosen));
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ftpd

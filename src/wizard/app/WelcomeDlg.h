@@ -1,0 +1,28 @@
+#pragma once
+#include <QDialog>
+
+#include "models/LocateDataFile.h"
+
+namespace ftpd {
+
+struct WizardContext;
+
+// Dialog 145, the program's main window: every action starts here, and closing it ends
+// the program.
+class CWelcomeDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CWelcomeDlg(WizardContext& context, QWidget* parent = nullptr);
+
+    void designServer();      // 1006
+    void editUserAndGroup();  // 1012
+    void editVirtualFiles();  // 1013
+
+private:
+    // Finds or asks for each file of the action; false when the user cancelled.
+    bool settleFiles(EditAction action);
+
+    WizardContext& context_;
+};
+
+}  // namespace ftpd

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+#include "models/LocateDataFile.h"
+#include "models/WizardMessage.h"
+
+namespace ftpd {
+
+// Texts of the string table that more than one dialog shows.
+QString MessageText(WizardMessage message);
+QString ErrorCaption();    // 116
+QString WarningCaption();  // 117
+QString FilterText(DataFileKind kind);  // 102, 103, 104
+QString DefinitionFilterText();         // 130
+QString AboutMenuText();                // 101
+// A path that would not fit the path buffers the server reads.
+QString PathTooLongText(const QString& path);
+
+}  // namespace ftpd

@@ -1,0 +1,3 @@
+#include "wizard/app/WizardApp.h"
+
+int main(int argc, char** argv) { return ftpd::RunWizard(argc, argv); }

@@ -1,0 +1,38 @@
+#pragma once
+#include <QAbstractListModel>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ftpd {
+
+// A combo box's entries straight from a dialog model's sorted box: the whole list changes
+// at once (one reset, not an insertion per item), names are decoded only when drawn, and
+// each entry keeps its bytes (BytesRole) so a name that the locale cannot decode is
+// written back unchanged.
+class ByteListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int BytesRole = Qt::UserRole;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Shows `entries` (kept by reference: the dialog model outlives this view) when
+    // `revision` differs from the one shown. Returns whether the list was replaced.
+    bool Show(const std::vector<std::string>& entries, std::uint64_t revision);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Typed text never selects an entry by itself: the selection changes only when one is
+    // chosen from the list, as Update user relies on.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value,
+                          int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
+
+private:
+    const std::vector<std::string>* entries_ = nullptr;
+    std::uint64_t revision_ = ~std::uint64_t{0};
+};
+
+}  // namespace ftpd

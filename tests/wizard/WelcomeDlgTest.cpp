@@ -1,0 +1,135 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "GuiTest.h"
+#include "wizard/app/Tooltip.h"
+#include "wizard/app/WelcomeDlg.h"
+
+namespace ftpd::test {
+namespace {
+
+class WelcomeDlgTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        views.setUserEditor([this](WizardContext&, QWidget*) { ++userEditorOpened; });
+        views.setVfsEditor([this](WizardContext&, QWidget*) { ++vfsEditorOpened; });
+    }
+    int userEditorOpened = 0;
+    int vfsEditorOpened = 0;
+};
+
+TEST_F(WelcomeDlgTest, ShowsItsActionsWithExitAsDefault) {
+    CWelcomeDlg welcome(*context);
+    welcome.show();
+    EXPECT_EQ(welcome.windowTitle(), "Welcome to the SORREL FTP SERVER configuration wizard");
+    EXPECT_EQ(Text(&welcome, 1006), "Design a FTP server");
+    EXPECT_EQ(Text(&welcome, 1012), "Edit User and Group file");
+    EXPECT_EQ(Text(&welcome, 1013), "Edit Virtual File System file");
+    auto* exitButton = FindControl<QPushButton>(&welcome, 1);
+    ASSERT_NE(exitButton, nullptr);
+    EXPECT_EQ(exitButton->text(), "Exit");
+    EXPECT_TRUE(exitButton->isDefault());
+    auto* picture = welcome.findChild<QLabel*>("IDB_149");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+}
+
+TEST_F(WelcomeDlgTest, ExitEscapeAndCloseBoxEndTheWelcomeScreen) {
+    for (const int how : {0, 1, 2}) {
+        CWelcomeDlg welcome(*context);
+        welcome.show();
+        if (how == 0) Click(&welcome, 1);
+        if (how == 1) QTest::keyClick(&welcome, Qt::Key_Escape);
+        if (how == 2) welcome.close();
+        EXPECT_FALSE(welcome.isVisible()) << "case " << how;
+    }
+}
+
+TEST_F(WelcomeDlgTest, AboutBoxOpensFromTheWelcomeScreen) {
+    CWelcomeDlg welcome(*context);
+    welcome.show();
+    ModalScript script;
+    script.Then("IDD_100", [](QWidget* about) {
+        EXPECT_EQ(about->windowTitle(), "About the SORREL FTP SERVER Wizard");
+        EXPECT_NE(about->findChild<QLabel*>("IDC_STATIC_VERSION"), nullptr);
+        Click(about, 1);
+    });
+    EXPECT_TRUE(script.Run([&] { QTest::mouseClick(welcome.findChild<QPushButton*>("AboutButton"), Qt::LeftButton); }));
+}
+
+TEST_F(WelcomeDlgTest, OneFileOfEachPatternOpensTheUserEditorAtOnce) {
+    Write(InFolder("site.user"), "");
+    Write(InFolder("site.allow"), "");
+    CWelcomeDlg welcome(*context);
+    welcome.editUserAndGroup();
+    EXPECT_EQ(userEditorOpened, 1);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(state.userFilePath, InFolder("site.user").string());
+    EXPECT_EQ(state.allowFilePath, InFolder("site.allow").string());
+}
+
+TEST_F(WelcomeDlgTest, TwoUserFilesAskWithMessage140AndStoreTheFirstMatch) {
+    Write(InFolder("b.user"), "");
+    Write(InFolder("a.user"), "");
+    Write(InFolder("site.allow"), "");
+    prompts.AnswerOpenFile(std::nullopt);
+    CWelcomeDlg welcome(*context);
+    welcome.editUserAndGroup();
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_TRUE(prompts.messages[0].caption.isEmpty());
+    EXPECT_TRUE(prompts.messages[0].text.startsWith("setup can not find *.user in the current"));
+    ASSERT_EQ(prompts.openRequests.size(), 1U);
+    EXPECT_EQ(prompts.openRequests[0].filter, "user&group file|*.user|All files|*.*||");
+    // Cancelled: the action ends, the first match stays stored, the allow file is not sought.
+    EXPECT_EQ(userEditorOpened, 0);
+    EXPECT_EQ(state.userFilePath, InFolder("a.user").string());
+    EXPECT_TRUE(state.allowFilePath.empty());
+}
+
+TEST_F(WelcomeDlgTest, CancellingTheAllowChooserOpensNothing) {
+    Write(InFolder("site.user"), "");
+    prompts.AnswerOpenFile(std::nullopt);
+    CWelcomeDlg welcome(*context);
+    welcome.editUserAndGroup();
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith("setup can not find *.allow"));
+    EXPECT_EQ(prompts.openRequests[0].filter,
+              "allowed IP definition file|*.allow|All files|*.*||");
+    EXPECT_EQ(userEditorOpened, 0);
+}
+
+TEST_F(WelcomeDlgTest, NoVfsFileOpensTheChooserWithoutMessageAndAddsTheExtension) {
+    Write(InFolder("site.user"), "");
+    prompts.AnswerOpenFile(QString::fromStdString(InFolder("newfs").string()));
+    CWelcomeDlg welcome(*context);
+    welcome.editVirtualFiles();
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(prompts.openRequests.size(), 1U);
+    EXPECT_EQ(prompts.openRequests[0].filter,
+              "virtual file system definition file|*.vfs|All files|*.*||");
+    EXPECT_EQ(state.vfsFilePath, InFolder("newfs.vfs").string());
+    EXPECT_EQ(state.userFilePath, InFolder("site.user").string());
+    EXPECT_EQ(vfsEditorOpened, 1);
+}
+
+TEST_F(WelcomeDlgTest, EditorsNotYetBuiltShowAWindowSayingSo) {
+    ViewRegistry plain;  // the registry's own openers
+    WizardContext bare(state, plain);
+    Write(InFolder("site.user"), "");
+    Write(InFolder("site.allow"), "");
+    CWelcomeDlg welcome(bare);
+    welcome.show();
+    ModalScript script;
+    script.Then("NotAvailableDlg", [](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QLabel*>("NotAvailableText")->text(),
+                  "This editor is not available yet.");
+        Click(dialog, 1);
+    });
+    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1012); }));
+}
+
+}  // namespace
+}  // namespace ftpd::test

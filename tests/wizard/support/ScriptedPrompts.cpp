@@ -1,0 +1,52 @@
+#include "ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+namespace ftpd::test {
+namespace {
+
+std::optional<QString> Next(std::deque<std::optional<QString>>& answers, const char* what) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << what << " chooser";
+        return std::nullopt;
+    }
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+ScriptedPrompts::ScriptedPrompts() { Prompts::SetBackend(this); }
+ScriptedPrompts::~ScriptedPrompts() { Prompts::SetBackend(nullptr); }
+
+bool ScriptedPrompts::AllAnswersUsed() const {
+    return openAnswers_.empty() && saveAnswers_.empty() && folderAnswers_.empty();
+}
+
+void ScriptedPrompts::Message(QWidget*, const QString& caption, const QString& text,
+                              QMessageBox::Icon icon) {
+    messages.push_back({caption, text, icon});
+    if (!messageHooks_.empty()) {
+        auto hook = std::move(messageHooks_.front());
+        messageHooks_.pop_front();
+        hook(messages.back());
+    }
+}
+
+std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const FileChoice& choice) {
+    openRequests.push_back(choice);
+    return Next(openAnswers_, "open-file");
+}
+
+std::optional<QString> ScriptedPrompts::SaveFile(QWidget*, const FileChoice& choice) {
+    saveRequests.push_back(choice);
+    return Next(saveAnswers_, "save-file");
+}
+
+std::optional<QString> ScriptedPrompts::Folder(QWidget*, const QString& title, const QString&) {
+    folderTitles << title;
+    return Next(folderAnswers_, "folder");
+}
+
+}  // namespace ftpd::test
