@@ -157,13 +157,35 @@ TEST(WriteFileAtomically, TargetsThatCannotBeWrittenSayWhy) {
     EXPECT_THAT(NamesIn(folder.path()), ElementsAre("dir.user", "file"));
 }
 
-TEST(WriteFileAtomically, ReadOnlyFileIsNotReplacedByAnOrdinaryUser) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+// Runs `check` in a child process without root's privileges; true when it returned true.
+template <class Check>
+bool AsOrdinaryUser(Check check) {
+    pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(WriteFileAtomically, ReadOnlyFileIsNotReplaced) {
     TempFolder folder;
-    WriteBytes(folder / "ro", "old");
-    ASSERT_EQ(::chmod((folder / "ro").c_str(), 0444), 0);
-    EXPECT_THAT(WriteError(folder / "ro").reason(), HasSubstr("Permission denied"));
-    EXPECT_EQ(ReadBytes(folder / "ro"), "old");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);  // the folder would allow the rename
+    const fs::path target = folder / "ro";
+    WriteBytes(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_TRUE(AsOrdinaryUser([&target] {
+        try {
+            WriteFileAtomically(target, "new");
+        } catch (const FileError& error) {
+            return error.reason() == "Permission denied";
+        }
+        return false;
+    }));
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_THAT(NamesIn(folder.path()), ElementsAre("ro"));
 }
 
 // A write that fails half way (here at a file size limit, which stops root as well)
