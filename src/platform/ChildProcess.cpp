@@ -77,8 +77,9 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     FileActions actions;
     if (request.outputFd >= 0) {
         posix_spawn_file_actions_adddup2(actions.get(), request.outputFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(actions.get(), request.outputFd, STDERR_FILENO);
+        if (request.errorFd < 0) posix_spawn_file_actions_adddup2(actions.get(), request.outputFd, STDERR_FILENO);
     }
+    if (request.errorFd >= 0) posix_spawn_file_actions_adddup2(actions.get(), request.errorFd, STDERR_FILENO);
     if (!request.workingDirectory.empty()) {
         posix_spawn_file_actions_addchdir_np(actions.get(), request.workingDirectory.c_str());
     }

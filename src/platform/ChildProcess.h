@@ -18,7 +18,8 @@ struct SpawnRequest {
     bool searchPath = false;   // a program name without "/" is looked up in PATH
     bool newSession = false;   // detached from the caller's terminal and process group
     char* const* environment = nullptr;  // nullptr: the caller's own
-    int outputFd = -1;         // standard output and error go here when >= 0
+    int outputFd = -1;         // standard output (and error) go here when >= 0
+    int errorFd = -1;          // standard error goes here when >= 0
 };
 
 struct ExitStatus {

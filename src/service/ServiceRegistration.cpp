@@ -74,6 +74,10 @@ void Reload() {
 
 void Install(const fs::path& servicePath) {
     if (servicePath.empty()) throw RegistrationError("Cannot find the path of the running program");
+    if (!SystemdCanRun(servicePath.string())) {
+        throw RegistrationError("systemd cannot run a program whose path holds quotes, backslashes, "
+                                "control characters or bytes that are not UTF-8: " + Quoted(servicePath));
+    }
     fs::path unit = UnitFilePath();
     std::error_code error;
     if (fs::exists(fs::symlink_status(unit, error))) {

@@ -7,6 +7,7 @@ namespace {
 // The length of the valid UTF-8 sequence at `i`, or 0.
 std::size_t Utf8Length(const std::string& text, std::size_t i) {
     auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return 1;
     std::size_t length = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
     if (length == 0 || i + length > text.size()) return 0;
     for (std::size_t k = 1; k < length; ++k) {
@@ -17,31 +18,22 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
 
 }  // namespace
 
-std::string QuoteForExecStart(const std::string& path) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out = "\"";
+bool SystemdCanRun(const std::string& path) {
     for (std::size_t i = 0; i < path.size();) {
         auto b = static_cast<unsigned char>(path[i]);
-        if (b >= 0x80) {
-            if (std::size_t length = Utf8Length(path, i); length > 0) {
-                out.append(path, i, length);
-                i += length;
-                continue;
-            }
-        }
-        if (b < 0x20 || b == 0x7F || b >= 0x80) {
-            out += "\\x";
-            out += kDigits[b >> 4];
-            out += kDigits[b & 15];
-        } else if (b == '\\' || b == '"') {
-            out += '\\';
-            out += static_cast<char>(b);
-        } else if (b == '%') {
-            out += "%%";
-        } else {
-            out += static_cast<char>(b);
-        }
-        ++i;
+        if (b < 0x20 || b == 0x7F || b == '"' || b == '\'' || b == '\\') return false;
+        std::size_t length = Utf8Length(path, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return !path.empty();
+}
+
+std::string QuoteForExecStart(const std::string& path) {
+    std::string out = "\"";
+    for (char c : path) {
+        if (c == '%') out += '%';
+        out += c;
     }
     out += '"';
     return out;

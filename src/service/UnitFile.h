@@ -13,8 +13,12 @@ inline constexpr int kStopGraceSeconds = 5;
 // ended is killed by systemd.
 std::string UnitFileText(const std::filesystem::path& servicePath);
 
-// `path` as one quoted word of ExecStart=: "\" and """ escaped, "%" doubled (specifiers are
-// expanded even in quotes), control bytes and bytes that are not UTF-8 as \xNN.
+// Whether systemd can run a program of that path: it refuses quotes, backslashes and
+// control bytes in ExecStart's program, and unit files that are not UTF-8.
+bool SystemdCanRun(const std::string& path);
+
+// `path` as ExecStart's quoted program: in double quotes, "%" doubled (specifiers are
+// expanded even in quotes). Only for paths SystemdCanRun.
 std::string QuoteForExecStart(const std::string& path);
 
 }  // namespace ftpd
