@@ -6,7 +6,11 @@
 namespace ftpd {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
 
 std::string WhatTheSeparatorSeparates(char separator) {
     switch (separator) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "LineListImpl.h"
 
@@ -26,7 +27,7 @@ std::uint32_t LineIndex::HashOf(std::string_view line) {
 
 LineIndex::Probe LineIndex::Find(std::string_view line, std::uint32_t hash,
                                  const std::deque<std::string_view>& entries) const {
-    if (slots_.empty()) return {0, false, 0};
+    if (capacity_ == 0) return {0, false, 0};
     std::size_t i = hash & mask_;
     for (;;) {
         std::uint64_t value = slots_[i];
@@ -65,13 +66,16 @@ void LineIndex::Erase(std::size_t slot) {
 
 void LineIndex::ReserveFor(std::size_t count) {
     // Load at most 5/8: short probe runs at 8 bytes a slot.
-    if (!slots_.empty() && count * 8 <= slots_.size() * 5) return;
-    std::size_t capacity = std::max(kMinSlots, slots_.size());
+    if (capacity_ != 0 && count * 8 <= capacity_ * 5) return;
+    std::size_t capacity = std::max(kMinSlots, capacity_);
     while (count * 8 > capacity * 5) capacity *= 2;
-    std::vector<std::uint64_t> old(capacity, 0);
-    old.swap(slots_);
+    LargeArray<std::uint64_t> old = MakeLargeArray<std::uint64_t>(capacity);
+    std::memset(old.get(), 0, capacity * sizeof(std::uint64_t));
+    std::swap(old, slots_);
+    std::size_t oldCapacity = std::exchange(capacity_, capacity);
     mask_ = capacity - 1;
-    for (std::uint64_t value : old) {
+    for (std::size_t at = 0; at < oldCapacity; ++at) {
+        std::uint64_t value = old[at];
         if (value == 0) continue;
         std::size_t i = Home(value);
         while (slots_[i] != 0) i = (i + 1) & mask_;
@@ -80,7 +84,8 @@ void LineIndex::ReserveFor(std::size_t count) {
 }
 
 void LineIndex::Clear() {
-    std::vector<std::uint64_t>().swap(slots_);
+    slots_.reset();
+    capacity_ = 0;
     mask_ = 0;
     count_ = 0;
 }
@@ -88,7 +93,7 @@ void LineIndex::Clear() {
 // --- LineList::Impl ----------------------------------------------------------------
 
 char* LineList::Impl::NewBlock(std::size_t bytes) {
-    blocks.push_back(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(bytes, 1)));
+    blocks.push_back(MakeLargeArray<char>(bytes));
     blockBytes += bytes;
     return blocks.back().get();
 }
@@ -116,9 +121,12 @@ bool LineList::Impl::Contains(std::string_view line) const {
 }
 
 bool LineList::Impl::Add(std::string_view line, Where where, bool copy) {
+    return Add(line, LineIndex::HashOf(line), where, copy);
+}
+
+bool LineList::Impl::Add(std::string_view line, std::uint32_t hash, Where where, bool copy) {
     if (entries.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
         throw std::length_error("line list too long");
-    std::uint32_t hash = LineIndex::HashOf(line);
     index.ReserveFor(index.size() + 1);
     LineIndex::Probe probe = index.Find(line, hash, entries);
     if (probe.found) return false;

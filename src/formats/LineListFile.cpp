@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -16,8 +17,9 @@ namespace {
 
 // The file is read straight into blocks that the list keeps: its entries view into
 // them, so a line costs no allocation of its own.
-constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kReadBlock = 4 << 20;
 constexpr std::size_t kMinBlock = 4096;
+constexpr std::size_t kBatch = 16;
 
 class ReadDescriptor {
 public:
@@ -49,11 +51,28 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
     std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
     std::size_t consumed = 0;
 
+    // Lines wait in small batches: their hash slots are fetched from memory together
+    // rather than one cache miss after another.
+    struct Pending {
+        std::string_view line;
+        std::uint32_t hash;
+    };
+    std::array<Pending, kBatch> batch;
+    std::size_t batched = 0;
+    auto flush = [&] {
+        for (std::size_t i = 0; i < batched; ++i)
+            impl.Add(batch[i].line, batch[i].hash, LineList::Impl::Where::InsertionRule, false);
+        batched = 0;
+    };
     // A line longer than kMaxLineBytes is taken as pieces of that size, each an entry.
-    auto take = [&impl](const char* begin, const char* end) {
+    auto take = [&](const char* begin, const char* end) {
         while (begin < end) {
             std::size_t size = std::min<std::size_t>(kMaxLineBytes, static_cast<std::size_t>(end - begin));
-            impl.Add(std::string_view(begin, size), LineList::Impl::Where::InsertionRule, false);
+            std::string_view line(begin, size);
+            std::uint32_t hash = LineIndex::HashOf(line);
+            impl.index.Prefetch(hash);
+            batch[batched++] = {line, hash};
+            if (batched == kBatch) flush();
             begin += size;
         }
     };
@@ -110,6 +129,7 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
         }
         if (atEnd) take(data + start, data + filled);  // a last line without a line end
     }
+    flush();
     impl.CompactIfWasteful();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LargeMemory.h"
 #include "LineList.h"
 
 namespace ftpd {
@@ -28,12 +29,17 @@ public:
     void Put(std::size_t slot, std::uint32_t hash, std::uint32_t id);
     void Erase(std::size_t slot);
     void ReserveFor(std::size_t count);  // room for `count` entries; may move slots
+    // Starts loading the slot where `hash` begins its search, for a Find soon after.
+    void Prefetch(std::uint32_t hash) const {
+        if (capacity_ != 0) __builtin_prefetch(&slots_[hash & mask_]);
+    }
     void Clear();
     std::size_t size() const { return count_; }
 
 private:
     std::size_t Home(std::uint64_t slotValue) const { return (slotValue >> 32) & mask_; }
-    std::vector<std::uint64_t> slots_;
+    LargeArray<std::uint64_t> slots_;
+    std::size_t capacity_ = 0;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
 };
@@ -42,7 +48,7 @@ struct LineList::Impl {
     enum class Where { InsertionRule, End };
 
     // The entries' bytes. Blocks never move, so entries view into them.
-    std::vector<std::unique_ptr<char[]>> blocks;
+    std::vector<LargeArray<char>> blocks;
     std::size_t blockBytes = 0;
     char* spare = nullptr;  // free room at the end of the newest copy block
     std::size_t spareBytes = 0;
@@ -58,6 +64,7 @@ struct LineList::Impl {
     bool Contains(std::string_view line) const;
     // Adds `line` unless present. `line` already lives in a block when `copy` is false.
     bool Add(std::string_view line, Where where, bool copy);
+    bool Add(std::string_view line, std::uint32_t hash, Where where, bool copy);
     void RemoveId(std::size_t slot, std::uint32_t id, std::size_t orderIndex);
     void CopyFrom(const Impl& source);  // into an empty Impl, compactly, in list order
     void CompactIfWasteful();

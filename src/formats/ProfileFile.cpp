@@ -100,7 +100,9 @@ std::string UpdateProfileText(std::string_view text, std::string_view section,
     std::optional<SectionRange> range = FindSection(lines, section);
     if (!range) {
         if (!lines.empty()) EnsureLineEnd(lines.back());  // never glue onto a last line
-        lines.push_back({"[" + std::string(section) + "]", std::string(kNewLineEnd)});
+        std::string header(1, '[');
+        header.append(section).push_back(']');
+        lines.push_back({std::move(header), std::string(kNewLineEnd)});
         range = SectionRange{lines.size() - 1, lines.size()};
     }
 

@@ -1,0 +1,23 @@
+#include "LargeMemory.h"
+
+#include <sys/mman.h>
+
+#include <new>
+
+namespace ftpd {
+
+void* AllocateLarge(std::size_t bytes) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    void* memory = nullptr;
+    if (bytes >= kHugePage) {
+        std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        memory = std::aligned_alloc(kHugePage, rounded);
+        if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint
+    } else {
+        memory = std::malloc(bytes > 0 ? bytes : 1);
+    }
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+}
+
+}  // namespace ftpd
