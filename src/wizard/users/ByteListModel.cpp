@@ -13,6 +13,13 @@ bool ByteListModel::Show(const std::vector<std::string>& entries, std::uint64_t 
     return true;
 }
 
+void ByteListModel::Clear() {
+    beginResetModel();
+    entries_ = nullptr;
+    revision_ = ~std::uint64_t{0};
+    endResetModel();
+}
+
 int ByteListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || entries_ == nullptr) return 0;
     return static_cast<int>(entries_->size());

@@ -20,6 +20,8 @@ public:
     // Shows `entries` (kept by reference: the dialog model outlives this view) when
     // `revision` differs from the one shown. Returns whether the list was replaced.
     bool Show(const std::vector<std::string>& entries, std::uint64_t revision);
+    // Lets go of the entries (before the dialog model that holds them goes away).
+    void Clear();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

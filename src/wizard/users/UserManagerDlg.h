@@ -15,7 +15,7 @@ class ByteListModel;
 class UnsignedSpinBox;
 struct WizardContext;
 
-// The user management dialog (dialog 2000's controls): one user of the users file at a
+// The user management dialog: one user of the users file at a
 // time and the addresses it may connect from. A view over UserManagerModel: every command
 // copies the controls into a form, runs the model's command and shows its outcome.
 class CUserManagerDlg : public QDialog {

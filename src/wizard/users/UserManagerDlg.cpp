@@ -1,0 +1,466 @@
+#include "wizard/users/UserManagerDlg.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "wizard/app/Artwork.h"
+#include "wizard/app/Bytes.h"
+#include "wizard/app/ControlIds.h"
+#include "wizard/app/Prompts.h"
+#include "wizard/app/Tooltip.h"
+#include "wizard/app/WizardContext.h"
+#include "wizard/app/WizardTexts.h"
+#include "wizard/users/ByteListModel.h"
+#include "wizard/users/UnsignedSpinBox.h"
+#include "wizard/users/UserFilePrompts.h"
+#include "wizard/users/UsersTexts.h"
+
+namespace ftpd {
+namespace {
+
+using Message = UserManagerOutcome::Message;
+
+constexpr int kUserBox = 1031;
+constexpr int kGroupBox = 1032;
+constexpr int kAddressBox = 1039;
+
+// A text box keeps the bytes it was given: taken back unchanged, they are the original
+// bytes, even when the locale could not decode them for the screen.
+constexpr const char* kShownText = "ftpdShownText";
+constexpr const char* kShownBytes = "ftpdShownBytes";
+
+void ShowBytes(QLineEdit* edit, const std::string& bytes) {
+    const QString text = FromBytes(bytes);
+    edit->setText(text);
+    edit->setProperty(kShownText, text);
+    edit->setProperty(kShownBytes, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string TakeBytes(const QLineEdit* edit) {
+    if (edit->text() == edit->property(kShownText).toString()) {
+        const QByteArray bytes = edit->property(kShownBytes).toByteArray();
+        return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    }
+    return ToBytes(edit->text());
+}
+
+// The text of an editable box: its entry's own bytes when the text is that entry's.
+std::string ComboBytes(const QComboBox* box) {
+    const int index = box->currentIndex();
+    if (index >= 0 && box->itemText(index) == box->currentText()) {
+        const QByteArray bytes = box->itemData(index, ByteListModel::BytesRole).toByteArray();
+        return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    }
+    return TakeBytes(box->lineEdit());
+}
+
+QComboBox* SortedBox(int id, ByteListModel*& model, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(ControlName(id));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);  // a new name is typed as it stands
+    // Sized by a fixed length, not by measuring 100,000 entries.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(14);
+    box->setMaxVisibleItems(20);
+    model = new ByteListModel(box);
+    box->setModel(model);
+    if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+    return box;
+}
+
+QComboBox* FixedBox(int id, const QStringList& entries, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(ControlName(id));
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QLabel* Label(const QString& text, QWidget* control, QWidget* parent, int id = 0) {
+    auto* label = new QLabel(text, parent);
+    if (id != 0) label->setObjectName(ControlName(id));
+    if (control != nullptr) LabelControl(label, control);
+    return label;
+}
+
+QPushButton* Button(int id, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id, text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* Check(int id, const QString& text, QWidget* parent) {
+    auto* check = new QCheckBox(text, parent);
+    SetControlId(check, id, text);
+    return check;
+}
+
+QString Unsigned(std::uint32_t value) { return QString::number(value); }
+
+}  // namespace
+
+CUserManagerDlg::CUserManagerDlg(WizardContext& context, QWidget* parent)
+    : QDialog(parent), model_(context.state) {
+    setObjectName(QStringLiteral("CUserManagerDlg"));
+    setWindowIcon(Artwork::ProgramIcon());
+    setWindowTitle(UsersTr("User Management Dialog"));
+    buildControls();
+    connectCommands();
+    present(model_.Initialise());
+}
+
+CUserManagerDlg::~CUserManagerDlg() {
+    // The boxes outlive model_ (the base class destroys them): let go of its entries first.
+    for (ByteListModel* list : {usersModel_, groupsModel_, addressesModel_}) list->Clear();
+}
+
+void CUserManagerDlg::buildControls() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("IDR_USERMENU"));
+    QMenu* file = menuBar_->addMenu(UsersTr("File (&F)"));
+    file->setObjectName(QStringLiteral("IDM_FILE"));
+    const struct {
+        int id;
+        const char* text;
+    } items[] = {{32775, QT_TRANSLATE_NOOP("users", "Open (&O)")},
+                 {32776, QT_TRANSLATE_NOOP("users", "New (&N)")},
+                 {32777, QT_TRANSLATE_NOOP("users", "Save (&S)")},
+                 {32778, QT_TRANSLATE_NOOP("users", "Save as ..(&A)")}};
+    for (const auto& item : items) {
+        QAction* action = file->addAction(UsersTr(item.text));
+        action->setObjectName(ControlName(item.id));
+    }
+
+    auto* frame = new QGroupBox(UsersTr("User account management"), this);
+    frame->setObjectName(QStringLiteral("IDC_STATIC_FRAME"));
+
+    // Created in reading order, which is also the tab order.
+    users_ = SortedBox(kUserBox, usersModel_, frame);
+    password_ = new QLineEdit(frame);
+    SetControlId(password_, 1003);
+    password_->setEchoMode(QLineEdit::Password);
+    auto* addUser = Button(1006, UsersTr("add user"), frame);
+    groups_ = SortedBox(kGroupBox, groupsModel_, frame);
+    note_ = new QLineEdit(frame);
+    SetControlId(note_, 1004);
+    auto* delUser = Button(1007, UsersTr("del user"), frame);
+    QStringList levels;
+    for (const char* name : kLevelNames) levels << QString::fromLatin1(name);
+    level_ = FixedBox(1040, levels, frame);
+    QStringList languages;
+    for (const LanguageChoice& choice : kLanguageChoices) languages << QString::fromLatin1(choice.shown);
+    language_ = FixedBox(1048, languages, frame);
+    auto* updateUser = Button(1008, UsersTr("update user"), frame);
+
+    accountAllowed_ = Check(1001, UsersTr("Allow FTP account"), frame);
+    ipCheckingDisabled_ = Check(1016, UsersTr("disable IP checking"), frame);
+    const struct {
+        int checkId;
+        const char* check;
+        int boxId;
+        int spinId;
+        const char* unit;
+    } limits[] = {
+        {1011, QT_TRANSLATE_NOOP("users", "DL speed limit"), 1019, 1044, "kb/s"},
+        {1012, QT_TRANSLATE_NOOP("users", "UL speed limit"), 1020, 1043, "kb/s"},
+        {1013, QT_TRANSLATE_NOOP("users", "Ratio 1:"), 1021, 1045, nullptr},
+        {1014, QT_TRANSLATE_NOOP("users", "Max logins amount"), 1022, 1046,
+         QT_TRANSLATE_NOOP("users", "time")},
+    };
+    std::array<QLabel*, 4> units{};
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+        limitOn_[i] = Check(limits[i].checkId, UsersTr(limits[i].check), frame);
+        limit_[i] = new UnsignedSpinBox(frame);
+        SetControlId(limit_[i], limits[i].boxId, limitOn_[i]->text());
+        limit_[i]->setProperty("spinButtonId", limits[i].spinId);
+        if (limits[i].unit != nullptr) units[i] = new QLabel(UsersTr(limits[i].unit), frame);
+    }
+    // The spin buttons of the two speed limits run from 1 to 5000; those of the ratio and
+    // of the logins get a range that a real account might use.
+    limit_[0]->SetRange(1, 5000);
+    limit_[1]->SetRange(1, 5000);
+    limit_[2]->SetRange(1, 100);
+    limit_[3]->SetRange(1, 1000);
+
+    uploaded_ = new QLineEdit(frame);
+    SetControlId(uploaded_, 1002);
+    downloaded_ = new QLineEdit(frame);
+    SetControlId(downloaded_, 1005);
+    addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
+    auto* addAddress = Button(1009, UsersTr("Add"), frame);
+    auto* delAddress = Button(1010, UsersTr("Del"), frame);
+
+    auto* okButton = new QPushButton(UsersTr("OK"), this);
+    SetControlId(okButton, 1, okButton->text());
+    okButton->setDefault(true);
+
+    auto* nameLabel = Label(UsersTr("Name:"), users_, frame);
+    auto* passwordLabel = Label(UsersTr("Password:"), password_, frame);
+    auto* noteLabel = Label(UsersTr("Note:"), note_, frame, 1029);
+    auto* groupLabel = Label(UsersTr("Group:"), groups_, frame);
+    auto* levelLabel = Label(UsersTr("Level:"), level_, frame, 1027);
+    auto* languageLabel = Label(UsersTr("Language:"), language_, frame);
+    auto* uploadedLabel = Label(UsersTr("Uploaded"), uploaded_, frame);
+    auto* downloadedLabel = Label(UsersTr("Download"), downloaded_, frame);
+    auto* allowLabel = Label(UsersTr("Allow IP"), addresses_, frame, 1041);
+
+    // The user, group and level boxes on the left, password, note and language to their
+    // right, the user buttons at the right edge.
+    auto* account = new QGridLayout;
+    account->addWidget(nameLabel, 0, 0);
+    account->addWidget(users_, 0, 1);
+    account->addWidget(passwordLabel, 0, 2);
+    account->addWidget(password_, 0, 3);
+    account->addWidget(addUser, 0, 4);
+    account->addWidget(groupLabel, 1, 0);
+    account->addWidget(groups_, 1, 1);
+    account->addWidget(noteLabel, 1, 2);
+    account->addWidget(note_, 1, 3);
+    account->addWidget(delUser, 1, 4);
+    account->addWidget(levelLabel, 2, 0);
+    account->addWidget(level_, 2, 1);
+    account->addWidget(languageLabel, 2, 2);
+    account->addWidget(language_, 2, 3);
+    account->addWidget(updateUser, 2, 4);
+    account->setColumnStretch(1, 1);
+    account->setColumnStretch(3, 1);
+
+    // The limits with their number boxes below, the counters at the right.
+    auto* limitGrid = new QGridLayout;
+    limitGrid->addWidget(accountAllowed_, 0, 0, 1, 3);
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        limitGrid->addWidget(limitOn_[i], row, 0);
+        limitGrid->addWidget(limit_[i], row, 1);
+        if (units[i] != nullptr) limitGrid->addWidget(units[i], row, 2);
+    }
+    limitGrid->setColumnStretch(3, 1);
+    limitGrid->addWidget(ipCheckingDisabled_, 0, 4, 1, 3);
+    limitGrid->addWidget(uploadedLabel, 1, 4);
+    limitGrid->addWidget(uploaded_, 1, 5);
+    limitGrid->addWidget(new QLabel(QStringLiteral("kb"), frame), 1, 6);
+    limitGrid->addWidget(downloadedLabel, 2, 4);
+    limitGrid->addWidget(downloaded_, 2, 5);
+    limitGrid->addWidget(new QLabel(QStringLiteral("kb"), frame), 2, 6);
+
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(allowLabel);
+    addressRow->addWidget(addresses_, 1);
+    addressRow->addWidget(addAddress);
+    addressRow->addWidget(delAddress);
+
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(account);
+    frameLayout->addSpacing(6);
+    frameLayout->addLayout(limitGrid);
+    frameLayout->addSpacing(6);
+    frameLayout->addLayout(addressRow);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(okButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(frame);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    QWidget* order[] = {users_, password_, addUser, groups_, note_, delUser, level_,
+                        language_, updateUser, accountAllowed_, limitOn_[0], limit_[0],
+                        limitOn_[1], limit_[1], limitOn_[2], limit_[2], limitOn_[3],
+                        limit_[3], ipCheckingDisabled_, uploaded_, downloaded_, addresses_,
+                        addAddress, delAddress, okButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    AttachTooltip(levelLabel,
+                  UsersTr("user's level , choose the proper one for the user , the guest can not "
+                          "perform any special commands and the root can do anything"));
+    AttachTooltip(noteLabel, UsersTr("this can be empty"));
+    AttachTooltip(allowLabel,
+                  UsersTr("the IP or IP range that is allowed to connect to this server , please "
+                          "input full IP or partial ( ex: 140.141.41. )"));
+    AttachTooltip(limit_[2], UsersTr("if you set the ratio to 1:3 that means by uploading 1kb "
+                                     "the user can download 3kb"));
+
+    connect(addUser, &QPushButton::clicked, this, [this] { present(model_.AddUser(form())); });
+    connect(delUser, &QPushButton::clicked, this,
+            [this] { present(model_.DeleteUser(form())); });
+    connect(updateUser, &QPushButton::clicked, this,
+            [this] { present(model_.UpdateUser(form())); });
+    connect(addAddress, &QPushButton::clicked, this,
+            [this] { present(model_.AddAddress(form())); });
+    connect(delAddress, &QPushButton::clicked, this,
+            [this] { present(model_.DeleteAddress(form())); });
+    connect(okButton, &QPushButton::clicked, this, &CUserManagerDlg::accept);
+}
+
+void CUserManagerDlg::connectCommands() {
+    connect(users_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { present(model_.ShowSelectedUser(index)); });
+    connect(groups_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { present(model_.SelectGroup(index)); });
+    const UserLimit limits[] = {UserLimit::Download, UserLimit::Upload, UserLimit::Ratio,
+                                UserLimit::MaxLogins};
+    for (std::size_t i = 0; i < limitOn_.size(); ++i) {
+        connect(limitOn_[i], &QCheckBox::clicked, this,
+                [this, limit = limits[i]] { limitClicked(limit); });
+    }
+    auto menuAction = [this](int id) { return findChild<QAction*>(ControlName(id)); };
+    connect(menuAction(32775), &QAction::triggered, this, [this] {
+        UserFilePrompts prompts(this);
+        present(model_.Open(prompts));
+    });
+    connect(menuAction(32776), &QAction::triggered, this, [this] { present(model_.New()); });
+    connect(menuAction(32777), &QAction::triggered, this, [this] { present(model_.Save()); });
+    connect(menuAction(32778), &QAction::triggered, this, [this] {
+        UserFilePrompts prompts(this);
+        present(model_.SaveAs(prompts));
+    });
+}
+
+void CUserManagerDlg::limitClicked(UserLimit limit) { present(model_.SetLimit(limit, form())); }
+
+UserManagerForm CUserManagerDlg::form() const {
+    UserManagerForm form;
+    form.userName = ComboBytes(users_);
+    form.password = TakeBytes(password_);
+    form.note = TakeBytes(note_);
+    form.group = ComboBytes(groups_);
+    form.address = ComboBytes(addresses_);
+    form.level = level_->currentIndex();
+    form.language = language_->currentIndex();
+    form.accountAllowed = accountAllowed_->isChecked();
+    form.downloadLimitOn = limitOn_[0]->isChecked();
+    form.uploadLimitOn = limitOn_[1]->isChecked();
+    form.ratioOn = limitOn_[2]->isChecked();
+    form.maxLoginsOn = limitOn_[3]->isChecked();
+    form.ipCheckingDisabled = ipCheckingDisabled_->isChecked();
+    form.downloadLimit = ToBytes(limit_[0]->Text());
+    form.uploadLimit = ToBytes(limit_[1]->Text());
+    form.ratio = ToBytes(limit_[2]->Text());
+    form.maxLogins = ToBytes(limit_[3]->Text());
+    form.uploaded = ToBytes(uploaded_->text());
+    form.downloaded = ToBytes(downloaded_->text());
+    return form;
+}
+
+void CUserManagerDlg::present(const UserManagerOutcome& outcome) {
+    syncBoxes(!outcome.showValues);
+    if (outcome.showValues) showValues();
+    const std::string& title = model_.WindowTitle();
+    setWindowTitle(title.empty() ? UsersTr("User Management Dialog") : FromBytes(title));
+    report(outcome);
+}
+
+void CUserManagerDlg::syncBoxes(bool keepTexts) {
+    const struct {
+        QComboBox* box;
+        ByteListModel* list;
+        const UserManagerBox& entries;
+    } boxes[] = {{users_, usersModel_, model_.Users()},
+                 {groups_, groupsModel_, model_.Groups()},
+                 {addresses_, addressesModel_, model_.Addresses()}};
+    for (const auto& b : boxes) {
+        const QSignalBlocker blocker(b.box);
+        const QString text = b.box->currentText();
+        if (!b.list->Show(b.entries.Entries(), b.entries.Revision())) continue;
+        b.box->setCurrentIndex(b.entries.Selected());
+        if (keepTexts) b.box->setEditText(text);
+    }
+}
+
+void CUserManagerDlg::showValues() {
+    const UserManagerValues& v = model_.Values();
+    const struct {
+        QComboBox* box;
+        const UserManagerBox& entries;
+        const std::string& text;
+    } boxes[] = {{users_, model_.Users(), v.userName},
+                 {groups_, model_.Groups(), v.group},
+                 {addresses_, model_.Addresses(), v.address}};
+    for (const auto& b : boxes) {
+        const QSignalBlocker blocker(b.box);
+        b.box->setCurrentIndex(b.entries.Selected());
+        ShowBytes(b.box->lineEdit(), b.text);
+    }
+    {
+        const QSignalBlocker levelBlocker(level_);
+        const QSignalBlocker languageBlocker(language_);
+        level_->setCurrentIndex(model_.Level());
+        language_->setCurrentIndex(model_.Language());
+    }
+    ShowBytes(password_, v.password);
+    ShowBytes(note_, v.note);
+    accountAllowed_->setChecked(v.accountAllowed);
+    ipCheckingDisabled_->setChecked(v.ipCheckingDisabled);
+    const bool on[] = {v.downloadLimitOn, v.uploadLimitOn, v.ratioOn, v.maxLoginsOn};
+    const std::uint32_t numbers[] = {v.downloadLimit, v.uploadLimit, v.ratio, v.maxLogins};
+    const UserLimit limits[] = {UserLimit::Download, UserLimit::Upload, UserLimit::Ratio,
+                                UserLimit::MaxLogins};
+    for (std::size_t i = 0; i < limit_.size(); ++i) {
+        limitOn_[i]->setChecked(on[i]);
+        limit_[i]->SetText(Unsigned(numbers[i]));
+        limit_[i]->setEnabled(model_.NumberBoxEnabled(limits[i]));
+    }
+    uploaded_->setText(Unsigned(v.uploaded));
+    downloaded_->setText(Unsigned(v.downloaded));
+}
+
+void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
+    switch (outcome.message) {
+    case Message::None:
+        return;
+    case Message::UserNameEmpty:
+        Prompts::Message(this, ErrorCaption(), UsersTr("username is empty , can not proceed"));
+        return;
+    case Message::BadValue:
+        Prompts::Message(this, ErrorCaption(), FormatProblemText(*outcome.problem),
+                         QMessageBox::Warning);
+        if (auto* box = FindControl(this, static_cast<int>(outcome.focus))) {
+            box->setFocus(Qt::OtherFocusReason);
+            if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+            if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+            if (auto* spin = qobject_cast<UnsignedSpinBox*>(box)) spin->selectAll();
+        }
+        return;
+    case Message::FileFailed:
+        Prompts::Message(this, ErrorCaption(), FileErrorText(*outcome.fileError),
+                         QMessageBox::Critical);
+        return;
+    case Message::NoFileNamed:
+        Prompts::Message(this, ErrorCaption(), NoFileNamedText(outcome.fileKind),
+                         QMessageBox::Warning);
+        return;
+    case Message::LongLine:
+        Prompts::Message(this, outcome.warning ? WarningCaption() : ErrorCaption(),
+                         LongLineText(*outcome.longLine, !outcome.warning), QMessageBox::Warning);
+        return;
+    }
+}
+
+void CUserManagerDlg::accept() {
+    const UserManagerOutcome outcome = model_.Ok(form());
+    if (!outcome.accepted) {
+        report(outcome);
+        return;
+    }
+    QDialog::accept();
+}
+
+}  // namespace ftpd

@@ -1,0 +1,169 @@
+#include "wizard/users/UsersGroupsIntroDlg.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "wizard/app/Artwork.h"
+#include "wizard/app/Bytes.h"
+#include "wizard/app/ControlIds.h"
+#include "wizard/app/Prompts.h"
+#include "wizard/app/WizardContext.h"
+#include "wizard/app/WizardTexts.h"
+#include "wizard/users/UserFilePrompts.h"
+#include "wizard/users/UserManagerDlg.h"
+#include "wizard/users/UsersTexts.h"
+
+namespace ftpd {
+namespace {
+
+using Move = UsersGroupsIntroOutcome::Move;
+
+QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setMinimumWidth(380);
+    return label;
+}
+
+QPushButton* Button(int id, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id, text.trimmed());
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
+    if (!context.currentDirectory) return std::nullopt;  // the process's own, at each search
+    return context.currentDirectory();
+}
+
+}  // namespace
+
+CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* parent)
+    : DesignPage(context, 142, parent), model_(context.state, FolderOf(context)) {
+    setWindowTitle(UsersTr("server configuration wizard - users and groups"));
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("IDB_139"));
+    picture->setPixmap(Artwork::PageStrip());
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* intro = WrappedText(
+        UsersTr("SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
+                "require Windows NT's security system and it can provide its own user and group "
+                "security system ."),
+        QStringLiteral("IDC_STATIC_INTRO"), this);
+    auto* now = WrappedText(
+        UsersTr("Now you can add / delete / change users and groups for your FTP servers , and "
+                "if you have already setup some users and groups you can skip this step and "
+                "click the Next directly"),
+        QStringLiteral("IDC_STATIC_NOW"), this);
+
+    path_ = new QLineEdit(this);
+    SetControlId(path_, 1002);
+    // Shown until the page opens and takes its own path (see exec()).
+    path_->setText(FromBytes(context.state.userFilePath));
+    auto* pathLabel = new QLabel(UsersTr("Now using:"), this);
+    LabelControl(pathLabel, path_);
+    auto* browse = Button(1012, QStringLiteral("..."), this);
+    browse->setAccessibleName(UsersTr("Browse for a users file"));
+    browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 28);
+    auto* setup = Button(1006, UsersTr("setup users and groups "), this);
+
+    auto* next = Button(1, UsersTr("Next"), this);
+    next->setDefault(true);
+    auto* back = Button(2, UsersTr("Back"), this);
+    auto* cancel = Button(1038, UsersTr("Cancel"), this);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(pathLabel);
+    pathRow->addWidget(path_, 1);
+    pathRow->addWidget(browse);
+
+    auto* setupRow = new QHBoxLayout;
+    setupRow->addStretch(1);
+    setupRow->addWidget(setup);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(intro);
+    texts->addSpacing(8);
+    texts->addWidget(now);
+    texts->addStretch(1);
+    texts->addLayout(pathRow);
+    texts->addLayout(setupRow);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(back);
+    buttons->addWidget(next);
+    buttons->addSpacing(12);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    setTabOrder(path_, browse);
+    setTabOrder(browse, setup);
+    setTabOrder(setup, back);
+    setTabOrder(back, next);
+    setTabOrder(next, cancel);
+
+    connect(browse, &QPushButton::clicked, this, [this] {
+        UserFilePrompts prompts(this);
+        present(model_.Browse(prompts));
+    });
+    connect(setup, &QPushButton::clicked, this, [this] {
+        UserFilePrompts prompts(this);
+        const UsersGroupsIntroOutcome outcome = model_.SetupUsersAndGroups(pathBox(), prompts);
+        present(outcome);
+        if (outcome.openUserManager) {
+            CUserManagerDlg dialog(this->context(), this);
+            dialog.exec();
+        }
+    });
+    connect(next, &QPushButton::clicked, this, [this] { present(model_.Next(pathBox())); });
+    connect(back, &QPushButton::clicked, this, [this] { present(model_.Back(pathBox())); });
+    connect(cancel, &QPushButton::clicked, this, [this] { present(model_.Cancel()); });
+}
+
+int CUsersGroupsIntroDlg::exec() {
+    UserFilePrompts prompts(this);
+    present(model_.Open(prompts));
+    return DesignPage::exec();
+}
+
+void CUsersGroupsIntroDlg::reject() { present(model_.Back(pathBox())); }
+
+std::string CUsersGroupsIntroDlg::pathBox() const { return ToBytes(path_->text()); }
+
+void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
+    if (outcome.showPath) path_->setText(FromBytes(model_.Path()));
+    if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed) {
+        Prompts::Message(this, ErrorCaption(), FileErrorText(*outcome.fileError),
+                         QMessageBox::Critical);
+    } else if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue) {
+        Prompts::Message(this, ErrorCaption(), FormatProblemText(*outcome.problem),
+                         QMessageBox::Warning);
+        path_->setFocus(Qt::OtherFocusReason);
+        path_->selectAll();
+    }
+    switch (outcome.move) {
+    case Move::Stay: return;
+    case Move::NextPage: leave(PageMove::Next); return;
+    case Move::PreviousPage: leave(PageMove::Back); return;
+    case Move::EndProgram: leave(PageMove::ExitProgram); return;
+    }
+}
+
+}  // namespace ftpd
