@@ -42,6 +42,10 @@ private:
     void Run(const std::function<VfsOutcome()>& command);
     void ShowNotices(const VfsOutcome& outcome);
     void MountSelectionChanged();
+    void openFile();
+    void newFile();
+    void saveFile();
+    void saveFileAs();
     void OwnerTextChanged(bool user);
     void ChooseFolder();
 

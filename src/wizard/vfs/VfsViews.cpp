@@ -1,10 +1,59 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+
+#include "models/WizardState.h"
+#include "wizard/app/ControlIds.h"
 #include "wizard/app/ViewRegistry.h"
+#include "wizard/app/WizardContext.h"
+#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/vfs/CVfsIntroDlg.h"
 
 namespace ftpd {
+namespace {
 
-// The virtual file system module's views plug in here: page 4
-// (registry.setDesignPage(4, ...)), the editor in file mode (registry.setVfsEditor(...)) and
-// their screenshot scenes.
-void RegisterVfsViews(ViewRegistry& registry) { static_cast<void>(registry); }
+// The editor as an administrator leaves it after adding a few mount points: folders every
+// Linux system has, so the picture is the same on every machine, and a root folder that
+// does not exist here, to show how the tree marks it.
+std::unique_ptr<QWidget> EditorScene(WizardContext& context) {
+    QTemporaryDir folder;
+    const std::string users = folder.filePath(QStringLiteral("site.user")).toStdString();
+    std::ofstream(users, std::ios::binary)
+        << "alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n"
+           "bob:3:pw:guests:1:0:0:0:0:0:0:0::eng\r\n";
+    context.state.userFilePath = users;
+    context.state.definition.rootDirectory = "/srv/ftp";
+    auto editor = std::make_unique<CVfsEditorDlg>(context, nullptr);
+    editor->show();
+    const auto add = [&](const char* physical, const char* virtualPath) {
+        FindControl<QLineEdit>(editor.get(), 1003)->setText(QString::fromLatin1(physical));
+        FindControl<QLineEdit>(editor.get(), 1004)->setText(QString::fromLatin1(virtualPath));
+        FindControl<QPushButton>(editor.get(), 1013)->click();
+    };
+    add("/usr/share/doc", "/pub/docs");
+    add("/var/tmp", "/incoming");
+    add("/usr/share", "/pub/mirror/share");
+    return editor;
+}
+
+}  // namespace
+
+void RegisterVfsViews(ViewRegistry& registry) {
+    registry.setDesignPage(4, [](WizardContext& context, QWidget* parent) {
+        return std::make_unique<CVfsIntroDlg>(context, parent);
+    });
+    registry.setVfsEditor([](WizardContext& context, QWidget* parent) {
+        CVfsEditorDlg editor(context, parent);
+        editor.setFileMode(true);
+        editor.exec();
+    });
+    registry.addScreenshot(QStringLiteral("vfs_page"), [](WizardContext& context) {
+        return std::make_unique<CVfsIntroDlg>(context, nullptr);
+    });
+    registry.addScreenshot(QStringLiteral("vfs_editor"), EditorScene);
+}
 
 }  // namespace ftpd
