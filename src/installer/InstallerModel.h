@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ftpd {
+
+// Starts `service -install` without waiting for it (the service host shows its own result).
+class ServiceLauncher {
+public:
+    virtual ~ServiceLauncher() = default;
+    // Empty when the program started, else the system's reason why not.
+    virtual std::string StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& workingDirectory) = 0;
+};
+
+// What a click on Install came to, for the window to show.
+struct InstallOutcome {
+    enum class Kind {
+        Started,        // files written, `service -install` started; nothing to show
+        NoServiceHost,  // plain message, then the program ends
+        NoServer,       // plain message, then the program ends
+        Failed,         // error message; the window stays open
+    };
+    Kind kind = Kind::Started;
+    std::string text;    // the message, exactly as shown
+    std::string detail;  // what failed on which file, shown below it (may be empty)
+
+    bool EndsProgram() const { return kind == Kind::NoServiceHost || kind == Kind::NoServer; }
+};
+
+// The install of TaskKeeperMng, without a window: checks that `service` and `ftpharbor` sit
+// in the installer's folder, writes the program list file naming `ftpharbor`, sets INIPath
+// to that file, and starts `service -install` from the installer's folder.
+class InstallerModel {
+public:
+    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher);
+
+    InstallOutcome Install();
+
+    // The folder with a trailing "/".
+    const std::string& installerDirectory() const { return directory_; }
+
+private:
+    std::string directory_;
+    ServiceLauncher& launcher_;
+};
+
+// `text` with a full stop added when its last character sorts after the full stop, as an
+// error the program did not handle is shown ("File access denied" gets one, a text ending in
+// a quotation mark does not).
+std::string WithFullStop(std::string text);
+
+}  // namespace ftpd

@@ -1,0 +1,30 @@
+// Renders the installer's window to a PNG (run on the offscreen platform).
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include "installer/TForm10.h"
+
+namespace {
+
+class NoLaunch : public ftpd::ServiceLauncher {
+public:
+    std::string StartDetached(const std::filesystem::path&, const std::vector<std::string>&,
+                              const std::filesystem::path&) override {
+        return {};
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QString target = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("installer.png");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    NoLaunch launcher;
+    ftpd::TForm10 form("/opt/sorrelftpd", launcher);
+    form.show();
+    QApplication::processEvents();
+    return form.grab().save(target) ? 0 : 1;
+}

@@ -1,0 +1,171 @@
+// The installer's window on the offscreen platform, clicked through for real.
+#include "installer/TForm10.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "InstallerTestSupport.h"
+#include "installer/DetachedLauncher.h"
+#include "installer/MessageBox.h"
+
+namespace ftpd::test {
+namespace {
+
+class TForm10Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QApplication::instance() != nullptr) return;
+        static int argc = 1;
+        static char name[] = "TaskKeeperMng";
+        static char* argv[] = {name, nullptr};
+        static QApplication* application = new QApplication(argc, argv);
+        (void)application;
+    }
+    void SetUp() override { MessageBox::reset(); }
+    void TearDown() override { MessageBox::reset(); }
+};
+
+std::string ExpectedUnit(const fs::path& service) {
+    return "[Unit]\nDescription=TaskKeeper\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
+           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=mixed\nTimeoutStopSec=30\n"
+           "Restart=no\n\n[Install]\nWantedBy=multi-user.target\n";
+}
+
+TEST_F(TForm10Test, TheWindowAsDesigned) {
+    InstallerSandbox sandbox;
+    DetachedLauncher launcher;
+    TForm10 form(sandbox.folder(), launcher);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    EXPECT_EQ(form.objectName(), "TForm10");
+    EXPECT_EQ(form.windowTitle(), "SorrelFTPD");
+    EXPECT_EQ(form.frameGeometry().size(), QSize(227, 111));
+    QRect screen = form.screen()->geometry();
+    EXPECT_EQ(form.frameGeometry().topLeft(),
+              QPoint(screen.x() + (screen.width() - 227) / 2, screen.y() + (screen.height() - 111) / 2));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowIcon().isNull());
+
+    struct Control {
+        QWidget* widget;
+        const char* name;
+        QRect geometry;
+    };
+    for (const Control& c : {Control{form.Image1, "Image1", QRect(0, 0, 217, 49)},
+                             Control{form.BitBtn1, "BitBtn1", QRect(32, 56, 65, 25)},
+                             Control{form.Button3, "Button3", QRect(120, 56, 65, 25)}}) {
+        EXPECT_EQ(c.widget->objectName(), c.name);
+        EXPECT_EQ(c.widget->geometry(), c.geometry) << c.name;
+    }
+    EXPECT_EQ(form.BitBtn1->text(), "Install");
+    EXPECT_EQ(form.Button3->text(), "Close");
+    EXPECT_EQ(form.Image1->pixmap().size(), QSize(211, 44));
+    for (QPushButton* button : {form.BitBtn1, form.Button3}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+    EXPECT_EQ(form.font().pixelSize(), 11);
+
+    // Focus starts on Close; Tab goes to Install, then round to Close.
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Button3->hasFocus(); }));
+    QTest::keyClick(&form, Qt::Key_Tab);
+    EXPECT_TRUE(form.BitBtn1->hasFocus());
+    QTest::keyClick(&form, Qt::Key_Tab);
+    EXPECT_TRUE(form.Button3->hasFocus());
+}
+
+TEST_F(TForm10Test, CloseEndsTheProgram) {
+    InstallerSandbox sandbox;
+    DetachedLauncher launcher;
+    TForm10 form(sandbox.folder(), launcher);
+    form.show();
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// The whole install: the real `service -install` runs from the installer's folder.
+TEST_F(TForm10Test, InstallWritesEverythingAndRegistersTheService) {
+    InstallerSandbox sandbox("Sorrel FTPD");
+    sandbox.PlaceService(FTPD_SERVICE_BIN);
+    sandbox.PlaceServer();
+    DetachedLauncher launcher;
+    TForm10 form(sandbox.folder(), launcher);
+    form.show();
+    QSignalSpy finished(&launcher, &DetachedLauncher::finished);
+
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 0);
+    EXPECT_TRUE(MessageBox::shown().empty());
+    EXPECT_TRUE(form.isVisible());
+
+    const std::string list = "\"" + (sandbox.folder() / "ftpharbor").string() + "\"\r\n";
+    const std::string registry = InstallerSandbox::Registry(sandbox.listFile().string());
+    const std::string unit = ExpectedUnit(sandbox.folder() / "service");
+    EXPECT_EQ(ReadFile(sandbox.listFile()), list);
+    EXPECT_EQ(ReadFile(sandbox.registryFile()), registry);
+    EXPECT_EQ(ReadFile(sandbox.unitFile()), unit);
+    EXPECT_TRUE(fs::is_symlink(sandbox.root() / "etc/systemd/system/multi-user.target.wants/TaskKeeper.service"));
+    EXPECT_EQ(launcher.running(), 0u);
+
+    // Again: the same files, and the service host refuses a second registration.
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 1);
+    EXPECT_EQ(ReadFile(sandbox.listFile()), list);
+    EXPECT_EQ(ReadFile(sandbox.registryFile()), registry);
+    EXPECT_EQ(ReadFile(sandbox.unitFile()), unit);
+}
+
+TEST_F(TForm10Test, AMissingProgramIsToldAndEndsTheProgram) {
+    struct Case {
+        bool service;
+        const char* text;
+    };
+    for (const Case& c : {Case{false, "No Sorrel TaskKeeper founded!"}, Case{true, "No SorrelFTPD execution file founded!"}}) {
+        MessageBox::reset();
+        InstallerSandbox sandbox;
+        if (c.service) sandbox.PlaceService();
+        DetachedLauncher launcher;
+        TForm10 form(sandbox.folder(), launcher);
+        form.show();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(MessageBox::shown().size(), 1u);
+        EXPECT_EQ(MessageBox::shown()[0].text, c.text);
+        EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
+        EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::None);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(fs::exists(sandbox.listFile()));
+    }
+}
+
+TEST_F(TForm10Test, AFailureIsAnErrorBoxAndTheWindowStays) {
+    InstallerSandbox sandbox;
+    sandbox.PlaceService();
+    sandbox.PlaceServer();
+    fs::remove_all(sandbox.root() / "etc");
+    DetachedLauncher launcher;
+    TForm10 form(sandbox.folder(), launcher);
+    form.show();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(MessageBox::shown().size(), 1u);
+    EXPECT_EQ(MessageBox::shown()[0].text, "File not found.");
+    EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
+    EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Error);
+    EXPECT_TRUE(MessageBox::shown()[0].detail.contains(QString::fromStdString(sandbox.listFile().string())));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(launcher.running(), 0u);
+}
+
+}  // namespace
+}  // namespace ftpd::test
