@@ -6,6 +6,14 @@
 namespace ftpd {
 namespace {
 
+// The value in quotes after the field's name; a value left out (a password) is not shown.
+std::string Named(const std::string& what, std::string_view value) {
+    if (value.empty()) return what;
+    std::string named = what + " \"";
+    named.append(value).push_back('"');
+    return named;
+}
+
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');
     quoted.append(text).push_back('"');
@@ -40,10 +48,10 @@ std::string FormatProblem::English() const {
     case Kind::SeparatorInField:
         if (separator == '\r' || separator == '\n')
             return what + " contains a line break, which would split its line in two";
-        return what + " " + Quoted(value) + " contains " + Quoted(std::string(1, separator)) +
+        return Named(what, value) + " contains " + Quoted(std::string(1, separator)) +
                ", which separates " + WhatTheSeparatorSeparates(separator);
     case Kind::AtInUserName:
-        return what + " " + Quoted(value) + " contains \"@\", which separates " +
+        return Named(what, value) + " contains \"@\", which separates " +
                WhatTheSeparatorSeparates('@');
     case Kind::TooLong:
         return what + " is " + std::to_string(actual) + " bytes long; at most " +
@@ -54,7 +62,7 @@ std::string FormatProblem::English() const {
     case Kind::Empty:
         return what + " is empty";
     case Kind::NotANumber:
-        return what + " " + Quoted(value) + " is not a whole number from 0 to 4294967295";
+        return Named(what, value) + " is not a whole number from 0 to 4294967295";
     }
     return what;
 }
@@ -127,8 +135,10 @@ Problem ParseUnsigned32(std::string_view what, std::string_view text, std::uint3
 }
 
 Problem CheckUserRecord(const UserRecord& record) {
-    return FirstOf({CheckUserName(record.name), CheckTextField("password", record.password, ':'),
-                    CheckGroupName(record.group), CheckTextField("note", record.note, ':'),
+    Problem password = CheckTextField("password", record.password, ':');
+    if (password) password->value.clear();  // never quote a password back
+    return FirstOf({CheckUserName(record.name), password, CheckGroupName(record.group),
+                    CheckTextField("note", record.note, ':'),
                     CheckTextField("language", record.language, ':'),
                     CheckLine("user record", FormatUserRecord(record))});
 }

@@ -65,6 +65,9 @@ TEST(FormatLimits, RecordsThatPassReadBackTheSame) {
     record.note = "";
     record.password = "p\r";
     EXPECT_EQ(CheckUserRecord(record)->separator, '\r');
+    record.password = "se:cret";
+    EXPECT_EQ(Message(CheckUserRecord(record)),
+              "password contains \":\", which separates the fields of the users file");
 }
 
 TEST(FormatLimits, MountLines) {
