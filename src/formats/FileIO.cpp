@@ -42,11 +42,16 @@ fs::path ResolveLinks(const fs::path& path, const fs::path& named) {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1,
-                           '\0');
-        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) throw FileError(FileError::Operation::Write, named, errno);
-        target.resize(static_cast<std::size_t>(n));
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        for (;;) {
+            ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n < 0) throw FileError(FileError::Operation::Write, named, errno);
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);  // the link changed or reports no size
+        }
         fs::path next(target);
         current = next.is_absolute() ? next : current.parent_path() / next;
     }

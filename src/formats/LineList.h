@@ -81,7 +81,8 @@ private:
 
 // Merges the lines of the file at `path` into `list` by the insertion rule: pieces of at
 // most 511 bytes, CR LF or LF ends removed (a lone CR stays), empty and repeated lines
-// skipped. A missing file leaves the list unchanged; any other failure throws FileError.
+// skipped; every other byte, NUL included, is kept. A missing file leaves the list
+// unchanged; any other failure throws FileError.
 void ReadLineList(const std::filesystem::path& path, LineList& list);
 
 // Writes every entry in list order, each ended by CR LF, replacing the file atomically.
@@ -97,8 +98,8 @@ void CollectListBoxLines(const Range& items, LineList& list) {
 }
 
 // Field `n` (from 0) of `line` split at `separator`. See the routine's rules: true with
-// the field in `out`; false with `out` emptied when n is 1 and the line holds no
-// separator; otherwise false with `out` untouched.
+// the field in `out`; false with `out` emptied when n is 1 and the line, not empty,
+// holds no separator; otherwise false with `out` untouched.
 bool GetField(int n, std::string_view line, std::string& out, char separator);
 
 }  // namespace ftpd
