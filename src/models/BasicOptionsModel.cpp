@@ -1,0 +1,104 @@
+#include "models/BasicOptionsModel.h"
+
+#include <algorithm>
+#include <numeric>
+#include <system_error>
+
+#include "formats/FormatLimits.h"
+
+namespace ftpd {
+namespace {
+
+std::string InFolder(const std::filesystem::path& folder, const char* name) {
+    // Without a readable current folder the bare name still points there.
+    return folder.empty() ? std::string(name) : (folder / name).string();
+}
+
+}  // namespace
+
+BasicOptionsValues BasicOptionsModel::Open(const std::vector<std::string>& hostAddresses,
+                                           const std::filesystem::path& currentDirectory) {
+    const ServerDefinition& d = state_.definition;
+    BasicOptionsValues values;
+
+    // A list sorted as text: each address goes in at its place and is selected, so the
+    // address reported last ends up selected.
+    std::vector<std::size_t> order(hostAddresses.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return hostAddresses[a] < hostAddresses[b];
+    });
+    addresses_.clear();
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        addresses_.push_back(hostAddresses[order[position]]);
+        if (order[position] + 1 == hostAddresses.size()) values.selectedAddress = position;
+    }
+    const auto match = std::find(addresses_.begin(), addresses_.end(), d.serverIp);
+    if (match != addresses_.end())
+        values.selectedAddress = static_cast<std::size_t>(match - addresses_.begin());
+
+    state_.userFilePath = InFolder(currentDirectory, "default.user");
+    state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+
+    values.serverName = d.serverName;
+    values.port = std::to_string(d.listenPort);
+    values.autoChooseIp = d.autoChooseIp != 0;
+    values.rootDirectory = d.rootDirectory;
+    values.allowAnonymous = d.allowAnonymous != 0;
+    values.useAnonymousMax = d.useAnonymousMax != 0;
+    values.useUserMax = d.useUserMax != 0;
+    values.useMaxUsersPerIp = d.useMaxUsersPerIp != 0;
+    values.anonymousMax = std::to_string(d.anonymousMax);
+    values.userMax = std::to_string(d.userMax);
+    values.maxUsersPerIp = std::to_string(d.maxUsersPerIp);
+    return values;
+}
+
+std::optional<FieldProblem> BasicOptionsModel::Read(const BasicOptionsValues& values,
+                                                    Numbers& numbers) const {
+    using namespace BasicOptionsIds;
+    FieldCheck check;
+    check.MaxCharacters(kServerName, values.serverName, kMaxServerNameCharacters)
+        .Unsigned(kPort, values.port, numbers.port)
+        .MaxPathBytes(kRootDirectory, values.rootDirectory, kMaxPathBytes)
+        .UnsignedInRange(kAnonymousMax, values.anonymousMax, 1, 65535, numbers.anonymousMax)
+        .UnsignedInRange(kUserMax, values.userMax, 1, 65535, numbers.userMax)
+        .UnsignedInRange(kMaxPerIp, values.maxUsersPerIp, 1, 65535, numbers.maxUsersPerIp);
+    return check.problem();
+}
+
+BasicOptionsModel::NextResult BasicOptionsModel::Next(const BasicOptionsValues& values) {
+    Numbers numbers;
+    if (auto problem = Read(values, numbers)) return {problem, std::nullopt, false};
+
+    ServerDefinition& d = state_.definition;
+    d.serverName = values.serverName;
+    d.listenPort = numbers.port;
+    d.autoChooseIp = values.autoChooseIp ? 1 : 0;
+    d.rootDirectory = values.rootDirectory;
+    if (values.selectedAddress && *values.selectedAddress < addresses_.size())
+        d.serverIp = addresses_[*values.selectedAddress];
+    d.allowAnonymous = values.allowAnonymous ? 1 : 0;
+    d.useAnonymousMax = values.useAnonymousMax ? 1 : 0;
+    d.useUserMax = values.useUserMax ? 1 : 0;
+    d.useMaxUsersPerIp = values.useMaxUsersPerIp ? 1 : 0;
+    d.anonymousMax = numbers.anonymousMax;
+    d.userMax = numbers.userMax;
+    d.maxUsersPerIp = numbers.maxUsersPerIp;
+
+    if (d.rootDirectory.empty()) return {std::nullopt, WizardMessage::RootDirectoryEmpty, false};
+    std::error_code error;
+    if (!std::filesystem::is_directory(d.rootDirectory, error))
+        return {std::nullopt, WizardMessage::RootDirectoryMissing, false};
+    return {std::nullopt, std::nullopt, true};
+}
+
+BasicOptionsModel::CheckResult BasicOptionsModel::CheckPort(
+    const BasicOptionsValues& values,
+    const std::function<PortStatus(std::uint32_t)>& probe) const {
+    Numbers numbers;
+    if (auto problem = Read(values, numbers)) return {problem, std::nullopt};
+    return {std::nullopt, probe(numbers.port)};
+}
+
+}  // namespace ftpd

@@ -1,0 +1,79 @@
+#include "models/FinishModel.h"
+
+#include "formats/FormatLimits.h"
+#include "formats/LineList.h"
+#include "formats/ServerDefinition.h"
+#include "formats/StartupList.h"
+
+namespace ftpd {
+
+FinishValues FinishModel::Open() {
+    const std::string& name = state_.definition.serverName;
+    const auto propose = [&](std::string& path, const char* extension) {
+        if (!path.empty()) return;
+        const std::string file = name + extension;
+        path = folder_.empty() ? file : (folder_ / file).string();
+    };
+    propose(state_.definitionFilePath, ".ftpd");
+    propose(state_.vfsFilePath, ".vfs");
+    propose(state_.userFilePath, ".user");
+    propose(state_.allowFilePath, ".allow");
+    return {state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
+            state_.allowFilePath, state_.definition.startWithServer != 0};
+}
+
+std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {
+    using namespace FinishIds;
+    FieldCheck check;
+    check.MaxPathBytes(kDefinitionFile, values.definitionFilePath, kMaxPathBytes)
+        .MaxPathBytes(kVfsFile, values.vfsFilePath, kMaxPathBytes)
+        .MaxPathBytes(kUserFile, values.userFilePath, kMaxPathBytes)
+        .MaxPathBytes(kAllowFile, values.allowFilePath, kMaxPathBytes);
+    if (!check.ok()) return check.problem();
+    state_.definitionFilePath = values.definitionFilePath;
+    state_.vfsFilePath = values.vfsFilePath;
+    state_.userFilePath = values.userFilePath;
+    state_.allowFilePath = values.allowFilePath;
+    state_.definition.startWithServer = values.startWithServer ? 1 : 0;
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> FinishModel::Back(const FinishValues& values) {
+    return Store(values);
+}
+
+std::filesystem::path FinishModel::StartupListPath() const {
+    return folder_.empty() ? std::filesystem::path(kStartupListFileName)
+                           : folder_ / kStartupListFileName;
+}
+
+FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
+    FinishResult result;
+    result.invalid = Store(values);
+    if (result.invalid) return result;
+    try {
+        WriteServerDefinition(state_.definition, state_.dataFilePaths(),
+                              state_.definitionFilePath);
+        WriteLineList(state_.vfsLines, state_.vfsFilePath);
+        if (!state_.userLines.empty()) {
+            // The users file holds passwords in plain text.
+            WriteLineList(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly);
+        } else {
+            result.messages.push_back(WizardMessage::UserListEmpty);
+        }
+        if (!state_.allowLines.empty()) {
+            WriteLineList(state_.allowLines, state_.allowFilePath);
+        } else {
+            result.messages.push_back(WizardMessage::AllowListEmpty);
+        }
+        if (state_.definition.startWithServer != 0)
+            AddStartupEntry(state_.definitionFilePath, StartupListPath());
+    } catch (const FileError& error) {
+        result.error = error;
+        return result;
+    }
+    result.done = true;
+    return result;
+}
+
+}  // namespace ftpd

@@ -1,0 +1,47 @@
+#include "models/MoreOptionsModel.h"
+
+namespace ftpd {
+
+MoreOptionsValues MoreOptionsModel::Open() const {
+    const ServerDefinition& d = state_.definition;
+    MoreOptionsValues values;
+    values.ipCheckMode = (d.ipCheckMode == 1 || d.ipCheckMode == 2) ? d.ipCheckMode : 0;
+    values.checkDataConnectionIp = d.checkDataConnectionIp != 0;
+    values.useDataPortRange = d.useDataPortRange != 0;
+    values.portFrom = std::to_string(d.portFrom);
+    values.portTo = std::to_string(d.portTo);
+    values.timeoutEnabled = d.timeoutEnabled != 0;
+    values.timeoutSeconds = std::to_string(d.timeoutSeconds);
+    values.pasvIpRolling = d.pasvIpRolling != 0;
+    return values;
+}
+
+void MoreOptionsModel::PickIpCheckMode(int mode) {
+    if (mode == 1 || mode == 2) state_.definition.ipCheckMode = mode;
+}
+
+std::optional<FieldProblem> MoreOptionsModel::Leave(const MoreOptionsValues& values) {
+    using namespace MoreOptionsIds;
+    std::uint32_t portFrom = 0;
+    std::uint32_t portTo = 0;
+    std::int32_t timeout = 0;
+    FieldCheck check;
+    check.Unsigned(kPortFrom, values.portFrom, portFrom)
+        .Unsigned(kPortTo, values.portTo, portTo)
+        .IntegerInRange(kTimeout, values.timeoutSeconds, kMinTimeout, kMaxTimeout, timeout);
+    if (!check.ok()) return check.problem();
+
+    ServerDefinition& d = state_.definition;
+    d.timeoutEnabled = values.timeoutEnabled ? 1 : 0;
+    d.checkDataConnectionIp = values.checkDataConnectionIp ? 1 : 0;
+    d.useDataPortRange = values.useDataPortRange ? 1 : 0;
+    d.pasvIpRolling = values.pasvIpRolling ? 1 : 0;
+    if (values.useDataPortRange) {
+        d.portFrom = portFrom;
+        d.portTo = portTo;
+    }
+    if (values.timeoutEnabled) d.timeoutSeconds = timeout;
+    return std::nullopt;
+}
+
+}  // namespace ftpd

@@ -1,0 +1,138 @@
+#include "wizard/pages/FinishDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "models/LocateDataFile.h"
+#include "wizard/app/Bytes.h"
+#include "wizard/app/FieldProblemView.h"
+#include "wizard/app/FileErrorView.h"
+#include "wizard/app/PageWidgets.h"
+#include "wizard/app/Prompts.h"
+#include "wizard/app/Translate.h"
+#include "wizard/app/WizardContext.h"
+#include "wizard/app/WizardTexts.h"
+
+namespace ftpd {
+
+using namespace FinishIds;
+
+CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
+    : DesignPage(context, 135, parent), model_(context.state, context.currentDirectory()) {
+    setWindowTitle(WizTr("server configuration wizard - finishing the setup"));
+
+    auto* intro = MakeLabel(
+        this, WizTr("Congratulation ! you are about to finish the SORREL FTP SERVER "
+                    "configuration wizard , please enter the desired names for the 4 "
+                    "configuration files , and please save them into the SORREL FTP SERVER "
+                    "program directory ."));
+    intro->setObjectName(QStringLiteral("IDC_STATIC_CONGRATULATION"));
+    intro->setWordWrap(true);
+
+    auto* group = new QGroupBox(WizTr("Save file names as ..."), this);
+    group->setObjectName(QStringLiteral("IDC_STATIC_SAVE"));
+    auto* grid = new QGridLayout(group);
+    const auto fileRow = [&](int row, const char* label, int editId, int buttonId,
+                             QLineEdit*& edit, QString filter, const char* extension) {
+        auto* text = MakeLabel(group, WizTr(label));
+        edit = MakeEdit(group, editId, text);
+        edit->setMinimumWidth(320);
+        auto* browse = MakeButton(group, buttonId, QStringLiteral("..."));
+        browse->setAccessibleName(text->text());
+        grid->addWidget(text, row * 2, 0, 1, 2);
+        grid->addWidget(edit, row * 2 + 1, 0);
+        grid->addWidget(browse, row * 2 + 1, 1);
+        QLineEdit* box = edit;
+        connect(browse, &QPushButton::clicked, this,
+                [this, box, filter, extension] { choose(box, filter, extension); });
+    };
+    fileRow(0, "server configuration file *.ftpd:", kDefinitionFile, kDefinitionBrowse,
+            definition_, DefinitionFilterText(), "ftpd");
+    fileRow(1, "virtual file system configuration file *.vfs:", kVfsFile, kVfsBrowse, vfs_,
+            FilterText(DataFileKind::Vfs), "vfs");
+    fileRow(2, "users and groups configuration file *.user", kUserFile, kUserBrowse, user_,
+            FilterText(DataFileKind::Users), "user");
+    fileRow(3, "IP allowing definition file *.allow", kAllowFile, kAllowBrowse, allow_,
+            FilterText(DataFileKind::Allow), "allow");
+    grid->setColumnStretch(0, 1);
+
+    start_ = MakeCheckBox(this, kStartWithServer,
+                          WizTr("start this server when launching SORREL FTPD"));
+
+    auto* backButton = MakeButton(this, 2, WizTr("Back"));
+    auto* finishButton = MakeButton(this, 1, WizTr("Finish"));
+    finishButton->setDefault(true);
+    auto* cancelButton = MakeButton(this, kCancel, WizTr("Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(backButton);
+    buttons->addWidget(finishButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(group);
+    layout->addWidget(start_);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    connect(finishButton, &QPushButton::clicked, this, &CFinishDlg::finish);
+    connect(backButton, &QPushButton::clicked, this, &CFinishDlg::back);
+    connect(cancelButton, &QPushButton::clicked, this, &CFinishDlg::cancel);
+
+    showValues(model_.Open());
+}
+
+void CFinishDlg::showValues(const FinishValues& values) {
+    definition_->setText(FromBytes(values.definitionFilePath));
+    vfs_->setText(FromBytes(values.vfsFilePath));
+    user_->setText(FromBytes(values.userFilePath));
+    allow_->setText(FromBytes(values.allowFilePath));
+    start_->setChecked(values.startWithServer);
+}
+
+FinishValues CFinishDlg::values() const {
+    return {ToBytes(definition_->text()), ToBytes(vfs_->text()), ToBytes(user_->text()),
+            ToBytes(allow_->text()), start_->isChecked()};
+}
+
+void CFinishDlg::choose(QLineEdit* box, const QString& filter, const char* extension) {
+    const auto chosen = Prompts::SaveFile(
+        this, FileChoice{filter, QString::fromLatin1(extension), box->text()});
+    if (chosen) box->setText(FromBytes(WithDefaultExtension(ToBytes(*chosen), extension)));
+}
+
+void CFinishDlg::finish() {
+    const auto result = model_.Finish(values());
+    if (result.invalid) {
+        ShowFieldProblem(this, *result.invalid);
+        return;
+    }
+    for (const WizardMessage message : result.messages)
+        Prompts::Message(this, QString(), MessageText(message));
+    if (result.error) {
+        ShowFileError(this, *result.error);
+        return;
+    }
+    leave(PageMove::EndSequence);
+}
+
+void CFinishDlg::back() {
+    if (const auto problem = model_.Back(values())) {
+        ShowFieldProblem(this, *problem);
+        return;
+    }
+    leave(PageMove::Back);
+}
+
+void CFinishDlg::reject() { back(); }
+void CFinishDlg::cancel() { leave(PageMove::EndSequence); }
+
+}  // namespace ftpd

@@ -1,0 +1,130 @@
+#include "models/FinishModel.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+
+namespace ftpd {
+namespace {
+
+using namespace FinishIds;
+
+class FinishModelTest : public ::testing::Test {
+protected:
+    std::string In(const std::string& name) const { return (folder / name).string(); }
+
+    test::TempFolder folder;
+    WizardState state;
+    FinishModel model{state, folder.path()};
+};
+
+std::string DefinitionBytes(const std::string& vfs, const std::string& user,
+                            const std::string& allow, const std::string& timeout = "600") {
+    return "[FTPD]\r\nSERVER_NAME=SorrelFTPD32\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\n"
+           "ALLOW_ANON=1\r\nUSE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
+           "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
+           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" + vfs + "\r\nUSRFILE=" + user +
+           "\r\nIPFILE=" + allow + "\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=200\r\n"
+           "PORT_TO=500\r\nTIMEOUT=" + timeout + "\r\n";
+}
+
+TEST_F(FinishModelTest, ProposesNamesOnlyForEmptyPathsAndStoresThem) {
+    state.vfsFilePath = "/srv/chosen.vfs";
+    state.userFilePath = In("default.user");
+    const auto values = model.Open();
+    EXPECT_EQ(values, (FinishValues{In("SorrelFTPD32.ftpd"), "/srv/chosen.vfs",
+                                    In("default.user"), In("SorrelFTPD32.allow"), true}));
+    EXPECT_EQ(state.definitionFilePath, In("SorrelFTPD32.ftpd"));
+    EXPECT_EQ(state.allowFilePath, In("SorrelFTPD32.allow"));
+}
+
+TEST_F(FinishModelTest, FinishWithEmptyListsWritesDefinitionAndEmptyVfsAndTheStartupEntry) {
+    const auto result = model.Finish(model.Open());
+    EXPECT_TRUE(result.done);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.messages, (std::vector<WizardMessage>{WizardMessage::UserListEmpty,
+                                                           WizardMessage::AllowListEmpty}));
+    EXPECT_EQ(folder.Read("SorrelFTPD32.ftpd"),
+              DefinitionBytes(In("SorrelFTPD32.vfs"), In("SorrelFTPD32.user"),
+                              In("SorrelFTPD32.allow")));
+    EXPECT_TRUE(folder.Exists("SorrelFTPD32.vfs"));
+    EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), "");
+    EXPECT_FALSE(folder.Exists("SorrelFTPD32.user"));
+    EXPECT_FALSE(folder.Exists("SorrelFTPD32.allow"));
+    EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart SorrelFTPD32.ftpd\r\n");
+
+    // Finishing the same design again adds the entry once.
+    EXPECT_TRUE(model.Finish(model.Open()).done);
+    EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart SorrelFTPD32.ftpd\r\n");
+}
+
+TEST_F(FinishModelTest, ListsWithLinesAreWrittenTheUsersFileForItsOwnerOnly) {
+    state.userLines.Append("alice:2:pw:staff:1:0:0:0:0:0:0:0::default");
+    state.allowLines.Append("alice@10.0.0.1");
+    state.vfsLines.Append("/srv/ftp|/|default|default|754|r");
+    auto values = model.Open();
+    values.startWithServer = false;
+    const auto result = model.Finish(values);
+    EXPECT_TRUE(result.done);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(folder.Read("SorrelFTPD32.user"), "alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n");
+    EXPECT_EQ(folder.Read("SorrelFTPD32.allow"), "alice@10.0.0.1\r\n");
+    EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), "/srv/ftp|/|default|default|754|r\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(In("SorrelFTPD32.user").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777U, 0600U);
+    EXPECT_FALSE(folder.Exists("ftpharbor.startup")) << "box clear: list untouched";
+    EXPECT_EQ(state.definition.startWithServer, 0);
+}
+
+TEST_F(FinishModelTest, AFailedWriteStopsThereNamesTheFileAndKeepsEarlierWrites) {
+    auto values = model.Open();
+    values.vfsFilePath = In("missing-folder/site.vfs");
+    const auto result = model.Finish(values);
+    EXPECT_FALSE(result.done);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->path(), folder / "missing-folder/site.vfs");
+    EXPECT_TRUE(result.messages.empty()) << "later steps did not run";
+    EXPECT_TRUE(folder.Exists("SorrelFTPD32.ftpd")) << "the earlier step's file stays";
+    EXPECT_FALSE(folder.Exists("ftpharbor.startup"));
+    EXPECT_EQ(state.vfsFilePath, In("missing-folder/site.vfs")) << "names stored before writing";
+}
+
+TEST_F(FinishModelTest, AnUnwritableDefinitionIsReportedInsteadOfIgnored) {
+    auto values = model.Open();
+    values.definitionFilePath = In("nowhere/site.ftpd");
+    const auto result = model.Finish(values);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->path(), folder / "nowhere/site.ftpd");
+    EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
+}
+
+TEST_F(FinishModelTest, PathsLongerThanTheServerReadsAreRefusedBeforeAnythingIsStored) {
+    auto values = model.Open();
+    const FinishValues opened = values;
+    values.vfsFilePath = "/srv/edited.vfs";
+    values.allowFilePath = "/" + std::string(255, 'a');
+    for (const bool finishing : {true, false}) {
+        const auto problem = finishing ? model.Finish(values).invalid : model.Back(values);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->controlId, kAllowFile);
+        EXPECT_EQ(problem->kind, FieldProblem::Kind::PathTooLong);
+        EXPECT_EQ(state.vfsFilePath, opened.vfsFilePath);
+    }
+    EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd"));
+}
+
+TEST_F(FinishModelTest, BackStoresTheNamesAndTheChoice) {
+    auto values = model.Open();
+    values.definitionFilePath = "/srv/main.ftpd";
+    values.startWithServer = false;
+    EXPECT_FALSE(model.Back(values));
+    EXPECT_EQ(state.definitionFilePath, "/srv/main.ftpd");
+    EXPECT_EQ(state.definition.startWithServer, 0);
+    EXPECT_EQ(model.Open(), values);
+}
+
+}  // namespace
+}  // namespace ftpd

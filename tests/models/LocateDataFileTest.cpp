@@ -1,0 +1,75 @@
+#include "models/LocateDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempFolder.h"
+
+namespace ftpd {
+namespace {
+
+TEST(LocateDataFileTest, ExactlyOneMatchIsTakenWithoutAsking) {
+    test::TempFolder folder;
+    folder.Touch("site.user");
+    folder.Touch("site.allow");
+    WizardState state;
+    auto action = EditAction::EditUsers(state, folder.path());
+    for (const auto kind : action.steps()) EXPECT_FALSE(action.Locate(kind).mustChoose);
+    EXPECT_EQ(state.userFilePath, (folder.path() / "site.user").string());
+    EXPECT_EQ(state.allowFilePath, (folder.path() / "site.allow").string());
+}
+
+TEST(LocateDataFileTest, NoneOrSeveralMatchesAskTheUserWithTheTypesMessage) {
+    test::TempFolder folder;
+    folder.Touch("b.user");
+    folder.Touch("a.user");
+    folder.Touch("x.user.bak");
+    WizardState state;
+    auto users = EditAction::EditUsers(state, folder.path());
+    const auto several = users.Locate(DataFileKind::Users);
+    EXPECT_TRUE(several.mustChoose);
+    EXPECT_EQ(several.message, WizardMessage::NoUserFileFound);
+    EXPECT_EQ(state.userFilePath, (folder.path() / "a.user").string()) << "first by name";
+
+    const auto none = users.Locate(DataFileKind::Allow);
+    EXPECT_TRUE(none.mustChoose);
+    EXPECT_EQ(none.message, WizardMessage::NoAllowFileFound);
+    EXPECT_TRUE(state.allowFilePath.empty());
+
+    auto vfs = EditAction::EditVfs(state, folder.path());
+    EXPECT_EQ(vfs.steps().front(), DataFileKind::Vfs);
+    const auto noVfs = vfs.Locate(DataFileKind::Vfs);
+    EXPECT_TRUE(noVfs.mustChoose);
+    EXPECT_FALSE(noVfs.message) << "the vfs step has no message";
+}
+
+TEST(LocateDataFileTest, ChosenNamesGetThePatternsExtensionAndCancelEndsTheAction) {
+    WizardState state;
+    auto action = EditAction::EditUsers(state, "/srv");
+    EXPECT_TRUE(action.Chosen(DataFileKind::Users, std::string("/srv/new")));
+    EXPECT_EQ(state.userFilePath, "/srv/new.user");
+    EXPECT_TRUE(action.Chosen(DataFileKind::Allow, std::string("/srv/a.txt")));
+    EXPECT_EQ(state.allowFilePath, "/srv/a.txt");
+    EXPECT_FALSE(action.Chosen(DataFileKind::Allow, std::nullopt));
+    EXPECT_EQ(state.allowFilePath, "/srv/a.txt") << "a cancel changes nothing";
+}
+
+TEST(LocateDataFileTest, APathTooLongForTheServerIsRefused) {
+    WizardState state;
+    auto action = EditAction::EditUsers(state, "/srv");
+    EXPECT_FALSE(action.Chosen(DataFileKind::Users, "/" + std::string(260, 'a') + ".user"));
+    EXPECT_TRUE(action.pathTooLong());
+    EXPECT_TRUE(state.userFilePath.empty());
+}
+
+TEST(LocateDataFileTest, DefaultExtensionOnlyForNamesWithoutOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/b", "/a/b.vfs"},          {"/a/b.vfs", "/a/b.vfs"},    {"/a/b.txt", "/a/b.txt"},
+        {"/a.d/b", "/a.d/b.vfs"},      {"/a/.hidden", "/a/.hidden.vfs"}, {"b", "b.vfs"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(WithDefaultExtension(in, "vfs"), out) << in;
+}
+
+}  // namespace
+}  // namespace ftpd

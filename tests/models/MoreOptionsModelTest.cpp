@@ -1,0 +1,89 @@
+#include "models/MoreOptionsModel.h"
+
+#include <gtest/gtest.h>
+
+namespace ftpd {
+namespace {
+
+using namespace MoreOptionsIds;
+
+TEST(MoreOptionsModelTest, OpensOnTheDefaults) {
+    WizardState state;
+    const auto values = MoreOptionsModel(state).Open();
+    MoreOptionsValues expected;
+    expected.portFrom = "200";
+    expected.portTo = "500";
+    expected.timeoutEnabled = true;
+    expected.timeoutSeconds = "600";
+    EXPECT_EQ(values, expected);
+}
+
+TEST(MoreOptionsModelTest, RadioButtonsStoreAtOnceAndCannotReturnToZero) {
+    WizardState state;
+    MoreOptionsModel model(state);
+    model.PickIpCheckMode(2);
+    EXPECT_EQ(state.definition.ipCheckMode, 2);
+    EXPECT_EQ(MoreOptionsModel(state).Open().ipCheckMode, 2);
+    model.PickIpCheckMode(0);
+    EXPECT_EQ(state.definition.ipCheckMode, 2);
+    model.PickIpCheckMode(1);
+    EXPECT_EQ(state.definition.ipCheckMode, 1);
+}
+
+TEST(MoreOptionsModelTest, RangeAndTimeoutAreKeptOnlyWhileTicked) {
+    WizardState state;
+    MoreOptionsModel model(state);
+    auto values = model.Open();
+    values.portFrom = "3000";
+    values.portTo = "4000";
+    values.timeoutEnabled = false;
+    values.timeoutSeconds = "900";
+    values.pasvIpRolling = true;
+    ASSERT_FALSE(model.Leave(values));
+    EXPECT_EQ(state.definition.portFrom, 200U);
+    EXPECT_EQ(state.definition.portTo, 500U);
+    EXPECT_EQ(state.definition.timeoutEnabled, 0);
+    EXPECT_EQ(state.definition.timeoutSeconds, 600);
+    EXPECT_EQ(state.definition.pasvIpRolling, 1);
+
+    values.useDataPortRange = true;
+    values.portFrom = "500";
+    values.portTo = "200";  // stored as entered: no check relates the two
+    values.timeoutEnabled = true;
+    ASSERT_FALSE(model.Leave(values));
+    EXPECT_EQ(state.definition.useDataPortRange, 1);
+    EXPECT_EQ(state.definition.portFrom, 500U);
+    EXPECT_EQ(state.definition.portTo, 200U);
+    EXPECT_EQ(state.definition.timeoutSeconds, 900);
+}
+
+TEST(MoreOptionsModelTest, EveryBoxIsValidatedTickedOrNotAndAFailureStoresNothing) {
+    struct Case {
+        const char* portFrom;
+        const char* portTo;
+        const char* timeout;
+        int controlId;
+    };
+    const Case cases[] = {
+        {"x", "500", "600", kPortFrom},  {"200", "-5", "600", kPortTo},
+        {"200", "500", "59", kTimeout},  {"200", "500", "100001", kTimeout},
+        {"200", "500", "", kTimeout},
+    };
+    for (const auto& c : cases) {
+        WizardState state;
+        MoreOptionsModel model(state);
+        auto values = model.Open();
+        values.timeoutEnabled = false;
+        values.checkDataConnectionIp = true;
+        values.portFrom = c.portFrom;
+        values.portTo = c.portTo;
+        values.timeoutSeconds = c.timeout;
+        const auto problem = model.Leave(values);
+        ASSERT_TRUE(problem) << c.timeout;
+        EXPECT_EQ(problem->controlId, c.controlId);
+        EXPECT_EQ(state.definition, ServerDefinition{}) << "nothing stored";
+    }
+}
+
+}  // namespace
+}  // namespace ftpd
