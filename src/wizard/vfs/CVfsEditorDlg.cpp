@@ -130,11 +130,16 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
 }
 
 CVfsEditorDlg::~CVfsEditorDlg() {
-    // The views go with their QObject parents; the model must not call them meanwhile.
+    // QDialog's destructor still hides and paints the children after model_ is gone, so the
+    // views that read it go first.
     model_->SetMountListObserver(nullptr);
     model_->SetOwnerUsersObserver(nullptr);
     model_->SetOwnerGroupsObserver(nullptr);
     model_->SetTreeObserver(nullptr);
+    delete tree_;
+    delete mountList_;
+    delete ownerUser_;
+    delete ownerGroup_;
 }
 
 void CVfsEditorDlg::setFileMode(bool on) {
@@ -148,7 +153,7 @@ void CVfsEditorDlg::BuildControls() {
     const auto addCommand = [&](int id, const QString& text, QKeySequence::StandardKey key,
                                 void (CVfsEditorDlg::*slot)()) {
         QAction* action = fileMenu->addAction(text);
-        action->setObjectName(QStringLiteral("IDM_%1").arg(id));
+        action->setObjectName(ControlName(id));
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
     };

@@ -1,0 +1,423 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <gmock/gmock.h>
+
+#include "VfsGuiSupport.h"
+#include "wizard/app/Tooltip.h"
+#include "wizard/app/WelcomeDlg.h"
+
+namespace ftpd::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class VfsEditorDlgTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        root = Folder("ftp");
+        state.definition.rootDirectory = root;
+        state.userFilePath = InFolder("site.user").string();
+        Write(InFolder("site.user"), CrlfLines({"alice:2:pw:staff:1:0:0:0:0:0:0:0::default",
+                                               "bob:3:pw:guests:1:0:0:0:0:0:0:0::eng"}));
+    }
+
+    std::string Folder(const std::string& name) const {
+        std::filesystem::create_directories(InFolder(name));
+        return InFolder(name).string();
+    }
+
+    // The editor shown and active, so that focus and keys behave as for the user.
+    std::unique_ptr<CVfsEditorDlg> Shown(bool fileMode = false) {
+        auto dialog = std::make_unique<CVfsEditorDlg>(*context, nullptr);
+        dialog->setFileMode(fileMode);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    void Fill(const QWidget* dialog, const std::string& physical, const QString& virtualPath,
+              const char* permissions = "754", bool inherit = true) {
+        SetText(dialog, 1003, QString::fromStdString(physical));
+        SetText(dialog, 1004, virtualPath);
+        SetPermissions(dialog, permissions);
+        SetChecked(dialog, 1011, inherit);
+    }
+
+    QStringList MessageTexts() const {
+        QStringList texts;
+        for (const auto& message : prompts.messages) texts << message.caption + ": " + message.text;
+        return texts;
+    }
+
+    std::string root;
+};
+
+TEST_F(VfsEditorDlgTest, ControlsCarryTheirIdsTextsTipsAndReadingOrder) {
+    CVfsEditorDlg dialog(*context, nullptr);
+    EXPECT_EQ(dialog.objectName(), "IDD_132");
+    EXPECT_EQ(dialog.windowTitle(), "server configuration wizard - virtual file system");
+    const int ids[] = {1015, 1013, 1014, 1016, 1003, 1007, 1004, 1031, 1032, 1001, 1005, 1008,
+                       1017, 1018, 1019, 1020, 1021, 1022, 1011, 1,    1006};
+    QStringList order;
+    QWidget* widget = Control(&dialog, 1015);
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        ASSERT_NE(widget, nullptr);
+        order << widget->objectName();
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!widget->objectName().startsWith("IDC_") || widget->focusPolicy() == Qt::NoFocus);
+    }
+    QStringList expected;
+    for (int id : ids) expected << ControlName(id);
+    EXPECT_EQ(order, expected);
+
+    EXPECT_EQ(Control(&dialog, 1003)->accessibleName(), "physical path of mount point :");
+    EXPECT_EQ(Control(&dialog, 1004)->accessibleName(), "virtual path of mount point :");
+    EXPECT_EQ(Control(&dialog, 1031)->accessibleName(), "owner user");
+    EXPECT_EQ(Control(&dialog, 1032)->accessibleName(), "owner group");
+    EXPECT_EQ(Control(&dialog, 1019)->accessibleName(), "same group users X");
+    const std::pair<int, const char*> texts[] = {
+        {1013, "Add"}, {1014, "Delete"}, {1016, "Update"}, {1007, "..."}, {1035, "owner"},
+        {1036, "same group users"}, {1037, "other group users"}, {1001, "R"}, {1018, "W"},
+        {1022, "X"}, {1011, "child directories inherit parent permissions"}, {1, "Ok"},
+        {1006, "Cancel"}};
+    for (const auto& [id, text] : texts) {
+        QWidget* control = Control(&dialog, id);
+        const QString shown = qobject_cast<QLabel*>(control)
+                                  ? qobject_cast<QLabel*>(control)->text()
+                                  : qobject_cast<QAbstractButton*>(control)->text();
+        EXPECT_EQ(shown, text) << id;
+    }
+    EXPECT_TRUE(FindControl<QPushButton>(&dialog, 1)->isDefault());
+
+    for (int id : {1035, 1036, 1037}) {
+        EXPECT_EQ(TooltipText(Control(&dialog, id)),
+                  "the below 3 check boxes are the permissions of the owner of this virtual "
+                  "directory");
+    }
+    for (int id : {1001, 1017, 1020}) {
+        EXPECT_EQ(TooltipText(Control(&dialog, id)),
+                  "allows downloading files and reading directory lists from this directory");
+    }
+    for (int id : {1005, 1018, 1021}) {
+        EXPECT_EQ(TooltipText(Control(&dialog, id)),
+                  "allows uploading files and making directories under this directory");
+    }
+    for (int id : {1008, 1019, 1022}) {
+        EXPECT_EQ(TooltipText(Control(&dialog, id)),
+                  "allows deleting , renaming and overwriting files under this directory");
+    }
+    EXPECT_EQ(TooltipText(Control(&dialog, 1011)),
+              "if checked , the child paths under this path will inherit the permissions of "
+              "this directory");
+    EXPECT_TRUE(dialog.testAttribute(Qt::WA_AlwaysShowToolTips));
+
+    EXPECT_EQ(dialog.findChild<QMenuBar*>()->actions().at(0)->text(), "File (&F)");
+    QStringList menu;
+    for (int id : {32771, 32774, 32773, 32772}) {
+        menu << dialog.findChild<QAction*>(ControlName(id))->text();
+    }
+    EXPECT_EQ(menu, QStringList({"Open (&O)", "New (&N)", "Save (&S)", "Save as ..(&A)"}));
+}
+
+TEST_F(VfsEditorDlgTest, WizardModeStartsFromTheServerRootWithTheFirstOwners) {
+    state.vfsLines.Insert("a list confirmed earlier");
+    auto dialog = Shown();
+    const std::string rootLine = root + "|/|alice|guests|755|r";
+    EXPECT_EQ(MountLines(dialog.get()), std::vector<std::string>{rootLine});
+    EXPECT_EQ(SelectedRow(dialog.get()), 0);
+    EXPECT_TRUE(state.vfsLines.empty());
+    EXPECT_EQ(Text(dialog.get(), 1003).toStdString(), root);
+    EXPECT_EQ(Text(dialog.get(), 1004), "/");
+    EXPECT_EQ(Text(dialog.get(), 1031), "alice");
+    EXPECT_EQ(Text(dialog.get(), 1032), "guests");
+    EXPECT_EQ(OwnerEntries(dialog.get(), 1031), QStringList({"alice", "bob"}));
+    EXPECT_EQ(OwnerEntries(dialog.get(), 1032), QStringList({"guests", "staff"}));
+    EXPECT_EQ(Permissions(dialog.get()), "755");
+    EXPECT_TRUE(IsChecked(dialog.get(), 1011));
+    EXPECT_EQ(TreeRows(dialog.get()),
+              QStringList({"/ | " + QString::fromStdString(root) + " | RWX R-X R-X | yes"}));
+}
+
+TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
+    const std::string pub = Folder("pub");
+    const std::string other = Folder("other");
+    auto dialog = Shown();
+    QWidget* d = dialog.get();
+
+    Fill(d, "", "/pub");
+    Click(d, 1013);
+    EXPECT_EQ(MessageTexts(), QStringList({"ERROR: physical path can not be empty"}));
+    Fill(d, InFolder("missing").string(), "/pub");
+    Click(d, 1013);
+    Fill(d, pub, "pub");
+    Click(d, 1013);
+    Fill(d, pub, "/a|b");
+    Click(d, 1013);
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    EXPECT_EQ(prompts.messages[1].text, "physical path does not exist");
+    EXPECT_EQ(prompts.messages[2].text,
+              "must be a full virtual path , starting from / ( root directory )");
+    EXPECT_THAT(prompts.messages[3].text.toStdString(), HasSubstr("\"|\""));
+    EXPECT_EQ(MountLines(d).size(), 1u);
+
+    // Owners picked from the boxes' lists.
+    Fill(d, pub, "/pub", "750", false);
+    OwnerBox(d, 1031)->setCurrentIndex(1);
+    OwnerBox(d, 1032)->setCurrentIndex(1);
+    Click(d, 1013);
+    const std::string pubLine = pub + "|/pub|bob|staff|750|n";
+    EXPECT_NE(RowOf(d, pubLine), -1);
+    EXPECT_EQ(Text(d, 1004), "/pub");  // the fields stay as typed
+
+    // A typed name that is no entry of the list is not used.
+    prompts.messages.clear();
+    Fill(d, other, "/other");
+    SetText(d, 1031, "carol");
+    SetText(d, 1032, "nobody");
+    Click(d, 1013);
+    EXPECT_EQ(MessageTexts(), QStringList({"WARNING: empty directory owner , using default",
+                                           "WARNING: empty directory owner group , using default"}));
+    EXPECT_NE(RowOf(d, other + "|/other|default|default|754|r"), -1);
+
+    // An existing virtual path: that line is selected and shown.
+    prompts.messages.clear();
+    Fill(d, other, "/pub");
+    OwnerBox(d, 1031)->setCurrentIndex(0);
+    OwnerBox(d, 1032)->setCurrentIndex(0);
+    Click(d, 1013);
+    EXPECT_EQ(MessageTexts().back(),
+              "ERROR: virtual path already exists , please delete that virtual path first , or "
+              "use update button to update this virtual path");
+    EXPECT_EQ(SelectedRow(d), RowOf(d, pubLine));
+    EXPECT_EQ(Text(d, 1003).toStdString(), pub);
+    EXPECT_EQ(Text(d, 1031), "bob");
+    EXPECT_EQ(Permissions(d), "750");
+
+    // The root can change its folder, not its virtual path, and cannot be deleted.
+    const std::string rootLine = root + "|/|alice|guests|755|r";
+    SelectLine(d, RowOf(d, rootLine));
+    prompts.messages.clear();
+    SetText(d, 1004, "/x");
+    Click(d, 1016);
+    Click(d, 1014);
+    EXPECT_EQ(MessageTexts(),
+              QStringList({"ERROR: please do not change the virtual path / to other virtual "
+                           "paths , but you can change its physical path to another directory",
+                           "ERROR: please do not delete the virtual path / for FTP server root "
+                           "directory  , but you can change its physical path or the "
+                           "permissions"}));
+    EXPECT_NE(RowOf(d, rootLine), -1);
+    EXPECT_EQ(Text(d, 1004), "/");
+
+    // Update replaces the selected line; Delete removes one.
+    SelectLine(d, RowOf(d, pubLine));
+    SetPermissions(d, "777");
+    Click(d, 1016);
+    EXPECT_EQ(RowOf(d, pubLine), -1);
+    const std::string updated = pub + "|/pub|bob|staff|777|n";
+    EXPECT_NE(RowOf(d, updated), -1);
+    EXPECT_EQ(SelectedRow(d), -1);
+    SelectLine(d, RowOf(d, updated));
+    Click(d, 1014);
+    EXPECT_EQ(RowOf(d, updated), -1);
+    EXPECT_EQ(MountLines(d).size(), 2u);
+}
+
+TEST_F(VfsEditorDlgTest, FolderButtonFillsThePhysicalPathAndCancelKeepsIt) {
+    auto dialog = Shown();
+    prompts.AnswerFolder(QStringLiteral("/var/tmp"));
+    Click(dialog.get(), 1007);
+    EXPECT_EQ(Text(dialog.get(), 1003), "/var/tmp");
+    EXPECT_EQ(prompts.folderTitles, QStringList({"Browse for local dir"}));
+    prompts.AnswerFolder(std::nullopt);
+    Click(dialog.get(), 1007);
+    EXPECT_EQ(Text(dialog.get(), 1003), "/var/tmp");
+}
+
+TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
+    const std::string pub = Folder("pub");
+    const std::string docs = Folder("docs");
+    Write(InFolder("site.vfs"),
+          CrlfLines({root + "|/|alice|staff|754|r", "/no/such/dir|/gone|alice|staff|7a5|n"}));
+    state.vfsFilePath = InFolder("site.vfs").string();
+    auto dialog = Shown(true);
+    QWidget* d = dialog.get();
+    const QString r = QString::fromStdString(root);
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | yes",
+                                        "  gone | /no/such/dir (does not exist) | 7a5 | no"}));
+
+    Fill(d, docs, "/pub/docs", "700", true);
+    Click(d, 1013);
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | yes",
+                                        "  gone | /no/such/dir (does not exist) | 7a5 | no",
+                                        "  pub | " + r + "/pub | RWX R-X R-- | ",
+                                        "    docs | " + QString::fromStdString(docs) +
+                                            " | RWX --- --- | yes"}));
+
+    // The directory on the way becomes a mount point of its own.
+    Fill(d, pub, "/pub", "000", false);
+    Click(d, 1013);
+    EXPECT_THAT(TreeRows(d).join('\n').toStdString(),
+                HasSubstr("  pub | " + pub + " | --- --- --- | no"));
+
+    SelectLine(d, RowOf(d, "/no/such/dir|/gone|alice|staff|7a5|n"));
+    Click(d, 1014);
+    SelectLine(d, RowOf(d, docs + "|/pub/docs|alice|staff|700|r"));
+    Click(d, 1014);
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | yes",
+                                        "  pub | " + QString::fromStdString(pub) +
+                                            " | --- --- --- | no"}));
+
+    // Update moves the node; Open rebuilds the tree from the other file.
+    SelectLine(d, RowOf(d, pub + "|/pub|alice|staff|000|n"));
+    SetText(d, 1004, "/files");
+    Click(d, 1016);
+    EXPECT_THAT(TreeRows(d).join('\n').toStdString(), HasSubstr("  files | " + pub));
+    EXPECT_THAT(TreeRows(d).join('\n').toStdString(), ::testing::Not(HasSubstr("  pub |")));
+    Write(InFolder("other.vfs"), CrlfLines({pub + "|/|alice|staff|777|r"}));
+    prompts.AnswerOpenFile(QString::fromStdString(InFolder("other.vfs").string()));
+    Trigger(d, 32771);
+    EXPECT_EQ(TreeRows(d),
+              QStringList({"/ | " + QString::fromStdString(pub) + " | RWX RWX RWX | yes"}));
+}
+
+TEST_F(VfsEditorDlgTest, WelcomeScreenOpensTheEditorInFileModeOnTheFilesItFound) {
+    const std::string pub = Folder("pub");
+    Write(InFolder("site.vfs"), CrlfLines({root + "|/|default|default|754|r"}));
+    CWelcomeDlg welcome(*context);
+    welcome.show();
+    ModalScript script;
+    script.Then("IDD_132", [&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(),
+                  "server configuration wizard - virtual file system - " +
+                      InFolder("site.vfs").string());
+        EXPECT_EQ(MountLines(d), std::vector<std::string>{root + "|/|default|default|754|r"});
+        EXPECT_EQ(Text(d, 1031), "default");  // a line's owner joins the box when shown
+        Fill(d, pub, "/pub", "755", false);
+        OwnerBox(d, 1031)->setCurrentIndex(EntryIndex(d, 1031, "bob"));
+        OwnerBox(d, 1032)->setCurrentIndex(EntryIndex(d, 1032, "staff"));
+        Click(d, 1013);
+        Click(d, 1);
+    });
+    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1013); }));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Read(InFolder("site.vfs")), CrlfLines({root + "|/|default|default|754|r",
+                                                     pub + "|/pub|bob|staff|755|n"}));
+    EXPECT_EQ(state.vfsLines.size(), 2u);
+}
+
+TEST_F(VfsEditorDlgTest, LinesThatAreNotTextInTheLocaleAreKeptByteForByte) {
+    const std::string odd = Folder("\xa7\xda");
+    const std::string line = odd + "|/\xa4\xa4|\xff\xfe|grp\x01|755|r";
+    Write(InFolder("site.vfs"), CrlfLines({line, "/x|relative|default|default|754|n"}));
+    state.vfsFilePath = InFolder("site.vfs").string();
+    auto dialog = Shown(true);
+    SelectLine(dialog.get(), RowOf(dialog.get(), line));
+    Click(dialog.get(), 1016);  // Update without a change gives the same bytes back
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_NE(RowOf(dialog.get(), line), -1);
+    Click(dialog.get(), 1);
+    EXPECT_THAT(Read(InFolder("site.vfs")), HasSubstr(line + "\r\n"));
+}
+
+TEST_F(VfsEditorDlgTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
+    Folder("site");
+    state.vfsFilePath = InFolder("site/site.vfs").string();
+    auto dialog = Shown(true);
+    std::filesystem::remove(InFolder("site"));
+    Write(InFolder("site"), "no longer a folder");
+    Fill(dialog.get(), root, "/");
+    Click(dialog.get(), 1013);
+    prompts.messages.clear();
+
+    Click(dialog.get(), 1);
+    Trigger(dialog.get(), 32773);
+    prompts.AnswerSaveFile(QString::fromStdString(InFolder("site/copy.vfs").string()));
+    Trigger(dialog.get(), 32772);
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    for (const auto& message : prompts.messages) {
+        EXPECT_EQ(message.caption, "ERROR");
+        EXPECT_TRUE(message.text.startsWith("Cannot write \"" +
+                                            QString::fromStdString(InFolder("site").string())))
+            << message.text.toStdString();
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(MountLines(dialog.get()).size(), 1u);
+    EXPECT_EQ(state.vfsFilePath, InFolder("site/site.vfs").string());
+}
+
+TEST_F(VfsEditorDlgTest, MenuCommandsOpenNewSaveAndSaveAs) {
+    const std::string pub = Folder("pub");
+    Write(InFolder("a.vfs"), CrlfLines({pub + "|/pub|alice|staff|700|n"}));
+    auto dialog = Shown();
+    QWidget* d = dialog.get();
+
+    // Open: the one users file of the folder is taken without asking.
+    prompts.AnswerOpenFile(QString::fromStdString(InFolder("a.vfs").string()));
+    Trigger(d, 32771);
+    EXPECT_EQ(MountLines(d), std::vector<std::string>{pub + "|/pub|alice|staff|700|n"});
+    EXPECT_TRUE(d->windowTitle().endsWith("a.vfs"));
+
+    // New, then Save replaces the file last opened.
+    Trigger(d, 32774);
+    EXPECT_TRUE(MountLines(d).empty());
+    EXPECT_EQ(Text(d, 1003), "");
+    EXPECT_EQ(Permissions(d), "000");
+    Fill(d, root, "/");
+    Click(d, 1013);
+    Trigger(d, 32773);
+    EXPECT_EQ(Read(InFolder("a.vfs")), CrlfLines({root + "|/|default|default|754|r"}));
+
+    // Save As: a name typed without an extension gets ".vfs".
+    prompts.AnswerSaveFile(QString::fromStdString(InFolder("b").string()));
+    Trigger(d, 32772);
+    EXPECT_EQ(Read(InFolder("b.vfs")), CrlfLines({root + "|/|default|default|754|r"}));
+    EXPECT_EQ(state.vfsFilePath, InFolder("b.vfs").string());
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].defaultSuffix, "vfs");
+    EXPECT_EQ(prompts.saveRequests[0].filter,
+              "virtual file system definition file|*.vfs|All files|*.*||");
+    EXPECT_TRUE(prompts.AllAnswersUsed());
+}
+
+TEST_F(VfsEditorDlgTest, SaveAfterNewFromWizardModeAsksForTheName) {
+    Write(InFolder("earlier.vfs"), CrlfLines({"/keep|/|default|default|754|r"}));
+    state.vfsFilePath = InFolder("earlier.vfs").string();
+    auto dialog = Shown();
+    Trigger(dialog.get(), 32774);
+    Fill(dialog.get(), root, "/");
+    Click(dialog.get(), 1013);
+    prompts.AnswerSaveFile(std::nullopt);
+    Trigger(dialog.get(), 32773);
+    EXPECT_EQ(Read(InFolder("earlier.vfs")), CrlfLines({"/keep|/|default|default|754|r"}));
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].initialPath.toStdString(), InFolder("earlier.vfs").string());
+}
+
+TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
+    {
+        auto dialog = Shown();
+        Control(dialog.get(), 1004)->setFocus();
+        Key(dialog.get(), Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{root + "|/|alice|guests|755|r"});
+    }
+    {
+        auto dialog = Shown();
+        EXPECT_TRUE(state.vfsLines.empty());
+        Key(dialog.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(state.vfsLines.empty());
+    }
+}
+
+}  // namespace
+}  // namespace ftpd::test

@@ -1,0 +1,135 @@
+#pragma once
+#include <QAbstractItemModel>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GuiTest.h"
+#include "wizard/app/ControlIds.h"
+#include "wizard/vfs/CVfsEditorDlg.h"
+
+namespace ftpd::test {
+
+inline std::string CrlfLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+inline QListView* MountList(const QWidget* dialog) {
+    return FindControl<QListView>(dialog, 1015);
+}
+
+// The mount list's lines as their original bytes, top to bottom.
+inline std::vector<std::string> MountLines(const QWidget* dialog) {
+    std::vector<std::string> lines;
+    const QAbstractItemModel* model = MountList(dialog)->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QByteArray bytes = model->index(row, 0).data(Qt::UserRole).toByteArray();
+        lines.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    return lines;
+}
+
+inline int SelectedRow(const QWidget* dialog) {
+    const QModelIndexList rows = MountList(dialog)->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+// Clicks the line, as the administrator selects it.
+inline void SelectLine(const QWidget* dialog, int row) {
+    QListView* list = MountList(dialog);
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+inline int RowOf(const QWidget* dialog, const std::string& line) {
+    const auto lines = MountLines(dialog);
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        if (lines[row] == line) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+inline QComboBox* OwnerBox(const QWidget* dialog, int id) {
+    return FindControl<QComboBox>(dialog, id);
+}
+
+// The index of the entry showing `text`, as a click in the box's list picks it.
+inline int EntryIndex(const QWidget* dialog, int id, const QString& text) {
+    return FindControl<QComboBox>(dialog, id)->findText(text, Qt::MatchExactly);
+}
+
+inline QStringList OwnerEntries(const QWidget* dialog, int id) {
+    QStringList entries;
+    const QComboBox* box = OwnerBox(dialog, id);
+    for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+    return entries;
+}
+
+inline QTreeView* Tree(const QWidget* dialog) {
+    return dialog->findChild<QTreeView*>(QStringLiteral("VfsTree"));
+}
+
+// The tree's rows, depth first, each as "indent name | physical | permissions | inherit".
+inline QStringList TreeRows(const QWidget* dialog) {
+    QStringList rows;
+    const QAbstractItemModel* model = Tree(dialog)->model();
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                cells << model->index(row, column, parent).data().toString();
+            }
+            rows << QString(depth * 2, QLatin1Char(' ')) + cells.join(QStringLiteral(" | "));
+            walk(model->index(row, 0, parent), depth + 1);
+        }
+    };
+    walk({}, 0);
+    return rows;
+}
+
+inline void Trigger(const QWidget* dialog, int commandId) {
+    auto* action = dialog->findChild<QAction*>(ControlName(commandId));
+    ASSERT_NE(action, nullptr) << commandId;
+    action->trigger();
+}
+
+// The nine permission boxes: owner, same group, other groups; read, write, delete.
+inline constexpr int kPermissionIds[3][3] = {{1001, 1005, 1008}, {1017, 1018, 1019},
+                                             {1020, 1021, 1022}};
+
+// "754" into the nine boxes.
+inline void SetPermissions(const QWidget* dialog, const char* digits) {
+    for (int userClass = 0; userClass < 3; ++userClass) {
+        const int digit = digits[userClass] - '0';
+        for (int flag = 0; flag < 3; ++flag) {
+            FindControl<QAbstractButton>(dialog, kPermissionIds[userClass][flag])
+                ->setChecked((digit & (4 >> flag)) != 0);
+        }
+    }
+}
+
+inline std::string Permissions(const QWidget* dialog) {
+    std::string digits;
+    for (int userClass = 0; userClass < 3; ++userClass) {
+        int digit = 0;
+        for (int flag = 0; flag < 3; ++flag) {
+            if (FindControl<QAbstractButton>(dialog, kPermissionIds[userClass][flag])->isChecked()) {
+                digit += 4 >> flag;
+            }
+        }
+        digits += static_cast<char>('0' + digit);
+    }
+    return digits;
+}
+
+}  // namespace ftpd::test

@@ -1,0 +1,99 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "VfsGuiSupport.h"
+#include "wizard/vfs/CVfsIntroDlg.h"
+
+namespace ftpd::test {
+namespace {
+
+class VfsIntroDlgTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        state.definition.rootDirectory = InFolder("ftp").string();
+        std::filesystem::create_directories(InFolder("ftp"));
+    }
+
+    std::unique_ptr<CVfsIntroDlg> Shown() {
+        auto page = std::make_unique<CVfsIntroDlg>(*context, nullptr);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        return page;
+    }
+
+    std::string DefaultLine() const { return state.definition.rootDirectory + "|/|default|default|754|r"; }
+};
+
+TEST_F(VfsIntroDlgTest, ShowsItsTextsButtonsAndPicture) {
+    CVfsIntroDlg page(*context, nullptr);
+    page.show();
+    EXPECT_EQ(page.objectName(), "IDD_136");
+    EXPECT_EQ(page.windowTitle(), "server configuration wizard - virtual file system");
+    EXPECT_EQ(page.findChild<QLabel*>("VfsIntroText")->text(),
+              "     SORREL FTP SERVER has built in virtual file system that can mount multiple disk "
+              "drives or directories in different drives into a single view of virtual file "
+              "system , which can make your FTP server more organized and more secured .");
+    EXPECT_TRUE(page.findChild<QLabel*>("VfsRootText")->text().startsWith("      Now you have set"));
+    EXPECT_FALSE(page.findChild<QLabel*>("IDB_139")->pixmap().isNull());
+    EXPECT_EQ(Text(&page, 1006), "setup my virtual file system");
+    EXPECT_EQ(Text(&page, 1038), "Cancel");
+    EXPECT_EQ(Text(&page, 3), "Back");
+    EXPECT_EQ(Text(&page, 2), "Next");
+    EXPECT_TRUE(FindControl<QPushButton>(&page, 2)->isDefault());
+    // Cancel, Back and Next from left to right.
+    EXPECT_LT(Control(&page, 1038)->x(), Control(&page, 3)->x());
+    EXPECT_LT(Control(&page, 3)->x(), Control(&page, 2)->x());
+    for (int id : {1006, 1038, 3, 2}) EXPECT_FALSE(Control(&page, id)->accessibleName().isEmpty());
+}
+
+TEST_F(VfsIntroDlgTest, NextEnterEscapeAndCloseBoxAddTheDefaultRootOnce) {
+    for (const int how : {0, 1, 2, 3}) {
+        auto page = Shown();
+        if (how == 0) Click(page.get(), 2);
+        if (how == 1) {
+            ASSERT_EQ(QApplication::focusWidget(), Control(page.get(), 2));
+            Key(page.get(), Qt::Key_Return);
+        }
+        if (how == 2) Key(page.get(), Qt::Key_Escape);
+        if (how == 3) page->close();
+        EXPECT_FALSE(page->isVisible()) << how;
+        EXPECT_EQ(page->move(), PageMove::Next) << how;
+        EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{DefaultLine()}) << how;
+    }
+}
+
+TEST_F(VfsIntroDlgTest, BackAndCancelLeaveTheListAlone) {
+    auto back = Shown();
+    Click(back.get(), 3);
+    EXPECT_EQ(back->move(), PageMove::Back);
+    auto cancel = Shown();
+    Click(cancel.get(), 1038);
+    EXPECT_EQ(cancel->move(), PageMove::ExitProgram);
+    EXPECT_TRUE(state.vfsLines.empty());
+}
+
+TEST_F(VfsIntroDlgTest, TheEditorHandsItsListOverOnlyWhenConfirmed) {
+    auto page = Shown();
+    const std::string editorRoot = state.definition.rootDirectory + "|/|default|default|755|r";
+    ModalScript cancelled;
+    cancelled.Then("IDD_132", [&](QWidget* editor) {
+        EXPECT_EQ(MountLines(editor), std::vector<std::string>{editorRoot});
+        Click(editor, 1006);
+    });
+    ASSERT_TRUE(cancelled.Run([&] { Click(page.get(), 1006); }));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(state.vfsLines.empty());
+
+    ModalScript confirmed;
+    confirmed.Then("IDD_132", [&](QWidget* editor) { Click(editor, 1); });
+    ASSERT_TRUE(confirmed.Run([&] { Click(page.get(), 1006); }));
+    EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{editorRoot});
+    Click(page.get(), 2);
+    EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{editorRoot});
+}
+
+}  // namespace
+}  // namespace ftpd::test
