@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     NoLaunch launcher;
     ftpd::TForm10 form("/opt/sorrelftpd", launcher);
     form.show();
+    QApplication::setActiveWindow(&form);  // so that the focus on Close shows
     QApplication::processEvents();
     return form.grab().save(target) ? 0 : 1;
 }
