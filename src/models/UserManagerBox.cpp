@@ -1,6 +1,8 @@
 #include "models/UserManagerBox.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace ftpd {
@@ -24,10 +26,36 @@ bool UserManagerBox::Less(std::string_view a, std::string_view b) {
 }
 
 void UserManagerBox::Assign(std::vector<std::string> entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const std::string& a, const std::string& b) { return Less(a, b); });
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    entries_ = std::move(entries);
+    // Fold every entry once into one buffer and sort views of it with memcmp: folding
+    // inside each comparison made 100,000 names several times slower.
+    std::string folded;
+    std::size_t total = 0;
+    for (const std::string& entry : entries) total += entry.size();
+    folded.reserve(total);
+    for (const std::string& entry : entries)
+        for (char c : entry) folded.push_back(static_cast<char>(Lower(static_cast<unsigned char>(c))));
+    struct Keyed {
+        std::string_view folded;
+        std::uint32_t index;
+    };
+    std::vector<Keyed> keyed(entries.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keyed[i] = {std::string_view(folded).substr(at, entries[i].size()),
+                    static_cast<std::uint32_t>(i)};
+        at += entries[i].size();
+    }
+    std::sort(keyed.begin(), keyed.end(), [&entries](const Keyed& a, const Keyed& b) {
+        if (const int order = a.folded.compare(b.folded); order != 0) return order < 0;
+        return entries[a.index] < entries[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed& k : keyed) {
+        std::string& entry = entries[k.index];
+        if (sorted.empty() || sorted.back() != entry) sorted.push_back(std::move(entry));
+    }
+    entries_ = std::move(sorted);
     selected_ = -1;
     ++revision_;
 }

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The user management dialog on a users file of 100,000 records and an allow file of
+# 100,000 entries: open, select a user, Add user, Update user, Delete address, through the
+# model and through the real dialog (offscreen). Targets: open under 1 s, each command
+# under 0.25 s.
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
+model="$build/bench/users/users_model_bench"
+dialog="$build/bench/users/users_dialog_bench"
+[ -x "$model" ] || { echo "missing $model (build the bench targets first)" >&2; exit 1; }
+
+echo "-- model (100,000 users, 100,000 allow entries)"
+"$model" --benchmark_format=console 2>/dev/null | grep -E "^(Open|Select|Add|Update|Delete)"
+if [ -x "$dialog" ]; then
+  echo "-- real dialog, offscreen"
+  QT_QPA_PLATFORM=offscreen "$dialog" --benchmark_format=console 2>/dev/null \
+    | grep -E "^(Open|Select|Add|Update|Delete)"
+fi
+echo "targets: Open/OpenDialog under 1000 ms; every other line under 250 ms"
