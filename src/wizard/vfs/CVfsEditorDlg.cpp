@@ -1,5 +1,7 @@
 #include "wizard/vfs/CVfsEditorDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -173,6 +175,7 @@ void CVfsEditorDlg::BuildControls() {
     mountList_->setSelectionMode(QAbstractItemView::SingleSelection);
     mountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mountList_->setMinimumHeight(140);
+    mountList_->setMinimumWidth(300);
     auto* add = Button(1013, VfsTr("Add"), settings);
     auto* remove = Button(1014, VfsTr("Delete"), settings);
     auto* update = Button(1016, VfsTr("Update"), settings);
@@ -197,6 +200,7 @@ void CVfsEditorDlg::BuildControls() {
     SetControlId(physicalPath_, 1003);
     LabelControl(physicalLabel, physicalPath_);
     auto* browse = Button(1007, VfsTr("..."), settings);
+    browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     browse->setAccessibleName(QStringLiteral("Browse for local dir"));
     connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::ChooseFolder);
     auto* physicalRow = new QHBoxLayout;
@@ -272,12 +276,20 @@ void CVfsEditorDlg::BuildControls() {
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setMinimumWidth(420);
+    tree_->setMinimumWidth(600);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(VfsTreeItemModel::PhysicalColumn, QHeaderView::Stretch);
-    tree_->setColumnWidth(VfsTreeItemModel::NameColumn, 150);
-    tree_->setColumnWidth(VfsTreeItemModel::PermissionsColumn, 130);
-    tree_->setColumnWidth(VfsTreeItemModel::InheritColumn, 60);
+    tree_->setColumnWidth(VfsTreeItemModel::NameColumn, 160);
+    const auto headerWidth = [this](int column) {
+        const QString text = treeModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        return tree_->header()->fontMetrics().horizontalAdvance(text) + 24;
+    };
+    tree_->setColumnWidth(VfsTreeItemModel::PermissionsColumn,
+                          std::max(headerWidth(VfsTreeItemModel::PermissionsColumn),
+                                   tree_->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("RWX RWX RWX")) + 48));
+    tree_->setColumnWidth(VfsTreeItemModel::InheritColumn,
+                          std::max(64, headerWidth(VfsTreeItemModel::InheritColumn)));
     connect(treeModel_, &QAbstractItemModel::modelReset, tree_, [this] { tree_->expandToDepth(0); });
     connect(treeModel_, &VfsTreeItemModel::subtreeChanged, tree_->viewport(),
             qOverload<>(&QWidget::update));

@@ -29,6 +29,7 @@ QVariant VfsListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:  // a long line is cut off in its box
         return FromBytes(entry);
     case Qt::UserRole:
         return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));

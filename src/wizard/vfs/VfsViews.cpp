@@ -1,5 +1,7 @@
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <fstream>
@@ -36,6 +38,9 @@ std::unique_ptr<QWidget> EditorScene(WizardContext& context) {
     add("/usr/share/doc", "/pub/docs");
     add("/var/tmp", "/incoming");
     add("/usr/share", "/pub/mirror/share");
+    // The /pub/docs line shown, as after a click on it.
+    auto* list = FindControl<QListView>(editor.get(), 1015);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     return editor;
 }
 
