@@ -27,6 +27,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         top->addWidget(icon, 0, Qt::AlignTop);
     }
     auto* version = new QLabel(WizTr("SORREL FTPD Wizard V1.0"), this);
+    version->setMinimumWidth(220);
     version->setObjectName(QStringLiteral("IDC_STATIC_VERSION"));
     top->addWidget(version, 1);
 
@@ -36,7 +37,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     top->addWidget(ok, 0, Qt::AlignTop);
 
+    top->setSpacing(16);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->addLayout(top);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -33,6 +33,14 @@ QPushButton* MakeButton(QWidget* parent, int controlId, const QString& text) {
     return button;
 }
 
+QPushButton* MakeBrowseButton(QWidget* parent, int controlId, const QString& accessibleName) {
+    auto* button = MakeButton(parent, controlId, QStringLiteral("..."));
+    button->setAccessibleName(accessibleName);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 3);
+    return button;
+}
+
 QCheckBox* MakeCheckBox(QWidget* parent, int controlId, const QString& text) {
     auto* box = new QCheckBox(text, parent);
     SetControlId(box, controlId, text);

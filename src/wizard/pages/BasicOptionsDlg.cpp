@@ -63,11 +63,12 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
 
     auto* rootLabel = MakeLabel(group, WizTr("root directory:"), kRootLabel);
     root_ = MakeEdit(group, kRootDirectory, rootLabel);
-    auto* browse = MakeButton(group, kBrowse, QStringLiteral("..."));
-    browse->setAccessibleName(WizTr("Browse for local dir"));
+    auto* browse = MakeBrowseButton(group, kBrowse, WizTr("Browse for local dir"));
     grid->addWidget(rootLabel, 3, 0);
-    grid->addWidget(root_, 3, 1, 1, 2);
-    grid->addWidget(browse, 3, 3, Qt::AlignLeft);
+    auto* rootRow = new QHBoxLayout;
+    rootRow->addWidget(root_, 1);
+    rootRow->addWidget(browse);
+    grid->addLayout(rootRow, 3, 1, 1, 3);
 
     allowAnonymous_ = MakeCheckBox(group, kAllowAnonymous, WizTr("allow anonymous users"));
     grid->addWidget(allowAnonymous_, 4, 0, 1, 4);

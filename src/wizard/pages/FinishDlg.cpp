@@ -43,8 +43,7 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
         auto* text = MakeLabel(group, WizTr(label));
         edit = MakeEdit(group, editId, text);
         edit->setMinimumWidth(320);
-        auto* browse = MakeButton(group, buttonId, QStringLiteral("..."));
-        browse->setAccessibleName(text->text());
+        auto* browse = MakeBrowseButton(group, buttonId, text->text());
         grid->addWidget(text, row * 2, 0, 1, 2);
         grid->addWidget(edit, row * 2 + 1, 0);
         grid->addWidget(browse, row * 2 + 1, 1);

@@ -67,8 +67,9 @@ QWidget* GuiTest::Control(const QWidget* dialog, int controlId) {
 }
 
 void GuiTest::Click(const QWidget* dialog, int controlId) {
-    if (auto* button = qobject_cast<QAbstractButton*>(Control(dialog, controlId)))
-        QTest::mouseClick(button, Qt::LeftButton);
+    // click() rather than a mouse click at the centre, which may miss a wide check box's
+    // hit area.
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(dialog, controlId))) button->click();
 }
 
 void GuiTest::SetText(const QWidget* dialog, int controlId, const QString& text) {
@@ -92,7 +93,7 @@ QString GuiTest::Text(const QWidget* dialog, int controlId) {
 
 void GuiTest::SetChecked(const QWidget* dialog, int controlId, bool checked) {
     auto* button = qobject_cast<QAbstractButton*>(Control(dialog, controlId));
-    if (button != nullptr && button->isChecked() != checked) QTest::mouseClick(button, Qt::LeftButton);
+    if (button != nullptr && button->isChecked() != checked) button->click();
 }
 
 bool GuiTest::IsChecked(const QWidget* dialog, int controlId) {

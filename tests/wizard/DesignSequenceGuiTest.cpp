@@ -1,0 +1,263 @@
+// The design sequence driven from the welcome screen through the real pages 1, 2 and 5.
+// Pages 3 and 4 are taken out of the registry here, so the loop passes through them.
+#include <QApplication>
+#include <QLineEdit>
+
+#include "GuiTest.h"
+#include "wizard/app/DesignPage.h"
+#include "wizard/app/WelcomeDlg.h"
+
+namespace ftpd::test {
+namespace {
+
+// A page that moves on as soon as it runs.
+class NextAtOnce : public DesignPage {
+public:
+    NextAtOnce(WizardContext& context, QWidget* parent) : DesignPage(context, 142, parent) {}
+    void next() { leave(PageMove::Next); }
+};
+
+class DesignSequenceGuiTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        views.removeDesignPage(3);
+        views.removeDesignPage(4);
+        welcome = std::make_unique<CWelcomeDlg>(*context);
+        welcome->show();
+    }
+    void TearDown() override {
+        welcome.reset();
+        GuiTest::TearDown();
+    }
+    bool Design(ModalScript& script) {
+        return script.Run([this] { Click(welcome.get(), 1006); });
+    }
+    QString Root() const { return QString::fromStdString(folder().string()); }
+
+    std::unique_ptr<CWelcomeDlg> welcome;
+};
+
+std::string ExpectedDefinition(const std::string& folder) {
+    return "[FTPD]\r\nSERVER_NAME=Main\r\nSERVER_IP=10.0.0.2\r\nLISTEN_PORT=2121\r\n"
+           "ALLOW_ANON=0\r\nUSE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=40\r\n"
+           "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=2\r\nIPCHK_DATA=1\r\n"
+           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" + folder + "/Main.vfs\r\n"
+           "USRFILE=" + folder + "/default.user\r\nIPFILE=" + folder + "/default.allow\r\n"
+           "USE_DATAPORT_RANGE=1\r\nPORT_FROM=3000\r\nPORT_TO=3100\r\nTIMEOUT=0\r\n";
+}
+
+TEST_F(DesignSequenceGuiTest, AWholeDesignWritesTheDefinitionByteForByteAndTheStartupEntry) {
+    ModalScript script;
+    script.Then("IDD_102", [&](QWidget* page) {
+        SetText(page, 1002, "Main");
+        SetText(page, 1003, "2121");
+        SetText(page, 1005, Root());
+        SetChecked(page, 1011, false);
+        SetText(page, 1020, "40");
+        Click(page, 1);
+    });
+    script.Then("IDD_131", [](QWidget* page) {
+        Click(page, 1023);
+        SetChecked(page, 1013, true);
+        SetChecked(page, 1002, true);
+        SetText(page, 1005, "3000");
+        SetText(page, 1006, "3100");
+        SetChecked(page, 1001, false);
+        Click(page, 1);
+    });
+    script.Then("IDD_135", [](QWidget* page) { Click(page, 1); });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(script.visited, QStringList({"IDD_102", "IDD_131", "IDD_135"}));
+
+    const std::string dir = folder().string();
+    EXPECT_EQ(Read(InFolder("Main.ftpd")), ExpectedDefinition(dir));
+    EXPECT_EQ(Read(InFolder("Main.vfs")), "");
+    EXPECT_FALSE(Exists(InFolder("default.user")));
+    EXPECT_FALSE(Exists(InFolder("default.allow")));
+    EXPECT_EQ(Read(InFolder("ftpharbor.startup")), "ftpdstart Main.ftpd\r\n");
+    ASSERT_EQ(prompts.messages.size(), 2U);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith("your *.user file is empty"));
+    EXPECT_TRUE(prompts.messages[1].text.startsWith("your *.allow (IP allowing file) is empty"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "every page closed";
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_TRUE(exitStatuses.empty());
+}
+
+TEST_F(DesignSequenceGuiTest, TenMovesThenCancelOnPage5ReturnToTheWelcomeScreenKeepingValues) {
+    state.definition.rootDirectory = folder().string();
+    ModalScript script;
+    script.Then("IDD_102", [](QWidget* page) {
+        SetText(page, 1002, "Kept");
+        Click(page, 1);
+    });
+    for (int i = 0; i < 5; ++i) {
+        script.Then("IDD_131", [](QWidget* page) { Click(page, 1); });
+        script.Then("IDD_135", [](QWidget* page) { Click(page, 2); });
+    }
+    script.Then("IDD_131", [](QWidget* page) {
+        EXPECT_EQ(Text(page, 1003), "600");
+        Click(page, 1);
+    });
+    script.Then("IDD_135", [&](QWidget* page) {
+        EXPECT_EQ(Text(page, 1002), QString::fromStdString(InFolder("Kept.ftpd").string()));
+        SetText(page, 1002, "/edited/by/hand.ftpd");
+        Click(page, 1038);
+    });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(state.definition.serverName, "Kept");
+    EXPECT_EQ(state.definitionFilePath, InFolder("Kept.ftpd").string()) << "Cancel kept no edit";
+    EXPECT_FALSE(Exists(InFolder("Kept.ftpd")));
+    EXPECT_FALSE(Exists(InFolder("ftpharbor.startup")));
+
+    // A second design in the same run starts from the first one's values.
+    ModalScript again;
+    again.Then("IDD_102", [](QWidget* page) {
+        EXPECT_EQ(Text(page, 1002), "Kept");
+        Click(page, 2);
+    });
+    EXPECT_TRUE(Design(again));
+}
+
+TEST_F(DesignSequenceGuiTest, CancelOnPage1ReachedByBackEndsTheSequence) {
+    state.definition.rootDirectory = folder().string();
+    state.userFilePath = "/chosen/earlier.user";
+    ModalScript script;
+    script.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_131", [](QWidget* page) { Click(page, 2); });
+    script.Then("IDD_102", [](QWidget* page) { Key(page, Qt::Key_Escape); });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(state.userFilePath, InFolder("default.user").string()) << "page 1 resets it";
+    EXPECT_TRUE(exitStatuses.empty());
+}
+
+TEST_F(DesignSequenceGuiTest, CancelOnPage2EndsTheProgramWithStatus0WritingNothing) {
+    state.definition.rootDirectory = folder().string();
+    ModalScript script;
+    script.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_131", [](QWidget* page) {
+        SetText(page, 1003, "1234");
+        Click(page, 3);
+    });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(exitStatuses, std::vector<int>{0});
+    EXPECT_EQ(state.definition.timeoutSeconds, 600) << "nothing stored";
+    EXPECT_TRUE(std::filesystem::is_empty(folder())) << "nothing written";
+}
+
+TEST_F(DesignSequenceGuiTest, CancelOnPage2EndsTheRealProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    state.definition.rootDirectory = folder().string();
+    context->exitProgram = &ExitProcessNow;
+    EXPECT_EXIT(
+        {
+            ModalScript script;
+            script.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+            script.Then("IDD_131", [](QWidget* page) { Click(page, 3); });
+            Design(script);
+            std::fprintf(stderr, "still running\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+}
+
+TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreNothing) {
+    const ServerDefinition before = state.definition;
+    ModalScript script;
+    script.Then("IDD_102", [&](QWidget* page) {
+        SetText(page, 1002, QString(33, 'n'));
+        Click(page, 1);
+        ASSERT_EQ(prompts.messages.size(), 1U);
+        EXPECT_EQ(prompts.messages.back().text, "Please enter no more than 32 characters.");
+        EXPECT_EQ(page->focusWidget(), Control(page, 1002));
+        EXPECT_EQ(state.definition, before);
+
+        SetText(page, 1002, "Main");
+        SetText(page, 1019, "0");  // unticked or not, 0 is refused
+        SetChecked(page, 1013, false);
+        Click(page, 1);
+        EXPECT_EQ(prompts.messages.back().text, "Please enter an integer between 1 and 65535.");
+        EXPECT_EQ(page->focusWidget(), Control(page, 1019));
+        EXPECT_EQ(state.definition, before);
+
+        SetText(page, 1019, "16");
+        SetText(page, 1003, "ftp");
+        Click(page, 1);
+        EXPECT_EQ(prompts.messages.back().text,
+                  "Please enter an integer between 0 and 4294967295.");
+        EXPECT_EQ(page->focusWidget(), Control(page, 1003));
+
+        SetText(page, 1003, "21");
+        SetText(page, 1005, QString::fromStdString(InFolder("missing").string()));
+        Click(page, 1);
+        EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+        EXPECT_EQ(prompts.messages.back().text, "the server root directory does not exist");
+        EXPECT_EQ(state.definition.serverName, "Main") << "stored before the check";
+        SetText(page, 1005, "");
+        Click(page, 1);
+        EXPECT_EQ(prompts.messages.back().text, "the server root directory can not be empty");
+        SetText(page, 1005, QString::fromStdString(folder().string()));
+        Click(page, 1);
+    });
+    script.Then("IDD_131", [&](QWidget* page) {
+        const ServerDefinition stored = state.definition;
+        SetChecked(page, 1001, false);
+        SetText(page, 1003, "59");
+        Key(page, Qt::Key_Escape);  // Back validates too
+        EXPECT_EQ(prompts.messages.back().text, "Please enter an integer between 60 and 100000.");
+        EXPECT_EQ(page->focusWidget(), Control(page, 1003));
+        EXPECT_EQ(state.definition, stored);
+        SetText(page, 1003, "60");
+        Click(page, 2);
+    });
+    script.Then("IDD_102", [](QWidget* page) { Click(page, 2); });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(state.definition.timeoutEnabled, 0);
+    EXPECT_EQ(state.definition.timeoutSeconds, 600);
+}
+
+TEST_F(DesignSequenceGuiTest, FinishIntoAnUnwritableFolderNamesTheFileAndKeepsThePageOpen) {
+    state.definition.rootDirectory = folder().string();
+    ModalScript script;
+    script.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_131", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_135", [&](QWidget* page) {
+        SetText(page, 1003, QString::fromStdString(InFolder("no/such/dir/a.vfs").string()));
+        Click(page, 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+        EXPECT_TRUE(prompts.messages.back().text.contains(
+            QString::fromStdString(InFolder("no/such/dir/a.vfs").string())));
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(Exists(InFolder("SorrelFTPD32.ftpd"))) << "earlier step kept";
+        SetText(page, 1003, QString::fromStdString(InFolder("a.vfs").string()));
+        Click(page, 1);
+    });
+    ASSERT_TRUE(Design(script));
+    EXPECT_TRUE(Exists(InFolder("a.vfs")));
+    EXPECT_TRUE(Exists(InFolder("ftpharbor.startup")));
+}
+
+TEST_F(DesignSequenceGuiTest, RegisteredPagesThreeAndFourAreShownInTheirPlaces) {
+    state.definition.rootDirectory = folder().string();
+    int shown = 0;
+    views.setDesignPage(3, [&shown](WizardContext& c, QWidget* parent) {
+        ++shown;
+        auto page = std::make_unique<NextAtOnce>(c, parent);
+        auto* raw = page.get();
+        QMetaObject::invokeMethod(raw, [raw] { raw->next(); }, Qt::QueuedConnection);
+        return page;
+    });
+    ModalScript script;
+    script.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_131", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_135", [](QWidget* page) { Click(page, 1038); });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace ftpd::test
