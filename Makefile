@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build run test test-asan test-plain bench screenshots deb clean
+.PHONY: all deps configure build run test test-asan test-plain bench screenshots deb package-check clean
 
 all: build
 
@@ -48,6 +48,10 @@ screenshots: build
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
+
+# Installs the package on this machine, tries it, and removes it again.
+package-check: deb
+	packaging/package-check.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the Debian package built by `make deb`, tries it, and removes it again:
+# the programs must land in their folder with their links, ftpdconf must design a server
+# and find nothing wrong in it, and purging must leave nothing behind.
+set -euo pipefail
+build=${1:-build}
+shopt -s nullglob
+debs=("$build"/ftpd-tools_*.deb)
+if [ ${#debs[@]} -ne 1 ]; then
+  echo "package-check: expected one ftpd-tools_*.deb in $build, found ${#debs[@]}" >&2
+  exit 1
+fi
+deb=$(realpath "${debs[0]}")
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+work=$(mktemp -d)
+remove_package() {
+  if dpkg-query -W -f='${Status}' ftpd-tools 2>/dev/null | grep -q 'ok installed'; then
+    $sudo apt-get purge -y -qq ftpd-tools >/dev/null
+  fi
+}
+cleanup() { remove_package || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+echo "package-check: installing $deb"
+$sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+
+for program in ftpdwizard ftpdconf TaskKeeperMng; do
+  [ -x "/usr/bin/$program" ] || { echo "package-check: /usr/bin/$program is missing" >&2; exit 1; }
+done
+[ -x /usr/lib/ftpd-tools/service ] || { echo "package-check: the service host is missing" >&2; exit 1; }
+if [ -e /usr/bin/service ] && dpkg -S /usr/bin/service 2>/dev/null | grep -q '^ftpd-tools:'; then
+  echo "package-check: the package puts a program named service on the PATH" >&2
+  exit 1
+fi
+
+/usr/bin/ftpdconf --version
+mkdir "$work/root"
+(cd "$work" && /usr/bin/ftpdconf design --root-directory "$work/root" --server-ip 127.0.0.1 \
+   --no-startup)
+/usr/bin/ftpdconf check "$work/SorrelFTPD32.ftpd" || {
+  echo "package-check: ftpdconf check found something in a fresh design" >&2; exit 1; }
+
+echo "package-check: removing the package"
+remove_package
+for path in /usr/lib/ftpd-tools /usr/bin/ftpdconf /usr/bin/ftpdwizard /usr/bin/TaskKeeperMng \
+            /usr/share/doc/ftpd-tools; do
+  if [ -e "$path" ] || [ -L "$path" ]; then
+    echo "package-check: $path is still there after removing the package" >&2
+    exit 1
+  fi
+done
+echo "package-check: the package installs, works and removes cleanly"
