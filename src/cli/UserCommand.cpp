@@ -1,7 +1,236 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <unordered_map>
+
+#include "cli/Catalogue.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/DataFileChoice.h"
+#include "cli/Errors.h"
+#include "cli/Json.h"
+#include "cli/ModelTexts.h"
+#include "cli/UserCsv.h"
+#include "cli/UserRecordOptions.h"
+#include "cli/UserSession.h"
+#include "formats/UserRecord.h"
+#include "models/UserManagerFiles.h"
 
 namespace ftpd::cli {
+namespace {
 
-void AddUserCommand(CLI::App&, CommandContext&) {}
+struct FileOptions {
+    std::optional<std::string> usersFile;
+    std::optional<std::string> allowFile;
+
+    void AddTo(CLI::App& command, bool withAllow) {
+        command.add_option("--users-file", usersFile,
+                           Tr("The users and groups file (*.user); by default the one "
+                              "*.user file of the current folder"))
+            ->type_name(Tr("FILE"));
+        if (withAllow) {
+            command.add_option("--allow-file", allowFile,
+                               Tr("The IP allowing file (*.allow); by default the one *.allow "
+                                  "file of the current folder"))
+                ->type_name(Tr("FILE"));
+        }
+    }
+    std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
+    std::optional<std::string> Allow() const { return OptionalDataFile(allowFile, "*.allow"); }
+};
+
+struct ChangeOptions {
+    FileOptions files;
+    std::string name;
+    UserRecordOptions record;
+};
+
+int RunAdd(const ChangeOptions& options) {
+    UserSession session(options.files.Users(), std::nullopt);
+    const bool existed = session.model().Users().Find(options.name) >= 0;
+    UserManagerForm form = NewUserForm();
+    form.userName = options.name;
+    options.record.ApplyTo(form);
+    if (auto password = options.record.Password(options.name, true)) form.password = *password;
+    if (!ReportUserManagerOutcome(session.model().AddUser(form))) return kExitFailure;
+    PrintOut(Fill(existed ? Tr("user {0} replaced in {1}\n") : Tr("user {0} added to {1}\n"),
+                  {options.name, session.usersFile()}));
+    return kExitOk;
+}
+
+int RunUpdate(const ChangeOptions& options) {
+    UserSession session(options.files.Users(), std::nullopt);
+    session.ShowExistingUser(options.name);
+    UserManagerForm form = session.CurrentForm();
+    options.record.ApplyTo(form);
+    if (auto password = options.record.Password(options.name, false)) form.password = *password;
+    if (!ReportUserManagerOutcome(session.model().UpdateUser(form))) return kExitFailure;
+    PrintOut(Fill(Tr("user {0} updated in {1}\n"), {options.name, session.usersFile()}));
+    return kExitOk;
+}
+
+struct NameOptions {
+    FileOptions files;
+    std::string name;
+    bool json = false;
+    bool withPassword = false;
+};
+
+int RunDelete(const NameOptions& options) {
+    UserSession session(options.files.Users(), std::nullopt);
+    session.ShowExistingUser(options.name);
+    UserManagerForm form = session.CurrentForm();
+    form.userName = options.name;
+    if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) return kExitFailure;
+    PrintOut(Fill(Tr("user {0} deleted from {1}; the entries of the IP allowing file stay\n"),
+                  {options.name, session.usersFile()}));
+    return kExitOk;
+}
+
+std::string Limit(bool on, std::uint32_t value, const char* unit) {
+    if (!on) return Tr("none");
+    return std::to_string(value) + unit;
+}
+
+int RunShow(const NameOptions& options) {
+    UserSession session(options.files.Users(), options.files.Allow());
+    session.ShowExistingUser(options.name);
+    const UserManagerValues& v = session.model().Values();
+    const std::string level = LevelName(session.model().Level());
+    const std::string language = LanguageCode(session.model().Language());
+    const auto& addresses = session.model().Addresses().Entries();
+    if (options.json) {
+        Json out = Json::MakeObject();
+        out.Set("name", v.userName);
+        out.Set("level", level.empty() ? Json() : Json(level));
+        if (options.withPassword) out.Set("password", v.password);
+        out.Set("passwordSet", !v.password.empty());
+        out.Set("group", v.group);
+        out.Set("accountAllowed", v.accountAllowed);
+        const auto limit = [](bool on, std::uint32_t value) { return on ? Json(value) : Json(); };
+        out.Set("downloadLimit", limit(v.downloadLimitOn, v.downloadLimit));
+        out.Set("uploadLimit", limit(v.uploadLimitOn, v.uploadLimit));
+        out.Set("ratio", limit(v.ratioOn, v.ratio));
+        out.Set("maxLogins", limit(v.maxLoginsOn, v.maxLogins));
+        out.Set("ipCheckingDisabled", v.ipCheckingDisabled);
+        out.Set("downloaded", v.downloaded);
+        out.Set("uploaded", v.uploaded);
+        out.Set("note", v.note);
+        out.Set("language", language.empty() ? Json() : Json(language));
+        Json& list = out.Set("addresses", Json::MakeArray());
+        for (const auto& address : addresses) list.Push(address);
+        PrintOut(out.Dump());
+        return kExitOk;
+    }
+    std::string text;
+    const auto line = [&text](const char* label, const std::string& value) {
+        text += std::string(label) + " " + value + "\n";
+    };
+    line(Tr("name:"), v.userName);
+    line(Tr("level:"), level.empty() ? Tr("none") : level);
+    if (options.withPassword)
+        line(Tr("password:"), v.password);
+    else
+        line(Tr("password:"), v.password.empty() ? Tr("(empty)") : Tr("(set)"));
+    line(Tr("group:"), v.group);
+    line(Tr("account allowed:"), v.accountAllowed ? Tr("yes") : Tr("no"));
+    line(Tr("download limit:"), Limit(v.downloadLimitOn, v.downloadLimit, " kb/s"));
+    line(Tr("upload limit:"), Limit(v.uploadLimitOn, v.uploadLimit, " kb/s"));
+    line(Tr("ratio:"), v.ratioOn ? "1:" + std::to_string(v.ratio) : Tr("none"));
+    line(Tr("maximum logins:"), Limit(v.maxLoginsOn, v.maxLogins, ""));
+    line(Tr("IP checking:"), v.ipCheckingDisabled ? Tr("disabled") : Tr("on"));
+    line(Tr("downloaded:"), std::to_string(v.downloaded) + " kb");
+    line(Tr("uploaded:"), std::to_string(v.uploaded) + " kb");
+    line(Tr("note:"), v.note);
+    line(Tr("language:"), language.empty() ? Tr("none") : language);
+    std::string joined;
+    for (const auto& address : addresses) joined += (joined.empty() ? "" : " ") + address;
+    line(Tr("allowed addresses:"), joined);
+    PrintOut(text);
+    return kExitOk;
+}
+
+int RunList(const NameOptions& options) {
+    UserSession session(options.files.Users(), std::nullopt);
+    // One pass over the records, so a list of 100,000 users is linear.
+    std::unordered_map<std::string_view, std::string_view> firstRecord;
+    for (std::string_view line : session.state().userLines)
+        firstRecord.emplace(UserNameField(line), line);
+    Json out = Json::MakeArray();
+    std::string text;
+    for (const std::string& name : session.model().Users().Entries()) {
+        const UserRecord record = ParseUserRecord(firstRecord.at(name));
+        const std::string level = record.level < kNoLevel ? LevelName(record.level) : "";
+        if (options.json) {
+            Json item = Json::MakeObject();
+            item.Set("name", name);
+            item.Set("group", record.group);
+            item.Set("level", level.empty() ? Json() : Json(level));
+            item.Set("accountAllowed", record.accountAllowed);
+            out.Push(std::move(item));
+        } else {
+            text += name + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
+                    (record.accountAllowed ? "" : std::string("\t") + Tr("(account refused)")) +
+                    "\n";
+        }
+    }
+    PrintOut(options.json ? out.Dump() : text);
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddUserCommand(CLI::App& app, CommandContext& context) {
+    CLI::App* user = AddSubcommand(app, "user",
+                                   Tr("Add, change, delete, show, list, import and export the "
+                                      "users of a users and groups file"));
+    user->require_subcommand(1);
+
+    auto add = std::make_shared<ChangeOptions>();
+    CLI::App* addCommand = AddSubcommand(
+        *user, "add",
+        Tr("Add a user; a user of that name is replaced. The password comes from standard "
+           "input or is asked for, never from the command line"));
+    addCommand->add_option("NAME", add->name, Tr("The user name"))->required();
+    add->files.AddTo(*addCommand, false);
+    add->record.AddTo(*addCommand);
+    addCommand->callback([add, &context] { context.status = RunAdd(*add); });
+
+    auto update = std::make_shared<ChangeOptions>();
+    CLI::App* updateCommand = AddSubcommand(
+        *user, "update", Tr("Change the given fields of an existing user; the others stay"));
+    updateCommand->add_option("NAME", update->name, Tr("The user name"))->required();
+    update->files.AddTo(*updateCommand, false);
+    update->record.AddTo(*updateCommand);
+    updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
+
+    auto remove = std::make_shared<NameOptions>();
+    CLI::App* deleteCommand = AddSubcommand(
+        *user, "delete",
+        Tr("Delete a user; the user's entries in the IP allowing file stay"));
+    deleteCommand->add_option("NAME", remove->name, Tr("The user name"))->required();
+    remove->files.AddTo(*deleteCommand, false);
+    deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+
+    auto show = std::make_shared<NameOptions>();
+    CLI::App* showCommand =
+        AddSubcommand(*user, "show", Tr("Show a user's fields and allowed addresses"));
+    showCommand->add_option("NAME", show->name, Tr("The user name"))->required();
+    show->files.AddTo(*showCommand, true);
+    showCommand->add_flag("--json", show->json, Tr("Print as JSON"));
+    showCommand->add_flag("--with-password", show->withPassword,
+                          Tr("Show the password too (it is stored in plain text)"));
+    showCommand->callback([show, &context] { context.status = RunShow(*show); });
+
+    auto list = std::make_shared<NameOptions>();
+    CLI::App* listCommand = AddSubcommand(
+        *user, "list", Tr("List the users, sorted ignoring letter case, with group and level"));
+    list->files.AddTo(*listCommand, false);
+    listCommand->add_flag("--json", list->json, Tr("Print as JSON"));
+    listCommand->callback([list, &context] { context.status = RunList(*list); });
+
+    AddUserCsvCommands(*user, context);
+}
 
 }  // namespace ftpd::cli

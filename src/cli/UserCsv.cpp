@@ -1,0 +1,314 @@
+#include "cli/UserCsv.h"
+
+#include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <variant>
+
+#include "cli/Catalogue.h"
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/Csv.h"
+#include "cli/DataFileChoice.h"
+#include "cli/Errors.h"
+#include "cli/ModelTexts.h"
+#include "cli/UserSession.h"
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "formats/LineList.h"
+#include "formats/UserRecord.h"
+#include "models/UserManagerFiles.h"
+
+namespace ftpd::cli {
+namespace {
+namespace fs = std::filesystem;
+
+// The header row: the fourteen fields of a user record, in record order.
+constexpr std::array<const char*, 14> kColumns = {
+    "name",          "level",      "password",     "group",
+    "account_allowed", "download_limit", "upload_limit", "ratio",
+    "max_logins",    "ip_check_disabled", "downloaded", "uploaded",
+    "note",          "language"};
+
+enum Column {
+    kName, kLevel, kPassword, kGroup, kAllowed, kDownloadLimit, kUploadLimit, kRatio,
+    kMaxLogins, kIpCheckDisabled, kDownloaded, kUploaded, kNote, kLanguage
+};
+
+// A record of fewer than fourteen fields gets a new user's values for those it lacks.
+UserRecord ParsePadded(std::string_view line) {
+    const std::string defaults = FormatUserRecord(UserRecord{});
+    std::size_t fields = 1;
+    for (char c : line)
+        if (c == ':') ++fields;
+    if (fields >= kColumns.size()) return ParseUserRecord(line);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < fields; ++i) at = defaults.find(':', at) + 1;
+    std::string padded(line);
+    padded += ':';
+    padded.append(defaults, at, std::string::npos);
+    return ParseUserRecord(padded);
+}
+
+std::vector<std::string> ExportFields(const UserRecord& r, bool withPassword) {
+    const auto number = [](bool on, std::uint32_t value) {
+        return std::to_string(on ? value : 0);
+    };
+    return {r.name,
+            std::to_string(r.level),
+            withPassword ? r.password : std::string(),
+            r.group,
+            r.accountAllowed ? "1" : "0",
+            number(r.downloadLimitOn, r.downloadLimit),
+            number(r.uploadLimitOn, r.uploadLimit),
+            number(r.ratioOn, r.ratio),
+            number(r.maxLoginsOn, r.maxLogins),
+            r.ipCheckingDisabled ? "1" : "0",
+            std::to_string(r.downloaded),
+            std::to_string(r.uploaded),
+            r.note,
+            r.language};
+}
+
+struct ExportOptions {
+    std::optional<std::string> usersFile;
+    std::optional<std::string> output;
+    bool withPasswords = false;
+};
+
+int RunExport(const ExportOptions& options) {
+    UserSession session(RequiredDataFile(options.usersFile, "*.user", "--users-file"),
+                        std::nullopt);
+    std::unordered_map<std::string_view, std::string_view> firstRecord;
+    for (std::string_view line : session.state().userLines)
+        firstRecord.emplace(UserNameField(line), line);
+    std::string csv = CsvRecord(std::vector<std::string>(kColumns.begin(), kColumns.end()));
+    for (const std::string& name : session.model().Users().Entries())
+        csv += CsvRecord(ExportFields(ParsePadded(firstRecord.at(name)), options.withPasswords));
+    if (!options.output || *options.output == "-") {
+        PrintOut(csv);
+    } else {
+        // Passwords in plain text: readable by the owner only, like the users file.
+        WriteFileAtomically(*options.output, csv,
+                            options.withPasswords ? NewFileMode::OwnerOnly : NewFileMode::Default);
+    }
+    return kExitOk;
+}
+
+struct ImportOptions {
+    std::optional<std::string> usersFile;
+    std::string input;
+};
+
+std::string ReadInput(const std::string& input) {
+    if (input == "-") {
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    }
+    auto bytes = ReadWholeFile(input);
+    if (!bytes) throw FileError(FileError::Operation::Read, input, ENOENT);
+    return *bytes;
+}
+
+// A scratch copy of the users file beside it: the import works on the copy, and only a
+// complete import replaces the file, so a bad row leaves it as it was.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const fs::path& target) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        std::string pattern = (folder / ("." + target.filename().string() + ".import-XXXXXX"))
+                                  .string();
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) throw FileError(FileError::Operation::Write, target, errno);
+        close(fd);
+        path_ = pattern;
+    }
+    ~ScratchCopy() {
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string RowError(const CsvRow& row, const std::string& text) {
+    return Fill(Tr("row {0} (line {1}): {2}"),
+                {std::to_string(row.row), std::to_string(row.line), text});
+}
+
+// The form for one row, or the reason the row is refused.
+std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::string>& cells,
+                                                     UserSession& scratch) {
+    UserManagerForm form = NewUserForm();
+    form.userName = cells[kName];
+    if (form.userName.empty()) return std::string(UserNameEmptyText());
+
+    const std::string& level = cells[kLevel];
+    if (level.empty() || level == "4" || level == "none") {
+        form.level = -1;
+    } else if (level.size() == 1 && level[0] >= '0' && level[0] <= '3') {
+        form.level = level[0] - '0';
+    } else if (const auto index = LevelIndex(level)) {
+        form.level = *index;
+    } else {
+        return Fill(Tr("level \"{0}\" is not 0 to 4, root, super, normal, guest or none"),
+                    {level});
+    }
+    const std::string& language = cells[kLanguage];
+    if (language.empty()) {
+        form.language = -1;
+    } else if (const auto index = LanguageIndex(language)) {
+        form.language = *index;
+    } else {
+        return Fill(Tr("language \"{0}\" is not default, eng, cht, jpn or empty"), {language});
+    }
+    for (const auto& [column, flag] :
+         {std::pair{kAllowed, &form.accountAllowed},
+          std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
+        const std::string& cell = cells[column];
+        if (cell != "0" && cell != "1")
+            return Fill(Tr("{0} must be 0 or 1, not \"{1}\""), {kColumns[column], cell});
+        *flag = cell == "1";
+    }
+    const auto limit = [&](Column column, bool& on, std::string& text) {
+        text = cells[column].empty() ? "0" : cells[column];
+        on = text != "0";
+    };
+    limit(kDownloadLimit, form.downloadLimitOn, form.downloadLimit);
+    limit(kUploadLimit, form.uploadLimitOn, form.uploadLimit);
+    limit(kRatio, form.ratioOn, form.ratio);
+    limit(kMaxLogins, form.maxLoginsOn, form.maxLogins);
+    form.downloaded = cells[kDownloaded].empty() ? "0" : cells[kDownloaded];
+    form.uploaded = cells[kUploaded].empty() ? "0" : cells[kUploaded];
+    form.group = cells[kGroup];
+    form.note = cells[kNote];
+    form.password = cells[kPassword];
+    // An export leaves passwords out: an empty cell keeps the password a user has.
+    if (form.password.empty() && scratch.ShowUser(form.userName))
+        form.password = scratch.model().Values().password;
+    return form;
+}
+
+int RunImport(const ImportOptions& options) {
+    const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
+    const std::string csv = ReadInput(options.input);
+    const std::string inputName = options.input == "-" ? Tr("standard input") : options.input;
+
+    CsvReader reader(csv);
+    const auto header = reader.Next();
+    if (!header) {
+        throw CommandFailed(reader.error().empty()
+                                ? Fill(Tr("{0} holds no header row"), {inputName})
+                                : Fill(Tr("{0}: row 1 (line 1): {1}"), {inputName, reader.error()}));
+    }
+    // The columns may come in any order; each of the fourteen once.
+    std::array<std::size_t, 14> columnOf{};
+    std::vector<bool> seen(kColumns.size(), false);
+    for (std::size_t i = 0; i < header->fields.size(); ++i) {
+        std::size_t match = kColumns.size();
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            if (header->fields[i] == kColumns[c]) match = c;
+        if (match == kColumns.size() || seen[match]) {
+            throw CommandFailed(Fill(Tr("{0}: row 1: \"{1}\" is not a field of a user record, "
+                                        "or it is named twice"),
+                                     {inputName, header->fields[i]}));
+        }
+        seen[match] = true;
+        columnOf[match] = i;
+    }
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        if (!seen[c])
+            throw CommandFailed(Fill(Tr("{0}: row 1: the field \"{1}\" is missing"),
+                                     {inputName, kColumns[c]}));
+    }
+
+    // The import runs on a copy with the dialog's rules, row by row, as the dialog's Add
+    // user would place each record.
+    ScratchCopy scratchFile(usersFile);
+    const auto original = ReadWholeFile(usersFile);
+    WriteFileAtomically(scratchFile.path(), original.value_or(std::string()),
+                        NewFileMode::OwnerOnly);
+    UserSession scratch(scratchFile.path().string(), std::nullopt);
+    int imported = 0;
+    while (auto row = reader.Next()) {
+        if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
+        if (row->fields.size() != kColumns.size()) {
+            throw CommandFailed(Fill(Tr("{0}: {1}"),
+                                     {inputName,
+                                      RowError(*row, Fill(Tr("{0} fields, not 14"),
+                                                          {std::to_string(row->fields.size())}))}));
+        }
+        std::vector<std::string> cells(kColumns.size());
+        for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row->fields[columnOf[c]];
+        auto form = FormOfRow(cells, scratch);
+        if (const auto* refused = std::get_if<std::string>(&form))
+            throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *refused)}));
+        const UserManagerOutcome outcome = scratch.model().AddUser(std::get<UserManagerForm>(form));
+        if (auto text = UserManagerOutcomeText(outcome); text && !outcome.warning)
+            throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *text)}));
+        ++imported;
+    }
+    if (!reader.error().empty()) {
+        throw CommandFailed(Fill(Tr("{0}: row {1} (line {2}): {3}"),
+                                 {inputName, std::to_string(reader.errorRow()),
+                                  std::to_string(reader.errorLine()), reader.error()}));
+    }
+    const auto result = ReadWholeFile(scratchFile.path());
+    WriteFileAtomically(usersFile, result.value_or(std::string()), NewFileMode::OwnerOnly);
+    PrintOut(Fill(Tr("{0} users imported into {1}\n"), {std::to_string(imported), usersFile}));
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
+    auto exportOptions = std::make_shared<ExportOptions>();
+    CLI::App* exportCommand = AddSubcommand(
+        user, "export",
+        Tr("Write the users as CSV, one header row naming the 14 fields; passwords are left "
+           "out unless asked for"));
+    exportCommand->add_option("--users-file", exportOptions->usersFile,
+                              Tr("The users and groups file (*.user); by default the one "
+                                 "*.user file of the current folder"))
+        ->type_name(Tr("FILE"));
+    exportCommand->add_option("-o,--output", exportOptions->output,
+                              Tr("Write to this file instead of standard output"))
+        ->type_name(Tr("FILE"));
+    exportCommand->add_flag("--with-passwords", exportOptions->withPasswords,
+                            Tr("Include the passwords (plain text; an output file is made "
+                               "readable by its owner only)"));
+    exportCommand->callback(
+        [exportOptions, &context] { context.status = RunExport(*exportOptions); });
+
+    auto importOptions = std::make_shared<ImportOptions>();
+    CLI::App* importCommand = AddSubcommand(
+        user, "import",
+        Tr("Add or replace users from CSV by the rules of Add user; the first bad row stops "
+           "the import and nothing is written"));
+    importCommand->add_option("CSV-FILE", importOptions->input,
+                              Tr("The CSV file, or - for standard input"))
+        ->required();
+    importCommand->add_option("--users-file", importOptions->usersFile,
+                              Tr("The users and groups file (*.user); by default the one "
+                                 "*.user file of the current folder"))
+        ->type_name(Tr("FILE"));
+    importCommand->footer(
+        Tr("The header names the fields name, level, password, group, account_allowed, "
+           "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
+           "uploaded, note and language, in any order. An empty password keeps the password "
+           "the user has."));
+    importCommand->callback(
+        [importOptions, &context] { context.status = RunImport(*importOptions); });
+}
+
+}  // namespace ftpd::cli

@@ -1,0 +1,14 @@
+#pragma once
+namespace CLI {
+class App;
+}
+
+namespace ftpd::cli {
+
+struct CommandContext;
+
+// `user import` and `user export`: the users file as CSV with one header row naming the
+// fourteen fields of a user record.
+void AddUserCsvCommands(CLI::App& user, CommandContext& context);
+
+}  // namespace ftpd::cli

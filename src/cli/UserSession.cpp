@@ -1,0 +1,93 @@
+#include "cli/UserSession.h"
+
+#include "cli/Catalogue.h"
+#include "cli/Errors.h"
+#include "cli/ModelTexts.h"
+
+namespace ftpd::cli {
+
+UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile)
+    : model_(state_) {
+    state_.userFilePath = std::move(usersFile);
+    state_.allowFilePath = allowFile.value_or(std::string());
+    const UserManagerOutcome outcome = model_.Initialise();
+    if (outcome.message != UserManagerOutcome::Message::None &&
+        !ReportUserManagerOutcome(outcome)) {
+        throw CommandFailed(Tr("the users file cannot be used"));
+    }
+}
+
+bool UserSession::ShowUser(std::string_view name) {
+    const int index = model_.Users().Find(name);
+    if (index < 0) return false;
+    const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
+    if (!ReportUserManagerOutcome(outcome)) throw CommandFailed(Tr("the user cannot be shown"));
+    return true;
+}
+
+void UserSession::ShowExistingUser(std::string_view name) {
+    if (!ShowUser(name)) {
+        throw CommandFailed(
+            Fill(Tr("there is no user {0} in {1}"), {name, state_.userFilePath}));
+    }
+}
+
+UserManagerForm UserSession::CurrentForm() const {
+    const UserManagerValues& v = model_.Values();
+    UserManagerForm form;
+    form.userName = v.userName;
+    form.password = v.password;
+    form.note = v.note;
+    form.group = v.group;
+    form.address = v.address;
+    form.level = model_.Level();
+    form.language = model_.Language();
+    form.accountAllowed = v.accountAllowed;
+    form.downloadLimitOn = v.downloadLimitOn;
+    form.uploadLimitOn = v.uploadLimitOn;
+    form.ratioOn = v.ratioOn;
+    form.maxLoginsOn = v.maxLoginsOn;
+    form.ipCheckingDisabled = v.ipCheckingDisabled;
+    form.downloadLimit = std::to_string(v.downloadLimit);
+    form.uploadLimit = std::to_string(v.uploadLimit);
+    form.ratio = std::to_string(v.ratio);
+    form.maxLogins = std::to_string(v.maxLogins);
+    form.uploaded = std::to_string(v.uploaded);
+    form.downloaded = std::to_string(v.downloaded);
+    return form;
+}
+
+UserManagerForm NewUserForm() {
+    UserManagerForm form;
+    form.accountAllowed = true;  // as initialisation sets it
+    form.language = 0;           // "default"
+    return form;
+}
+
+std::optional<int> LevelIndex(std::string_view name) {
+    if (name == "none") return -1;
+    for (std::size_t i = 0; i < kLevelNames.size(); ++i)
+        if (name == kLevelNames[i]) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> LanguageIndex(std::string_view code) {
+    if (code == "none") return -1;
+    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
+        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string LevelName(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < kLevelNames.size()
+               ? kLevelNames[static_cast<std::size_t>(index)]
+               : "";
+}
+
+std::string LanguageCode(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < kLanguageChoices.size()
+               ? kLanguageChoices[static_cast<std::size_t>(index)].code
+               : "";
+}
+
+}  // namespace ftpd::cli
