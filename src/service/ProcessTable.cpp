@@ -57,12 +57,6 @@ std::vector<ProcessTable::StartFailure> ProcessTable::Start(const std::vector<st
     return failures;
 }
 
-std::size_t ProcessTable::RunningCount() const {
-    std::size_t count = 0;
-    for (const auto& entry : entries_) if (entry) ++count;
-    return count;
-}
-
 void ProcessTable::ReapIfEnded(std::size_t index) {
     auto& entry = entries_[index];
     if (entry && entry->TryReap()) entry.reset();

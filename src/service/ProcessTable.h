@@ -28,7 +28,6 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     std::size_t StartedCount() const { return started_; }
-    std::size_t RunningCount() const;
     const ChildProcess* at(std::size_t index) const {
         return entries_[index] ? &*entries_[index] : nullptr;
     }

@@ -48,7 +48,7 @@ std::string UnitFileText(const std::filesystem::path& servicePath) {
            "ExecStart=" + QuoteForExecStart(servicePath.string()) + "\n"
            "SyslogIdentifier=TaskKeeper\n"
            "TimeoutStartSec=30\n"
-           "KillMode=mixed\n"
+           "KillMode=process\n"
            "TimeoutStopSec=" + std::to_string(kStopGraceSeconds * 6) + "\n"
            "Restart=no\n"
            "\n"

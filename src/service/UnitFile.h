@@ -9,8 +9,9 @@ inline constexpr int kStopGraceSeconds = 5;
 
 // The systemd unit that runs `servicePath` as the service "TaskKeeper": Type=notify, started
 // without arguments, enabled for multi-user.target. SIGTERM reaches the service host alone
-// (KillMode=mixed), so that it stops its programs itself; whatever is left when it has
-// ended is killed by systemd.
+// (KillMode=process): at a stop it terminates its programs itself, and during a system
+// shutdown it leaves them to the system's own end (SIGTERM to every process, then SIGKILL)
+// rather than have the unit's stop SIGKILL them at once.
 std::string UnitFileText(const std::filesystem::path& servicePath);
 
 // Whether systemd can run a program of that path: it refuses quotes, backslashes and

@@ -32,7 +32,7 @@ protected:
 
 std::string ExpectedUnit(const fs::path& service) {
     return "[Unit]\nDescription=TaskKeeper\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
-           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=mixed\nTimeoutStopSec=30\n"
+           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=process\nTimeoutStopSec=30\n"
            "Restart=no\n\n[Install]\nWantedBy=multi-user.target\n";
 }
 

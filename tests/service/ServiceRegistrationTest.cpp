@@ -87,7 +87,7 @@ std::string ExpectedUnit(const std::string& execStart) {
            "ExecStart=" + execStart + "\n"
            "SyslogIdentifier=TaskKeeper\n"
            "TimeoutStartSec=30\n"
-           "KillMode=mixed\n"
+           "KillMode=process\n"
            "TimeoutStopSec=30\n"
            "Restart=no\n"
            "\n"
