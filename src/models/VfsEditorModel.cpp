@@ -160,6 +160,16 @@ void VfsEditorModel::SelectOwnerGroup(long index) {
     fields_.ownerGroup = entry ? *entry : std::string();
 }
 
+long VfsEditorModel::OfferOwnerUser(std::string_view name) {
+    const long row = ownerUsers_.Find(name);
+    return row >= 0 ? row : static_cast<long>(ownerUsers_.Insert(name));
+}
+
+long VfsEditorModel::OfferOwnerGroup(std::string_view name) {
+    const long row = ownerGroups_.Find(name);
+    return row >= 0 ? row : static_cast<long>(ownerGroups_.Insert(name));
+}
+
 // Showing a line: every field from the selected line, replacing what the controls held.
 void VfsEditorModel::ShowSelected(bool addMissingOwners) {
     const std::string* selected = mounts_.SelectedEntry();

@@ -56,6 +56,10 @@ public:
     // The administrator picked an entry of an owner box (-1: none).
     void SelectOwnerUser(long index);
     void SelectOwnerGroup(long index);
+    // Adds `name` to an owner box unless it is there (as showing a line adds an owner the
+    // users file lacks) and returns its row, for a caller that names an owner directly.
+    long OfferOwnerUser(std::string_view name);
+    long OfferOwnerGroup(std::string_view name);
 
     VfsOutcome Add(const VfsFields& controls);
     VfsOutcome Delete(const VfsFields& controls);
