@@ -1,5 +1,7 @@
 #include "cli/ModelTexts.h"
 
+#include <algorithm>
+
 #include "cli/Catalogue.h"
 #include "cli/Console.h"
 #include "formats/LineList.h"
@@ -177,12 +179,13 @@ bool ReportUserManagerOutcome(const UserManagerOutcome& outcome) {
     return false;
 }
 
-bool ReportVfsNotices(const VfsOutcome& outcome, bool showOwnerWarnings) {
+bool ReportVfsNotices(const VfsOutcome& outcome, const std::vector<VfsMessage>& hidden) {
     bool ok = true;
     for (const VfsNotice& notice : outcome.notices) {
         std::string text;
         if (notice.message) {
-            if (IsWarning(*notice.message) && !showOwnerWarnings) continue;
+            if (std::find(hidden.begin(), hidden.end(), *notice.message) != hidden.end())
+                continue;
             text = VfsMessageText(*notice.message);
         } else if (notice.problem) {
             text = FormatProblemText(*notice.problem);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
@@ -35,6 +36,6 @@ bool ReportUserManagerOutcome(const UserManagerOutcome& outcome);
 
 // Prints the notices of a virtual file system editor command in order; returns false when
 // one of them is an error.
-bool ReportVfsNotices(const VfsOutcome& outcome, bool showOwnerWarnings = true);
+bool ReportVfsNotices(const VfsOutcome& outcome, const std::vector<VfsMessage>& hidden = {});
 
 }  // namespace ftpd::cli

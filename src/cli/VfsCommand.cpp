@@ -1,7 +1,463 @@
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "cli/Catalogue.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/DataFileChoice.h"
+#include "cli/Errors.h"
+#include "cli/Json.h"
+#include "cli/ModelTexts.h"
+#include "cli/VfsAccess.h"
+#include "formats/LineList.h"
+#include "formats/UserRecord.h"
+#include "models/UserManagerFiles.h"
+#include "models/VfsEditorModel.h"
+#include "models/WizardState.h"
 
 namespace ftpd::cli {
+namespace {
+namespace fs = std::filesystem;
 
-void AddVfsCommand(CLI::App&, CommandContext&) {}
+// The command line names every file, so the editor never has to ask for one.
+class NoChoosers : public VfsEditorPrompts {
+public:
+    std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
+    std::optional<std::string> ChooseFileToSave(const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+struct VfsOptions {
+    std::optional<std::string> vfsFile;
+    std::optional<std::string> usersFile;
+    bool noUsersFile = false;
+
+    void AddFileOptions(CLI::App& command) {
+        command.add_option("--vfs-file", vfsFile,
+                           Tr("The virtual file system file (*.vfs); by default the one *.vfs "
+                              "file of the current folder"))
+            ->type_name(Tr("FILE"));
+        auto* users = command.add_option(
+            "--users-file", usersFile,
+            Tr("The users and groups file whose users and groups may own mount points; by "
+               "default the one *.user file of the current folder"));
+        users->type_name(Tr("FILE"));
+        command.add_flag("--no-users-file", noUsersFile,
+                         Tr("Use no users file: any owner name is taken as given"))
+            ->excludes(users);
+    }
+    std::string Vfs() const { return RequiredDataFile(vfsFile, "*.vfs", "--vfs-file"); }
+    std::optional<std::string> Users() const {
+        if (noUsersFile) return std::nullopt;
+        return OptionalDataFile(usersFile, "*.user");
+    }
+};
+
+// The editor opened in file mode, as the welcome screen's Edit action opens it.
+class VfsSession {
+public:
+    explicit VfsSession(const VfsOptions& options)
+        : usersFile_(options.Users()),
+          model_(state_, fs::current_path(ignored_), prompts_) {
+        state_.vfsFilePath = options.Vfs();
+        state_.userFilePath = usersFile_.value_or(std::string());
+        model_.SetFileMode(true);
+        if (!ReportVfsNotices(model_.Opening()))
+            throw CommandFailed(Tr("the files cannot be opened; nothing was changed"));
+        knownUsers_ = model_.OwnerUsers().Entries();
+        knownGroups_ = model_.OwnerGroups().Entries();
+    }
+
+    VfsEditorModel& model() { return model_; }
+    const std::string& vfsFile() const { return state_.vfsFilePath; }
+
+    // The row of the first line whose virtual path is `virtualPath`.
+    long RowOf(std::string_view virtualPath) const {
+        const auto& lines = model_.MountList().Entries();
+        for (std::size_t row = 0; row < lines.size(); ++row) {
+            std::string field;
+            if (GetField(1, lines[row], field, '|') && field == virtualPath)
+                return static_cast<long>(row);
+        }
+        return -1;
+    }
+    void SelectExisting(std::string_view virtualPath) {
+        const long row = RowOf(virtualPath);
+        if (row < 0) {
+            throw CommandFailed(Fill(Tr("no mount line has the virtual path {0} in {1}"),
+                                     {virtualPath, state_.vfsFilePath}));
+        }
+        model_.SelectLine(row);
+    }
+
+    // Picks `name` in an owner box; "default" picks none. With a users file the name must
+    // be one of its users (groups); without one any name is taken.
+    void ChooseOwnerUser(const std::string& name) {
+        Choose(name, knownUsers_, false);
+    }
+    void ChooseOwnerGroup(const std::string& name) {
+        Choose(name, knownGroups_, true);
+    }
+
+    bool Save() {
+        return ReportVfsNotices(model_.Save(model_.Fields()));
+    }
+
+private:
+    void Choose(const std::string& name, const std::vector<std::string>& known, bool group) {
+        if (name == kDefaultOwner) {
+            group ? model_.SelectOwnerGroup(-1) : model_.SelectOwnerUser(-1);
+            return;
+        }
+        if (usersFile_ && std::find(known.begin(), known.end(), name) == known.end()) {
+            throw CommandFailed(Fill(group ? Tr("\"{0}\" is not a group of {1}")
+                                           : Tr("\"{0}\" is not a user of {1}"),
+                                     {name, *usersFile_}));
+        }
+        if (group)
+            model_.SelectOwnerGroup(model_.OfferOwnerGroup(name));
+        else
+            model_.SelectOwnerUser(model_.OfferOwnerUser(name));
+    }
+
+    std::error_code ignored_;
+    WizardState state_;
+    NoChoosers prompts_;
+    std::optional<std::string> usersFile_;
+    VfsEditorModel model_;
+    std::vector<std::string> knownUsers_;
+    std::vector<std::string> knownGroups_;
+};
+
+Permissions ParseDigitsOption(const std::string& digits) {
+    const auto parsed = ParsePermissionDigits(digits);
+    if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
+        !parsed) {
+        throw UsageError(Fill(Tr("--permissions: \"{0}\" is not three digits from 0 to 7 "
+                                 "(owner, same group, other groups; read 4 + write 2 + "
+                                 "delete 1)"),
+                              {digits}));
+    }
+    return *parsed;
+}
+
+struct MountOptions {
+    VfsOptions files;
+    std::string physicalPath;
+    std::string virtualPath;
+    std::optional<std::string> newPhysicalPath;
+    std::optional<std::string> newVirtualPath;
+    std::optional<std::string> owner;
+    std::optional<std::string> group;
+    std::optional<std::string> permissions;
+    bool inherit = true;
+    CLI::Option* inheritOption = nullptr;
+
+    void AddFieldOptions(CLI::App& command, bool forUpdate) {
+        command.add_option("--owner", owner,
+                           forUpdate ? Tr("Owner user; default: none")
+                                     : Tr("Owner user; default: none (warning 122)"))
+            ->type_name(Tr("USER"));
+        command.add_option("--group", group,
+                           forUpdate ? Tr("Owner group; default: none")
+                                     : Tr("Owner group; default: none (warning 123)"))
+            ->type_name(Tr("NAME"));
+        command.add_option("--permissions", permissions,
+                           forUpdate ? Tr("Three digits for owner, same group and other "
+                                          "groups: read 4 + write 2 + delete 1")
+                                     : Tr("Three digits for owner, same group and other "
+                                          "groups: read 4 + write 2 + delete 1 (default 754)"))
+            ->type_name(Tr("DIGITS"));
+        inheritOption = command.add_flag(
+            "--inherit,!--no-inherit", inherit,
+            forUpdate ? Tr("Whether the folders below inherit the permissions")
+                      : Tr("Whether the folders below inherit the permissions (default: they "
+                           "do)"));
+    }
+};
+
+// Owners left unsaid on Add are no choice: the editor warns and writes "default". Naming
+// "default" is a choice, so its warning would only be noise.
+std::vector<VfsMessage> ExpectedWarnings(const MountOptions& options) {
+    std::vector<VfsMessage> hidden;
+    if (options.owner && *options.owner == kDefaultOwner) hidden.push_back(VfsMessage::OwnerEmpty);
+    if (options.group && *options.group == kDefaultOwner) hidden.push_back(VfsMessage::GroupEmpty);
+    return hidden;
+}
+
+int RunAdd(const MountOptions& options) {
+    VfsSession session(options.files);
+    VfsFields fields;
+    fields.physicalPath = options.physicalPath;
+    fields.virtualPath = options.virtualPath;
+    fields.permissions = ParseDigitsOption(options.permissions.value_or("754"));
+    fields.inherit = options.inherit;
+    session.model().SelectOwnerUser(-1);
+    session.model().SelectOwnerGroup(-1);
+    if (options.owner) session.ChooseOwnerUser(*options.owner);
+    if (options.group) session.ChooseOwnerGroup(*options.group);
+    if (!ReportVfsNotices(session.model().Add(fields), ExpectedWarnings(options)))
+        return kExitFailure;
+    if (!session.Save()) return kExitFailure;
+    PrintOut(Fill(Tr("mount point {0} added to {1}\n"), {options.virtualPath, session.vfsFile()}));
+    return kExitOk;
+}
+
+int RunUpdate(const MountOptions& options) {
+    VfsSession session(options.files);
+    session.SelectExisting(options.virtualPath);
+    VfsFields fields = session.model().Fields();
+    if (options.newPhysicalPath) fields.physicalPath = *options.newPhysicalPath;
+    if (options.newVirtualPath) fields.virtualPath = *options.newVirtualPath;
+    if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
+    if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
+    if (options.owner) session.ChooseOwnerUser(*options.owner);
+    if (options.group) session.ChooseOwnerGroup(*options.group);
+    if (!ReportVfsNotices(session.model().Update(fields), ExpectedWarnings(options)))
+        return kExitFailure;
+    if (!session.Save()) return kExitFailure;
+    PrintOut(Fill(Tr("mount point {0} updated in {1}\n"), {options.virtualPath, session.vfsFile()}));
+    return kExitOk;
+}
+
+int RunDelete(const MountOptions& options) {
+    VfsSession session(options.files);
+    session.SelectExisting(options.virtualPath);
+    if (!ReportVfsNotices(session.model().Delete(session.model().Fields()))) return kExitFailure;
+    if (!session.Save()) return kExitFailure;
+    PrintOut(Fill(Tr("mount point {0} deleted from {1}\n"), {options.virtualPath, session.vfsFile()}));
+    return kExitOk;
+}
+
+struct ListOptions {
+    VfsOptions files;
+    bool json = false;
+};
+
+bool FolderExists(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(fs::path(path), error);
+}
+
+int RunList(const ListOptions& options) {
+    VfsSession session(options.files);
+    Json out = Json::MakeArray();
+    std::string text;
+    for (const std::string& line : session.model().MountList().Entries()) {
+        const MountLine m = ParseMountLine(line);
+        const bool exists = FolderExists(m.physicalPath);
+        if (options.json) {
+            Json item = Json::MakeObject();
+            item.Set("line", line);
+            item.Set("virtualPath", m.virtualPath);
+            item.Set("physicalPath", m.physicalPath);
+            item.Set("ownerUser", m.ownerUser);
+            item.Set("ownerGroup", m.ownerGroup);
+            item.Set("permissions", m.permissionDigits);
+            item.Set("inherit", m.inherit);
+            item.Set("physicalFolderExists", exists);
+            out.Push(std::move(item));
+        } else {
+            text += m.virtualPath + "\t" + m.physicalPath + "\t" + m.ownerUser + "\t" +
+                    m.ownerGroup + "\t" + m.permissionDigits + "\t" + (m.inherit ? "r" : "n") +
+                    (exists ? "" : std::string("\t") + Tr("(folder missing)")) + "\n";
+        }
+    }
+    PrintOut(options.json ? out.Dump() : text);
+    return kExitOk;
+}
+
+struct AccessOptions {
+    VfsOptions files;
+    std::string user;
+    std::string path;
+    bool json = false;
+};
+
+const char* ClassName(VfsAccessAnswer::UserClass userClass) {
+    switch (userClass) {
+    case VfsAccessAnswer::UserClass::Owner: return "owner";
+    case VfsAccessAnswer::UserClass::SameGroup: return "group";
+    case VfsAccessAnswer::UserClass::Other: return "other";
+    }
+    return "other";
+}
+
+const char* BasisName(VfsAccessAnswer::Basis basis) {
+    switch (basis) {
+    case VfsAccessAnswer::Basis::MountPoint: return "mount-point";
+    case VfsAccessAnswer::Basis::Inherited: return "inherited";
+    case VfsAccessAnswer::Basis::NotInherited: return "not-inherited";
+    case VfsAccessAnswer::Basis::Unreadable: return "unreadable-permissions";
+    case VfsAccessAnswer::Basis::NoMountLine: return "no-mount-line";
+    }
+    return "";
+}
+
+int RunAccess(const AccessOptions& options) {
+    if (options.path.empty() || options.path.front() != '/')
+        throw UsageError(VfsMessageText(VfsMessage::VirtualPathNotFull));
+    const std::string vfsFile = options.files.Vfs();
+    const auto usersFile = options.files.Users();
+    if (!usersFile) {
+        throw UsageError(Tr("vfs access needs the users file to know the user's group: name it "
+                            "with --users-file"));
+    }
+    LineList users;
+    ReadLineList(*usersFile, users);
+    const auto at = FindUserLine(users, options.user);
+    if (!at) {
+        throw CommandFailed(
+            Fill(Tr("there is no user {0} in {1}"), {options.user, *usersFile}));
+    }
+    const std::string group = ParseUserRecord(users[*at]).group;
+    LineList mounts;
+    ReadLineList(vfsFile, mounts);
+    const VfsAccessAnswer answer = DecideAccess(mounts, options.user, group, options.path);
+    const MountLine& m = answer.mount;
+    const bool decided = answer.basis != VfsAccessAnswer::Basis::NoMountLine;
+
+    if (options.json) {
+        Json out = Json::MakeObject();
+        out.Set("user", options.user);
+        out.Set("group", group);
+        out.Set("path", answer.path);
+        out.Set("read", answer.granted.read);
+        out.Set("write", answer.granted.write);
+        out.Set("delete", answer.granted.remove);
+        out.Set("basis", BasisName(answer.basis));
+        if (decided) {
+            out.Set("mountLine", answer.line);
+            out.Set("mountPoint", m.virtualPath);
+            out.Set("physicalPath", m.physicalPath);
+            out.Set("ownerUser", m.ownerUser);
+            out.Set("ownerGroup", m.ownerGroup);
+            out.Set("permissions", m.permissionDigits);
+            out.Set("inherit", m.inherit);
+            out.Set("userClass", ClassName(answer.userClass));
+        }
+        PrintOut(out.Dump());
+        return kExitOk;
+    }
+
+    const auto yesNo = [](bool value) { return std::string(value ? Tr("yes") : Tr("no")); };
+    std::string text = Fill(Tr("{0} at {1}: read {2}, write {3}, delete {4}\n"),
+                            {options.user, answer.path, yesNo(answer.granted.read),
+                             yesNo(answer.granted.write), yesNo(answer.granted.remove)});
+    if (!decided) {
+        text += Tr("  No mount line covers this path: the server shows nothing there.\n");
+        PrintOut(text);
+        return kExitOk;
+    }
+    text += Fill(Tr("  Decided by the mount line \"{0}\" (mount point {1}, folder {2}).\n"),
+                 {answer.line, m.virtualPath, m.physicalPath});
+    switch (answer.userClass) {
+    case VfsAccessAnswer::UserClass::Owner:
+        text += Fill(Tr("  {0} owns the mount point: the first digit of {1} counts.\n"),
+                     {options.user, m.permissionDigits});
+        break;
+    case VfsAccessAnswer::UserClass::SameGroup:
+        text += Fill(Tr("  {0} is in the owner group {1}: the second digit of {2} counts.\n"),
+                     {options.user, m.ownerGroup, m.permissionDigits});
+        break;
+    case VfsAccessAnswer::UserClass::Other:
+        text += Fill(Tr("  {0} is neither the owner ({1}) nor in the owner group ({2}): the "
+                        "third digit of {3} counts.\n"),
+                     {options.user, m.ownerUser, m.ownerGroup, m.permissionDigits});
+        break;
+    }
+    switch (answer.basis) {
+    case VfsAccessAnswer::Basis::MountPoint:
+        text += Tr("  The path is the mount point itself.\n");
+        break;
+    case VfsAccessAnswer::Basis::Inherited:
+        text += Fill(Tr("  The path lies below the mount point and inherits its permissions "
+                        "(inherit flag r).\n"),
+                     {});
+        break;
+    case VfsAccessAnswer::Basis::NotInherited:
+        text += Tr("  The path lies below the mount point, which does not pass its "
+                   "permissions on (inherit flag n): nothing is granted.\n");
+        break;
+    case VfsAccessAnswer::Basis::Unreadable:
+        text += Fill(Tr("  The permission field \"{0}\" cannot be read: nothing is granted.\n"),
+                     {m.permissionDigits});
+        break;
+    case VfsAccessAnswer::Basis::NoMountLine: break;
+    }
+    PrintOut(text);
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddVfsCommand(CLI::App& app, CommandContext& context) {
+    CLI::App* vfs = AddSubcommand(
+        app, "vfs",
+        Tr("Add, change, delete and list the mount points of a virtual file system file, and "
+           "tell what a user may do at a path"));
+    vfs->require_subcommand(1);
+
+    auto add = std::make_shared<MountOptions>();
+    CLI::App* addCommand = AddSubcommand(*vfs, "add", Tr("Add a mount point"));
+    addCommand->add_option("PHYSICAL-PATH", add->physicalPath,
+                           Tr("The local folder (it must exist)"))
+        ->required();
+    addCommand->add_option("VIRTUAL-PATH", add->virtualPath,
+                           Tr("Where clients see it, beginning with /"))
+        ->required();
+    add->files.AddFileOptions(*addCommand);
+    add->AddFieldOptions(*addCommand, false);
+    addCommand->callback([add, &context] { context.status = RunAdd(*add); });
+
+    auto update = std::make_shared<MountOptions>();
+    CLI::App* updateCommand = AddSubcommand(
+        *vfs, "update", Tr("Change the mount point at a virtual path; unnamed fields stay"));
+    updateCommand->add_option("VIRTUAL-PATH", update->virtualPath,
+                              Tr("The virtual path of the mount line to change"))
+        ->required();
+    updateCommand->add_option("--physical-path", update->newPhysicalPath,
+                              Tr("A new local folder"))
+        ->type_name(Tr("DIR"));
+    updateCommand->add_option("--virtual-path", update->newVirtualPath,
+                              Tr("A new virtual path (not for the root /)"))
+        ->type_name(Tr("PATH"));
+    update->files.AddFileOptions(*updateCommand);
+    update->AddFieldOptions(*updateCommand, true);
+    updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
+
+    auto remove = std::make_shared<MountOptions>();
+    CLI::App* deleteCommand = AddSubcommand(
+        *vfs, "delete", Tr("Delete the mount point at a virtual path (not the root /)"));
+    deleteCommand->add_option("VIRTUAL-PATH", remove->virtualPath,
+                              Tr("The virtual path of the mount line to delete"))
+        ->required();
+    remove->files.AddFileOptions(*deleteCommand);
+    deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+
+    auto list = std::make_shared<ListOptions>();
+    CLI::App* listCommand = AddSubcommand(
+        *vfs, "list", Tr("List the mount lines, sorted ignoring letter case as the editor "
+                         "shows them"));
+    list->files.AddFileOptions(*listCommand);
+    listCommand->add_flag("--json", list->json, Tr("Print as JSON"));
+    listCommand->callback([list, &context] { context.status = RunList(*list); });
+
+    auto access = std::make_shared<AccessOptions>();
+    CLI::App* accessCommand = AddSubcommand(
+        *vfs, "access",
+        Tr("Tell whether a user may read, write and delete at a virtual path, and why"));
+    accessCommand->add_option("USER", access->user, Tr("A user of the users file"))->required();
+    accessCommand->add_option("VIRTUAL-PATH", access->path, Tr("A path as a client names it"))
+        ->required();
+    access->files.AddFileOptions(*accessCommand);
+    accessCommand->add_flag("--json", access->json, Tr("Print as JSON"));
+    accessCommand->callback([access, &context] { context.status = RunAccess(*access); });
+}
 
 }  // namespace ftpd::cli
