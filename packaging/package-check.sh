@@ -38,8 +38,11 @@ fi
 
 /usr/bin/ftpdconf --version
 mkdir "$work/root"
-(cd "$work" && /usr/bin/ftpdconf design --root-directory "$work/root" --server-ip 127.0.0.1 \
-   --no-startup)
+# A design, a user and an address: then the definition names three files that exist.
+(cd "$work" &&
+  /usr/bin/ftpdconf design --root-directory "$work/root" --no-startup &&
+  /usr/bin/ftpdconf user add admin --no-password --level root --users-file default.user &&
+  /usr/bin/ftpdconf allow add admin 127.0.0.1 --users-file default.user --allow-file default.allow)
 /usr/bin/ftpdconf check "$work/SorrelFTPD32.ftpd" || {
   echo "package-check: ftpdconf check found something in a fresh design" >&2; exit 1; }
 

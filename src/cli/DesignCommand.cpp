@@ -1,7 +1,467 @@
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "cli/Catalogue.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/Errors.h"
+#include "cli/ModelTexts.h"
+#include "formats/DataFiles.h"
+#include "formats/FormatLimits.h"
+#include "formats/LineList.h"
+#include "models/BasicOptionsModel.h"
+#include "models/FinishModel.h"
+#include "models/MoreOptionsModel.h"
+#include "models/UsersGroupsIntroModel.h"
+#include "models/VfsEditorModel.h"
+#include "models/VfsIntroModel.h"
+#include "models/WizardState.h"
+#include "platform/HostAddresses.h"
 
 namespace ftpd::cli {
+namespace {
+namespace fs = std::filesystem;
 
-void AddDesignCommand(CLI::App&, CommandContext&) {}
+// A --x / --no-x pair: given or not, and which.
+struct Switch {
+    bool value = false;
+    CLI::Option* option = nullptr;
+    void ApplyTo(bool& target) const {
+        if (option->count() > 0) target = value;
+    }
+};
+
+struct DesignOptions {
+    std::optional<std::string> serverName;
+    std::optional<std::string> listenPort;
+    std::optional<std::string> serverIp;
+    Switch autoChooseIp;
+    std::optional<std::string> rootDirectory;
+    Switch allowAnonymous;
+    Switch useAnonymousMax;
+    std::optional<std::string> anonymousMax;
+    Switch useUserMax;
+    std::optional<std::string> userMax;
+    Switch useMaxUsersPerIp;
+    std::optional<std::string> maxUsersPerIp;
+    std::optional<std::string> ipCheckMode;
+    Switch checkDataConnectionIp;
+    Switch pasvIpRolling;
+    Switch useDataPortRange;
+    std::optional<std::string> portFrom;
+    std::optional<std::string> portTo;
+    Switch timeoutEnabled;
+    std::optional<std::string> timeoutSeconds;
+    Switch startup;
+    std::optional<std::string> definitionFile;
+    std::optional<std::string> vfsFile;
+    std::optional<std::string> usersFile;
+    std::optional<std::string> allowFile;
+    std::vector<std::string> mounts;
+};
+
+// The design pages' file choosers, answered from the command line.
+class CommandLinePrompts : public UserManagerPrompts {
+public:
+    std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
+    std::optional<std::string> ChooseFileToSave(FileKind) override { return std::nullopt; }
+    void ShowNotFound(FileKind) override {}
+};
+
+class NoVfsChoosers : public VfsEditorPrompts {
+public:
+    std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
+    std::optional<std::string> ChooseFileToSave(const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+bool IsDottedQuad(std::string_view text) {
+    int parts = 0;
+    while (true) {
+        std::size_t digits = 0;
+        int value = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+            value = value * 10 + (text[digits] - '0');
+            if (++digits > 3) return false;
+        }
+        if (digits == 0 || value > 255) return false;
+        ++parts;
+        text.remove_prefix(digits);
+        if (text.empty()) return parts == 4;
+        if (text.front() != '.' || parts == 4) return false;
+        text.remove_prefix(1);
+    }
+}
+
+// The option that fills each control, for the page's validation messages.
+std::string OptionOfControl(int controlId, int page) {
+    if (page == 1) {
+        using namespace BasicOptionsIds;
+        switch (controlId) {
+        case kServerName: return "--server-name";
+        case kPort: return "--listen-port";
+        case kRootDirectory: return "--root-directory";
+        case kAnonymousMax: return "--anonymous-max";
+        case kUserMax: return "--user-max";
+        case kMaxPerIp: return "--max-users-per-ip";
+        default: break;
+        }
+    } else if (page == 2) {
+        using namespace MoreOptionsIds;
+        switch (controlId) {
+        case kPortFrom: return "--port-from";
+        case kPortTo: return "--port-to";
+        case kTimeout: return "--timeout-seconds";
+        default: break;
+        }
+    } else {
+        using namespace FinishIds;
+        switch (controlId) {
+        case kDefinitionFile: return "--definition-file";
+        case kVfsFile: return "--vfs-file";
+        case kUserFile: return "--users-file";
+        case kAllowFile: return "--allow-file";
+        default: break;
+        }
+    }
+    return std::to_string(controlId);
+}
+
+[[noreturn]] void Refuse(const std::string& text) { throw CommandFailed(text); }
+
+// Page 1: name, port, address, root directory and limits.
+void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
+    BasicOptionsModel page(state);
+    BasicOptionsValues v = page.Open(HostIPv4Addresses(), folder);
+    if (o.serverName) v.serverName = *o.serverName;
+    if (o.listenPort) v.port = *o.listenPort;
+    if (o.serverIp) {
+        if (o.serverIp->size() > 31 || !IsDottedQuad(*o.serverIp)) {
+            throw UsageError(
+                Fill(Tr("--server-ip: \"{0}\" is not an IPv4 address"), {*o.serverIp}));
+        }
+        const auto& addresses = page.addresses();
+        const auto match = std::find(addresses.begin(), addresses.end(), *o.serverIp);
+        if (match != addresses.end()) {
+            v.selectedAddress = static_cast<std::size_t>(match - addresses.begin());
+        } else {
+            // No entry of the list is picked, so the page keeps the address it holds.
+            PrintWarning(Fill(Tr("{0} is not an address of this host"), {*o.serverIp}));
+            v.selectedAddress.reset();
+            state.definition.serverIp = *o.serverIp;
+        }
+    }
+    o.autoChooseIp.ApplyTo(v.autoChooseIp);
+    if (o.rootDirectory) v.rootDirectory = *o.rootDirectory;
+    o.allowAnonymous.ApplyTo(v.allowAnonymous);
+    o.useAnonymousMax.ApplyTo(v.useAnonymousMax);
+    o.useUserMax.ApplyTo(v.useUserMax);
+    o.useMaxUsersPerIp.ApplyTo(v.useMaxUsersPerIp);
+    if (o.anonymousMax) v.anonymousMax = *o.anonymousMax;
+    if (o.userMax) v.userMax = *o.userMax;
+    if (o.maxUsersPerIp) v.maxUsersPerIp = *o.maxUsersPerIp;
+
+    const auto result = page.Next(v);
+    if (result.invalid)
+        Refuse(FieldProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 1)));
+    if (result.message) Refuse(WizardMessageText(*result.message));
+}
+
+// Page 2: address checks, passive port range and idle time-out.
+void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
+    MoreOptionsModel page(state);
+    MoreOptionsValues v = page.Open();
+    if (o.ipCheckMode) {
+        const std::string& mode = *o.ipCheckMode;
+        if (mode == "before-login" || mode == "1") {
+            page.PickIpCheckMode(1);
+        } else if (mode == "after-login" || mode == "2") {
+            page.PickIpCheckMode(2);
+        } else if (mode == "none" || mode == "0") {
+            // The radio buttons cannot be cleared once picked; a design starts with none.
+        } else {
+            throw UsageError(Fill(Tr("--ip-check-mode: \"{0}\" is not none, before-login or "
+                                     "after-login"),
+                                  {mode}));
+        }
+    }
+    o.checkDataConnectionIp.ApplyTo(v.checkDataConnectionIp);
+    o.pasvIpRolling.ApplyTo(v.pasvIpRolling);
+    o.useDataPortRange.ApplyTo(v.useDataPortRange);
+    if (o.portFrom) v.portFrom = *o.portFrom;
+    if (o.portTo) v.portTo = *o.portTo;
+    o.timeoutEnabled.ApplyTo(v.timeoutEnabled);
+    if (o.timeoutSeconds) v.timeoutSeconds = *o.timeoutSeconds;
+    if (const auto problem = page.Leave(v))
+        Refuse(FieldProblemText(*problem, OptionOfControl(problem->controlId, 2)));
+}
+
+// Page 3: the users file the server uses, loaded into UserLines.
+void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
+    if (!o.usersFile) {
+        // The page would ask which one; a command line cannot.
+        const auto found = FindDataFiles(folder, "*.user");
+        if (found.size() > 1) {
+            throw UsageError(Fill(Tr("the current folder holds {0} *.user files: choose one "
+                                     "with --users-file"),
+                                  {std::to_string(found.size())}));
+        }
+    }
+    UsersGroupsIntroModel page(state, folder);
+    CommandLinePrompts prompts;
+    const auto report = [](const UsersGroupsIntroOutcome& outcome) {
+        if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed)
+            Refuse(FileErrorText(*outcome.fileError));
+        if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue)
+            Refuse(FormatProblemText(*outcome.problem));
+    };
+    report(page.Open(prompts));
+    // The path box, as the administrator leaves it.
+    report(page.Next(o.usersFile.value_or(page.Path())));
+}
+
+struct MountSpec {
+    VfsFields fields;
+    std::string owner = kDefaultOwner;
+    std::string group = kDefaultOwner;
+};
+
+MountSpec ParseMountSpec(const std::string& spec) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = spec.find('|', start);
+        parts.push_back(spec.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    if (parts.size() < 2 || parts.size() > 6) {
+        throw UsageError(Fill(Tr("--mount: \"{0}\" is not PHYSICAL|VIRTUAL[|OWNER|GROUP|"
+                                 "DIGITS|r or n]"),
+                              {spec}));
+    }
+    MountSpec mount;
+    mount.fields.physicalPath = parts[0];
+    mount.fields.virtualPath = parts[1];
+    if (parts.size() > 2 && !parts[2].empty()) mount.owner = parts[2];
+    if (parts.size() > 3 && !parts[3].empty()) mount.group = parts[3];
+    const std::string digits = parts.size() > 4 ? parts[4] : "754";
+    const auto permissions = ParsePermissionDigits(digits);
+    if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
+        !permissions) {
+        throw UsageError(Fill(Tr("--mount: \"{0}\" is not three digits from 0 to 7"), {digits}));
+    }
+    mount.fields.permissions = *permissions;
+    const std::string inherit = parts.size() > 5 ? parts[5] : "r";
+    if (inherit != "r" && inherit != "n")
+        throw UsageError(Fill(Tr("--mount: the inherit flag \"{0}\" is neither r nor n"),
+                              {inherit}));
+    mount.fields.inherit = inherit == "r";
+    return mount;
+}
+
+// Page 4, with the editor when mount lines are given: it starts from its own root line,
+// a mount line for "/" updates that line, the others are added; OK hands the list over.
+void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
+    if (!o.mounts.empty()) {
+        NoVfsChoosers prompts;
+        VfsEditorModel editor(state, folder, prompts);
+        if (!ReportVfsNotices(editor.Opening()))
+            Refuse(Tr("the virtual file system editor cannot start"));
+        const std::vector<std::string> users = editor.OwnerUsers().Entries();
+        const std::vector<std::string> groups = editor.OwnerGroups().Entries();
+        for (const std::string& spec : o.mounts) {
+            const MountSpec mount = ParseMountSpec(spec);
+            const bool root = mount.fields.virtualPath == "/";
+            if (root) {
+                long row = -1;
+                const auto& lines = editor.MountList().Entries();
+                for (std::size_t i = 0; i < lines.size() && row < 0; ++i) {
+                    std::string field;
+                    if (GetField(1, lines[i], field, '|') && field == "/")
+                        row = static_cast<long>(i);
+                }
+                editor.SelectLine(row);
+            }
+            const auto choose = [&](const std::string& name, const std::vector<std::string>& known,
+                                    bool group) {
+                if (name == kDefaultOwner) {
+                    group ? editor.SelectOwnerGroup(-1) : editor.SelectOwnerUser(-1);
+                    return;
+                }
+                if (!known.empty() && std::find(known.begin(), known.end(), name) == known.end()) {
+                    Refuse(Fill(group ? Tr("\"{0}\" is not a group of {1}")
+                                      : Tr("\"{0}\" is not a user of {1}"),
+                                {name, state.userFilePath}));
+                }
+                group ? editor.SelectOwnerGroup(editor.OfferOwnerGroup(name))
+                      : editor.SelectOwnerUser(editor.OfferOwnerUser(name));
+            };
+            choose(mount.owner, users, false);
+            choose(mount.group, groups, true);
+            // Owners a mount line leaves out are "default" by choice: no warning for them.
+            const std::vector<VfsMessage> hidden = {VfsMessage::OwnerEmpty, VfsMessage::GroupEmpty};
+            const VfsOutcome outcome = (root && editor.MountList().Selected() >= 0)
+                                           ? editor.Update(mount.fields)
+                                           : editor.Add(mount.fields);
+            if (!ReportVfsNotices(outcome, hidden))
+                Refuse(Fill(Tr("--mount \"{0}\" was refused"), {spec}));
+        }
+        if (!ReportVfsNotices(editor.Ok(editor.Fields())))
+            Refuse(Tr("the virtual file system editor cannot hand over its list"));
+    }
+    VfsIntroModel(state).Next();
+}
+
+// Page 5: the four file names and Finish.
+int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
+    FinishModel page(state, folder);
+    FinishValues v = page.Open();
+    if (o.definitionFile) v.definitionFilePath = *o.definitionFile;
+    if (o.vfsFile) v.vfsFilePath = *o.vfsFile;
+    if (o.usersFile) v.userFilePath = *o.usersFile;
+    if (o.allowFile) v.allowFilePath = *o.allowFile;
+    o.startup.ApplyTo(v.startWithServer);
+    const auto result = page.Finish(v);
+    if (result.invalid)
+        Refuse(FieldProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
+    for (const WizardMessage message : result.messages) PrintNotice(WizardMessageText(message));
+    if (result.error) Refuse(FileErrorText(*result.error));
+
+    std::string text = Fill(Tr("server {0} designed:\n"), {state.definition.serverName});
+    text += Fill(Tr("  definition file {0}\n"), {state.definitionFilePath});
+    text += Fill(Tr("  virtual file system file {0}\n"), {state.vfsFilePath});
+    if (!state.userLines.empty()) text += Fill(Tr("  users file {0}\n"), {state.userFilePath});
+    if (!state.allowLines.empty())
+        text += Fill(Tr("  IP allowing file {0}\n"), {state.allowFilePath});
+    if (state.definition.startWithServer != 0)
+        text += Fill(Tr("  start-up entry in {0}\n"), {page.StartupListPath().string()});
+    PrintOut(text);
+    return kExitOk;
+}
+
+int RunDesign(const DesignOptions& options) {
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    if (error) throw CommandFailed(Fill(Tr("the current folder cannot be read: {0}"),
+                                        {error.message()}));
+    WizardState state;
+    BasicOptionsPage(state, options, folder);
+    MoreOptionsPage(state, options);
+    UsersGroupsPage(state, options, folder);
+    VfsPage(state, options, folder);
+    return FinishPage(state, options, folder);
+}
+
+void AddSwitch(CLI::App& command, Switch& target, const std::string& names,
+               const std::string& help) {
+    target.option = command.add_flag(names, target.value, help);
+}
+
+}  // namespace
+
+void AddDesignCommand(CLI::App& app, CommandContext& context) {
+    auto o = std::make_shared<DesignOptions>();
+    CLI::App* c = AddSubcommand(
+        app, "design",
+        Tr("Design a server as the wizard's five pages do, with their defaults, checks and "
+           "messages, and write what Finish writes"));
+    const std::string basic = Tr("Basic options (page 1)");
+    const std::string more = Tr("More options (page 2)");
+    const std::string files = Tr("Files (pages 3 to 5)");
+
+    c->add_option("--server-name", o->serverName,
+                  Tr("Server name, at most 32 characters (default SorrelFTPD32)"))
+        ->type_name(Tr("NAME"))->group(basic);
+    c->add_option("--listen-port", o->listenPort, Tr("Listening port (default 21)"))
+        ->type_name("N")->group(basic);
+    c->add_option("--server-ip", o->serverIp,
+                  Tr("Server address (default: the address of this host the page selects)"))
+        ->type_name(Tr("ADDRESS"))->group(basic);
+    AddSwitch(*c, o->autoChooseIp, "--auto-choose-ip,!--no-auto-choose-ip",
+              Tr("Choose the address automatically (default on)"));
+    o->autoChooseIp.option->group(basic);
+    c->add_option("--root-directory", o->rootDirectory,
+                  Tr("Server root directory; it must exist (required)"))
+        ->type_name(Tr("DIR"))->group(basic);
+    AddSwitch(*c, o->allowAnonymous, "--allow-anonymous,!--no-allow-anonymous",
+              Tr("Allow anonymous users (default on)"));
+    o->allowAnonymous.option->group(basic);
+    AddSwitch(*c, o->useAnonymousMax, "--use-anonymous-max,!--no-use-anonymous-max",
+              Tr("Limit anonymous connections (default on)"));
+    o->useAnonymousMax.option->group(basic);
+    c->add_option("--anonymous-max", o->anonymousMax,
+                  Tr("Most anonymous connections, 1 to 65535 (default 16)"))
+        ->type_name("N")->group(basic);
+    AddSwitch(*c, o->useUserMax, "--use-user-max,!--no-use-user-max",
+              Tr("Limit normal connections (default on)"));
+    o->useUserMax.option->group(basic);
+    c->add_option("--user-max", o->userMax,
+                  Tr("Most normal connections, 1 to 65535 (default 32)"))
+        ->type_name("N")->group(basic);
+    AddSwitch(*c, o->useMaxUsersPerIp, "--use-max-users-per-ip,!--no-use-max-users-per-ip",
+              Tr("Limit connections from one address (default on)"));
+    o->useMaxUsersPerIp.option->group(basic);
+    c->add_option("--max-users-per-ip", o->maxUsersPerIp,
+                  Tr("Most connections from one address, 1 to 65535 (default 2)"))
+        ->type_name("N")->group(basic);
+
+    c->add_option("--ip-check-mode", o->ipCheckMode,
+                  Tr("Check client addresses: none, before-login or after-login (default none)"))
+        ->type_name(Tr("MODE"))->group(more);
+    AddSwitch(*c, o->checkDataConnectionIp,
+              "--check-data-connection-ip,!--no-check-data-connection-ip",
+              Tr("Check the address of passive data connections (default off)"));
+    o->checkDataConnectionIp.option->group(more);
+    AddSwitch(*c, o->pasvIpRolling, "--pasv-ip-rolling,!--no-pasv-ip-rolling",
+              Tr("Rotate local addresses for passive connections (default off)"));
+    o->pasvIpRolling.option->group(more);
+    AddSwitch(*c, o->useDataPortRange, "--use-data-port-range,!--no-use-data-port-range",
+              Tr("Restrict passive data ports to a range (default off)"));
+    o->useDataPortRange.option->group(more);
+    c->add_option("--port-from", o->portFrom,
+                  Tr("First passive port (default 200; kept only with the range on)"))
+        ->type_name("N")->group(more);
+    c->add_option("--port-to", o->portTo,
+                  Tr("Last passive port (default 500; kept only with the range on)"))
+        ->type_name("N")->group(more);
+    AddSwitch(*c, o->timeoutEnabled, "--timeout,!--no-timeout",
+              Tr("Disconnect idle users (default on)"));
+    o->timeoutEnabled.option->group(more);
+    c->add_option("--timeout-seconds", o->timeoutSeconds,
+                  Tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)"))
+        ->type_name("N")->group(more);
+
+    c->add_option("--definition-file", o->definitionFile,
+                  Tr("Definition file (default: NAME.ftpd in the current folder); other "
+                     "sections and keys of an existing file stay"))
+        ->type_name(Tr("FILE"))->group(files);
+    c->add_option("--vfs-file", o->vfsFile,
+                  Tr("Virtual file system file (default: NAME.vfs in the current folder)"))
+        ->type_name(Tr("FILE"))->group(files);
+    c->add_option("--users-file", o->usersFile,
+                  Tr("Users file (default: the one *.user file of the current folder, else "
+                     "default.user there); its users are written back"))
+        ->type_name(Tr("FILE"))->group(files);
+    c->add_option("--allow-file", o->allowFile,
+                  Tr("IP allowing file the definition names (default: default.allow in the "
+                     "current folder)"))
+        ->type_name(Tr("FILE"))->group(files);
+    c->add_option("--mount", o->mounts,
+                  Tr("A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; "
+                     "without any, the root directory is mounted at / with 754"))
+        ->type_name(Tr("LINE"))->group(files);
+    AddSwitch(*c, o->startup, "--startup,!--no-startup",
+              Tr("Add the server to the start-up list ftpharbor.startup (default on)"));
+    o->startup.option->group(files);
+    c->footer(Tr("With --mount, the editor's own root line (755, the first user and group of "
+                 "the users file) stays unless a --mount names the virtual path /."));
+    c->callback([o, &context] { context.status = RunDesign(*o); });
+}
 
 }  // namespace ftpd::cli
