@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "wizard/app/Artwork.h"
 #include "wizard/app/UiLanguage.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WelcomeDlg.h"
@@ -17,6 +18,7 @@ int RunWizard(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ftpdwizard"));
+    QApplication::setWindowIcon(Artwork::ProgramIcon());
     InstallTranslators(app);
 
     WizardState state;
