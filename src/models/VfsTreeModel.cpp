@@ -36,7 +36,6 @@ VfsTreeMount MakeMount(std::string_view line) {
     mount.permissionField = Field(4, line);
     mount.permissions = ParsePermissionDigits(mount.permissionField);
     mount.inherit = Field(5, line) == "r";
-    mount.missing = !IsDirectory(mount.physicalPath);
     return mount;
 }
 
@@ -235,7 +234,8 @@ VfsTreeRow VfsTreeModel::Describe(const VfsTreeNode& node) const {
     const VfsTreeMount& mount = mountNode->mounts_.front();
     if (mountNode == &node) {
         row.physicalFolder = mount.physicalPath;
-        row.physicalMissing = mount.missing;
+        if (!mount.missing) mount.missing = !IsDirectory(mount.physicalPath);
+        row.physicalMissing = *mount.missing;
         row.inherits = mount.inherit;
         if (mount.permissions) {
             row.permissions = PermissionTriplets(*mount.permissions);

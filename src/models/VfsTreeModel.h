@@ -33,7 +33,9 @@ struct VfsTreeMount {
     std::string permissionField;
     std::optional<Permissions> permissions;  // nullopt: the field cannot be read
     bool inherit = false;
-    bool missing = false;  // the physical folder was not an existing directory
+    // Whether the physical folder is not an existing directory: looked up when the row is
+    // first shown, so a tree of ten thousand lines costs no ten thousand lookups to build.
+    mutable std::optional<bool> missing;
 };
 
 // One directory of the virtual file system: a mount point, or a directory on the way to
