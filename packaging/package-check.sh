@@ -4,13 +4,13 @@
 # and find nothing wrong in it, and purging must leave nothing behind.
 set -euo pipefail
 build=${1:-build}
-shopt -s nullglob
-debs=("$build"/ftpd-tools_*.deb)
-if [ ${#debs[@]} -ne 1 ]; then
-  echo "package-check: expected one ftpd-tools_*.deb in $build, found ${#debs[@]}" >&2
+# The package `make deb` has just built: the newest one.
+deb=$(ls -t "$build"/ftpd-tools_*.deb 2>/dev/null | head -n 1)
+if [ -z "$deb" ]; then
+  echo "package-check: no ftpd-tools_*.deb in $build; run make deb first" >&2
   exit 1
 fi
-deb=$(realpath "${debs[0]}")
+deb=$(realpath "$deb")
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
