@@ -1,4 +1,5 @@
 // Pages 1, 2 and 5 built directly: controls, defaults, choosers, tooltips, keyboard.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +56,18 @@ TEST_F(PagesGuiTest, Page1EnterIsNextAndEscapeIsCancel) {
     EXPECT_EQ(page.move(), PageMove::EndSequence);
     EXPECT_FALSE(page.isVisible());
     EXPECT_EQ(state.definition.serverName, "SorrelFTPD32");
+}
+
+TEST_F(PagesGuiTest, Page1OffersTheAboutBoxInItsWindowMenu) {
+    CBasicOptionsDlg page(*context, nullptr);
+    page.show();
+    ASSERT_EQ(page.actions().size(), 1);
+    QAction* about = page.actions().constFirst();
+    EXPECT_EQ(about->text(), "About SORREL FTP SERVER wizard(&A)...");
+    EXPECT_EQ(page.contextMenuPolicy(), Qt::ActionsContextMenu);
+    ModalScript script;
+    script.Then("IDD_100", [](QWidget* box) { Click(box, 1); });
+    EXPECT_TRUE(script.Run([&] { about->trigger(); }));
 }
 
 TEST_F(PagesGuiTest, Page1PortCheckShowsTheResultWithoutStoring) {
