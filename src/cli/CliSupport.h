@@ -12,6 +12,7 @@ inline CLI::App* AddSubcommand(CLI::App& parent, const std::string& name,
                                const std::string& description) {
     CLI::App* sub = parent.add_subcommand(name, description);
     sub->group(Tr("Subcommands"));
+    if (CLI::Option* help = sub->get_help_ptr()) help->group(Tr("Options"));
     return sub;
 }
 

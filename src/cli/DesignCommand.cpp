@@ -377,18 +377,18 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
 
     c->add_option("--server-name", o->serverName,
                   Tr("Server name, at most 32 characters (default SorrelFTPD32)"))
-        ->type_name(Tr("NAME"))->group(basic);
+        ->type_name("NAME")->group(basic);
     c->add_option("--listen-port", o->listenPort, Tr("Listening port (default 21)"))
         ->type_name("N")->group(basic);
     c->add_option("--server-ip", o->serverIp,
                   Tr("Server address (default: the address of this host the page selects)"))
-        ->type_name(Tr("ADDRESS"))->group(basic);
+        ->type_name("ADDRESS")->group(basic);
     AddSwitch(*c, o->autoChooseIp, "--auto-choose-ip,!--no-auto-choose-ip",
               Tr("Choose the address automatically (default on)"));
     o->autoChooseIp.option->group(basic);
     c->add_option("--root-directory", o->rootDirectory,
                   Tr("Server root directory; it must exist (required)"))
-        ->type_name(Tr("DIR"))->group(basic);
+        ->type_name("DIR")->group(basic);
     AddSwitch(*c, o->allowAnonymous, "--allow-anonymous,!--no-allow-anonymous",
               Tr("Allow anonymous users (default on)"));
     o->allowAnonymous.option->group(basic);
@@ -413,7 +413,7 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
 
     c->add_option("--ip-check-mode", o->ipCheckMode,
                   Tr("Check client addresses: none, before-login or after-login (default none)"))
-        ->type_name(Tr("MODE"))->group(more);
+        ->type_name("MODE")->group(more);
     AddSwitch(*c, o->checkDataConnectionIp,
               "--check-data-connection-ip,!--no-check-data-connection-ip",
               Tr("Check the address of passive data connections (default off)"));
@@ -440,22 +440,22 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     c->add_option("--definition-file", o->definitionFile,
                   Tr("Definition file (default: NAME.ftpd in the current folder); other "
                      "sections and keys of an existing file stay"))
-        ->type_name(Tr("FILE"))->group(files);
+        ->type_name("FILE")->group(files);
     c->add_option("--vfs-file", o->vfsFile,
                   Tr("Virtual file system file (default: NAME.vfs in the current folder)"))
-        ->type_name(Tr("FILE"))->group(files);
+        ->type_name("FILE")->group(files);
     c->add_option("--users-file", o->usersFile,
                   Tr("Users file (default: the one *.user file of the current folder, else "
                      "default.user there); its users are written back"))
-        ->type_name(Tr("FILE"))->group(files);
+        ->type_name("FILE")->group(files);
     c->add_option("--allow-file", o->allowFile,
                   Tr("IP allowing file the definition names (default: default.allow in the "
                      "current folder)"))
-        ->type_name(Tr("FILE"))->group(files);
+        ->type_name("FILE")->group(files);
     c->add_option("--mount", o->mounts,
                   Tr("A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; "
                      "without any, the root directory is mounted at / with 754"))
-        ->type_name(Tr("LINE"))->group(files);
+        ->type_name("LINE")->group(files);
     AddSwitch(*c, o->startup, "--startup,!--no-startup",
               Tr("Add the server to the start-up list ftpharbor.startup (default on)"));
     o->startup.option->group(files);

@@ -15,16 +15,25 @@
 namespace ftpd::cli {
 namespace {
 
+// Help without CLI11's "{false}" after the "--no-" half of a switch.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* option, bool positional) const override {
+        std::string name = CLI::Formatter::make_option_name(option, positional);
+        for (std::size_t at; (at = name.find("{false}")) != std::string::npos;) name.erase(at, 7);
+        return name;
+    }
+};
+
 // CLI11 writes a few words of its own into every help text; these carry them over.
 void LocaliseHelp(CLI::App& app) {
-    auto formatter = std::make_shared<CLI::Formatter>();
+    auto formatter = std::make_shared<HelpFormatter>();
     const std::pair<const char*, const char*> labels[] = {
         {"Usage", Tr("Usage")},           {"OPTIONS", Tr("OPTIONS")},
         {"SUBCOMMAND", Tr("SUBCOMMAND")}, {"SUBCOMMANDS", Tr("SUBCOMMANDS")},
         {"REQUIRED", Tr("REQUIRED")},     {"Positionals", Tr("Positionals")},
         {"Needs", Tr("Needs")},           {"Excludes", Tr("Excludes")},
-        {"TEXT", Tr("TEXT")},             {"UINT", Tr("UINT")},
-        {"INT", Tr("INT")},               {"Env", Tr("Env")},
+        {"Env", Tr("Env")},
     };
     for (const auto& [label, text] : labels) formatter->label(label, text);
     formatter->column_width(34);

@@ -28,12 +28,12 @@ struct FileOptions {
         command.add_option("--users-file", usersFile,
                            Tr("The users and groups file (*.user); by default the one "
                               "*.user file of the current folder"))
-            ->type_name(Tr("FILE"));
+            ->type_name("FILE");
         if (withAllow) {
             command.add_option("--allow-file", allowFile,
                                Tr("The IP allowing file (*.allow); by default the one *.allow "
                                   "file of the current folder"))
-                ->type_name(Tr("FILE"));
+                ->type_name("FILE");
         }
     }
     std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }

@@ -280,10 +280,10 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
     exportCommand->add_option("--users-file", exportOptions->usersFile,
                               Tr("The users and groups file (*.user); by default the one "
                                  "*.user file of the current folder"))
-        ->type_name(Tr("FILE"));
+        ->type_name("FILE");
     exportCommand->add_option("-o,--output", exportOptions->output,
                               Tr("Write to this file instead of standard output"))
-        ->type_name(Tr("FILE"));
+        ->type_name("FILE");
     exportCommand->add_flag("--with-passwords", exportOptions->withPasswords,
                             Tr("Include the passwords (plain text; an output file is made "
                                "readable by its owner only)"));
@@ -301,7 +301,7 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
     importCommand->add_option("--users-file", importOptions->usersFile,
                               Tr("The users and groups file (*.user); by default the one "
                                  "*.user file of the current folder"))
-        ->type_name(Tr("FILE"));
+        ->type_name("FILE");
     importCommand->footer(
         Tr("The header names the fields name, level, password, group, account_allowed, "
            "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "

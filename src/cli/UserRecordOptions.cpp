@@ -12,12 +12,12 @@ namespace ftpd::cli {
 
 void UserRecordOptions::AddTo(CLI::App& command) {
     command.add_option("--level", level, Tr("Level: root, super, normal, guest or none"))
-        ->type_name(Tr("LEVEL"));
+        ->type_name("LEVEL");
     command.add_option("--language", language,
                        Tr("Language: default, eng, cht, jpn or none (new users: default)"))
-        ->type_name(Tr("LANGUAGE"));
+        ->type_name("LANGUAGE");
     command.add_option("--group", group, Tr("Group name (a new group is made by naming it)"))
-        ->type_name(Tr("NAME"));
+        ->type_name("NAME");
     command.add_option("--note", note, Tr("A free comment"));
     accountAllowedOption = command.add_flag(
         "--account-allowed,!--account-refused", accountAllowed,

@@ -41,12 +41,12 @@ struct VfsOptions {
         command.add_option("--vfs-file", vfsFile,
                            Tr("The virtual file system file (*.vfs); by default the one *.vfs "
                               "file of the current folder"))
-            ->type_name(Tr("FILE"));
+            ->type_name("FILE");
         auto* users = command.add_option(
             "--users-file", usersFile,
             Tr("The users and groups file whose users and groups may own mount points; by "
                "default the one *.user file of the current folder"));
-        users->type_name(Tr("FILE"));
+        users->type_name("FILE");
         command.add_flag("--no-users-file", noUsersFile,
                          Tr("Use no users file: any owner name is taken as given"))
             ->excludes(users);
@@ -162,17 +162,17 @@ struct MountOptions {
         command.add_option("--owner", owner,
                            forUpdate ? Tr("Owner user; default: none")
                                      : Tr("Owner user; default: none (warning 122)"))
-            ->type_name(Tr("USER"));
+            ->type_name("USER");
         command.add_option("--group", group,
                            forUpdate ? Tr("Owner group; default: none")
                                      : Tr("Owner group; default: none (warning 123)"))
-            ->type_name(Tr("NAME"));
+            ->type_name("NAME");
         command.add_option("--permissions", permissions,
                            forUpdate ? Tr("Three digits for owner, same group and other "
                                           "groups: read 4 + write 2 + delete 1")
                                      : Tr("Three digits for owner, same group and other "
                                           "groups: read 4 + write 2 + delete 1 (default 754)"))
-            ->type_name(Tr("DIGITS"));
+            ->type_name("DIGITS");
         inheritOption = command.add_flag(
             "--inherit,!--no-inherit", inherit,
             forUpdate ? Tr("Whether the folders below inherit the permissions")
@@ -423,10 +423,10 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
         ->required();
     updateCommand->add_option("--physical-path", update->newPhysicalPath,
                               Tr("A new local folder"))
-        ->type_name(Tr("DIR"));
+        ->type_name("DIR");
     updateCommand->add_option("--virtual-path", update->newVirtualPath,
                               Tr("A new virtual path (not for the root /)"))
-        ->type_name(Tr("PATH"));
+        ->type_name("PATH");
     update->files.AddFileOptions(*updateCommand);
     update->AddFieldOptions(*updateCommand, true);
     updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
