@@ -17,7 +17,8 @@ inline constexpr int kAllowEntries = 100000;
 class UsersFiles {
 public:
     UsersFiles() {
-        std::string name = (std::filesystem::temp_directory_path() / "ftpd-users-bench-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "ftpd-users-bench-XXXXXX").string();
         if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         folder_ = name;
         users_ = (folder_ / "big.user").string();

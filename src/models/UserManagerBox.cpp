@@ -33,7 +33,8 @@ void UserManagerBox::Assign(std::vector<std::string> entries) {
     for (const std::string& entry : entries) total += entry.size();
     folded.reserve(total);
     for (const std::string& entry : entries)
-        for (char c : entry) folded.push_back(static_cast<char>(Lower(static_cast<unsigned char>(c))));
+        for (char c : entry)
+            folded.push_back(static_cast<char>(Lower(static_cast<unsigned char>(c))));
     struct Keyed {
         std::string_view folded;
         std::uint32_t index;

@@ -648,7 +648,10 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
         std::size_t line;
     };
     std::string binary;
-    for (int i = 0; i < 2000; ++i) binary += static_cast<char>((i * 37) % 256 == 10 ? 0 : (i * 37) % 256);
+    for (int i = 0; i < 2000; ++i) {
+        const int byte = (i * 37) % 256;
+        binary += static_cast<char>(byte == '\n' ? 0 : byte);
+    }
     const std::vector<Case> cases = {
         {"600-byte record", Crlf({kExample, longLine}), 2},
         {"binary data without line ends", binary, 1},
@@ -677,7 +680,8 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
 }
 
 TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
-    const std::string odd = std::string("\x01\xff\xfe:3:\x00pw:", 10) + "\xa7\x41:1:0:0:0:0:0:0:0::";
+    const std::string odd =
+        std::string("\x01\xff\xfe:3:\x00pw:", 10) + "\xa7\x41:1:0:0:0:0:0:0:0::";
     WriteBytes(users, Crlf({kExample, odd}));
     model.Initialise();
     EXPECT_EQ(model.Users().size(), 2u);

@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
-    WriteBytes(folder / "site.user", Crlf({"a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(folder / "site.user",
+               Crlf({"a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"}));
     WriteBytes(folder / "notes.txt", "x");
     const Outcome outcome = page.Open(prompts);
     EXPECT_EQ(outcome.message, Outcome::Message::None);

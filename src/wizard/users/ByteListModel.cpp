@@ -40,9 +40,10 @@ QVariant ByteListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QModelIndexList ByteListModel::match(const QModelIndex&, int, const QVariant&, int,
-                                     Qt::MatchFlags) const {
-    return {};
+QModelIndexList ByteListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                     int hits, Qt::MatchFlags flags) const {
+    if (!flags.testFlag(Qt::MatchStartsWith)) return {};
+    return QAbstractListModel::match(start, role, value, hits, flags);
 }
 
 }  // namespace ftpd

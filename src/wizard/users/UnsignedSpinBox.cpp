@@ -50,8 +50,8 @@ QValidator::State UnsignedSpinBox::validate(QString&, int&) const {
 
 QSize UnsignedSpinBox::sizeHint() const {
     QSize size = QAbstractSpinBox::sizeHint();
-    size.setWidth(std::max(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("4294967295")) +
-                                             fontMetrics().height() * 2));
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("4294967295"));
+    size.setWidth(std::max(size.width(), digits + fontMetrics().height() * 2));
     return size;
 }
 

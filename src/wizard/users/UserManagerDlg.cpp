@@ -18,6 +18,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/Bytes.h"
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/FileErrorView.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
@@ -163,7 +164,8 @@ void CUserManagerDlg::buildControls() {
     for (const char* name : kLevelNames) levels << QString::fromLatin1(name);
     level_ = FixedBox(1040, levels, frame);
     QStringList languages;
-    for (const LanguageChoice& choice : kLanguageChoices) languages << QString::fromLatin1(choice.shown);
+    for (const LanguageChoice& choice : kLanguageChoices)
+        languages << QString::fromLatin1(choice.shown);
     language_ = FixedBox(1048, languages, frame);
     auto* updateUser = Button(1008, UsersTr("update user"), frame);
 
@@ -440,8 +442,7 @@ void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
         }
         return;
     case Message::FileFailed:
-        Prompts::Message(this, ErrorCaption(), FileErrorText(*outcome.fileError),
-                         QMessageBox::Critical);
+        ShowFileError(this, *outcome.fileError);
         return;
     case Message::NoFileNamed:
         Prompts::Message(this, ErrorCaption(), NoFileNamedText(outcome.fileKind),

@@ -10,11 +10,12 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/Bytes.h"
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/FileErrorView.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
 #include "wizard/users/UserFilePrompts.h"
-#include "wizard/users/UserManagerDlg.h"
+#include "wizard/app/ViewRegistry.h"
 #include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
@@ -127,10 +128,7 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
         UserFilePrompts prompts(this);
         const UsersGroupsIntroOutcome outcome = model_.SetupUsersAndGroups(pathBox(), prompts);
         present(outcome);
-        if (outcome.openUserManager) {
-            CUserManagerDlg dialog(this->context(), this);
-            dialog.exec();
-        }
+        if (outcome.openUserManager) this->context().views.openUserEditor(this->context(), this);
     });
     connect(next, &QPushButton::clicked, this, [this] { present(model_.Next(pathBox())); });
     connect(back, &QPushButton::clicked, this, [this] { present(model_.Back(pathBox())); });
@@ -150,8 +148,7 @@ std::string CUsersGroupsIntroDlg::pathBox() const { return ToBytes(path_->text()
 void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
     if (outcome.showPath) path_->setText(FromBytes(model_.Path()));
     if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed) {
-        Prompts::Message(this, ErrorCaption(), FileErrorText(*outcome.fileError),
-                         QMessageBox::Critical);
+        ShowFileError(this, *outcome.fileError);
     } else if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue) {
         Prompts::Message(this, ErrorCaption(), FormatProblemText(*outcome.problem),
                          QMessageBox::Warning);

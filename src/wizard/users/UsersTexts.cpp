@@ -64,14 +64,6 @@ QString FormatProblemText(const FormatProblem& problem) {
     return field;
 }
 
-QString FileErrorText(const FileError& error) {
-    const QString file = FromBytes(error.path().string());
-    const QString reason = FromBytes(error.reason());
-    return error.operation() == FileError::Operation::Read
-               ? UsersTr("Cannot read \"%1\": %2").arg(file, reason)
-               : UsersTr("Cannot write \"%1\": %2").arg(file, reason);
-}
-
 QString LongLineText(const LongLine& line, bool refused) {
     const QString text =
         UsersTr("Line %1 of \"%2\" is %3 bytes long, more than the %4 bytes a line of this "

@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "formats/FileError.h"
 #include "formats/FormatLimits.h"
 #include "models/UserManagerFiles.h"
 #include "models/UserManagerPrompts.h"
@@ -17,8 +16,6 @@ inline QString UsersTr(const char* english) {
 
 // What the files cannot hold, in words, naming the field (never quoting a password).
 QString FormatProblemText(const FormatProblem& problem);
-// A file that could not be read or written: the file and the reason.
-QString FileErrorText(const FileError& error);
 // A line-list file holding a line the dialog would have to split to write it back.
 QString LongLineText(const LongLine& line, bool refused);
 // A command that must write a file, while no file is named (after New).

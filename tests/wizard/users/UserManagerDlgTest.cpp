@@ -199,6 +199,23 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     EXPECT_EQ(Read(InFolder("site.user")), before);
 }
 
+TEST_F(UserManagerDlgTest, ATypedNameNeverSelectsAnEntryByItself) {
+    Write(InFolder("site.user"), Crlf({kAlice, kBob}));
+    auto dialog = Shown();
+    QLineEdit* name = Combo(dialog.get(), 1031)->lineEdit();
+    name->setFocus();
+    name->setText("bob");
+    SetText(dialog.get(), 1004, "changed");
+    Control(dialog.get(), 1004)->setFocus();  // editing the name ends
+    EXPECT_EQ(Combo(dialog.get(), 1031)->currentIndex(), 0);
+    EXPECT_EQ(Text(dialog.get(), 1004), "changed");  // alice's values were not shown again
+    Click(dialog.get(), 1008);  // Update user writes the selected user, alice
+    const std::string file = Read(InFolder("site.user"));
+    EXPECT_THAT(file,
+                ::testing::HasSubstr("alice:2:secret:staff:1:50:0:3:2:0:1200:400:changed:eng"));
+    EXPECT_THAT(file, ::testing::HasSubstr(kBob));
+}
+
 TEST_F(UserManagerDlgTest, LimitBoxesGreyWhenOffAndSpinWithinTheirRange) {
     auto dialog = Shown();
     UnsignedSpinBox* download = Spin(dialog.get(), 1019);
