@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
@@ -97,6 +99,16 @@ std::vector<Finding> CheckServer(const fs::path& definitionFile) {
         FindingSink sink(findings, path.string());
         if (const auto text = ReadCheckedFile(path, sink)) CheckAllowText(*text, users, sink);
     }
+    // File by file as they were checked, and within a file by line, as an editor shows them.
+    std::vector<std::string> order;
+    for (const Finding& f : findings)
+        if (std::find(order.begin(), order.end(), f.file) == order.end()) order.push_back(f.file);
+    const auto rank = [&order](const Finding& f) {
+        return std::find(order.begin(), order.end(), f.file) - order.begin();
+    };
+    std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
+        return std::pair(rank(a), a.line) < std::pair(rank(b), b.line);
+    });
     return findings;
 }
 

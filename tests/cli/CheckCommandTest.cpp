@@ -1,0 +1,116 @@
+// ftpdconf check: every fault of the list, one line each with file and line number.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliRunner.h"
+
+namespace ftpd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder holding a server with one of each fault, and the checker's expected report.
+class BrokenServer : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path fixture = fs::path(FTPD_FIXTURES) / "cli" / "broken";
+        for (const char* name : {"broken.ftpd", "broken.vfs", "broken.user", "broken.allow"})
+            fs::copy_file(fixture / name, folder.path() / name);
+        folder.MakeFolder("srv");
+        expected = CliFolder::ReadFile(fixture / "expected.txt");
+    }
+    CliFolder folder;
+    std::string expected;
+};
+
+TEST_F(BrokenServer, ReportsEachFaultWithFileAndLine) {
+    const CliResult result = folder.Run({"check", "broken.ftpd"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(BrokenServer, JsonCarriesTheSameFindings) {
+    const CliResult result = folder.Run({"check", "--json", "broken.ftpd"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("\"clean\": false"), std::string::npos);
+    EXPECT_NE(result.out.find("{\n      \"file\": \"broken.vfs\",\n      \"line\": 2,\n"
+                              "      \"code\": \"missing-folder\",\n"
+                              "      \"message\": \"the physical folder missing does not exist\"\n"
+                              "    }"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\"code\": \"line-too-long\""), std::string::npos);
+}
+
+// A design as the wizard writes it, with its three files, is clean.
+TEST(Check, CleanServer) {
+    CliFolder folder;
+    folder.MakeFolder("root");
+    folder.Write("s.ftpd",
+                 "[FTPD]\r\nSERVER_NAME=s\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
+                 "USE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
+                 "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
+                 "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=s.vfs\r\nUSRFILE=s.user\r\n"
+                 "IPFILE=s.allow\r\nUSE_DATAPORT_RANGE=1\r\nPORT_FROM=2000\r\nPORT_TO=2100\r\n"
+                 "TIMEOUT=0\r\n");
+    folder.Write("s.vfs", "root|/|alice|staff|754|r\r\nroot|/pub|default|default|755|n\r\n");
+    folder.Write("s.user", "alice:2::staff:1:50:0:3:2:0:4294967295:400:night shift:eng\r\n"
+                           "bob:4::staff:0:0:0:0:0:1:0:0::\r\n");
+    folder.Write("s.allow", "alice@192.52.62.\r\n140.141.41.\r\nbob@10.0.0.1\r\n");
+    const CliResult result = folder.Run({"check", "s.ftpd"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, "s.ftpd: no findings\n");
+}
+
+TEST(Check, MissingFilesAndKeys) {
+    struct Case {
+        const char* name;
+        std::string definition;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"no file", "", "gone.ftpd: the file does not exist\n"},
+        {"no section", "[OTHER]\r\nSERVER_NAME=x\r\n", "gone.ftpd: the file has no section [FTPD]\n"},
+        {"data files missing",
+         "[FTPD]\r\nSERVER_NAME=x\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
+         "USE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
+         "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
+         "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=0\r\nVFSFILE=\r\nUSRFILE=none.user\r\n"
+         "IPFILE=sub\r\nUSE_DATAPORT_RANGE=1\r\nPORT_FROM=500\r\nPORT_TO=200\r\nTIMEOUT=600\r\n",
+         "gone.ftpd:3: SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
+         "to listen on\n"
+         "gone.ftpd:16: VFSFILE is empty: it must name a file\n"
+         "gone.ftpd:20: the passive port range starts at 500, after its end 200\n"
+         "none.user: the file does not exist\n"
+         "sub: this is not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        folder.MakeFolder("sub");
+        if (!c.definition.empty()) folder.Write("gone.ftpd", c.definition);
+        const CliResult result = folder.Run({"check", "gone.ftpd"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, c.expected);
+    }
+}
+
+TEST(Check, NoRootMountLineAndBinaryData) {
+    CliFolder folder;
+    folder.MakeFolder("d");
+    folder.Write("s.ftpd", "[FTPD]\r\nVFSFILE=s.vfs\r\n");
+    folder.Write("s.vfs", std::string("d|/pub|default|default|754|r\r\nd|/x\0y|a|b|754|r\r\n", 42));
+    const CliResult result = folder.Run({"check", "s.ftpd"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("s.vfs: no mount line has the virtual path / (the server's root)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("s.vfs:2: the line holds binary data (a NUL byte)\n"),
+              std::string::npos)
+        << result.out;
+}
+
+}  // namespace
+}  // namespace ftpd::test
