@@ -103,7 +103,7 @@ int RunList(const AllowOptions& options) {
     const std::string allowFile = options.Allow();
     LineList lines;
     if (const auto longLine = ReadDataFile(allowFile, lines))
-        PrintWarning(LongLineText(*longLine));
+        PrintWarning(LongLineText(*longLine, false));
     Json out = Json::MakeArray();
     std::string text;
     for (std::string_view entry : lines) {

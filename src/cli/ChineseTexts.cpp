@@ -65,9 +65,14 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
         {"Cannot read \u201C{0}\u201D: {1}", "無法讀取 \u201C{0}\u201D：{1}"},
         {"Cannot write \u201C{0}\u201D: {1}", "無法寫入 \u201C{0}\u201D：{1}"},
         {"Line {0} of \"{1}\" is {2} bytes long, more than the {3} bytes a line of this file can "
-         "hold. The file is not changed, so that the line is not split. Please shorten it with "
-         "a text editor first.",
-         "\"{1}\" 的第 {0} 行長達 {2} 位元組，超過此檔案一行可容納的 {3} 位元組。為避免拆開該行，檔案沒有變更。請先以文字編輯器縮短該行。"},
+         "hold.",
+         "\"{1}\" 的第 {0} 行長達 {2} 位元組，超過此檔案一行可容納的 {3} 位元組。"},
+        {"The file is not changed, so that the line is not split. Please shorten it with a text "
+         "editor first.",
+         "為避免拆開該行，檔案沒有變更。請先以文字編輯器縮短該行。"},
+        {"It is read in pieces, and the file will not be changed until the line is shortened "
+         "with a text editor.",
+         "該行分段讀取；在以文字編輯器縮短該行之前，不會變更此檔案。"},
         {"No file is named.", "沒有指定檔案。"},
         {"password", "密碼"},
         {"note", "註解"},

@@ -128,12 +128,17 @@ std::string FileErrorText(const FileError& error) {
     return FileErrorText(error.operation(), error.path().string(), error.reason());
 }
 
-std::string LongLineText(const LongLine& line) {
-    return Fill(Tr("Line {0} of \"{1}\" is {2} bytes long, more than the {3} bytes a line of "
-                   "this file can hold. The file is not changed, so that the line is not "
-                   "split. Please shorten it with a text editor first."),
-                {std::to_string(line.lineNumber), line.file, std::to_string(line.bytes),
-                 std::to_string(kMaxLineBytes)});
+std::string LongLineText(const LongLine& line, bool refused) {
+    const std::string text =
+        Fill(Tr("Line {0} of \"{1}\" is {2} bytes long, more than the {3} bytes a line of this "
+                "file can hold."),
+             {std::to_string(line.lineNumber), line.file, std::to_string(line.bytes),
+              std::to_string(kMaxLineBytes)});
+    return text + " " +
+           (refused ? Tr("The file is not changed, so that the line is not split. Please "
+                         "shorten it with a text editor first.")
+                    : Tr("It is read in pieces, and the file will not be changed until the "
+                         "line is shortened with a text editor."));
 }
 
 std::string FieldProblemText(const FieldProblem& problem, std::string_view option) {
@@ -163,7 +168,7 @@ std::optional<std::string> UserManagerOutcomeText(const UserManagerOutcome& outc
     case Message::BadValue: return FormatProblemText(*outcome.problem);
     case Message::FileFailed: return FileErrorText(*outcome.fileError);
     case Message::NoFileNamed: return std::string(Tr("No file is named."));
-    case Message::LongLine: return LongLineText(*outcome.longLine);
+    case Message::LongLine: return LongLineText(*outcome.longLine, !outcome.warning);
     }
     return std::nullopt;
 }

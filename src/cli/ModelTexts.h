@@ -23,7 +23,8 @@ std::string FormatProblemText(const FormatProblem& problem);
 std::string FileErrorText(const FileError& error);
 std::string FileErrorText(FileError::Operation operation, std::string_view path,
                           std::string_view reason);
-std::string LongLineText(const LongLine& line);
+// `refused`: the command stopped; otherwise the file was read and will not be changed.
+std::string LongLineText(const LongLine& line, bool refused = true);
 // A box the dialog would refuse, named by the option that filled it.
 std::string FieldProblemText(const FieldProblem& problem, std::string_view option);
 

@@ -1,0 +1,217 @@
+// ftpdconf user and allow: the user management dialog's rules from a shell.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "CliRunner.h"
+
+namespace ftpd::test {
+namespace {
+
+constexpr const char* kAlice = "alice:2:pw:staff:1:50:0:3:2:0:1200:400:night shift:eng\r\n";
+
+class Users : public testing::Test {
+protected:
+    CliResult User(std::initializer_list<std::string> args, std::string input = {}) {
+        std::vector<std::string> all = {"user"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--users-file", "s.user"});
+        return RunFtpdconf({all, folder.path(), std::move(input), {}});
+    }
+    CliFolder folder;
+};
+
+TEST_F(Users, AddOnAnEmptyFileWritesTheNewUsersRecord) {
+    const CliResult result = User({"add", "alice", "--no-password"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("s.user"), "alice:4:::1:0:0:0:0:0:0:0::default\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat((folder / "s.user").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // it holds passwords
+}
+
+TEST_F(Users, EveryFieldOption) {
+    const CliResult result =
+        User({"add", "alice", "--password-stdin", "--level", "normal", "--group", "staff",
+              "--download-limit", "50", "--ratio", "3", "--max-logins", " 2 ", "--downloaded",
+              "1200", "--uploaded", "400", "--note", "night shift", "--language", "eng"},
+             "pw\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("s.user"), kAlice);
+
+    EXPECT_EQ(User({"add", "bob", "--no-password", "--level", "none", "--language", "none",
+                    "--account-refused", "--disable-ip-check", "--upload-limit", "4294967295"})
+                  .status,
+              0);
+    // The first line stays first; the new record goes directly after it.
+    EXPECT_EQ(folder.Read("s.user"),
+              std::string(kAlice) + "bob:4:::0:0:-1:0:0:1:0:0::\r\n");
+}
+
+TEST_F(Users, AddOnAnExistingNameReplacesItInPlaceOfTheDialog) {
+    folder.Write("s.user", std::string("first:4:::1:0:0:0:0:0:0:0::default\r\n") + kAlice +
+                               "zed:4:::1:0:0:0:0:0:0:0::default\r\n");
+    ASSERT_EQ(User({"add", "zed", "--no-password", "--group", "g"}).status, 0);
+    // StoreUserRecord: the file is read as a line list (first line first, the rest
+    // reversed), the old record removed, the new one inserted after the first line.
+    EXPECT_EQ(folder.Read("s.user"), "first:4:::1:0:0:0:0:0:0:0::default\r\n"
+                                     "zed:4::g:1:0:0:0:0:0:0:0::default\r\n" +
+                                         std::string(kAlice));
+}
+
+TEST_F(Users, UpdateChangesOnlyWhatIsNamed) {
+    folder.Write("s.user", kAlice);
+    ASSERT_EQ(User({"update", "alice", "--note", "day shift", "--download-limit", "0"}).status, 0);
+    EXPECT_EQ(folder.Read("s.user"),
+              "alice:2:pw:staff:1:0:0:3:2:0:1200:400:day shift:eng\r\n");
+    ASSERT_EQ(User({"update", "alice", "--password-stdin"}, "new secret\r\n").status, 0);
+    EXPECT_EQ(folder.Read("s.user"),
+              "alice:2:new secret:staff:1:0:0:3:2:0:1200:400:day shift:eng\r\n");
+    const CliResult missing = User({"update", "bob", "--note", "x"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "ftpdconf: ERROR: there is no user bob in s.user\n");
+}
+
+// What the users file cannot hold is refused with a message, and the file stays as it was.
+TEST_F(Users, RefusesWhatTheFormatCannotHold) {
+    folder.Write("s.user", kAlice);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string error;
+    };
+    const std::string name64(64, 'n');
+    const std::vector<Case> cases = {
+        {{"add", "a:b", "--no-password"}, "",
+         "The user name must not contain \":\": the file uses it to separate its fields."},
+        {{"add", "a@b", "--no-password"}, "",
+         "The user name must not contain \"@\": the IP allowing file uses it to separate the "
+         "user name from the address."},
+        {{"add", name64, "--no-password"}, "",
+         "The user name is 64 bytes long; it can hold at most 63 bytes."},
+        {{"add", "bob", "--no-password", "--group", std::string(64, 'g')}, "",
+         "The group is 64 bytes long; it can hold at most 63 bytes."},
+        {{"add", "bob", "--no-password", "--note", "x:y"}, "",
+         "The note must not contain \":\": the file uses it to separate its fields."},
+        {{"add", "bob", "--password-stdin"}, "a:b\n",
+         "The password must not contain \":\": the file uses it to separate its fields."},
+        {{"add", "bob", "--no-password", "--ratio", "-1"}, "",
+         "Please enter an unsigned integer (0 to 4294967295) for the ratio."},
+        {{"add", "bob", "--no-password", "--uploaded", "4294967296"}, "",
+         "Please enter an unsigned integer (0 to 4294967295) for the uploaded."},
+        {{"add", "bob", "--no-password", "--note", std::string(480, 'x')}, "",
+         "The user record would be 512 bytes long; a line of its file holds at most 511 "
+         "bytes."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"user"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--users-file", "s.user"});
+        const CliResult result = RunFtpdconf({args, folder.path(), c.input, {}});
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "ftpdconf: ERROR: " + c.error + "\n");
+        EXPECT_EQ(folder.Read("s.user"), kAlice);
+    }
+}
+
+TEST_F(Users, PasswordNeverFromTheCommandLineNorQuoted) {
+    // No way to give it as an argument.
+    EXPECT_EQ(User({"add", "bob", "--password", "x"}).status, 2);
+    // Without a terminal a new user needs an explicit source.
+    const CliResult unsaid = User({"add", "bob"});
+    EXPECT_EQ(unsaid.status, 2);
+    EXPECT_NE(unsaid.err.find("--password-stdin"), std::string::npos);
+    // A refused password is not repeated in the message.
+    const CliResult refused = User({"add", "bob", "--password-stdin"}, "top:secret\n");
+    EXPECT_EQ(refused.err.find("secret"), std::string::npos) << refused.err;
+    // show hides it unless asked.
+    folder.Write("s.user", kAlice);
+    EXPECT_NE(User({"show", "alice"}).out.find("password: (set)\n"), std::string::npos);
+    EXPECT_NE(User({"show", "alice", "--with-password"}).out.find("password: pw\n"),
+              std::string::npos);
+}
+
+TEST_F(Users, DeleteShowAndList) {
+    folder.Write("s.user", std::string(kAlice) + "Bob:0::adm:1:0:0:0:0:0:0:0::\r\n" +
+                               "carol:7::adm:0:0:0:0:0:0:0:0::fra\r\n");
+    folder.Write("s.allow", "alice@10.0.0.\r\n140.141.41.\r\nBob@1.2.3.4\r\n");
+    const CliResult list = User({"list"});
+    EXPECT_EQ(list.out, "alice\tstaff\tnormal\nBob\tadm\troot\ncarol\tadm\t-\t(account refused)\n");
+
+    const CliResult show = RunFtpdconf(
+        {{"user", "show", "alice", "--users-file", "s.user", "--allow-file", "s.allow"},
+         folder.path(), {}, {}});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.out,
+              "name: alice\nlevel: normal\npassword: (set)\ngroup: staff\n"
+              "account allowed: yes\ndownload limit: 50 kb/s\nupload limit: none\n"
+              "ratio: 1:3\nmaximum logins: 2\nIP checking: on\ndownloaded: 1200 kb\n"
+              "uploaded: 400 kb\nnote: night shift\nlanguage: eng\n"
+              "allowed addresses: 10.0.0. 140.141.41.\n");
+    const CliResult json = User({"show", "carol", "--json"});
+    EXPECT_NE(json.out.find("\"level\": null"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"language\": null"), std::string::npos);
+
+    ASSERT_EQ(User({"delete", "Bob"}).status, 0);
+    EXPECT_EQ(folder.Read("s.user"),
+              std::string(kAlice) + "carol:7::adm:0:0:0:0:0:0:0:0::fra\r\n");
+    // The user's allow entries stay.
+    EXPECT_EQ(folder.Read("s.allow"), "alice@10.0.0.\r\n140.141.41.\r\nBob@1.2.3.4\r\n");
+}
+
+TEST_F(Users, AnOverLongLineStopsEveryWrite) {
+    const std::string file = std::string(kAlice) + "bob:" + std::string(600, 'x') + "\r\n";
+    folder.Write("s.user", file);
+    const CliResult result = User({"add", "carol", "--no-password"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("ERROR: Line 2 of \"s.user\" is 604 bytes long"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(folder.Read("s.user"), file);
+}
+
+class Allow : public Users {
+protected:
+    CliResult Run(std::initializer_list<std::string> args) {
+        std::vector<std::string> all = {"allow"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--users-file", "s.user", "--allow-file", "s.allow"});
+        return RunFtpdconf({all, folder.path(), {}, {}});
+    }
+    void SetUp() override {
+        folder.Write("s.user", std::string(kAlice) + "bob:4:::1:0:0:0:0:0:0:0::\r\n");
+        folder.Write("s.allow", "140.141.41.\r\nbob@10.0.0.1\r\n");
+    }
+};
+
+TEST_F(Allow, AddAppendsOnceAndDeleteRemovesOnlyTheUsersOwn) {
+    ASSERT_EQ(Run({"add", "alice", "192.52.62."}).status, 0);
+    EXPECT_EQ(folder.Read("s.allow"), "140.141.41.\r\nbob@10.0.0.1\r\nalice@192.52.62.\r\n");
+    const CliResult again = Run({"add", "alice", "192.52.62."});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.out.find("already"), std::string::npos);
+
+    EXPECT_EQ(Run({"list", "alice"}).out, "140.141.41.\n192.52.62.\n");
+    EXPECT_EQ(Run({"list"}).out,
+              "(every user)\t140.141.41.\nalice\t192.52.62.\nbob\t10.0.0.1\n");
+
+    const CliResult bare = Run({"delete", "alice", "140.141.41."});
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.err.find("listed under every user"), std::string::npos);
+    EXPECT_EQ(Run({"delete", "alice", "10.0.0.1"}).status, 1);  // bob's, not alice's
+
+    ASSERT_EQ(Run({"delete", "bob", "10.0.0.1"}).status, 0);
+    EXPECT_EQ(folder.Read("s.allow"), "140.141.41.\r\nalice@192.52.62.\r\n");
+}
+
+TEST_F(Allow, RefusesUnknownUsersAndBadAddresses) {
+    const std::string before = folder.Read("s.allow");
+    EXPECT_EQ(Run({"add", "zed", "1.2.3.4"}).status, 1);
+    const CliResult at = Run({"add", "alice", "1.2@3"});
+    EXPECT_EQ(at.status, 1);
+    EXPECT_NE(at.err.find("The address must not contain \"@\""), std::string::npos) << at.err;
+    EXPECT_EQ(Run({"add", "alice", std::string(64, '1')}).status, 1);
+    EXPECT_EQ(folder.Read("s.allow"), before);
+}
+
+}  // namespace
+}  // namespace ftpd::test
