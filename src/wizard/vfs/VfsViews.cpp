@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -31,16 +32,22 @@ std::unique_ptr<QWidget> EditorScene(WizardContext& context) {
     auto editor = std::make_unique<CVfsEditorDlg>(context, nullptr);
     editor->show();
     const auto add = [&](const char* physical, const char* virtualPath) {
+        if (!QDir(QString::fromLatin1(physical)).exists()) return;  // no message box here
         FindControl<QLineEdit>(editor.get(), 1003)->setText(QString::fromLatin1(physical));
         FindControl<QLineEdit>(editor.get(), 1004)->setText(QString::fromLatin1(virtualPath));
         FindControl<QPushButton>(editor.get(), 1013)->click();
     };
-    add("/usr/share/doc", "/pub/docs");
+    add("/usr/share", "/pub/docs");
     add("/var/tmp", "/incoming");
-    add("/usr/share", "/pub/mirror/share");
+    add("/usr/lib", "/pub/mirror/lib");
     // The /pub/docs line shown, as after a click on it.
     auto* list = FindControl<QListView>(editor.get(), 1015);
-    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data().toString().contains(QStringLiteral("|/pub/docs|"))) {
+            list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        }
+    }
     return editor;
 }
 
