@@ -1,0 +1,163 @@
+// ftpdconf user import and export: CSV with a header row of the fourteen fields.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "CliRunner.h"
+#include "cli/Csv.h"
+
+namespace ftpd::test {
+namespace {
+
+constexpr const char* kHeader =
+    "name,level,password,group,account_allowed,download_limit,upload_limit,ratio,max_logins,"
+    "ip_check_disabled,downloaded,uploaded,note,language\r\n";
+
+TEST(Csv, QuotesOnlyWhatNeedsIt) {
+    EXPECT_EQ(cli::CsvRecord({"a", "b c", "x,y", "say \"hi\"", "two\r\nlines", ""}),
+              "a,b c,\"x,y\",\"say \"\"hi\"\"\",\"two\r\nlines\",\r\n");
+}
+
+TEST(Csv, ReadsWhatItWritesAndCountsRowsAndLines) {
+    const std::string text = cli::CsvRecord({"h1", "h2"}) +
+                             cli::CsvRecord({"two\r\nlines", "x,\"y\""}) + "plain,last\n" +
+                             "no,end";
+    cli::CsvReader reader(text);
+    std::vector<cli::CsvRow> rows;
+    while (auto row = reader.Next()) rows.push_back(*row);
+    EXPECT_EQ(reader.error(), "");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].fields, (std::vector<std::string>{"two\r\nlines", "x,\"y\""}));
+    EXPECT_EQ(rows[2].row, 3);
+    EXPECT_EQ(rows[2].line, 4);  // the quoted line break pushed it down one line
+    EXPECT_EQ(rows[3].fields, (std::vector<std::string>{"no", "end"}));
+}
+
+TEST(Csv, SyntaxErrors) {
+    for (const char* text : {"a,\"open\r\n", "a,\"x\"y\r\n", "a,b\"c\r\n"}) {
+        cli::CsvReader reader(text);
+        while (reader.Next()) {
+        }
+        EXPECT_NE(reader.error(), "") << text;
+        EXPECT_EQ(reader.errorRow(), 1) << text;
+    }
+}
+
+class UserCsv : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("s.user",
+                     "alice:2:pw:staff:1:50:0:3:2:0:1200:400:night shift, \"late\":eng\r\n"
+                     "bob:9:secret:guests:0:0:0:0:0:1:0:0::\r\n"
+                     "bob:1:other:guests:0:0:0:0:0:1:0:0::\r\n"
+                     "carol:1\r\n");
+    }
+    CliFolder folder;
+};
+
+TEST_F(UserCsv, ExportLeavesPasswordsOutUnlessAsked) {
+    const CliResult plain = folder.Run({"user", "export", "--users-file", "s.user"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    // Sorted as the user box sorts; of two records of a name the first in line-list order
+    // (the file's first line, then the others from the last up), as the dialog shows it;
+    // the fields a short record lacks as the dialog shows them.
+    EXPECT_EQ(plain.out, std::string(kHeader) +
+                             "alice,2,,staff,1,50,0,3,2,0,1200,400,\"night shift, \"\"late\"\"\","
+                             "eng\r\n"
+                             "bob,1,,guests,0,0,0,0,0,1,0,0,,\r\n"
+                             "carol,1,,,1,0,0,0,0,0,0,0,,\r\n");
+
+    ASSERT_EQ(folder.Run({"user", "export", "--users-file", "s.user", "--with-passwords", "-o",
+                          "all.csv"})
+                  .status,
+              0);
+    EXPECT_NE(folder.Read("all.csv").find("\r\nbob,1,other,"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat((folder / "all.csv").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(UserCsv, ImportAddsAndReplacesByTheRulesOfAddUser) {
+    folder.Write("in.csv",
+                 // Columns in another order; an empty password keeps alice's.
+                 "language,note,name,level,password,group,account_allowed,download_limit,"
+                 "upload_limit,ratio,max_logins,ip_check_disabled,downloaded,uploaded\r\n"
+                 "cht,\"a, b\",alice,guest,,staff,1,0,0,0,0,0,7,8\r\n"
+                 "\r\n"
+                 ",,dave,normal,pw2,new,0,100,200,0,5,1,0,0\r\n");
+    const CliResult result = folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 users imported into s.user\n");
+    // Each row stored as Add user stores it: the file read as a line list, the old record
+    // removed, the new one after the first line, the list written back.
+    EXPECT_EQ(folder.Read("s.user"),
+              "carol:1\r\n"
+              "dave:2:pw2:new:0:100:200:0:5:1:0:0::\r\n"
+              "bob:9:secret:guests:0:0:0:0:0:1:0:0::\r\n"
+              "bob:1:other:guests:0:0:0:0:0:1:0:0::\r\n"
+              "alice:3:pw:staff:1:0:0:0:0:0:7:8:a, b:cht\r\n");
+}
+
+TEST_F(UserCsv, ExportThenImportChangesNothing) {
+    folder.Write("t.user", "alice:2:pw:staff:1:50:0:3:2:0:1200:400:night:eng\r\n");
+    const CliResult exported = folder.Run({"user", "export", "--users-file", "t.user"});
+    folder.Write("out.csv", exported.out);
+    ASSERT_EQ(folder.Run({"user", "import", "out.csv", "--users-file", "t.user"}).status, 0);
+    EXPECT_EQ(folder.Read("t.user"), "alice:2:pw:staff:1:50:0:3:2:0:1200:400:night:eng\r\n");
+}
+
+// The first bad row stops the import, names its row and line, and nothing is written.
+TEST_F(UserCsv, FirstBadRowStopsEverything) {
+    const std::string before = folder.Read("s.user");
+    const std::string good = "zed,0,,g,1,0,0,0,0,0,0,0,,\r\n";
+    struct Case {
+        std::string csv;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {kHeader + good + "x:y,0,,g,1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): The user name must not contain \":\": the file uses it to "
+         "separate its fields."},
+        {kHeader + good + "\"multi\r\nline\",7,,g,1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): level \"7\" is not 0 to 4, root, super, normal, guest or "
+         "none"},
+        {kHeader + good + "ann,0,,g,1,-5,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): Please enter an unsigned integer (0 to 4294967295) for the "
+         "download limit."},
+        {kHeader + good + "ann,0,,g,yes,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): account_allowed must be 0 or 1, not \"yes\""},
+        {kHeader + good + "ann,0,,g\r\n", "in.csv: row 3 (line 3): 4 fields, not 14"},
+        {kHeader + good + ",0,,g,1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): username is empty , can not proceed"},
+        {kHeader + good + "ann,0,,g,1,0,0,0,0,0,0,0,\"x\"y,\r\n",
+         "in.csv: row 3 (line 3): text follows the closing quote of a field"},
+        {"name,level\r\n" + good, "in.csv: row 1: the field \"password\" is missing"},
+        {"", "in.csv holds no header row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        folder.Write("in.csv", c.csv);
+        const CliResult result =
+            folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "ftpdconf: ERROR: " + c.error + "\n");
+        EXPECT_EQ(folder.Read("s.user"), before);
+    }
+    // No scratch copy is left behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(UserCsv, ImportFromStandardInput) {
+    const CliResult result = RunFtpdconf(
+        {{"user", "import", "-", "--users-file", "new.user"}, folder.path(),
+         std::string(kHeader) + "ann,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n", {}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("new.user"), "ann:3:pw:g:1:0:0:0:0:0:0:0::default\r\n");
+}
+
+}  // namespace
+}  // namespace ftpd::test
