@@ -1,0 +1,197 @@
+// ftpdconf vfs: the virtual file system editor's rules and messages from a shell, and
+// what a user may do at a path.
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+#include "cli/VfsAccess.h"
+#include "formats/LineList.h"
+
+namespace ftpd::test {
+namespace {
+
+class Vfs : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.MakeFolder("root");
+        folder.MakeFolder("pub");
+        folder.Write("s.user", "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n"
+                               "bob:4::guests:1:0:0:0:0:0:0:0::default\r\n");
+        root = (folder / "root").string();
+        pub = (folder / "pub").string();
+        folder.Write("s.vfs", root + "|/|default|default|754|r\r\n");
+    }
+    CliResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "vfs");
+        args.insert(args.end(), {"--vfs-file", "s.vfs", "--users-file", "s.user"});
+        return RunFtpdconf({args, folder.path(), {}, {}});
+    }
+    CliFolder folder;
+    std::string root;
+    std::string pub;
+};
+
+TEST_F(Vfs, AddWritesTheSortedListAsTheEditorCollectsIt) {
+    const CliResult result = Run({"add", pub, "/pub", "--owner", "alice", "--group", "staff",
+                                  "--permissions", "750", "--no-inherit"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    // The editor's list is sorted ignoring case (".../pub" before ".../root"), and the
+    // insertion rule keeps its first line first and reverses the rest.
+    EXPECT_EQ(folder.Read("s.vfs"),
+              pub + "|/pub|alice|staff|750|n\r\n" + root + "|/|default|default|754|r\r\n");
+
+    // No owner named: warnings 122 and 123, then "default".
+    const CliResult unowned = Run({"add", pub, "/data"});
+    EXPECT_EQ(unowned.status, 0);
+    EXPECT_EQ(unowned.err,
+              "ftpdconf: WARNING: empty directory owner , using default\n"
+              "ftpdconf: WARNING: empty directory owner group , using default\n");
+    EXPECT_NE(folder.Read("s.vfs").find(pub + "|/data|default|default|754|r\r\n"),
+              std::string::npos);
+}
+
+// Each refusal shows the editor's message and leaves the file as it was.
+TEST_F(Vfs, TheEditorsMessages) {
+    ASSERT_EQ(Run({"add", pub, "/pub", "--owner", "default", "--group", "default"}).status, 0);
+    const std::string before = folder.Read("s.vfs");
+    folder.Write("afile", "x");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"add", "", "/x"}, "physical path can not be empty"},
+        {{"add", "nowhere", "/x"}, "physical path does not exist"},
+        {{"add", "afile", "/x"}, "physical path does not exist"},
+        {{"add", pub, ""}, "virtual path can not be empty"},
+        {{"add", pub, "x"}, "must be a full virtual path , starting from / ( root directory )"},
+        {{"add", pub, "/pub", "--owner", "default", "--group", "default"},
+         "virtual path already exists , please delete that virtual path first , or use update "
+         "button to update this virtual path"},
+        {{"delete", "/"},
+         "please do not delete the virtual path / for FTP server root directory  , but you "
+         "can change its physical path or the permissions"},
+        {{"update", "/", "--virtual-path", "/x"},
+         "please do not change the virtual path / to other virtual paths , but you can change "
+         "its physical path to another directory"},
+        {{"update", "/pub", "--virtual-path", "/"},
+         "virtual path already exists , please delete that virtual path first , or use update "
+         "button to update this virtual path"},
+        {{"add", pub, "/a|b", "--owner", "default", "--group", "default"},
+         "The virtual path must not contain \"|\": the file uses it to separate its fields."},
+        {{"add", pub, "/x", "--owner", "zed"}, "\"zed\" is not a user of s.user"},
+        {{"add", pub, "/x", "--group", "nogroup"}, "\"nogroup\" is not a group of s.user"},
+        {{"update", "/none", "--no-inherit"}, "no mount line has the virtual path /none in s.vfs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("ftpdconf: ERROR: " + c.error + "\n"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(folder.Read("s.vfs"), before);
+    }
+    EXPECT_EQ(Run({"add", pub, "/x", "--permissions", "7a5"}).status, 2);
+}
+
+TEST_F(Vfs, UpdateKeepsWhatIsNotNamedAndDeleteRemoves) {
+    ASSERT_EQ(Run({"add", pub, "/pub", "--owner", "alice", "--group", "staff"}).status, 0);
+    // The root line's folder and permissions may change, its virtual path not.
+    ASSERT_EQ(Run({"update", "/", "--physical-path", pub, "--permissions", "755"}).status, 0);
+    ASSERT_EQ(Run({"update", "/pub", "--virtual-path", "/Pub"}).status, 0);
+    // Sorted by the whole line ignoring case: "p" comes before "|".
+    EXPECT_EQ(folder.Read("s.vfs"),
+              pub + "|/Pub|alice|staff|754|r\r\n" + pub + "|/|default|default|755|r\r\n");
+    ASSERT_EQ(Run({"delete", "/Pub"}).status, 0);
+    EXPECT_EQ(folder.Read("s.vfs"), pub + "|/|default|default|755|r\r\n");
+}
+
+TEST_F(Vfs, OwnersWithoutAUsersFileAreTakenAsGiven) {
+    const CliResult result =
+        RunFtpdconf({{"vfs", "add", pub, "/pub", "--owner", "zed", "--group", "ops",
+                      "--vfs-file", "s.vfs", "--no-users-file"},
+                     folder.path(), {}, {}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(folder.Read("s.vfs").find("|/pub|zed|ops|754|r\r\n"), std::string::npos);
+}
+
+TEST_F(Vfs, ListShowsTheEditorsOrderAndMissingFolders) {
+    folder.Write("s.vfs", root + "|/|default|default|754|r\r\n" + "gone|/Old|a|b|700|n\r\n" +
+                              pub + "|/pub|alice|staff|750|n\r\n");
+    const CliResult list = Run({"list"});
+    EXPECT_EQ(list.out, "/pub\t" + pub + "\talice\tstaff\t750\tn\n/\t" + root +
+                            "\tdefault\tdefault\t754\tr\n/Old\tgone\ta\tb\t700\tn\t(folder missing)\n");
+    const CliResult json = Run({"list", "--json"});
+    EXPECT_NE(json.out.find("\"physicalFolderExists\": false"), std::string::npos);
+}
+
+TEST(VfsAccess, DecidingLineUserClassAndInheritance) {
+    LineList lines;
+    for (const char* line : {"/r|/|default|default|754|r", "/p|/pub|alice|staff|750|n",
+                             "/i|/pub/in/|bob|guests|762|r", "/b|/bad|alice|staff|7a5|r"}) {
+        lines.Append(line);
+    }
+    using Basis = cli::VfsAccessAnswer::Basis;
+    using Class = cli::VfsAccessAnswer::UserClass;
+    struct Case {
+        const char* user;
+        const char* group;
+        const char* path;
+        Basis basis;
+        Class userClass;
+        bool read, write, remove;
+        const char* mountPoint;
+    };
+    const std::vector<Case> cases = {
+        {"alice", "staff", "/pub", Basis::MountPoint, Class::Owner, true, true, true, "/pub"},
+        {"carol", "staff", "/pub", Basis::MountPoint, Class::SameGroup, true, false, true, "/pub"},
+        {"dave", "other", "/pub", Basis::MountPoint, Class::Other, false, false, false, "/pub"},
+        {"alice", "staff", "/pub/x", Basis::NotInherited, Class::Owner, false, false, false,
+         "/pub"},
+        {"bob", "guests", "/pub/in/deep", Basis::Inherited, Class::Owner, true, true, true,
+         "/pub/in/"},
+        {"x", "guests", "/pub/in", Basis::MountPoint, Class::SameGroup, true, true, false,
+         "/pub/in/"},
+        {"x", "", "/etc/..//pub/./in/f", Basis::Inherited, Class::Other, false, true, false,
+         "/pub/in/"},
+        {"default", "default", "/", Basis::MountPoint, Class::Other, true, false, false, "/"},
+        {"x", "", "/publish", Basis::Inherited, Class::Other, true, false, false, "/"},
+        {"alice", "staff", "/bad/f", Basis::Unreadable, Class::Owner, false, false, false, "/bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.path);
+        const auto answer = cli::DecideAccess(lines, c.user, c.group, c.path);
+        EXPECT_EQ(answer.basis, c.basis);
+        EXPECT_EQ(answer.userClass, c.userClass);
+        EXPECT_EQ(answer.granted.read, c.read);
+        EXPECT_EQ(answer.granted.write, c.write);
+        EXPECT_EQ(answer.granted.remove, c.remove);
+        EXPECT_EQ(answer.mount.virtualPath, c.mountPoint);
+    }
+    LineList none;
+    none.Append("/p|/pub|a|b|777|r");
+    EXPECT_EQ(cli::DecideAccess(none, "a", "b", "/other").basis, Basis::NoMountLine);
+    EXPECT_EQ(cli::NormaliseVirtualPath("/../a/./b//c/.."), "/a/b");
+}
+
+TEST_F(Vfs, AccessExplainsItself) {
+    folder.Write("s.vfs", root + "|/|alice|staff|754|r\r\n");
+    const CliResult result = Run({"access", "bob", "/docs/a.txt"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "bob at /docs/a.txt: read yes, write no, delete no\n"
+              "  Decided by the mount line \"" + root + "|/|alice|staff|754|r\" (mount point /, "
+              "folder " + root + ").\n"
+              "  bob is neither the owner (alice) nor in the owner group (staff): the third "
+              "digit of 754 counts.\n"
+              "  The path lies below the mount point and inherits its permissions (inherit "
+              "flag r).\n");
+    const CliResult json = Run({"access", "alice", "/", "--json"});
+    EXPECT_NE(json.out.find("\"userClass\": \"owner\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"delete\": true"), std::string::npos);
+    EXPECT_EQ(Run({"access", "zed", "/"}).status, 1);
+    EXPECT_EQ(Run({"access", "bob", "relative"}).status, 2);
+}
+
+}  // namespace
+}  // namespace ftpd::test
