@@ -260,14 +260,6 @@
         <translation>請為%1輸入一個不帶正負號的整數 (0 到 4294967295)。</translation>
     </message>
     <message>
-        <source>Cannot read "%1": %2</source>
-        <translation>無法讀取 "%1"：%2</translation>
-    </message>
-    <message>
-        <source>Cannot write "%1": %2</source>
-        <translation>無法寫入 "%1"：%2</translation>
-    </message>
-    <message>
         <source>Line %1 of "%2" is %3 bytes long, more than the %4 bytes a line of this file can hold.</source>
         <translation>"%2" 的第 %1 行長達 %3 位元組，超過此檔案一行可容納的 %4 位元組。</translation>
     </message>
