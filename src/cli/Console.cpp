@@ -22,7 +22,7 @@ termios gSavedTerminal{};
 volatile std::sig_atomic_t gEchoOff = 0;
 
 extern "C" void RestoreTerminalAndReraise(int signal) {
-    if (gEchoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+    if (gEchoOff) tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedTerminal);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -38,12 +38,13 @@ public:
         oldInt_ = std::signal(SIGINT, RestoreTerminalAndReraise);
         oldTerm_ = std::signal(SIGTERM, RestoreTerminalAndReraise);
         oldHup_ = std::signal(SIGHUP, RestoreTerminalAndReraise);
-        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0) gEchoOff = 1;
+        // TCSADRAIN, not TCSAFLUSH: what was typed already must not be thrown away.
+        if (tcsetattr(STDIN_FILENO, TCSADRAIN, &quiet) == 0) gEchoOff = 1;
         active_ = true;
     }
     ~EchoOff() {
         if (!active_) return;
-        if (gEchoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+        if (gEchoOff) tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedTerminal);
         gEchoOff = 0;
         std::signal(SIGINT, oldInt_);
         std::signal(SIGTERM, oldTerm_);
@@ -79,10 +80,11 @@ std::string ReadLineFromStdin() {
 
 std::string AskSecret(std::string_view prompt) {
     if (!StdinIsTerminal()) throw CommandFailed(Tr("cannot ask for a password: no terminal"));
-    std::cerr << prompt << std::flush;
     std::string line;
     {
+        // Echo goes off before the prompt shows, so nothing typed after it is echoed.
         EchoOff quiet;
+        std::cerr << prompt << std::flush;
         if (!std::getline(std::cin, line)) {
             std::cerr << '\n';
             throw CommandFailed(Tr("no password was entered"));
