@@ -9,7 +9,7 @@
 #include "cli/DataFileChoice.h"
 #include "cli/Errors.h"
 #include "cli/Json.h"
-#include "cli/ModelTexts.h"
+#include "cli/Reports.h"
 #include "cli/UserSession.h"
 #include "formats/AllowList.h"
 #include "formats/LineList.h"
@@ -27,12 +27,12 @@ struct AllowOptions {
 
     void AddFileOptions(CLI::App& command) {
         command.add_option("--users-file", usersFile,
-                           Tr("The users and groups file (*.user); by default the one "
-                              "*.user file of the current folder"))
+                           Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                              "*.user file of the current folder")))
             ->type_name("FILE");
         command.add_option("--allow-file", allowFile,
-                           Tr("The IP allowing file (*.allow); by default the one *.allow "
-                              "file of the current folder"))
+                           Utf8(CliTr::tr("The IP allowing file (*.allow); by default the one *.allow "
+                              "file of the current folder")))
             ->type_name("FILE");
     }
     std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
@@ -45,15 +45,15 @@ int RunAdd(const AllowOptions& options) {
     UserSession session(options.Users(), options.Allow());
     session.ShowExistingUser(options.user);
     if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
-        PrintOut(Fill(Tr("{0} may connect from {1} already; nothing was written\n"),
+        PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
                       {options.user, options.address}));
         return kExitOk;
     }
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
-    if (options.address.empty()) throw UsageError(Tr("the address is empty"));
+    if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
     if (!ReportUserManagerOutcome(session.model().AddAddress(form))) return kExitFailure;
-    PrintOut(Fill(Tr("{0} may connect from {1} (written to {2})\n"),
+    PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
     return kExitOk;
 }
@@ -65,18 +65,18 @@ int RunDelete(const AllowOptions& options) {
         // The dialog removes only the user's own entries: a bare address is listed under
         // every user and stays.
         if (session.state().allowLines.Contains(options.address)) {
-            throw CommandFailed(Fill(Tr("{0} is an entry of its own in {1}, listed under "
-                                        "every user; it is not removed for one user"),
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1 is an entry of its own in %2, listed under "
+                                        "every user; it is not removed for one user")),
                                      {options.address, session.state().allowFilePath}));
         }
-        throw CommandFailed(Fill(Tr("{0} has no address {1} in {2}"),
+        throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no address %2 in %3")),
                                  {options.user, options.address,
                                   session.state().allowFilePath}));
     }
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
     if (!ReportUserManagerOutcome(session.model().DeleteAddress(form))) return kExitFailure;
-    PrintOut(Fill(Tr("{0} may no longer connect from {1} (written to {2})\n"),
+    PrintOut(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
     return kExitOk;
 }
@@ -103,7 +103,7 @@ int RunList(const AllowOptions& options) {
     const std::string allowFile = options.Allow();
     LineList lines;
     if (const auto longLine = ReadDataFile(allowFile, lines))
-        PrintWarning(LongLineText(*longLine, false));
+        PrintWarning(Utf8(LongLineText(*longLine, LongLineUse::ReadInPieces)));
     Json out = Json::MakeArray();
     std::string text;
     for (std::string_view entry : lines) {
@@ -117,7 +117,7 @@ int RunList(const AllowOptions& options) {
             item.Set("address", address);
             out.Push(std::move(item));
         } else {
-            text += (at == std::string_view::npos ? std::string(Tr("(every user)"))
+            text += (at == std::string_view::npos ? std::string(Utf8(CliTr::tr("(every user)")))
                                                   : std::string(user)) +
                     "\t" + std::string(address) + "\n";
         }
@@ -130,35 +130,35 @@ int RunList(const AllowOptions& options) {
 
 void AddAllowCommand(CLI::App& app, CommandContext& context) {
     CLI::App* allow = AddSubcommand(
-        app, "allow", Tr("Add, delete and list the addresses users may connect from"));
+        app, "allow", Utf8(CliTr::tr("Add, delete and list the addresses users may connect from")));
     allow->require_subcommand(1);
 
     auto add = std::make_shared<AllowOptions>();
     CLI::App* addCommand = AddSubcommand(
         *allow, "add",
-        Tr("Let a user connect from an address: a full IPv4 address, or its leading part "
-           "ending with a dot (192.52.62. for 192.52.62.*)"));
-    addCommand->add_option("USER", add->user, Tr("A user of the users file"))->required();
-    addCommand->add_option("ADDRESS", add->address, Tr("The address"))->required();
+        Utf8(CliTr::tr("Let a user connect from an address: a full IPv4 address, or its leading part "
+           "ending with a dot (192.52.62. for 192.52.62.*)")));
+    addCommand->add_option("USER", add->user, Utf8(CliTr::tr("A user of the users file")))->required();
+    addCommand->add_option("ADDRESS", add->address, Utf8(CliTr::tr("The address")))->required();
     add->AddFileOptions(*addCommand);
     addCommand->callback([add, &context] { context.status = RunAdd(*add); });
 
     auto remove = std::make_shared<AllowOptions>();
     CLI::App* deleteCommand =
-        AddSubcommand(*allow, "delete", Tr("Remove an address from a user"));
-    deleteCommand->add_option("USER", remove->user, Tr("A user of the users file"))->required();
-    deleteCommand->add_option("ADDRESS", remove->address, Tr("The address"))->required();
+        AddSubcommand(*allow, "delete", Utf8(CliTr::tr("Remove an address from a user")));
+    deleteCommand->add_option("USER", remove->user, Utf8(CliTr::tr("A user of the users file")))->required();
+    deleteCommand->add_option("ADDRESS", remove->address, Utf8(CliTr::tr("The address")))->required();
     remove->AddFileOptions(*deleteCommand);
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
 
     auto list = std::make_shared<AllowOptions>();
     CLI::App* listCommand = AddSubcommand(
         *allow, "list",
-        Tr("List the addresses of one user (sorted, entries for every user included), or "
-           "every entry of the file"));
-    listCommand->add_option("USER", list->user, Tr("A user of the users file"));
+        Utf8(CliTr::tr("List the addresses of one user (sorted, entries for every user included), or "
+           "every entry of the file")));
+    listCommand->add_option("USER", list->user, Utf8(CliTr::tr("A user of the users file")));
     list->AddFileOptions(*listCommand);
-    listCommand->add_flag("--json", list->json, Tr("Print as JSON"));
+    listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
     listCommand->callback([list, &context] { context.status = RunList(*list); });
 }
 

@@ -1,25 +1,24 @@
 #pragma once
+#include <QCoreApplication>
+#include <QString>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-#include "cli/Language.h"
 
 namespace ftpd::cli {
 
-// The program's texts are written in English in the code, as Tr("..."); the catalogue
-// holds their Traditional Chinese form. A text without a translation shows in English.
-void SetLanguage(Language language);
-Language CurrentLanguage();
+// ftpdconf's own texts are written in English in the code, as CliTr::tr("..."); its
+// catalogue holds their Traditional Chinese form. The words of the dialog models' results
+// are the wizard's (texts/ModelTexts.h).
+struct CliTr {
+    Q_DECLARE_TR_FUNCTIONS(CliTr)
+};
 
-const char* Tr(const char* english);
+// A text as the program prints it: UTF-8.
+std::string Utf8(const QString& text);
 
-// Replaces "{0}", "{1}", ... by the arguments.
+// Replaces "%1" to "%9" by the arguments, byte for byte: file names and lines are printed as
+// they are.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
-
-// Every English text with its translation, for the check that none is missing.
-const std::vector<std::pair<const char*, const char*>>& CatalogueEntries();
 
 }  // namespace ftpd::cli

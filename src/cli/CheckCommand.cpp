@@ -35,7 +35,7 @@ int RunCheck(const CheckOptions& options) {
         }
         PrintOut(out.Dump());
     } else if (findings.empty()) {
-        PrintOut(Fill(Tr("{0}: no findings\n"), {options.definitionFile}));
+        PrintOut(Fill(Utf8(CliTr::tr("%1: no findings\n")), {options.definitionFile}));
     } else {
         std::string text;
         for (const Finding& f : findings) {
@@ -54,14 +54,14 @@ void AddCheckCommand(CLI::App& app, CommandContext& context) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* check = AddSubcommand(
         app, "check",
-        Tr("Check a definition file and the virtual file system, users and IP allowing "
-           "files it names for what the FTP server would trip on"));
-    check->add_option("FILE", options->definitionFile, Tr("The server definition file (*.ftpd)"))
+        Utf8(CliTr::tr("Check a definition file and the virtual file system, users and IP allowing "
+           "files it names for what the FTP server would trip on")));
+    check->add_option("FILE", options->definitionFile, Utf8(CliTr::tr("The server definition file (*.ftpd)")))
         ->required();
-    check->add_flag("--json", options->json, Tr("Print the findings as JSON"));
-    check->footer(Tr("Exit status: 0 when nothing was found, 1 with findings, 2 on a usage "
+    check->add_flag("--json", options->json, Utf8(CliTr::tr("Print the findings as JSON")));
+    check->footer(Utf8(CliTr::tr("Exit status: 0 when nothing was found, 1 with findings, 2 on a usage "
                      "error. Relative file names in the definition are taken from its "
-                     "folder."));
+                     "folder.")));
     check->callback([options, &context] { context.status = RunCheck(*options); });
 }
 

@@ -1,10 +1,12 @@
 #include <map>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
 #include "cli/RawLines.h"
+#include "texts/ModelTexts.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
@@ -61,7 +63,7 @@ bool IsAllowedAddress(std::string_view address) {
 void CheckNameLength(int line, std::string_view what, std::string_view value, FindingSink& sink) {
     if (value.size() > kMaxNameBytes) {
         sink.Add(line, "too-long",
-                 Fill(Tr("{0} \"{1}\" is {2} bytes long; at most {3}"),
+                 Fill(Utf8(CliTr::tr("%1 \"%2\" is %3 bytes long; at most %4")),
                       {what, value, std::to_string(value.size()), "63"}));
     }
 }
@@ -73,44 +75,44 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
     facts.known = true;
     std::map<std::string, int, std::less<>> firstLineOf;
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
-    static const char* const kNumberNames[] = {
-        nullptr, "level", nullptr, nullptr, "account allowed", "download limit",
-        "upload limit", "ratio", "maximum logins", "IP checking disabled", "downloaded",
-        "uploaded"};
+    static const std::optional<Field> kNumberFields[] = {
+        std::nullopt,         Field::Level,      std::nullopt,       std::nullopt,
+        Field::AccountAllowed, Field::DownloadLimit, Field::UploadLimit, Field::Ratio,
+        Field::MaxLogins,     Field::IpCheckingDisabled, Field::Downloaded, Field::Uploaded};
     ForEachEntry(text, sink, [&](const RawLine& line) {
         const auto fields = Split(line.text, ':');
         const std::string_view name = fields[0];
         if (fields.size() != 14) {
             sink.Add(line.number, "field-count",
                      Fill(fields.size() < 14
-                              ? Tr("the user record has {0} fields, not 14")
-                              : Tr("the user record has {0} fields, not 14: a \":\" inside a "
-                                   "field?"),
+                              ? Utf8(CliTr::tr("the user record has %1 fields, not 14"))
+                              : Utf8(CliTr::tr("the user record has %1 fields, not 14: a \":\" inside a "
+                                   "field?")),
                           {std::to_string(fields.size())}));
         }
         if (name.empty()) {
-            sink.Add(line.number, "empty-user", Tr("the user name is empty"));
+            sink.Add(line.number, "empty-user", Utf8(CliTr::tr("the user name is empty")));
         } else {
             const auto [it, inserted] = firstLineOf.emplace(std::string(name), line.number);
             if (!inserted) {
                 sink.Add(line.number, "repeated-user",
-                         Fill(Tr("user {0} repeats line {1}; readers take the first record"),
+                         Fill(Utf8(CliTr::tr("user %1 repeats line %2; readers take the first record")),
                               {name, std::to_string(it->second)}));
             }
             facts.users.emplace(name);
         }
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
-                     Fill(Tr("the user name \"{0}\" holds \"@\""), {name}));
-        CheckNameLength(line.number, Tr("user name"), name, sink);
+                     Fill(Utf8(CliTr::tr("the user name \"%1\" holds \"@\"")), {name}));
+        CheckNameLength(line.number, Utf8(CliTr::tr("user name")), name, sink);
         if (fields.size() > 3) {
             facts.groups.emplace(fields[3]);
-            CheckNameLength(line.number, Tr("group"), fields[3], sink);
+            CheckNameLength(line.number, Utf8(CliTr::tr("group")), fields[3], sink);
         }
         if (fields.size() != 14) return;  // shifted fields would only give noise
 
         for (std::size_t i = 1; i <= 11; ++i) {
-            if (!kNumberNames[i]) continue;
+            if (!kNumberFields[i]) continue;
             const auto value = ParseDecimal(fields[i]);
             const bool isUnsigned = i >= 10;
             const bool fits = value && (isUnsigned ? *value >= 0 && *value <= 4294967295LL
@@ -118,18 +120,18 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
                                                          *value <= 2147483647LL);
             if (!fits) {
                 sink.Add(line.number, "not-a-number",
-                         Fill(Tr("field {0} ({1}) is not a whole number: \"{2}\""),
-                              {std::to_string(i), Tr(kNumberNames[i]), fields[i]}));
+                         Fill(Utf8(CliTr::tr("field %1 (%2) is not a whole number: \"%3\"")),
+                              {std::to_string(i), Utf8(FieldName(*kNumberFields[i])), fields[i]}));
             } else if (i == 1 && (*value < 0 || *value > 4)) {
                 sink.Add(line.number, "bad-level",
-                         Fill(Tr("level \"{0}\" is not 0 to 4"), {fields[1]}));
+                         Fill(Utf8(CliTr::tr("level \"%1\" is not 0 to 4")), {fields[1]}));
             }
         }
         const std::string_view language = fields[13];
         if (!language.empty() && language != "default" && language != "eng" &&
             language != "cht" && language != "jpn") {
             sink.Add(line.number, "bad-language",
-                     Fill(Tr("language \"{0}\" is not default, eng, cht or jpn"), {language}));
+                     Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht or jpn")), {language}));
         }
     });
     return facts;
@@ -143,37 +145,37 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
         if (fields.size() != 6) {
             sink.Add(line.number, "field-count",
                      Fill(fields.size() < 6
-                              ? Tr("the mount line has {0} fields, not 6")
-                              : Tr("the mount line has {0} fields, not 6: a \"|\" inside a "
-                                   "path?"),
+                              ? Utf8(CliTr::tr("the mount line has %1 fields, not 6"))
+                              : Utf8(CliTr::tr("the mount line has %1 fields, not 6: a \"|\" inside a "
+                                   "path?")),
                           {std::to_string(fields.size())}));
             if (fields.size() < 2) return;
         }
         const std::string_view physical = fields[0];
         const std::string_view virtualPath = fields[1];
         if (physical.empty()) {
-            sink.Add(line.number, "empty-physical-path", Tr("the physical path is empty"));
+            sink.Add(line.number, "empty-physical-path", Utf8(CliTr::tr("the physical path is empty")));
         } else {
             std::error_code ec;
             const auto status = fs::status(fs::path(std::string(physical)), ec);
             if (!fs::exists(status)) {
                 sink.Add(line.number, "missing-folder",
-                         Fill(Tr("the physical folder {0} does not exist"), {physical}));
+                         Fill(Utf8(CliTr::tr("the physical folder %1 does not exist")), {physical}));
             } else if (!fs::is_directory(status)) {
                 sink.Add(line.number, "not-a-folder",
-                         Fill(Tr("the physical path {0} is not a folder"), {physical}));
+                         Fill(Utf8(CliTr::tr("the physical path %1 is not a folder")), {physical}));
             }
         }
         if (virtualPath.empty()) {
-            sink.Add(line.number, "empty-virtual-path", Tr("the virtual path is empty"));
+            sink.Add(line.number, "empty-virtual-path", Utf8(CliTr::tr("the virtual path is empty")));
         } else if (virtualPath.front() != '/') {
             sink.Add(line.number, "relative-virtual-path",
-                     Fill(Tr("the virtual path \"{0}\" does not begin with /"), {virtualPath}));
+                     Fill(Utf8(CliTr::tr("the virtual path \"%1\" does not begin with /")), {virtualPath}));
         } else {
             const auto [it, inserted] = firstLineOf.emplace(std::string(virtualPath), line.number);
             if (!inserted) {
                 sink.Add(line.number, "repeated-virtual-path",
-                         Fill(Tr("the virtual path {0} repeats line {1}"),
+                         Fill(Utf8(CliTr::tr("the virtual path %1 repeats line %2")),
                               {virtualPath, std::to_string(it->second)}));
             }
             if (virtualPath == "/") hasRoot = true;
@@ -184,12 +186,12 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
         const std::string_view group = fields[3];
         if (users.known && owner != std::string_view(kDefaultOwner) && !users.users.contains(owner)) {
             sink.Add(line.number, "unknown-owner",
-                     Fill(Tr("the owner user \"{0}\" is neither default nor a user of {1}"),
+                     Fill(Utf8(CliTr::tr("the owner user \"%1\" is neither default nor a user of %2")),
                           {owner, users.file}));
         }
         if (users.known && group != std::string_view(kDefaultOwner) && !users.groups.contains(group)) {
             sink.Add(line.number, "unknown-group",
-                     Fill(Tr("the owner group \"{0}\" is neither default nor a group of {1}"),
+                     Fill(Utf8(CliTr::tr("the owner group \"%1\" is neither default nor a group of %2")),
                           {group, users.file}));
         }
         const std::string_view digits = fields[4];
@@ -197,18 +199,18 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                                                         std::string_view::npos;
         if (!digitsOk) {
             sink.Add(line.number, "bad-permissions",
-                     Fill(Tr("the permission digits \"{0}\" are not three digits from 0 to 7"),
+                     Fill(Utf8(CliTr::tr("the permission digits \"%1\" are not three digits from 0 to 7")),
                           {digits}));
         }
         if (fields[5] != "r" && fields[5] != "n") {
             sink.Add(line.number, "bad-inherit-flag",
-                     Fill(Tr("the inherit flag \"{0}\" is neither r nor n; it reads as no "
-                             "inheritance"),
+                     Fill(Utf8(CliTr::tr("the inherit flag \"%1\" is neither r nor n; it reads as no "
+                             "inheritance")),
                           {fields[5]}));
         }
     });
     if (!hasRoot) {
-        sink.Add(0, "no-root", Tr("no mount line has the virtual path / (the server's root)"));
+        sink.Add(0, "no-root", Utf8(CliTr::tr("no mount line has the virtual path / (the server's root)")));
     }
 }
 
@@ -222,22 +224,22 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
             address = address.substr(0, address.find('@'));
             if (user.empty()) {
                 sink.Add(line.number, "empty-user",
-                         Tr("the allow entry has no user name before \"@\""));
+                         Utf8(CliTr::tr("the allow entry has no user name before \"@\"")));
             } else if (users.known && !users.users.contains(user)) {
                 sink.Add(line.number, "unknown-user",
-                         Fill(Tr("the allow entry names user {0}, who is not in {1}"),
+                         Fill(Utf8(CliTr::tr("the allow entry names user %1, who is not in %2")),
                               {user, users.file}));
             }
         }
         if (address.empty()) {
-            sink.Add(line.number, "empty-address", Tr("the address is empty"));
+            sink.Add(line.number, "empty-address", Utf8(CliTr::tr("the address is empty")));
             return;
         }
-        CheckNameLength(line.number, Tr("address"), address, sink);
+        CheckNameLength(line.number, Utf8(CliTr::tr("address")), address, sink);
         if (address.size() <= kMaxNameBytes && !IsAllowedAddress(address)) {
             sink.Add(line.number, "bad-address",
-                     Fill(Tr("the address \"{0}\" is neither an IPv4 address nor its leading "
-                             "part ending with a dot"),
+                     Fill(Utf8(CliTr::tr("the address \"%1\" is neither an IPv4 address nor its leading "
+                             "part ending with a dot")),
                           {address}));
         }
     });

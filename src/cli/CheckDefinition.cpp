@@ -103,7 +103,7 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
     DefinitionFacts facts;
     const int sectionLine = SectionLine(text);
     if (sectionLine == 0) {
-        sink.Add(0, "missing-section", Tr("the file has no section [FTPD]"));
+        sink.Add(0, "missing-section", Utf8(CliTr::tr("the file has no section [FTPD]")));
         return facts;
     }
     facts.readable = true;
@@ -117,7 +117,7 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
         value.line = read.found ? read.lineNumber : sectionLine;
         if (!read.found) {
             sink.Add(sectionLine, "missing-key",
-                     Fill(Tr("key {0} is missing from section [FTPD]"), {spec.key}));
+                     Fill(Utf8(CliTr::tr("key %1 is missing from section [FTPD]")), {spec.key}));
             values[spec.key] = value;
             continue;
         }
@@ -127,12 +127,12 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
             value.number = ParseDecimal(value.text);
             if (!value.number) {
                 sink.Add(value.line, "not-a-number",
-                         Fill(Tr("{0} is not a whole number: \"{1}\""), {spec.key, value.text}));
+                         Fill(Utf8(CliTr::tr("%1 is not a whole number: \"%2\"")), {spec.key, value.text}));
             }
         }
         const auto outside = [&](std::int64_t low, std::int64_t high) {
             sink.Add(value.line, "out-of-range",
-                     Fill(Tr("{0} is {1}, outside {2} to {3}"),
+                     Fill(Utf8(CliTr::tr("%1 is %2, outside %3 to %4")),
                           {spec.key, std::to_string(*value.number), std::to_string(low),
                            std::to_string(high)}));
         };
@@ -140,18 +140,18 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
         case Kind::Text:
             if (value.text.size() > kMaxPathBytes)
                 sink.Add(value.line, "too-long",
-                         Fill(Tr("{0} is {1} bytes long; at most {2}"),
+                         Fill(Utf8(CliTr::tr("%1 is %2 bytes long; at most %3")),
                               {spec.key, std::to_string(value.text.size()), "255"}));
             break;
         case Kind::Address:
             if (!value.text.empty() && !IsIpv4Address(value.text))
                 sink.Add(value.line, "bad-address",
-                         Fill(Tr("{0} \"{1}\" is not an IPv4 address"), {spec.key, value.text}));
+                         Fill(Utf8(CliTr::tr("%1 \"%2\" is not an IPv4 address")), {spec.key, value.text}));
             break;
         case Kind::Flag:
             if (value.number && *value.number != 0 && *value.number != 1)
                 sink.Add(value.line, "out-of-range",
-                         Fill(Tr("{0} must be 0 or 1, not {1}"),
+                         Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not %2")),
                               {spec.key, std::to_string(*value.number)}));
             break;
         case Kind::Port:
@@ -170,16 +170,16 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
             if (value.number && *value.number != 0 &&
                 (*value.number < 60 || *value.number > 100000))
                 sink.Add(value.line, "out-of-range",
-                         Fill(Tr("TIMEOUT is {0}: it must be 0 (off) or from 60 to 100000"),
+                         Fill(Utf8(CliTr::tr("TIMEOUT is %1: it must be 0 (off) or from 60 to 100000")),
                               {std::to_string(*value.number)}));
             break;
         case Kind::FilePath:
             if (value.text.empty())
                 sink.Add(value.line, "empty-path",
-                         Fill(Tr("{0} is empty: it must name a file"), {spec.key}));
+                         Fill(Utf8(CliTr::tr("%1 is empty: it must name a file")), {spec.key}));
             else if (value.text.size() > kMaxPathBytes)
                 sink.Add(value.line, "too-long",
-                         Fill(Tr("{0} is {1} bytes long; at most {2}"),
+                         Fill(Utf8(CliTr::tr("%1 is %2 bytes long; at most %3")),
                               {spec.key, std::to_string(value.text.size()), "255"}));
             break;
         }
@@ -190,8 +190,8 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
     const auto& ip = values.find("SERVER_IP")->second;
     if (ip.found && ip.text.empty() && number("AUTO_CHOOSE_IP") == 0) {
         sink.Add(ip.line, "no-address",
-                 Tr("SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
-                    "to listen on"));
+                 Utf8(CliTr::tr("SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
+                    "to listen on")));
     }
     if (number("USE_DATAPORT_RANGE") == 1) {
         const auto from = number("PORT_FROM");
@@ -203,20 +203,20 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
              {std::tuple{from, fromLine, "PORT_FROM"}, std::tuple{to, toLine, "PORT_TO"}}) {
             if (port && (*port < 1 || *port > 65535)) {
                 sink.Add(line, "out-of-range",
-                         Fill(Tr("{0} is {1}, outside {2} to {3}"),
+                         Fill(Utf8(CliTr::tr("%1 is %2, outside %3 to %4")),
                               {key, std::to_string(*port), "1", "65535"}));
                 rangeValid = false;
             }
         }
         if (rangeValid && *from > *to) {
             sink.Add(fromLine, "reversed-range",
-                     Fill(Tr("the passive port range starts at {0}, after its end {1}"),
+                     Fill(Utf8(CliTr::tr("the passive port range starts at %1, after its end %2")),
                           {std::to_string(*from), std::to_string(*to)}));
         }
         const auto listen = number("LISTEN_PORT");
         if (rangeValid && listen && *from <= *listen && *listen <= *to) {
             sink.Add(values.find("LISTEN_PORT")->second.line, "port-in-passive-range",
-                     Fill(Tr("LISTEN_PORT {0} lies inside the passive port range {1} to {2}"),
+                     Fill(Utf8(CliTr::tr("LISTEN_PORT %1 lies inside the passive port range %2 to %3")),
                           {std::to_string(*listen), std::to_string(*from),
                            std::to_string(*to)}));
         }

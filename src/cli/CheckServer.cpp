@@ -42,15 +42,15 @@ std::optional<std::string> ReadCheckedFile(const fs::path& path, FindingSink& si
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
-        sink.Add(0, "not-a-file", Tr("this is not a regular file"));
+        sink.Add(0, "not-a-file", Utf8(CliTr::tr("this is not a regular file")));
         return std::nullopt;
     }
     try {
         auto bytes = ReadWholeFile(path);
-        if (!bytes) sink.Add(0, "missing-file", Tr("the file does not exist"));
+        if (!bytes) sink.Add(0, "missing-file", Utf8(CliTr::tr("the file does not exist")));
         return bytes;
     } catch (const FileError& e) {
-        sink.Add(0, "unreadable-file", Fill(Tr("the file cannot be read: {0}"), {e.reason()}));
+        sink.Add(0, "unreadable-file", Fill(Utf8(CliTr::tr("the file cannot be read: %1")), {e.reason()}));
         return std::nullopt;
     }
 }
@@ -58,13 +58,13 @@ std::optional<std::string> ReadCheckedFile(const fs::path& path, FindingSink& si
 bool CheckLineBytes(int line, std::string_view text, FindingSink& sink) {
     if (text.size() > kMaxLineBytes) {
         sink.Add(line, "line-too-long",
-                 Fill(Tr("the line is {0} bytes long; readers take at most 511 bytes a line "
-                         "and split the rest off as further lines"),
+                 Fill(Utf8(CliTr::tr("the line is %1 bytes long; readers take at most 511 bytes a line "
+                         "and split the rest off as further lines")),
                       {std::to_string(text.size())}));
         return false;
     }
     if (text.find('\0') != std::string_view::npos) {
-        sink.Add(line, "binary-data", Tr("the line holds binary data (a NUL byte)"));
+        sink.Add(line, "binary-data", Utf8(CliTr::tr("the line holds binary data (a NUL byte)")));
         return false;
     }
     return true;

@@ -11,8 +11,8 @@ namespace ftpd::cli {
 inline CLI::App* AddSubcommand(CLI::App& parent, const std::string& name,
                                const std::string& description) {
     CLI::App* sub = parent.add_subcommand(name, description);
-    sub->group(Tr("Subcommands"));
-    if (CLI::Option* help = sub->get_help_ptr()) help->group(Tr("Options"));
+    sub->group(Utf8(CliTr::tr("Subcommands")));
+    if (CLI::Option* help = sub->get_help_ptr()) help->group(Utf8(CliTr::tr("Options")));
     return sub;
 }
 

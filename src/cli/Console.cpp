@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "cli/Catalogue.h"
+#include "texts/ModelTexts.h"
 #include "cli/Errors.h"
 
 namespace ftpd::cli {
@@ -62,8 +63,8 @@ private:
 
 }  // namespace
 
-void PrintError(std::string_view text) { WriteErr(std::string(Tr("ERROR")) + ": ", text); }
-void PrintWarning(std::string_view text) { WriteErr(std::string(Tr("WARNING")) + ": ", text); }
+void PrintError(std::string_view text) { WriteErr(Utf8(ErrorCaption()) + ": ", text); }
+void PrintWarning(std::string_view text) { WriteErr(Utf8(WarningCaption()) + ": ", text); }
 void PrintNotice(std::string_view text) { WriteErr("", text); }
 void PrintOut(std::string_view text) { std::cout << text << std::flush; }
 
@@ -72,14 +73,14 @@ bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 std::string ReadLineFromStdin() {
     std::string line;
     if (!std::getline(std::cin, line) && line.empty()) {
-        throw CommandFailed(Tr("standard input ended before a password was read"));
+        throw CommandFailed(Utf8(CliTr::tr("standard input ended before a password was read")));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
 std::string AskSecret(std::string_view prompt) {
-    if (!StdinIsTerminal()) throw CommandFailed(Tr("cannot ask for a password: no terminal"));
+    if (!StdinIsTerminal()) throw CommandFailed(Utf8(CliTr::tr("cannot ask for a password: no terminal")));
     std::string line;
     {
         // Echo goes off before the prompt shows, so nothing typed after it is echoed.
@@ -87,7 +88,7 @@ std::string AskSecret(std::string_view prompt) {
         std::cerr << prompt << std::flush;
         if (!std::getline(std::cin, line)) {
             std::cerr << '\n';
-            throw CommandFailed(Tr("no password was entered"));
+            throw CommandFailed(Utf8(CliTr::tr("no password was entered")));
         }
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

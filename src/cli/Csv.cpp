@@ -41,7 +41,7 @@ std::optional<CsvRow> CsvReader::Next() {
         if (pos_ < text_.size() && text_[pos_] == '"') {
             ++pos_;
             while (true) {
-                if (pos_ >= text_.size()) return fail(Tr("a quoted field is not closed"));
+                if (pos_ >= text_.size()) return fail(Utf8(CliTr::tr("a quoted field is not closed")));
                 const char c = text_[pos_++];
                 if (c == '"') {
                     if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -57,11 +57,11 @@ std::optional<CsvRow> CsvReader::Next() {
             if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' &&
                 !(text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') &&
                 !(text_[pos_] == '\r' && pos_ + 1 == text_.size())) {
-                return fail(Tr("text follows the closing quote of a field"));
+                return fail(Utf8(CliTr::tr("text follows the closing quote of a field")));
             }
         } else {
             while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n') {
-                if (text_[pos_] == '"') return fail(Tr("a quote inside a field that is not quoted"));
+                if (text_[pos_] == '"') return fail(Utf8(CliTr::tr("a quote inside a field that is not quoted")));
                 if (text_[pos_] == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] == '\n'))
                     break;
                 field += text_[pos_++];

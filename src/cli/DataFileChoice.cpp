@@ -23,8 +23,8 @@ std::vector<fs::path> Candidates(std::string_view pattern) {
 
 void CheckPathFits(const std::string& path, std::string_view option) {
     if (path.size() > kMaxPathBytes) {
-        throw UsageError(Fill(Tr("{0}: the path is {1} bytes long; the FTP server reads paths "
-                                 "of at most {2} bytes"),
+        throw UsageError(Fill(Utf8(CliTr::tr("%1: the path is %2 bytes long; the FTP server reads paths "
+                                 "of at most %3 bytes")),
                               {option, std::to_string(path.size()),
                                std::to_string(kMaxPathBytes)}));
     }
@@ -39,10 +39,10 @@ std::string RequiredDataFile(const std::optional<std::string>& given, std::strin
     const auto found = Candidates(pattern);
     if (found.size() == 1) return found.front().string();
     if (found.empty()) {
-        throw UsageError(Fill(Tr("no {0} file in the current folder: name one with {1}"),
+        throw UsageError(Fill(Utf8(CliTr::tr("no %1 file in the current folder: name one with %2")),
                               {pattern, option}));
     }
-    throw UsageError(Fill(Tr("the current folder holds {0} {1} files: choose one with {2}"),
+    throw UsageError(Fill(Utf8(CliTr::tr("the current folder holds %1 %2 files: choose one with %3")),
                           {std::to_string(found.size()), pattern, option}));
 }
 

@@ -9,7 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Errors.h"
-#include "cli/ModelTexts.h"
+#include "cli/Reports.h"
 #include "formats/DataFiles.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
@@ -143,7 +143,7 @@ void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path
     if (o.serverIp) {
         if (o.serverIp->size() > 31 || !IsDottedQuad(*o.serverIp)) {
             throw UsageError(
-                Fill(Tr("--server-ip: \"{0}\" is not an IPv4 address"), {*o.serverIp}));
+                Fill(Utf8(CliTr::tr("--server-ip: \"%1\" is not an IPv4 address")), {*o.serverIp}));
         }
         const auto& addresses = page.addresses();
         const auto match = std::find(addresses.begin(), addresses.end(), *o.serverIp);
@@ -151,7 +151,7 @@ void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path
             v.selectedAddress = static_cast<std::size_t>(match - addresses.begin());
         } else {
             // No entry of the list is picked, so the page keeps the address it holds.
-            PrintWarning(Fill(Tr("{0} is not an address of this host"), {*o.serverIp}));
+            PrintWarning(Fill(Utf8(CliTr::tr("%1 is not an address of this host")), {*o.serverIp}));
             v.selectedAddress.reset();
             state.definition.serverIp = *o.serverIp;
         }
@@ -168,8 +168,8 @@ void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path
 
     const auto result = page.Next(v);
     if (result.invalid)
-        Refuse(FieldProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 1)));
-    if (result.message) Refuse(WizardMessageText(*result.message));
+        Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 1)));
+    if (result.message) Refuse(Utf8(MessageText(*result.message)));
 }
 
 // Page 2: address checks, passive port range and idle time-out.
@@ -185,8 +185,8 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
         } else if (mode == "none" || mode == "0") {
             // The radio buttons cannot be cleared once picked; a design starts with none.
         } else {
-            throw UsageError(Fill(Tr("--ip-check-mode: \"{0}\" is not none, before-login or "
-                                     "after-login"),
+            throw UsageError(Fill(Utf8(CliTr::tr("--ip-check-mode: \"%1\" is not none, before-login or "
+                                     "after-login")),
                                   {mode}));
         }
     }
@@ -198,7 +198,7 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
     o.timeoutEnabled.ApplyTo(v.timeoutEnabled);
     if (o.timeoutSeconds) v.timeoutSeconds = *o.timeoutSeconds;
     if (const auto problem = page.Leave(v))
-        Refuse(FieldProblemText(*problem, OptionOfControl(problem->controlId, 2)));
+        Refuse(OptionProblemText(*problem, OptionOfControl(problem->controlId, 2)));
 }
 
 // Page 3: the users file the server uses, loaded into UserLines.
@@ -207,8 +207,8 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
         // The page would ask which one; a command line cannot.
         const auto found = FindDataFiles(folder, "*.user");
         if (found.size() > 1) {
-            throw UsageError(Fill(Tr("the current folder holds {0} *.user files: choose one "
-                                     "with --users-file"),
+            throw UsageError(Fill(Utf8(CliTr::tr("the current folder holds %1 *.user files: choose one "
+                                     "with --users-file")),
                                   {std::to_string(found.size())}));
         }
     }
@@ -216,9 +216,9 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     CommandLinePrompts prompts;
     const auto report = [](const UsersGroupsIntroOutcome& outcome) {
         if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed)
-            Refuse(FileErrorText(*outcome.fileError));
+            Refuse(Utf8(FileErrorText(*outcome.fileError)));
         if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue)
-            Refuse(FormatProblemText(*outcome.problem));
+            Refuse(Utf8(FormatProblemText(*outcome.problem)));
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.
@@ -241,8 +241,8 @@ MountSpec ParseMountSpec(const std::string& spec) {
         start = bar + 1;
     }
     if (parts.size() < 2 || parts.size() > 6) {
-        throw UsageError(Fill(Tr("--mount: \"{0}\" is not PHYSICAL|VIRTUAL[|OWNER|GROUP|"
-                                 "DIGITS|r or n]"),
+        throw UsageError(Fill(Utf8(CliTr::tr("--mount: \"%1\" is not PHYSICAL|VIRTUAL[|OWNER|GROUP|"
+                                 "DIGITS|r or n]")),
                               {spec}));
     }
     MountSpec mount;
@@ -254,12 +254,12 @@ MountSpec ParseMountSpec(const std::string& spec) {
     const auto permissions = ParsePermissionDigits(digits);
     if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
         !permissions) {
-        throw UsageError(Fill(Tr("--mount: \"{0}\" is not three digits from 0 to 7"), {digits}));
+        throw UsageError(Fill(Utf8(CliTr::tr("--mount: \"%1\" is not three digits from 0 to 7")), {digits}));
     }
     mount.fields.permissions = *permissions;
     const std::string inherit = parts.size() > 5 ? parts[5] : "r";
     if (inherit != "r" && inherit != "n")
-        throw UsageError(Fill(Tr("--mount: the inherit flag \"{0}\" is neither r nor n"),
+        throw UsageError(Fill(Utf8(CliTr::tr("--mount: the inherit flag \"%1\" is neither r nor n")),
                               {inherit}));
     mount.fields.inherit = inherit == "r";
     return mount;
@@ -272,7 +272,7 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
         NoVfsChoosers prompts;
         VfsEditorModel editor(state, folder, prompts);
         if (!ReportVfsNotices(editor.Opening()))
-            Refuse(Tr("the virtual file system editor cannot start"));
+            Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));
         const std::vector<std::string> users = editor.OwnerUsers().Entries();
         const std::vector<std::string> groups = editor.OwnerGroups().Entries();
         for (const std::string& spec : o.mounts) {
@@ -295,8 +295,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
                     return;
                 }
                 if (!known.empty() && std::find(known.begin(), known.end(), name) == known.end()) {
-                    Refuse(Fill(group ? Tr("\"{0}\" is not a group of {1}")
-                                      : Tr("\"{0}\" is not a user of {1}"),
+                    Refuse(Fill(group ? Utf8(CliTr::tr("\"%1\" is not a group of %2"))
+                                      : Utf8(CliTr::tr("\"%1\" is not a user of %2")),
                                 {name, state.userFilePath}));
                 }
                 group ? editor.SelectOwnerGroup(editor.OfferOwnerGroup(name))
@@ -310,10 +310,10 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
             if (!ReportVfsNotices(outcome, hidden))
-                Refuse(Fill(Tr("--mount \"{0}\" was refused"), {spec}));
+                Refuse(Fill(Utf8(CliTr::tr("--mount \"%1\" was refused")), {spec}));
         }
         if (!ReportVfsNotices(editor.Ok(editor.Fields())))
-            Refuse(Tr("the virtual file system editor cannot hand over its list"));
+            Refuse(Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
     }
     VfsIntroModel(state).Next();
 }
@@ -329,18 +329,18 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     o.startup.ApplyTo(v.startWithServer);
     const auto result = page.Finish(v);
     if (result.invalid)
-        Refuse(FieldProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
-    for (const WizardMessage message : result.messages) PrintNotice(WizardMessageText(message));
-    if (result.error) Refuse(FileErrorText(*result.error));
+        Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
+    for (const WizardMessage message : result.messages) PrintNotice(Utf8(MessageText(message)));
+    if (result.error) Refuse(Utf8(FileErrorText(*result.error)));
 
-    std::string text = Fill(Tr("server {0} designed:\n"), {state.definition.serverName});
-    text += Fill(Tr("  definition file {0}\n"), {state.definitionFilePath});
-    text += Fill(Tr("  virtual file system file {0}\n"), {state.vfsFilePath});
-    if (!state.userLines.empty()) text += Fill(Tr("  users file {0}\n"), {state.userFilePath});
+    std::string text = Fill(Utf8(CliTr::tr("server %1 designed:\n")), {state.definition.serverName});
+    text += Fill(Utf8(CliTr::tr("  definition file %1\n")), {state.definitionFilePath});
+    text += Fill(Utf8(CliTr::tr("  virtual file system file %1\n")), {state.vfsFilePath});
+    if (!state.userLines.empty()) text += Fill(Utf8(CliTr::tr("  users file %1\n")), {state.userFilePath});
     if (!state.allowLines.empty())
-        text += Fill(Tr("  IP allowing file {0}\n"), {state.allowFilePath});
+        text += Fill(Utf8(CliTr::tr("  IP allowing file %1\n")), {state.allowFilePath});
     if (state.definition.startWithServer != 0)
-        text += Fill(Tr("  start-up entry in {0}\n"), {page.StartupListPath().string()});
+        text += Fill(Utf8(CliTr::tr("  start-up entry in %1\n")), {page.StartupListPath().string()});
     PrintOut(text);
     return kExitOk;
 }
@@ -348,7 +348,7 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
 int RunDesign(const DesignOptions& options) {
     std::error_code error;
     const fs::path folder = fs::current_path(error);
-    if (error) throw CommandFailed(Fill(Tr("the current folder cannot be read: {0}"),
+    if (error) throw CommandFailed(Fill(Utf8(CliTr::tr("the current folder cannot be read: %1")),
                                         {error.message()}));
     WizardState state;
     BasicOptionsPage(state, options, folder);
@@ -369,98 +369,98 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     auto o = std::make_shared<DesignOptions>();
     CLI::App* c = AddSubcommand(
         app, "design",
-        Tr("Design a server as the wizard's five pages do, with their defaults, checks and "
-           "messages, and write what Finish writes"));
-    const std::string basic = Tr("Basic options (page 1)");
-    const std::string more = Tr("More options (page 2)");
-    const std::string files = Tr("Files (pages 3 to 5)");
+        Utf8(CliTr::tr("Design a server as the wizard's five pages do, with their defaults, checks and "
+           "messages, and write what Finish writes")));
+    const std::string basic = Utf8(CliTr::tr("Basic options (page 1)"));
+    const std::string more = Utf8(CliTr::tr("More options (page 2)"));
+    const std::string files = Utf8(CliTr::tr("Files (pages 3 to 5)"));
 
     c->add_option("--server-name", o->serverName,
-                  Tr("Server name, at most 32 characters (default SorrelFTPD32)"))
+                  Utf8(CliTr::tr("Server name, at most 32 characters (default SorrelFTPD32)")))
         ->type_name("NAME")->group(basic);
-    c->add_option("--listen-port", o->listenPort, Tr("Listening port (default 21)"))
+    c->add_option("--listen-port", o->listenPort, Utf8(CliTr::tr("Listening port (default 21)")))
         ->type_name("N")->group(basic);
     c->add_option("--server-ip", o->serverIp,
-                  Tr("Server address (default: the address of this host the page selects)"))
+                  Utf8(CliTr::tr("Server address (default: the address of this host the page selects)")))
         ->type_name("ADDRESS")->group(basic);
     AddSwitch(*c, o->autoChooseIp, "--auto-choose-ip,!--no-auto-choose-ip",
-              Tr("Choose the address automatically (default on)"));
+              Utf8(CliTr::tr("Choose the address automatically (default on)")));
     o->autoChooseIp.option->group(basic);
     c->add_option("--root-directory", o->rootDirectory,
-                  Tr("Server root directory; it must exist (required)"))
+                  Utf8(CliTr::tr("Server root directory; it must exist (required)")))
         ->type_name("DIR")->group(basic);
     AddSwitch(*c, o->allowAnonymous, "--allow-anonymous,!--no-allow-anonymous",
-              Tr("Allow anonymous users (default on)"));
+              Utf8(CliTr::tr("Allow anonymous users (default on)")));
     o->allowAnonymous.option->group(basic);
     AddSwitch(*c, o->useAnonymousMax, "--use-anonymous-max,!--no-use-anonymous-max",
-              Tr("Limit anonymous connections (default on)"));
+              Utf8(CliTr::tr("Limit anonymous connections (default on)")));
     o->useAnonymousMax.option->group(basic);
     c->add_option("--anonymous-max", o->anonymousMax,
-                  Tr("Most anonymous connections, 1 to 65535 (default 16)"))
+                  Utf8(CliTr::tr("Most anonymous connections, 1 to 65535 (default 16)")))
         ->type_name("N")->group(basic);
     AddSwitch(*c, o->useUserMax, "--use-user-max,!--no-use-user-max",
-              Tr("Limit normal connections (default on)"));
+              Utf8(CliTr::tr("Limit normal connections (default on)")));
     o->useUserMax.option->group(basic);
     c->add_option("--user-max", o->userMax,
-                  Tr("Most normal connections, 1 to 65535 (default 32)"))
+                  Utf8(CliTr::tr("Most normal connections, 1 to 65535 (default 32)")))
         ->type_name("N")->group(basic);
     AddSwitch(*c, o->useMaxUsersPerIp, "--use-max-users-per-ip,!--no-use-max-users-per-ip",
-              Tr("Limit connections from one address (default on)"));
+              Utf8(CliTr::tr("Limit connections from one address (default on)")));
     o->useMaxUsersPerIp.option->group(basic);
     c->add_option("--max-users-per-ip", o->maxUsersPerIp,
-                  Tr("Most connections from one address, 1 to 65535 (default 2)"))
+                  Utf8(CliTr::tr("Most connections from one address, 1 to 65535 (default 2)")))
         ->type_name("N")->group(basic);
 
     c->add_option("--ip-check-mode", o->ipCheckMode,
-                  Tr("Check client addresses: none, before-login or after-login (default none)"))
+                  Utf8(CliTr::tr("Check client addresses: none, before-login or after-login (default none)")))
         ->type_name("MODE")->group(more);
     AddSwitch(*c, o->checkDataConnectionIp,
               "--check-data-connection-ip,!--no-check-data-connection-ip",
-              Tr("Check the address of passive data connections (default off)"));
+              Utf8(CliTr::tr("Check the address of passive data connections (default off)")));
     o->checkDataConnectionIp.option->group(more);
     AddSwitch(*c, o->pasvIpRolling, "--pasv-ip-rolling,!--no-pasv-ip-rolling",
-              Tr("Rotate local addresses for passive connections (default off)"));
+              Utf8(CliTr::tr("Rotate local addresses for passive connections (default off)")));
     o->pasvIpRolling.option->group(more);
     AddSwitch(*c, o->useDataPortRange, "--use-data-port-range,!--no-use-data-port-range",
-              Tr("Restrict passive data ports to a range (default off)"));
+              Utf8(CliTr::tr("Restrict passive data ports to a range (default off)")));
     o->useDataPortRange.option->group(more);
     c->add_option("--port-from", o->portFrom,
-                  Tr("First passive port (default 200; kept only with the range on)"))
+                  Utf8(CliTr::tr("First passive port (default 200; kept only with the range on)")))
         ->type_name("N")->group(more);
     c->add_option("--port-to", o->portTo,
-                  Tr("Last passive port (default 500; kept only with the range on)"))
+                  Utf8(CliTr::tr("Last passive port (default 500; kept only with the range on)")))
         ->type_name("N")->group(more);
     AddSwitch(*c, o->timeoutEnabled, "--timeout,!--no-timeout",
-              Tr("Disconnect idle users (default on)"));
+              Utf8(CliTr::tr("Disconnect idle users (default on)")));
     o->timeoutEnabled.option->group(more);
     c->add_option("--timeout-seconds", o->timeoutSeconds,
-                  Tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)"))
+                  Utf8(CliTr::tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)")))
         ->type_name("N")->group(more);
 
     c->add_option("--definition-file", o->definitionFile,
-                  Tr("Definition file (default: NAME.ftpd in the current folder); other "
-                     "sections and keys of an existing file stay"))
+                  Utf8(CliTr::tr("Definition file (default: NAME.ftpd in the current folder); other "
+                     "sections and keys of an existing file stay")))
         ->type_name("FILE")->group(files);
     c->add_option("--vfs-file", o->vfsFile,
-                  Tr("Virtual file system file (default: NAME.vfs in the current folder)"))
+                  Utf8(CliTr::tr("Virtual file system file (default: NAME.vfs in the current folder)")))
         ->type_name("FILE")->group(files);
     c->add_option("--users-file", o->usersFile,
-                  Tr("Users file (default: the one *.user file of the current folder, else "
-                     "default.user there); its users are written back"))
+                  Utf8(CliTr::tr("Users file (default: the one *.user file of the current folder, else "
+                     "default.user there); its users are written back")))
         ->type_name("FILE")->group(files);
     c->add_option("--allow-file", o->allowFile,
-                  Tr("IP allowing file the definition names (default: default.allow in the "
-                     "current folder)"))
+                  Utf8(CliTr::tr("IP allowing file the definition names (default: default.allow in the "
+                     "current folder)")))
         ->type_name("FILE")->group(files);
     c->add_option("--mount", o->mounts,
-                  Tr("A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; "
-                     "without any, the root directory is mounted at / with 754"))
+                  Utf8(CliTr::tr("A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; "
+                     "without any, the root directory is mounted at / with 754")))
         ->type_name("LINE")->group(files);
     AddSwitch(*c, o->startup, "--startup,!--no-startup",
-              Tr("Add the server to the start-up list ftpharbor.startup (default on)"));
+              Utf8(CliTr::tr("Add the server to the start-up list ftpharbor.startup (default on)")));
     o->startup.option->group(files);
-    c->footer(Tr("With --mount, the editor's own root line (755, the first user and group of "
-                 "the users file) stays unless a --mount names the virtual path /."));
+    c->footer(Utf8(CliTr::tr("With --mount, the editor's own root line (755, the first user and group of "
+                 "the users file) stays unless a --mount names the virtual path /.")));
     c->callback([o, &context] { context.status = RunDesign(*o); });
 }
 

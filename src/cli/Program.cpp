@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <clocale>
 #include <iostream>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "cli/Errors.h"
 #include "cli/Language.h"
 #include "formats/FileError.h"
+#include "texts/UiLanguage.h"
 
 namespace ftpd::cli {
 namespace {
@@ -28,39 +30,44 @@ public:
 // CLI11 writes a few words of its own into every help text; these carry them over.
 void LocaliseHelp(CLI::App& app) {
     auto formatter = std::make_shared<HelpFormatter>();
-    const std::pair<const char*, const char*> labels[] = {
-        {"Usage", Tr("Usage")},           {"OPTIONS", Tr("OPTIONS")},
-        {"SUBCOMMAND", Tr("SUBCOMMAND")}, {"SUBCOMMANDS", Tr("SUBCOMMANDS")},
-        {"REQUIRED", Tr("REQUIRED")},     {"Positionals", Tr("Positionals")},
-        {"Needs", Tr("Needs")},           {"Excludes", Tr("Excludes")},
-        {"Env", Tr("Env")},
+    const std::pair<const char*, std::string> labels[] = {
+        {"Usage", Utf8(CliTr::tr("Usage"))},           {"OPTIONS", Utf8(CliTr::tr("OPTIONS"))},
+        {"SUBCOMMAND", Utf8(CliTr::tr("SUBCOMMAND"))}, {"SUBCOMMANDS", Utf8(CliTr::tr("SUBCOMMANDS"))},
+        {"REQUIRED", Utf8(CliTr::tr("REQUIRED"))},     {"Positionals", Utf8(CliTr::tr("Positionals"))},
+        {"Needs", Utf8(CliTr::tr("Needs"))},           {"Excludes", Utf8(CliTr::tr("Excludes"))},
+        {"Env", Utf8(CliTr::tr("Env"))},
     };
     for (const auto& [label, text] : labels) formatter->label(label, text);
     formatter->column_width(34);
     app.formatter(formatter);
-    app.option_defaults()->group(Tr("Options"));
+    app.option_defaults()->group(Utf8(CliTr::tr("Options")));
 }
 
 std::string FailureMessage(const CLI::App*, const CLI::Error& e) {
     return std::string("ftpdconf: ") + e.what() + "\n" +
-           Tr("Run with --help for more information.") + "\n";
+           Utf8(CliTr::tr("Run with --help for more information.")) + "\n";
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-    SetLanguage(LanguageFromEnvironment());
+    // The catalogues are the wizard's: Qt's translators need an application object.
+    QCoreApplication qt(argc, argv);
+    // Qt sets the C library's locale from the environment; the commands compare and print
+    // bytes as the C locale does, whatever the language of the texts.
+    std::setlocale(LC_ALL, "C");
+    InstallTranslators(qt, LanguageFromEnvironment() == Language::TraditionalChinese);
 
-    CLI::App app(Tr("Designs and edits the FTP server's definition, virtual file system, "
-                    "users and IP allowing files from the command line."),
+    CLI::App app(Utf8(CliTr::tr("Designs and edits the FTP server's definition, virtual file system, "
+                    "users and IP allowing files from the command line.")),
                  "ftpdconf");
     LocaliseHelp(app);
-    app.set_help_flag("-h,--help", Tr("Print this help and exit"));
+    app.set_help_flag("-h,--help", Utf8(CliTr::tr("Print this help and exit")));
     app.set_version_flag("--version", std::string("ftpdconf ") + FTPD_VERSION,
-                         Tr("Print the version and exit"));
+                         Utf8(CliTr::tr("Print the version and exit")));
     app.require_subcommand(1);
     app.failure_message(FailureMessage);
-    app.footer(Tr("Run \"ftpdconf COMMAND --help\" for the options of a command."));
+    app.footer(Utf8(CliTr::tr("Run \"ftpdconf COMMAND --help\" for the options of a command.")));
 
     CommandContext context;
     AddDesignCommand(app, context);
@@ -82,7 +89,7 @@ int RunProgram(int argc, char** argv) {
         return kExitUsage;
     } catch (const UsageError& e) {
         std::cerr << "ftpdconf: " << e.what() << '\n'
-                  << Tr("Run with --help for more information.") << '\n';
+                  << Utf8(CliTr::tr("Run with --help for more information.")) << '\n';
         return kExitUsage;
     } catch (const CommandFailed& e) {
         PrintError(e.what());

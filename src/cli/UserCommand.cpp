@@ -10,7 +10,7 @@
 #include "cli/DataFileChoice.h"
 #include "cli/Errors.h"
 #include "cli/Json.h"
-#include "cli/ModelTexts.h"
+#include "cli/Reports.h"
 #include "cli/UserCsv.h"
 #include "cli/UserRecordOptions.h"
 #include "cli/UserSession.h"
@@ -26,13 +26,13 @@ struct FileOptions {
 
     void AddTo(CLI::App& command, bool withAllow) {
         command.add_option("--users-file", usersFile,
-                           Tr("The users and groups file (*.user); by default the one "
-                              "*.user file of the current folder"))
+                           Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                              "*.user file of the current folder")))
             ->type_name("FILE");
         if (withAllow) {
             command.add_option("--allow-file", allowFile,
-                               Tr("The IP allowing file (*.allow); by default the one *.allow "
-                                  "file of the current folder"))
+                               Utf8(CliTr::tr("The IP allowing file (*.allow); by default the one *.allow "
+                                  "file of the current folder")))
                 ->type_name("FILE");
         }
     }
@@ -54,7 +54,7 @@ int RunAdd(const ChangeOptions& options) {
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().AddUser(form))) return kExitFailure;
-    PrintOut(Fill(existed ? Tr("user {0} replaced in {1}\n") : Tr("user {0} added to {1}\n"),
+    PrintOut(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n")) : Utf8(CliTr::tr("user %1 added to %2\n")),
                   {options.name, session.usersFile()}));
     return kExitOk;
 }
@@ -66,7 +66,7 @@ int RunUpdate(const ChangeOptions& options) {
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, false)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().UpdateUser(form))) return kExitFailure;
-    PrintOut(Fill(Tr("user {0} updated in {1}\n"), {options.name, session.usersFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
     return kExitOk;
 }
 
@@ -83,13 +83,13 @@ int RunDelete(const NameOptions& options) {
     UserManagerForm form = session.CurrentForm();
     form.userName = options.name;
     if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) return kExitFailure;
-    PrintOut(Fill(Tr("user {0} deleted from {1}; the entries of the IP allowing file stay\n"),
+    PrintOut(Fill(Utf8(CliTr::tr("user %1 deleted from %2; the entries of the IP allowing file stay\n")),
                   {options.name, session.usersFile()}));
     return kExitOk;
 }
 
 std::string Limit(bool on, std::uint32_t value, const char* unit) {
-    if (!on) return Tr("none");
+    if (!on) return Utf8(CliTr::tr("none"));
     return std::to_string(value) + unit;
 }
 
@@ -127,26 +127,26 @@ int RunShow(const NameOptions& options) {
     const auto line = [&text](const char* label, const std::string& value) {
         text += std::string(label) + " " + value + "\n";
     };
-    line(Tr("name:"), v.userName);
-    line(Tr("level:"), level.empty() ? Tr("none") : level);
+    line(Utf8(CliTr::tr("name:")), v.userName);
+    line(Utf8(CliTr::tr("level:")), level.empty() ? Utf8(CliTr::tr("none")) : level);
     if (options.withPassword)
-        line(Tr("password:"), v.password);
+        line(Utf8(CliTr::tr("password:")), v.password);
     else
-        line(Tr("password:"), v.password.empty() ? Tr("(empty)") : Tr("(set)"));
-    line(Tr("group:"), v.group);
-    line(Tr("account allowed:"), v.accountAllowed ? Tr("yes") : Tr("no"));
-    line(Tr("download limit:"), Limit(v.downloadLimitOn, v.downloadLimit, " kb/s"));
-    line(Tr("upload limit:"), Limit(v.uploadLimitOn, v.uploadLimit, " kb/s"));
-    line(Tr("ratio:"), v.ratioOn ? "1:" + std::to_string(v.ratio) : Tr("none"));
-    line(Tr("maximum logins:"), Limit(v.maxLoginsOn, v.maxLogins, ""));
-    line(Tr("IP checking:"), v.ipCheckingDisabled ? Tr("disabled") : Tr("on"));
-    line(Tr("downloaded:"), std::to_string(v.downloaded) + " kb");
-    line(Tr("uploaded:"), std::to_string(v.uploaded) + " kb");
-    line(Tr("note:"), v.note);
-    line(Tr("language:"), language.empty() ? Tr("none") : language);
+        line(Utf8(CliTr::tr("password:")), v.password.empty() ? Utf8(CliTr::tr("(empty)")) : Utf8(CliTr::tr("(set)")));
+    line(Utf8(CliTr::tr("group:")), v.group);
+    line(Utf8(CliTr::tr("account allowed:")), v.accountAllowed ? Utf8(CliTr::tr("yes")) : Utf8(CliTr::tr("no")));
+    line(Utf8(CliTr::tr("download limit:")), Limit(v.downloadLimitOn, v.downloadLimit, " kb/s"));
+    line(Utf8(CliTr::tr("upload limit:")), Limit(v.uploadLimitOn, v.uploadLimit, " kb/s"));
+    line(Utf8(CliTr::tr("ratio:")), v.ratioOn ? "1:" + std::to_string(v.ratio) : Utf8(CliTr::tr("none")));
+    line(Utf8(CliTr::tr("maximum logins:")), Limit(v.maxLoginsOn, v.maxLogins, ""));
+    line(Utf8(CliTr::tr("IP checking:")), v.ipCheckingDisabled ? Utf8(CliTr::tr("disabled")) : Utf8(CliTr::tr("on")));
+    line(Utf8(CliTr::tr("downloaded:")), std::to_string(v.downloaded) + " kb");
+    line(Utf8(CliTr::tr("uploaded:")), std::to_string(v.uploaded) + " kb");
+    line(Utf8(CliTr::tr("note:")), v.note);
+    line(Utf8(CliTr::tr("language:")), language.empty() ? Utf8(CliTr::tr("none")) : language);
     std::string joined;
     for (const auto& address : addresses) joined += (joined.empty() ? "" : " ") + address;
-    line(Tr("allowed addresses:"), joined);
+    line(Utf8(CliTr::tr("allowed addresses:")), joined);
     PrintOut(text);
     return kExitOk;
 }
@@ -171,7 +171,7 @@ int RunList(const NameOptions& options) {
             out.Push(std::move(item));
         } else {
             text += name + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
-                    (record.accountAllowed ? "" : std::string("\t") + Tr("(account refused)")) +
+                    (record.accountAllowed ? "" : std::string("\t") + Utf8(CliTr::tr("(account refused)"))) +
                     "\n";
         }
     }
@@ -183,24 +183,24 @@ int RunList(const NameOptions& options) {
 
 void AddUserCommand(CLI::App& app, CommandContext& context) {
     CLI::App* user = AddSubcommand(app, "user",
-                                   Tr("Add, change, delete, show, list, import and export the "
-                                      "users of a users and groups file"));
+                                   Utf8(CliTr::tr("Add, change, delete, show, list, import and export the "
+                                      "users of a users and groups file")));
     user->require_subcommand(1);
 
     auto add = std::make_shared<ChangeOptions>();
     CLI::App* addCommand = AddSubcommand(
         *user, "add",
-        Tr("Add a user; a user of that name is replaced. The password comes from standard "
-           "input or is asked for, never from the command line"));
-    addCommand->add_option("NAME", add->name, Tr("The user name"))->required();
+        Utf8(CliTr::tr("Add a user; a user of that name is replaced. The password comes from standard "
+           "input or is asked for, never from the command line")));
+    addCommand->add_option("NAME", add->name, Utf8(CliTr::tr("The user name")))->required();
     add->files.AddTo(*addCommand, false);
     add->record.AddTo(*addCommand);
     addCommand->callback([add, &context] { context.status = RunAdd(*add); });
 
     auto update = std::make_shared<ChangeOptions>();
     CLI::App* updateCommand = AddSubcommand(
-        *user, "update", Tr("Change the given fields of an existing user; the others stay"));
-    updateCommand->add_option("NAME", update->name, Tr("The user name"))->required();
+        *user, "update", Utf8(CliTr::tr("Change the given fields of an existing user; the others stay")));
+    updateCommand->add_option("NAME", update->name, Utf8(CliTr::tr("The user name")))->required();
     update->files.AddTo(*updateCommand, false);
     update->record.AddTo(*updateCommand);
     updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
@@ -208,26 +208,26 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     auto remove = std::make_shared<NameOptions>();
     CLI::App* deleteCommand = AddSubcommand(
         *user, "delete",
-        Tr("Delete a user; the user's entries in the IP allowing file stay"));
-    deleteCommand->add_option("NAME", remove->name, Tr("The user name"))->required();
+        Utf8(CliTr::tr("Delete a user; the user's entries in the IP allowing file stay")));
+    deleteCommand->add_option("NAME", remove->name, Utf8(CliTr::tr("The user name")))->required();
     remove->files.AddTo(*deleteCommand, false);
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
 
     auto show = std::make_shared<NameOptions>();
     CLI::App* showCommand =
-        AddSubcommand(*user, "show", Tr("Show a user's fields and allowed addresses"));
-    showCommand->add_option("NAME", show->name, Tr("The user name"))->required();
+        AddSubcommand(*user, "show", Utf8(CliTr::tr("Show a user's fields and allowed addresses")));
+    showCommand->add_option("NAME", show->name, Utf8(CliTr::tr("The user name")))->required();
     show->files.AddTo(*showCommand, true);
-    showCommand->add_flag("--json", show->json, Tr("Print as JSON"));
+    showCommand->add_flag("--json", show->json, Utf8(CliTr::tr("Print as JSON")));
     showCommand->add_flag("--with-password", show->withPassword,
-                          Tr("Show the password too (it is stored in plain text)"));
+                          Utf8(CliTr::tr("Show the password too (it is stored in plain text)")));
     showCommand->callback([show, &context] { context.status = RunShow(*show); });
 
     auto list = std::make_shared<NameOptions>();
     CLI::App* listCommand = AddSubcommand(
-        *user, "list", Tr("List the users, sorted ignoring letter case, with group and level"));
+        *user, "list", Utf8(CliTr::tr("List the users, sorted ignoring letter case, with group and level")));
     list->files.AddTo(*listCommand, false);
-    listCommand->add_flag("--json", list->json, Tr("Print as JSON"));
+    listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
     listCommand->callback([list, &context] { context.status = RunList(*list); });
 
     AddUserCsvCommands(*user, context);

@@ -18,7 +18,7 @@
 #include "cli/Csv.h"
 #include "cli/DataFileChoice.h"
 #include "cli/Errors.h"
-#include "cli/ModelTexts.h"
+#include "cli/Reports.h"
 #include "cli/UserSession.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
@@ -142,7 +142,7 @@ private:
 };
 
 std::string RowError(const CsvRow& row, const std::string& text) {
-    return Fill(Tr("row {0} (line {1}): {2}"),
+    return Fill(Utf8(CliTr::tr("row %1 (line %2): %3")),
                 {std::to_string(row.row), std::to_string(row.line), text});
 }
 
@@ -151,7 +151,7 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
                                                      UserSession& scratch) {
     UserManagerForm form = NewUserForm();
     form.userName = cells[kName];
-    if (form.userName.empty()) return std::string(UserNameEmptyText());
+    if (form.userName.empty()) return std::string(Utf8(UserNameEmptyText()));
 
     const std::string& level = cells[kLevel];
     if (level.empty() || level == "4" || level == "none") {
@@ -161,7 +161,7 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     } else if (const auto index = LevelIndex(level)) {
         form.level = *index;
     } else {
-        return Fill(Tr("level \"{0}\" is not 0 to 4, root, super, normal, guest or none"),
+        return Fill(Utf8(CliTr::tr("level \"%1\" is not 0 to 4, root, super, normal, guest or none")),
                     {level});
     }
     const std::string& language = cells[kLanguage];
@@ -170,14 +170,14 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     } else if (const auto index = LanguageIndex(language)) {
         form.language = *index;
     } else {
-        return Fill(Tr("language \"{0}\" is not default, eng, cht, jpn or empty"), {language});
+        return Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht, jpn or empty")), {language});
     }
     for (const auto& [column, flag] :
          {std::pair{kAllowed, &form.accountAllowed},
           std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
         const std::string& cell = cells[column];
         if (cell != "0" && cell != "1")
-            return Fill(Tr("{0} must be 0 or 1, not \"{1}\""), {kColumns[column], cell});
+            return Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not \"%2\"")), {kColumns[column], cell});
         *flag = cell == "1";
     }
     const auto limit = [&](Column column, bool& on, std::string& text) {
@@ -202,14 +202,14 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
 int RunImport(const ImportOptions& options) {
     const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
     const std::string csv = ReadInput(options.input);
-    const std::string inputName = options.input == "-" ? Tr("standard input") : options.input;
+    const std::string inputName = options.input == "-" ? Utf8(CliTr::tr("standard input")) : options.input;
 
     CsvReader reader(csv);
     const auto header = reader.Next();
     if (!header) {
         throw CommandFailed(reader.error().empty()
-                                ? Fill(Tr("{0} holds no header row"), {inputName})
-                                : Fill(Tr("{0}: row 1 (line 1): {1}"), {inputName, reader.error()}));
+                                ? Fill(Utf8(CliTr::tr("%1 holds no header row")), {inputName})
+                                : Fill(Utf8(CliTr::tr("%1: row 1 (line 1): %2")), {inputName, reader.error()}));
     }
     // The columns may come in any order; each of the fourteen once.
     std::array<std::size_t, 14> columnOf{};
@@ -219,8 +219,8 @@ int RunImport(const ImportOptions& options) {
         for (std::size_t c = 0; c < kColumns.size(); ++c)
             if (header->fields[i] == kColumns[c]) match = c;
         if (match == kColumns.size() || seen[match]) {
-            throw CommandFailed(Fill(Tr("{0}: row 1: \"{1}\" is not a field of a user record, "
-                                        "or it is named twice"),
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: \"%2\" is not a field of a user record, "
+                                        "or it is named twice")),
                                      {inputName, header->fields[i]}));
         }
         seen[match] = true;
@@ -228,7 +228,7 @@ int RunImport(const ImportOptions& options) {
     }
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         if (!seen[c])
-            throw CommandFailed(Fill(Tr("{0}: row 1: the field \"{1}\" is missing"),
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: the field \"%2\" is missing")),
                                      {inputName, kColumns[c]}));
     }
 
@@ -243,29 +243,31 @@ int RunImport(const ImportOptions& options) {
     while (auto row = reader.Next()) {
         if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
         if (row->fields.size() != kColumns.size()) {
-            throw CommandFailed(Fill(Tr("{0}: {1}"),
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")),
                                      {inputName,
-                                      RowError(*row, Fill(Tr("{0} fields, not 14"),
+                                      RowError(*row, Fill(Utf8(CliTr::tr("%1 fields, not 14")),
                                                           {std::to_string(row->fields.size())}))}));
         }
         std::vector<std::string> cells(kColumns.size());
         for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row->fields[columnOf[c]];
         auto form = FormOfRow(cells, scratch);
         if (const auto* refused = std::get_if<std::string>(&form))
-            throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *refused)}));
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, *refused)}));
         const UserManagerOutcome outcome = scratch.model().AddUser(std::get<UserManagerForm>(form));
-        if (auto text = UserManagerOutcomeText(outcome); text && !outcome.warning)
-            throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *text)}));
+        if (outcome.message != UserManagerOutcome::Message::None && !outcome.warning) {
+            const std::string text = Utf8(UserManagerOutcomeText(outcome));
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, text)}));
+        }
         ++imported;
     }
     if (!reader.error().empty()) {
-        throw CommandFailed(Fill(Tr("{0}: row {1} (line {2}): {3}"),
+        throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row %2 (line %3): %4")),
                                  {inputName, std::to_string(reader.errorRow()),
                                   std::to_string(reader.errorLine()), reader.error()}));
     }
     const auto result = ReadWholeFile(scratchFile.path());
     WriteFileAtomically(usersFile, result.value_or(std::string()), NewFileMode::OwnerOnly);
-    PrintOut(Fill(Tr("{0} users imported into {1}\n"), {std::to_string(imported), usersFile}));
+    PrintOut(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")), {std::to_string(imported), usersFile}));
     return kExitOk;
 }
 
@@ -275,38 +277,38 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
     auto exportOptions = std::make_shared<ExportOptions>();
     CLI::App* exportCommand = AddSubcommand(
         user, "export",
-        Tr("Write the users as CSV, one header row naming the 14 fields; passwords are left "
-           "out unless asked for"));
+        Utf8(CliTr::tr("Write the users as CSV, one header row naming the 14 fields; passwords are left "
+           "out unless asked for")));
     exportCommand->add_option("--users-file", exportOptions->usersFile,
-                              Tr("The users and groups file (*.user); by default the one "
-                                 "*.user file of the current folder"))
+                              Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                                 "*.user file of the current folder")))
         ->type_name("FILE");
     exportCommand->add_option("-o,--output", exportOptions->output,
-                              Tr("Write to this file instead of standard output"))
+                              Utf8(CliTr::tr("Write to this file instead of standard output")))
         ->type_name("FILE");
     exportCommand->add_flag("--with-passwords", exportOptions->withPasswords,
-                            Tr("Include the passwords (plain text; an output file is made "
-                               "readable by its owner only)"));
+                            Utf8(CliTr::tr("Include the passwords (plain text; an output file is made "
+                               "readable by its owner only)")));
     exportCommand->callback(
         [exportOptions, &context] { context.status = RunExport(*exportOptions); });
 
     auto importOptions = std::make_shared<ImportOptions>();
     CLI::App* importCommand = AddSubcommand(
         user, "import",
-        Tr("Add or replace users from CSV by the rules of Add user; the first bad row stops "
-           "the import and nothing is written"));
+        Utf8(CliTr::tr("Add or replace users from CSV by the rules of Add user; the first bad row stops "
+           "the import and nothing is written")));
     importCommand->add_option("CSV-FILE", importOptions->input,
-                              Tr("The CSV file, or - for standard input"))
+                              Utf8(CliTr::tr("The CSV file, or - for standard input")))
         ->required();
     importCommand->add_option("--users-file", importOptions->usersFile,
-                              Tr("The users and groups file (*.user); by default the one "
-                                 "*.user file of the current folder"))
+                              Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                                 "*.user file of the current folder")))
         ->type_name("FILE");
     importCommand->footer(
-        Tr("The header names the fields name, level, password, group, account_allowed, "
+        Utf8(CliTr::tr("The header names the fields name, level, password, group, account_allowed, "
            "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
            "uploaded, note and language, in any order. An empty password keeps the password "
-           "the user has."));
+           "the user has.")));
     importCommand->callback(
         [importOptions, &context] { context.status = RunImport(*importOptions); });
 }

@@ -11,41 +11,41 @@
 namespace ftpd::cli {
 
 void UserRecordOptions::AddTo(CLI::App& command) {
-    command.add_option("--level", level, Tr("Level: root, super, normal, guest or none"))
+    command.add_option("--level", level, Utf8(CliTr::tr("Level: root, super, normal, guest or none")))
         ->type_name("LEVEL");
     command.add_option("--language", language,
-                       Tr("Language: default, eng, cht, jpn or none (new users: default)"))
+                       Utf8(CliTr::tr("Language: default, eng, cht, jpn or none (new users: default)")))
         ->type_name("LANGUAGE");
-    command.add_option("--group", group, Tr("Group name (a new group is made by naming it)"))
+    command.add_option("--group", group, Utf8(CliTr::tr("Group name (a new group is made by naming it)")))
         ->type_name("NAME");
-    command.add_option("--note", note, Tr("A free comment"));
+    command.add_option("--note", note, Utf8(CliTr::tr("A free comment")));
     accountAllowedOption = command.add_flag(
         "--account-allowed,!--account-refused", accountAllowed,
-        Tr("Allow or refuse the FTP account (new users: allowed)"));
+        Utf8(CliTr::tr("Allow or refuse the FTP account (new users: allowed)")));
     command.add_option("--download-limit", downloadLimit,
-                       Tr("Download speed limit in kb/s; 0: no limit"))
+                       Utf8(CliTr::tr("Download speed limit in kb/s; 0: no limit")))
         ->type_name("N");
-    command.add_option("--upload-limit", uploadLimit, Tr("Upload speed limit in kb/s; 0: no limit"))
+    command.add_option("--upload-limit", uploadLimit, Utf8(CliTr::tr("Upload speed limit in kb/s; 0: no limit")))
         ->type_name("N");
     command.add_option("--ratio", ratio,
-                       Tr("Upload/download ratio 1:N (N kb down per kb up); 0: no ratio"))
+                       Utf8(CliTr::tr("Upload/download ratio 1:N (N kb down per kb up); 0: no ratio")))
         ->type_name("N");
     command.add_option("--max-logins", maxLogins,
-                       Tr("Most simultaneous logins; 0: no limit"))
+                       Utf8(CliTr::tr("Most simultaneous logins; 0: no limit")))
         ->type_name("N");
     ipCheckingOption = command.add_flag(
         "--disable-ip-check,!--enable-ip-check", ipCheckingDisabled,
-        Tr("Switch IP checking off or on for this user (new users: on)"));
-    command.add_option("--downloaded", downloaded, Tr("Kilobytes downloaded so far"))
+        Utf8(CliTr::tr("Switch IP checking off or on for this user (new users: on)")));
+    command.add_option("--downloaded", downloaded, Utf8(CliTr::tr("Kilobytes downloaded so far")))
         ->type_name("N");
-    command.add_option("--uploaded", uploaded, Tr("Kilobytes uploaded so far"))->type_name("N");
+    command.add_option("--uploaded", uploaded, Utf8(CliTr::tr("Kilobytes uploaded so far")))->type_name("N");
 
     auto* fromStdin = command.add_flag(
         "--password-stdin", passwordStdin,
-        Tr("Read the password from the first line of standard input"));
+        Utf8(CliTr::tr("Read the password from the first line of standard input")));
     auto* ask = command.add_flag("--ask-password", askPassword,
-                                 Tr("Ask for the password on the terminal, without echo"));
-    auto* none = command.add_flag("--no-password", noPassword, Tr("Set an empty password"));
+                                 Utf8(CliTr::tr("Ask for the password on the terminal, without echo")));
+    auto* none = command.add_flag("--no-password", noPassword, Utf8(CliTr::tr("Set an empty password")));
     fromStdin->excludes(ask)->excludes(none);
     ask->excludes(none);
 }
@@ -54,7 +54,7 @@ void UserRecordOptions::ApplyTo(UserManagerForm& form) const {
     if (level) {
         const auto index = LevelIndex(*level);
         if (!index)
-            throw UsageError(Fill(Tr("--level: \"{0}\" is not root, super, normal, guest or none"),
+            throw UsageError(Fill(Utf8(CliTr::tr("--level: \"%1\" is not root, super, normal, guest or none")),
                                   {*level}));
         form.level = *index;
     }
@@ -62,7 +62,7 @@ void UserRecordOptions::ApplyTo(UserManagerForm& form) const {
         const auto index = LanguageIndex(*language);
         if (!index)
             throw UsageError(Fill(
-                Tr("--language: \"{0}\" is not default, eng, cht, jpn or none"), {*language}));
+                Utf8(CliTr::tr("--language: \"%1\" is not default, eng, cht, jpn or none")), {*language}));
         form.language = *index;
     }
     if (group) form.group = *group;
@@ -91,12 +91,12 @@ std::optional<std::string> UserRecordOptions::Password(const std::string& userNa
     if (noPassword) return std::string();
     if (!askPassword && !askWhenUnsaid) return std::nullopt;
     if (!askPassword && !StdinIsTerminal()) {
-        throw UsageError(Tr("no password given: use --password-stdin, --ask-password or "
-                            "--no-password"));
+        throw UsageError(Utf8(CliTr::tr("no password given: use --password-stdin, --ask-password or "
+                            "--no-password")));
     }
-    const std::string first = AskSecret(Fill(Tr("Password for {0}: "), {userName}));
-    const std::string second = AskSecret(Tr("The same password again: "));
-    if (first != second) throw CommandFailed(Tr("the two passwords differ; nothing was changed"));
+    const std::string first = AskSecret(Fill(Utf8(CliTr::tr("Password for %1: ")), {userName}));
+    const std::string second = AskSecret(Utf8(CliTr::tr("The same password again: ")));
+    if (first != second) throw CommandFailed(Utf8(CliTr::tr("the two passwords differ; nothing was changed")));
     return first;
 }
 

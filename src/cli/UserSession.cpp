@@ -2,7 +2,7 @@
 
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
-#include "cli/ModelTexts.h"
+#include "cli/Reports.h"
 
 namespace ftpd::cli {
 
@@ -13,7 +13,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     const UserManagerOutcome outcome = model_.Initialise();
     if (outcome.message != UserManagerOutcome::Message::None &&
         !ReportUserManagerOutcome(outcome)) {
-        throw CommandFailed(Tr("the users file cannot be used"));
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
     }
 }
 
@@ -21,14 +21,14 @@ bool UserSession::ShowUser(std::string_view name) {
     const int index = model_.Users().Find(name);
     if (index < 0) return false;
     const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
-    if (!ReportUserManagerOutcome(outcome)) throw CommandFailed(Tr("the user cannot be shown"));
+    if (!ReportUserManagerOutcome(outcome)) throw CommandFailed(Utf8(CliTr::tr("the user cannot be shown")));
     return true;
 }
 
 void UserSession::ShowExistingUser(std::string_view name) {
     if (!ShowUser(name)) {
         throw CommandFailed(
-            Fill(Tr("there is no user {0} in {1}"), {name, state_.userFilePath}));
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, state_.userFilePath}));
     }
 }
 

@@ -11,7 +11,7 @@
 #include "cli/DataFileChoice.h"
 #include "cli/Errors.h"
 #include "cli/Json.h"
-#include "cli/ModelTexts.h"
+#include "cli/Reports.h"
 #include "cli/VfsAccess.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
@@ -39,16 +39,16 @@ struct VfsOptions {
 
     void AddFileOptions(CLI::App& command) {
         command.add_option("--vfs-file", vfsFile,
-                           Tr("The virtual file system file (*.vfs); by default the one *.vfs "
-                              "file of the current folder"))
+                           Utf8(CliTr::tr("The virtual file system file (*.vfs); by default the one *.vfs "
+                              "file of the current folder")))
             ->type_name("FILE");
         auto* users = command.add_option(
             "--users-file", usersFile,
-            Tr("The users and groups file whose users and groups may own mount points; by "
-               "default the one *.user file of the current folder"));
+            Utf8(CliTr::tr("The users and groups file whose users and groups may own mount points; by "
+               "default the one *.user file of the current folder")));
         users->type_name("FILE");
         command.add_flag("--no-users-file", noUsersFile,
-                         Tr("Use no users file: any owner name is taken as given"))
+                         Utf8(CliTr::tr("Use no users file: any owner name is taken as given")))
             ->excludes(users);
     }
     std::string Vfs() const { return RequiredDataFile(vfsFile, "*.vfs", "--vfs-file"); }
@@ -68,7 +68,7 @@ public:
         state_.userFilePath = usersFile_.value_or(std::string());
         model_.SetFileMode(true);
         if (!ReportVfsNotices(model_.Opening()))
-            throw CommandFailed(Tr("the files cannot be opened; nothing was changed"));
+            throw CommandFailed(Utf8(CliTr::tr("the files cannot be opened; nothing was changed")));
         knownUsers_ = model_.OwnerUsers().Entries();
         knownGroups_ = model_.OwnerGroups().Entries();
     }
@@ -89,7 +89,7 @@ public:
     void SelectExisting(std::string_view virtualPath) {
         const long row = RowOf(virtualPath);
         if (row < 0) {
-            throw CommandFailed(Fill(Tr("no mount line has the virtual path {0} in {1}"),
+            throw CommandFailed(Fill(Utf8(CliTr::tr("no mount line has the virtual path %1 in %2")),
                                      {virtualPath, state_.vfsFilePath}));
         }
         model_.SelectLine(row);
@@ -115,8 +115,8 @@ private:
             return;
         }
         if (usersFile_ && std::find(known.begin(), known.end(), name) == known.end()) {
-            throw CommandFailed(Fill(group ? Tr("\"{0}\" is not a group of {1}")
-                                           : Tr("\"{0}\" is not a user of {1}"),
+            throw CommandFailed(Fill(group ? Utf8(CliTr::tr("\"%1\" is not a group of %2"))
+                                           : Utf8(CliTr::tr("\"%1\" is not a user of %2")),
                                      {name, *usersFile_}));
         }
         if (group)
@@ -138,9 +138,9 @@ Permissions ParseDigitsOption(const std::string& digits) {
     const auto parsed = ParsePermissionDigits(digits);
     if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
         !parsed) {
-        throw UsageError(Fill(Tr("--permissions: \"{0}\" is not three digits from 0 to 7 "
+        throw UsageError(Fill(Utf8(CliTr::tr("--permissions: \"%1\" is not three digits from 0 to 7 "
                                  "(owner, same group, other groups; read 4 + write 2 + "
-                                 "delete 1)"),
+                                 "delete 1)")),
                               {digits}));
     }
     return *parsed;
@@ -160,24 +160,24 @@ struct MountOptions {
 
     void AddFieldOptions(CLI::App& command, bool forUpdate) {
         command.add_option("--owner", owner,
-                           forUpdate ? Tr("Owner user; default: none")
-                                     : Tr("Owner user; default: none (warning 122)"))
+                           forUpdate ? Utf8(CliTr::tr("Owner user; default: none"))
+                                     : Utf8(CliTr::tr("Owner user; default: none (warning 122)")))
             ->type_name("USER");
         command.add_option("--group", group,
-                           forUpdate ? Tr("Owner group; default: none")
-                                     : Tr("Owner group; default: none (warning 123)"))
+                           forUpdate ? Utf8(CliTr::tr("Owner group; default: none"))
+                                     : Utf8(CliTr::tr("Owner group; default: none (warning 123)")))
             ->type_name("NAME");
         command.add_option("--permissions", permissions,
-                           forUpdate ? Tr("Three digits for owner, same group and other "
-                                          "groups: read 4 + write 2 + delete 1")
-                                     : Tr("Three digits for owner, same group and other "
-                                          "groups: read 4 + write 2 + delete 1 (default 754)"))
+                           forUpdate ? Utf8(CliTr::tr("Three digits for owner, same group and other "
+                                          "groups: read 4 + write 2 + delete 1"))
+                                     : Utf8(CliTr::tr("Three digits for owner, same group and other "
+                                          "groups: read 4 + write 2 + delete 1 (default 754)")))
             ->type_name("DIGITS");
         inheritOption = command.add_flag(
             "--inherit,!--no-inherit", inherit,
-            forUpdate ? Tr("Whether the folders below inherit the permissions")
-                      : Tr("Whether the folders below inherit the permissions (default: they "
-                           "do)"));
+            forUpdate ? Utf8(CliTr::tr("Whether the folders below inherit the permissions"))
+                      : Utf8(CliTr::tr("Whether the folders below inherit the permissions (default: they "
+                           "do)")));
     }
 };
 
@@ -204,7 +204,7 @@ int RunAdd(const MountOptions& options) {
     if (!ReportVfsNotices(session.model().Add(fields), ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Tr("mount point {0} added to {1}\n"), {options.virtualPath, session.vfsFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -221,7 +221,7 @@ int RunUpdate(const MountOptions& options) {
     if (!ReportVfsNotices(session.model().Update(fields), ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Tr("mount point {0} updated in {1}\n"), {options.virtualPath, session.vfsFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")), {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -230,7 +230,7 @@ int RunDelete(const MountOptions& options) {
     session.SelectExisting(options.virtualPath);
     if (!ReportVfsNotices(session.model().Delete(session.model().Fields()))) return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Tr("mount point {0} deleted from {1}\n"), {options.virtualPath, session.vfsFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")), {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -265,7 +265,7 @@ int RunList(const ListOptions& options) {
         } else {
             text += m.virtualPath + "\t" + m.physicalPath + "\t" + m.ownerUser + "\t" +
                     m.ownerGroup + "\t" + m.permissionDigits + "\t" + (m.inherit ? "r" : "n") +
-                    (exists ? "" : std::string("\t") + Tr("(folder missing)")) + "\n";
+                    (exists ? "" : std::string("\t") + Utf8(CliTr::tr("(folder missing)"))) + "\n";
         }
     }
     PrintOut(options.json ? out.Dump() : text);
@@ -301,19 +301,19 @@ const char* BasisName(VfsAccessAnswer::Basis basis) {
 
 int RunAccess(const AccessOptions& options) {
     if (options.path.empty() || options.path.front() != '/')
-        throw UsageError(VfsMessageText(VfsMessage::VirtualPathNotFull));
+        throw UsageError(Utf8(VfsMessageText(VfsMessage::VirtualPathNotFull)));
     const std::string vfsFile = options.files.Vfs();
     const auto usersFile = options.files.Users();
     if (!usersFile) {
-        throw UsageError(Tr("vfs access needs the users file to know the user's group: name it "
-                            "with --users-file"));
+        throw UsageError(Utf8(CliTr::tr("vfs access needs the users file to know the user's group: name it "
+                            "with --users-file")));
     }
     LineList users;
     ReadLineList(*usersFile, users);
     const auto at = FindUserLine(users, options.user);
     if (!at) {
         throw CommandFailed(
-            Fill(Tr("there is no user {0} in {1}"), {options.user, *usersFile}));
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {options.user, *usersFile}));
     }
     const std::string group = ParseUserRecord(users[*at]).group;
     LineList mounts;
@@ -345,47 +345,47 @@ int RunAccess(const AccessOptions& options) {
         return kExitOk;
     }
 
-    const auto yesNo = [](bool value) { return std::string(value ? Tr("yes") : Tr("no")); };
-    std::string text = Fill(Tr("{0} at {1}: read {2}, write {3}, delete {4}\n"),
+    const auto yesNo = [](bool value) { return std::string(value ? Utf8(CliTr::tr("yes")) : Utf8(CliTr::tr("no"))); };
+    std::string text = Fill(Utf8(CliTr::tr("%1 at %2: read %3, write %4, delete %5\n")),
                             {options.user, answer.path, yesNo(answer.granted.read),
                              yesNo(answer.granted.write), yesNo(answer.granted.remove)});
     if (!decided) {
-        text += Tr("  No mount line covers this path: the server shows nothing there.\n");
+        text += Utf8(CliTr::tr("  No mount line covers this path: the server shows nothing there.\n"));
         PrintOut(text);
         return kExitOk;
     }
-    text += Fill(Tr("  Decided by the mount line \"{0}\" (mount point {1}, folder {2}).\n"),
+    text += Fill(Utf8(CliTr::tr("  Decided by the mount line \"%1\" (mount point %2, folder %3).\n")),
                  {answer.line, m.virtualPath, m.physicalPath});
     switch (answer.userClass) {
     case VfsAccessAnswer::UserClass::Owner:
-        text += Fill(Tr("  {0} owns the mount point: the first digit of {1} counts.\n"),
+        text += Fill(Utf8(CliTr::tr("  %1 owns the mount point: the first digit of %2 counts.\n")),
                      {options.user, m.permissionDigits});
         break;
     case VfsAccessAnswer::UserClass::SameGroup:
-        text += Fill(Tr("  {0} is in the owner group {1}: the second digit of {2} counts.\n"),
+        text += Fill(Utf8(CliTr::tr("  %1 is in the owner group %2: the second digit of %3 counts.\n")),
                      {options.user, m.ownerGroup, m.permissionDigits});
         break;
     case VfsAccessAnswer::UserClass::Other:
-        text += Fill(Tr("  {0} is neither the owner ({1}) nor in the owner group ({2}): the "
-                        "third digit of {3} counts.\n"),
+        text += Fill(Utf8(CliTr::tr("  %1 is neither the owner (%2) nor in the owner group (%3): the "
+                        "third digit of %4 counts.\n")),
                      {options.user, m.ownerUser, m.ownerGroup, m.permissionDigits});
         break;
     }
     switch (answer.basis) {
     case VfsAccessAnswer::Basis::MountPoint:
-        text += Tr("  The path is the mount point itself.\n");
+        text += Utf8(CliTr::tr("  The path is the mount point itself.\n"));
         break;
     case VfsAccessAnswer::Basis::Inherited:
-        text += Fill(Tr("  The path lies below the mount point and inherits its permissions "
-                        "(inherit flag r).\n"),
+        text += Fill(Utf8(CliTr::tr("  The path lies below the mount point and inherits its permissions "
+                        "(inherit flag r).\n")),
                      {});
         break;
     case VfsAccessAnswer::Basis::NotInherited:
-        text += Tr("  The path lies below the mount point, which does not pass its "
-                   "permissions on (inherit flag n): nothing is granted.\n");
+        text += Utf8(CliTr::tr("  The path lies below the mount point, which does not pass its "
+                   "permissions on (inherit flag n): nothing is granted.\n"));
         break;
     case VfsAccessAnswer::Basis::Unreadable:
-        text += Fill(Tr("  The permission field \"{0}\" cannot be read: nothing is granted.\n"),
+        text += Fill(Utf8(CliTr::tr("  The permission field \"%1\" cannot be read: nothing is granted.\n")),
                      {m.permissionDigits});
         break;
     case VfsAccessAnswer::Basis::NoMountLine: break;
@@ -399,17 +399,17 @@ int RunAccess(const AccessOptions& options) {
 void AddVfsCommand(CLI::App& app, CommandContext& context) {
     CLI::App* vfs = AddSubcommand(
         app, "vfs",
-        Tr("Add, change, delete and list the mount points of a virtual file system file, and "
-           "tell what a user may do at a path"));
+        Utf8(CliTr::tr("Add, change, delete and list the mount points of a virtual file system file, and "
+           "tell what a user may do at a path")));
     vfs->require_subcommand(1);
 
     auto add = std::make_shared<MountOptions>();
-    CLI::App* addCommand = AddSubcommand(*vfs, "add", Tr("Add a mount point"));
+    CLI::App* addCommand = AddSubcommand(*vfs, "add", Utf8(CliTr::tr("Add a mount point")));
     addCommand->add_option("PHYSICAL-PATH", add->physicalPath,
-                           Tr("The local folder (it must exist)"))
+                           Utf8(CliTr::tr("The local folder (it must exist)")))
         ->required();
     addCommand->add_option("VIRTUAL-PATH", add->virtualPath,
-                           Tr("Where clients see it, beginning with /"))
+                           Utf8(CliTr::tr("Where clients see it, beginning with /")))
         ->required();
     add->files.AddFileOptions(*addCommand);
     add->AddFieldOptions(*addCommand, false);
@@ -417,15 +417,15 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
 
     auto update = std::make_shared<MountOptions>();
     CLI::App* updateCommand = AddSubcommand(
-        *vfs, "update", Tr("Change the mount point at a virtual path; unnamed fields stay"));
+        *vfs, "update", Utf8(CliTr::tr("Change the mount point at a virtual path; unnamed fields stay")));
     updateCommand->add_option("VIRTUAL-PATH", update->virtualPath,
-                              Tr("The virtual path of the mount line to change"))
+                              Utf8(CliTr::tr("The virtual path of the mount line to change")))
         ->required();
     updateCommand->add_option("--physical-path", update->newPhysicalPath,
-                              Tr("A new local folder"))
+                              Utf8(CliTr::tr("A new local folder")))
         ->type_name("DIR");
     updateCommand->add_option("--virtual-path", update->newVirtualPath,
-                              Tr("A new virtual path (not for the root /)"))
+                              Utf8(CliTr::tr("A new virtual path (not for the root /)")))
         ->type_name("PATH");
     update->files.AddFileOptions(*updateCommand);
     update->AddFieldOptions(*updateCommand, true);
@@ -433,30 +433,30 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
 
     auto remove = std::make_shared<MountOptions>();
     CLI::App* deleteCommand = AddSubcommand(
-        *vfs, "delete", Tr("Delete the mount point at a virtual path (not the root /)"));
+        *vfs, "delete", Utf8(CliTr::tr("Delete the mount point at a virtual path (not the root /)")));
     deleteCommand->add_option("VIRTUAL-PATH", remove->virtualPath,
-                              Tr("The virtual path of the mount line to delete"))
+                              Utf8(CliTr::tr("The virtual path of the mount line to delete")))
         ->required();
     remove->files.AddFileOptions(*deleteCommand);
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
 
     auto list = std::make_shared<ListOptions>();
     CLI::App* listCommand = AddSubcommand(
-        *vfs, "list", Tr("List the mount lines, sorted ignoring letter case as the editor "
-                         "shows them"));
+        *vfs, "list", Utf8(CliTr::tr("List the mount lines, sorted ignoring letter case as the editor "
+                         "shows them")));
     list->files.AddFileOptions(*listCommand);
-    listCommand->add_flag("--json", list->json, Tr("Print as JSON"));
+    listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
     listCommand->callback([list, &context] { context.status = RunList(*list); });
 
     auto access = std::make_shared<AccessOptions>();
     CLI::App* accessCommand = AddSubcommand(
         *vfs, "access",
-        Tr("Tell whether a user may read, write and delete at a virtual path, and why"));
-    accessCommand->add_option("USER", access->user, Tr("A user of the users file"))->required();
-    accessCommand->add_option("VIRTUAL-PATH", access->path, Tr("A path as a client names it"))
+        Utf8(CliTr::tr("Tell whether a user may read, write and delete at a virtual path, and why")));
+    accessCommand->add_option("USER", access->user, Utf8(CliTr::tr("A user of the users file")))->required();
+    accessCommand->add_option("VIRTUAL-PATH", access->path, Utf8(CliTr::tr("A path as a client names it")))
         ->required();
     access->files.AddFileOptions(*accessCommand);
-    accessCommand->add_flag("--json", access->json, Tr("Print as JSON"));
+    accessCommand->add_flag("--json", access->json, Utf8(CliTr::tr("Print as JSON")));
     accessCommand->callback([access, &context] { context.status = RunAccess(*access); });
 }
 

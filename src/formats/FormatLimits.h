@@ -10,8 +10,17 @@ namespace ftpd {
 inline constexpr std::size_t kMaxNameBytes = 63;     // user, group, address
 inline constexpr std::size_t kMaxPathBytes = 255;    // the four global paths
 
-// Why a value cannot be written into a format. `what` names the field in English
-// ("user name", "group", ...); English() gives the whole sentence; views translate by kind.
+// The fields the formats and the dialog models check, named in words by the views.
+enum class Field {
+    UserName, Password, Group, Note, Language, Address, UserRecord,
+    Level, AccountAllowed, IpCheckingDisabled,
+    DownloadLimit, UploadLimit, Ratio, MaxLogins, Downloaded, Uploaded,
+    UsersFilePath, AllowFilePath,
+    MountLine, PhysicalPath, VirtualPath, OwnerUser, OwnerGroup, PermissionDigits,
+    VfsFilePath, VfsUsersFilePath,  // the editor's two paths
+};
+
+// Why a value cannot be written into a format; the views say it in words.
 struct FormatProblem {
     enum class Kind {
         SeparatorInField,  // `separator` inside the field
@@ -22,30 +31,28 @@ struct FormatProblem {
         NotANumber,        // not an unsigned 32-bit integer
     };
     Kind kind;
-    std::string what;
+    Field field;
     std::string value;  // the offending text, where the message quotes it
     char separator = 0;
     std::size_t limit = 0;
     std::size_t actual = 0;
-
-    std::string English() const;
 };
 
 inline constexpr std::size_t kMaxFormatLineBytes = 511;  // a longer line reads back as two
 
-std::optional<FormatProblem> CheckNoSeparator(std::string_view what, std::string_view value,
+std::optional<FormatProblem> CheckNoSeparator(Field field, std::string_view value,
                                               char separator);
 // A CR or LF would end the line early (reported as SeparatorInField with that byte).
-std::optional<FormatProblem> CheckNoLineBreak(std::string_view what, std::string_view value);
-std::optional<FormatProblem> CheckMaxBytes(std::string_view what, std::string_view value,
+std::optional<FormatProblem> CheckNoLineBreak(Field field, std::string_view value);
+std::optional<FormatProblem> CheckMaxBytes(Field field, std::string_view value,
                                            std::size_t limit);
 // Each also refuses a line break.
 std::optional<FormatProblem> CheckUserName(std::string_view name);  // ":", "@", 63 bytes
 std::optional<FormatProblem> CheckGroupName(std::string_view group);
 std::optional<FormatProblem> CheckAddress(std::string_view address);  // "@", 63 bytes
-std::optional<FormatProblem> CheckLine(std::string_view what, std::string_view line);  // 511
+std::optional<FormatProblem> CheckLine(Field field, std::string_view line);  // 511
 // Blanks around the number are allowed.
-std::optional<FormatProblem> ParseUnsigned32(std::string_view what, std::string_view text,
+std::optional<FormatProblem> ParseUnsigned32(Field field, std::string_view text,
                                              std::uint32_t& value);
 
 struct UserRecord;

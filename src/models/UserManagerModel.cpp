@@ -125,22 +125,22 @@ bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
 
 std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form) {
     struct Number {
-        const char* what;
+        Field field;
         const std::string& text;
         Control control;
         std::uint32_t value = 0;
     };
     // In the order the dialog shows them, so the first bad box is the one focused.
     Number numbers[] = {
-        {"download limit", form.downloadLimit, Control::DownloadLimit},
-        {"upload limit", form.uploadLimit, Control::UploadLimit},
-        {"maximum logins", form.maxLogins, Control::MaxLogins},
-        {"ratio", form.ratio, Control::Ratio},
-        {"downloaded", form.downloaded, Control::Downloaded},
-        {"uploaded", form.uploaded, Control::Uploaded},
+        {Field::DownloadLimit, form.downloadLimit, Control::DownloadLimit},
+        {Field::UploadLimit, form.uploadLimit, Control::UploadLimit},
+        {Field::MaxLogins, form.maxLogins, Control::MaxLogins},
+        {Field::Ratio, form.ratio, Control::Ratio},
+        {Field::Downloaded, form.downloaded, Control::Downloaded},
+        {Field::Uploaded, form.uploaded, Control::Uploaded},
     };
     for (Number& number : numbers) {
-        if (auto problem = ParseUnsigned32(number.what, number.text, number.value))
+        if (auto problem = ParseUnsigned32(number.field, number.text, number.value))
             return BadValue(std::move(*problem), number.control);
     }
     values_.userName = form.userName;
@@ -314,15 +314,15 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
     auto check = [&refused](std::optional<FormatProblem> problem, Control focus) {
         if (refused || !problem) return;
         // A password is never quoted back, not even in a message about itself.
-        if (problem->what == "password") problem->value.clear();
+        if (problem->field == Field::Password) problem->value.clear();
         refused = BadValue(std::move(*problem), focus);
     };
     check(CheckUserName(record.name), Control::UserBox);
-    check(CheckNoSeparator("password", record.password, ':'), Control::Password);
-    check(CheckNoLineBreak("password", record.password), Control::Password);
+    check(CheckNoSeparator(Field::Password, record.password, ':'), Control::Password);
+    check(CheckNoLineBreak(Field::Password, record.password), Control::Password);
     check(CheckGroupName(record.group), Control::GroupBox);
-    check(CheckNoSeparator("note", record.note, ':'), Control::Note);
-    check(CheckNoLineBreak("note", record.note), Control::Note);
+    check(CheckNoSeparator(Field::Note, record.note, ':'), Control::Note);
+    check(CheckNoLineBreak(Field::Note, record.note), Control::Note);
     check(CheckUserRecord(record), Control::Note);  // the longest free text
     return refused;
 }
@@ -458,11 +458,11 @@ Outcome UserManagerModel::SelectGroup(int groupIndex) {
 Outcome UserManagerModel::Open(UserManagerPrompts& prompts) {
     const std::optional<std::string> users = Ask(prompts, false, FileKind::Users);
     if (!users) return Stopped();
-    if (auto problem = CheckMaxBytes("users file path", *users, kMaxPathBytes))
+    if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
     const std::optional<std::string> allow = Ask(prompts, false, FileKind::Allow);
     if (allow) {
-        if (auto problem = CheckMaxBytes("IP allowing file path", *allow, kMaxPathBytes))
+        if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
             return BadValue(std::move(*problem), Control::None);
     }
     state_.userFilePath = *users;
@@ -491,7 +491,7 @@ Outcome UserManagerModel::SaveAs(UserManagerPrompts& prompts) {
     if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, FileKind::Users);
     const std::optional<std::string> users = Ask(prompts, true, FileKind::Users);
     if (!users) return Stopped();
-    if (auto problem = CheckMaxBytes("users file path", *users, kMaxPathBytes))
+    if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
     if (auto failed = Write(state_.userLines, *users, NewFileMode::OwnerOnly)) return *failed;
     state_.userFilePath = *users;
@@ -499,7 +499,7 @@ Outcome UserManagerModel::SaveAs(UserManagerPrompts& prompts) {
 
     const std::optional<std::string> allow = Ask(prompts, true, FileKind::Allow);
     if (!allow) return Stopped();
-    if (auto problem = CheckMaxBytes("IP allowing file path", *allow, kMaxPathBytes))
+    if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
     if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
     if (auto failed = Write(state_.allowLines, *allow, NewFileMode::Default)) return *failed;

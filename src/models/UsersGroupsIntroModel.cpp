@@ -21,8 +21,8 @@ Outcome BadValue(FormatProblem problem) {
     return outcome;
 }
 
-const char* PathName(FileKind kind) {
-    return kind == FileKind::Users ? "users file path" : "IP allowing file path";
+Field PathName(FileKind kind) {
+    return kind == FileKind::Users ? Field::UsersFilePath : Field::AllowFilePath;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace ftpd {
 namespace {
 
-std::string Field(int n, std::string_view line) {
+std::string FieldOf(int n, std::string_view line) {
     std::string out;  // a field the line lacks is taken as empty
     GetField(n, line, out, '|');
     return out;
@@ -50,7 +50,7 @@ LineList ReadFresh(const std::string& path) {
 }
 
 std::optional<FormatProblem> CheckFilePath(const std::string& path) {
-    return CheckMaxBytes("virtual file system file path", path, kMaxPathBytes);
+    return CheckMaxBytes(Field::VfsFilePath, path, kMaxPathBytes);
 }
 
 }  // namespace
@@ -175,12 +175,12 @@ void VfsEditorModel::ShowSelected(bool addMissingOwners) {
     const std::string* selected = mounts_.SelectedEntry();
     if (!selected) return;
     const std::string line = *selected;
-    fields_.physicalPath = Field(0, line);
-    fields_.virtualPath = Field(1, line);
-    if (const auto permissions = ParsePermissionDigits(Field(4, line))) {
+    fields_.physicalPath = FieldOf(0, line);
+    fields_.virtualPath = FieldOf(1, line);
+    if (const auto permissions = ParsePermissionDigits(FieldOf(4, line))) {
         fields_.permissions = *permissions;
     }
-    fields_.inherit = Field(5, line) == "r";
+    fields_.inherit = FieldOf(5, line) == "r";
 
     const auto selectOwner = [addMissingOwners](VfsSortedList& box, const std::string& name) {
         if (name.empty()) {  // a line without the field: nothing to select
@@ -192,8 +192,8 @@ void VfsEditorModel::ShowSelected(bool addMissingOwners) {
         box.Select(index);
         return name;
     };
-    fields_.ownerUser = selectOwner(ownerUsers_, Field(2, line));
-    fields_.ownerGroup = selectOwner(ownerGroups_, Field(3, line));
+    fields_.ownerUser = selectOwner(ownerUsers_, FieldOf(2, line));
+    fields_.ownerGroup = selectOwner(ownerGroups_, FieldOf(3, line));
 }
 
 VfsOutcome VfsEditorModel::Add(const VfsFields& controls) {
@@ -224,10 +224,10 @@ bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
     mount.permissionDigits = FormatPermissionDigits(fields_.permissions);
     mount.inherit = fields_.inherit;
     // What the file cannot hold is refused before any warning, so a refusal stands alone.
-    if (auto problem = CheckMaxBytes("owner user", mount.ownerUser, kMaxNameBytes)) {
+    if (auto problem = CheckMaxBytes(Field::OwnerUser, mount.ownerUser, kMaxNameBytes)) {
         return refuse(Problem(std::move(*problem)));
     }
-    if (auto problem = CheckMaxBytes("owner group", mount.ownerGroup, kMaxNameBytes)) {
+    if (auto problem = CheckMaxBytes(Field::OwnerGroup, mount.ownerGroup, kMaxNameBytes)) {
         return refuse(Problem(std::move(*problem)));
     }
     if (auto problem = CheckMountLine(mount)) return refuse(Problem(std::move(*problem)));
@@ -249,7 +249,7 @@ VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
     VfsOutcome outcome;
     const long selected = mounts_.Selected();
     if (selected < 0) return outcome;
-    if (Field(1, *mounts_.SelectedEntry()) == "/") {
+    if (FieldOf(1, *mounts_.SelectedEntry()) == "/") {
         outcome.notices.push_back(Message(VfsMessage::RootNotDeletable));
         ShowSelected();
         return outcome;
@@ -264,7 +264,7 @@ VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     const long selected = mounts_.Selected();
     if (selected < 0) return outcome;
     const std::string line = *mounts_.SelectedEntry();
-    if (Field(1, line) == "/" && fields_.virtualPath != "/") {
+    if (FieldOf(1, line) == "/" && fields_.virtualPath != "/") {
         outcome.notices.push_back(Message(VfsMessage::RootNotMovable));
         ShowSelected();
         return outcome;
@@ -310,7 +310,7 @@ VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
         if (!chosen) return outcome;
         userPath = chosen->empty() ? (workingDirectory_ / "default.user").string() : *chosen;
     }
-    if (auto problem = CheckMaxBytes("users and groups file path", userPath, kMaxPathBytes)) {
+    if (auto problem = CheckMaxBytes(Field::VfsUsersFilePath, userPath, kMaxPathBytes)) {
         outcome.notices.push_back(Problem(std::move(*problem)));
         return outcome;
     }
@@ -397,21 +397,21 @@ void VfsEditorModel::CollectIntoVfsLines() {
 
 void VfsEditorModel::InsertMount(const std::string& line) {
     mounts_.Insert(line);
-    ++virtualPathCounts_[Field(1, line)];
+    ++virtualPathCounts_[FieldOf(1, line)];
     tree_.AddLine(line);
 }
 
 void VfsEditorModel::RemoveMount(std::size_t row) {
     const std::string line = mounts_[row];
     mounts_.RemoveAt(row);
-    const auto count = virtualPathCounts_.find(Field(1, line));
+    const auto count = virtualPathCounts_.find(FieldOf(1, line));
     if (count != virtualPathCounts_.end() && --count->second == 0) virtualPathCounts_.erase(count);
     tree_.RemoveLine(line);
 }
 
 void VfsEditorModel::AssignMounts(std::vector<std::string> lines) {
     virtualPathCounts_.clear();
-    for (const auto& line : lines) ++virtualPathCounts_[Field(1, line)];
+    for (const auto& line : lines) ++virtualPathCounts_[FieldOf(1, line)];
     tree_.Reset(lines);
     mounts_.Assign(std::move(lines));
 }
@@ -420,7 +420,7 @@ void VfsEditorModel::AssignMounts(std::vector<std::string> lines) {
 long VfsEditorModel::FirstWithVirtualPath(std::string_view virtualPath) const {
     if (virtualPathCounts_.find(std::string(virtualPath)) == virtualPathCounts_.end()) return -1;
     for (std::size_t row = 0; row < mounts_.size(); ++row) {
-        if (Field(1, mounts_[row]) == virtualPath) return static_cast<long>(row);
+        if (FieldOf(1, mounts_[row]) == virtualPath) return static_cast<long>(row);
     }
     return -1;
 }

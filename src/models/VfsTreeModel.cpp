@@ -17,7 +17,7 @@ bool NameLess(std::string_view a, std::string_view b) {
     return VfsSortedList::Less(a, b);
 }
 
-std::string Field(int n, std::string_view line) {
+std::string FieldOf(int n, std::string_view line) {
     std::string out;
     GetField(n, line, out, '|');
     return out;
@@ -32,10 +32,10 @@ bool IsDirectory(const std::string& path) {
 VfsTreeMount MakeMount(std::string_view line) {
     VfsTreeMount mount;
     mount.line = std::string(line);
-    mount.physicalPath = Field(0, line);
-    mount.permissionField = Field(4, line);
+    mount.physicalPath = FieldOf(0, line);
+    mount.permissionField = FieldOf(4, line);
     mount.permissions = ParsePermissionDigits(mount.permissionField);
-    mount.inherit = Field(5, line) == "r";
+    mount.inherit = FieldOf(5, line) == "r";
     return mount;
 }
 
@@ -97,7 +97,7 @@ void VfsTreeModel::Reset(const std::vector<std::string>& lines) {
     // node is either the last child of its parent or a new last child: no search, no shift.
     std::vector<std::vector<std::string>> keys;
     keys.reserve(lines.size());
-    for (const auto& line : lines) keys.push_back(VirtualPathComponents(Field(1, line)));
+    for (const auto& line : lines) keys.push_back(VirtualPathComponents(FieldOf(1, line)));
     std::vector<std::size_t> order(lines.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -160,7 +160,7 @@ VfsTreeNode* VfsTreeModel::NodeFor(const std::vector<std::string>& components, b
 }
 
 void VfsTreeModel::AddLine(std::string_view line) {
-    const auto components = VirtualPathComponents(Field(1, line));
+    const auto components = VirtualPathComponents(FieldOf(1, line));
     const bool existed = NodeFor(components, false) != nullptr;
     VfsTreeNode* node = NodeFor(components, true);
     VfsTreeMount mount = MakeMount(line);
@@ -171,7 +171,7 @@ void VfsTreeModel::AddLine(std::string_view line) {
 }
 
 void VfsTreeModel::RemoveLine(std::string_view line) {
-    VfsTreeNode* node = NodeFor(VirtualPathComponents(Field(1, line)), false);
+    VfsTreeNode* node = NodeFor(VirtualPathComponents(FieldOf(1, line)), false);
     if (!node) return;
     auto& mounts = node->mounts_;
     const auto it = std::find_if(mounts.begin(), mounts.end(),

@@ -1,15 +1,11 @@
 // What every command shares: help, version, exit statuses, errors on standard error, the
-// language chosen from the environment, and a catalogue that holds every text.
+// language chosen from the environment.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
-#include <set>
+#include <map>
 
 #include "CliRunner.h"
-#include "cli/Catalogue.h"
 #include "cli/Language.h"
 
 namespace ftpd::test {
@@ -110,6 +106,32 @@ TEST(Conventions, ChineseWhereTheLocaleAsksForIt) {
     }
 }
 
+// ftpdconf speaks with the dialogs' words: the same field names and file messages as the
+// wizard, in both languages, and its own texts from its own catalogue.
+TEST(Conventions, ChineseWordsAreTheDialogs) {
+    CliFolder folder;
+    folder.Write("s.user", "alice:4::staff:1:0:0:0:0:0:0:0::default\r\n");
+    folder.Write("s.allow", "");
+    const std::map<std::string, std::string> chinese = {{"LANG", "zh_TW.UTF-8"}};
+    const auto err = [&](std::initializer_list<std::string> args) {
+        return folder.RunIn(chinese, args).err;
+    };
+    EXPECT_EQ(err({"allow", "add", "alice", "1.2@3", "--users-file", "s.user", "--allow-file",
+                   "s.allow"}),
+              "ftpdconf: 錯誤: IP位址不可包含 \"@\"：檔案以它分隔欄位。\n");
+    EXPECT_EQ(err({"user", "add", "bob", "--no-password", "--max-logins", "x", "--users-file",
+                   "s.user"}),
+              "ftpdconf: 錯誤: 請為最大同時連線數輸入一個不帶正負號的整數 (0 到 4294967295)。\n");
+    EXPECT_EQ(err({"user", "delete", "bob", "--users-file", "s.user"}),
+              "ftpdconf: 錯誤: s.user 中沒有使用者 bob\n");
+    std::filesystem::create_directory(folder.path() / "dir.user");
+    EXPECT_NE(err({"user", "list", "--users-file", "dir.user"}).find("無法讀取「dir.user」："),
+              std::string::npos);
+    EXPECT_NE(folder.RunIn({{"LANG", "en_US.UTF-8"}}, {"user", "list", "--users-file", "dir.user"})
+                  .err.find("Cannot read \"dir.user\": "),
+              std::string::npos);
+}
+
 TEST(Conventions, LocaleNamesOfTraditionalChinese) {
     for (const char* name : {"zh_TW", "zh_TW.UTF-8", "zh_HK.Big5HKSCS", "zh_MO", "zh-Hant",
                              "zh_Hant_TW", "ZH-hant", "zh_TW@euro"}) {
@@ -118,48 +140,6 @@ TEST(Conventions, LocaleNamesOfTraditionalChinese) {
     for (const char* name : {"zh_CN", "zh-Hans", "zh", "en_US", "C", "", "zh_SG"}) {
         EXPECT_FALSE(cli::IsTraditionalChinese(name)) << name;
     }
-}
-
-// Every Tr("...") text in the sources has its Chinese: a text added without one would show
-// in English in the middle of Chinese output.
-TEST(Conventions, CatalogueHoldsEveryText) {
-    std::set<std::string> translated;
-    for (const auto& [english, chinese] : cli::CatalogueEntries()) {
-        EXPECT_TRUE(translated.insert(english).second) << "twice: " << english;
-        EXPECT_STRNE(chinese, "") << english;
-    }
-    const std::regex call(R"re(\bTr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
-    const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
-    const auto unescape = [](const std::string& s) {
-        std::string out;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] != '\\' || i + 1 == s.size()) {
-                out += s[i];
-                continue;
-            }
-            const char c = s[++i];
-            if (c == 'n') out += '\n';
-            else if (c == 'u' && s.compare(i + 1, 4, "201C") == 0) { out += "\u201C"; i += 4; }
-            else if (c == 'u' && s.compare(i + 1, 4, "201D") == 0) { out += "\u201D"; i += 4; }
-            else out += c;
-        }
-        return out;
-    };
-    int texts = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FTPD_CLI_SOURCES)) {
-        if (entry.path().extension() != ".cpp") continue;
-        std::ifstream in(entry.path());
-        const std::string source((std::istreambuf_iterator<char>(in)), {});
-        for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
-            std::string text;
-            const std::string literals = (*it)[1];
-            for (std::sregex_iterator p(literals.begin(), literals.end(), piece); p != end; ++p)
-                text += unescape((*p)[1]);
-            ++texts;
-            EXPECT_TRUE(translated.count(text)) << entry.path().filename() << ": " << text;
-        }
-    }
-    EXPECT_GT(texts, 100);  // the scan found the program's texts at all
 }
 
 }  // namespace

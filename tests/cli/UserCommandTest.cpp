@@ -99,8 +99,8 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
         {{"add", "bob", "--no-password", "--uploaded", "4294967296"}, "",
          "Please enter an unsigned integer (0 to 4294967295) for the uploaded."},
         {{"add", "bob", "--no-password", "--note", std::string(480, 'x')}, "",
-         "The user record would be 512 bytes long; a line of its file holds at most 511 "
-         "bytes."},
+         "The user record would be 512 bytes long; a line of the users file holds at most 511 "
+         "bytes. Please shorten the note or the password."},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"user"};

@@ -78,7 +78,8 @@ TEST_F(Vfs, TheEditorsMessages) {
          "virtual path already exists , please delete that virtual path first , or use update "
          "button to update this virtual path"},
         {{"add", pub, "/a|b", "--owner", "default", "--group", "default"},
-         "The virtual path must not contain \"|\": the file uses it to separate its fields."},
+         "The virtual path \"/a|b\" contains \"|\", which separates the fields of the virtual "
+         "file system file; please choose one without it."},
         {{"add", pub, "/x", "--owner", "zed"}, "\"zed\" is not a user of s.user"},
         {{"add", pub, "/x", "--group", "nogroup"}, "\"nogroup\" is not a group of s.user"},
         {{"update", "/none", "--no-inherit"}, "no mount line has the virtual path /none in s.vfs"},

@@ -11,35 +11,45 @@ namespace {
 
 using Kind = FormatProblem::Kind;
 
-std::string Message(const std::optional<FormatProblem>& problem) {
-    return problem ? problem->English() : "fits";
+// What a check found, in a form a table can hold: "kind field value" with the separator,
+// or the sizes, where they matter. The views put it into words.
+std::string Found(const std::optional<FormatProblem>& problem) {
+    if (!problem) return "fits";
+    static const char* const kinds[] = {"separator", "at", "too long", "line too long",
+                                        "empty", "not a number"};
+    std::string text = kinds[static_cast<int>(problem->kind)];
+    text += " " + std::to_string(static_cast<int>(problem->field));
+    if (problem->kind == Kind::SeparatorInField) text += std::string(" '") + problem->separator + "'";
+    if (problem->kind == Kind::TooLong || problem->kind == Kind::LineTooLong)
+        text += " " + std::to_string(problem->actual) + "/" + std::to_string(problem->limit);
+    if (!problem->value.empty()) text += " \"" + problem->value + "\"";
+    return text;
 }
 
+std::string Id(Field field) { return std::to_string(static_cast<int>(field)); }
+
 TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
+    const std::string user = Id(Field::UserName), group = Id(Field::Group),
+                      address = Id(Field::Address);
+    const std::string u64(64, 'u'), g70(70, 'g'), a64(64, '1');
     struct Case {
         std::optional<FormatProblem> problem;
-        const char* message;
+        std::string found;
     } cases[] = {
         {CheckUserName("alice"), "fits"},
         {CheckUserName(std::string(63, 'u')), "fits"},
-        {CheckUserName("a:b"),
-         "user name \"a:b\" contains \":\", which separates the fields of the users file"},
-        {CheckUserName("a@b"), "user name \"a@b\" contains \"@\", which separates the user name "
-                               "from the address in the IP allowing file"},
-        {CheckUserName(std::string(64, 'u')), "user name is 64 bytes long; at most 63 bytes fit"},
-        {CheckUserName("two\nlines"), "user name contains a line break, which would split its line in two"},
-        {CheckGroupName("staff:x"),
-         "group \"staff:x\" contains \":\", which separates the fields of the users file"},
-        {CheckGroupName(std::string(70, 'g')), "group is 70 bytes long; at most 63 bytes fit"},
+        {CheckUserName("a:b"), "separator " + user + " ':' \"a:b\""},
+        {CheckUserName("a@b"), "at " + user + " \"a@b\""},
+        {CheckUserName(u64), "too long " + user + " 64/63 \"" + u64 + "\""},
+        {CheckUserName("two\nlines"), "separator " + user + " '\n' \"two\nlines\""},
+        {CheckGroupName("staff:x"), "separator " + group + " ':' \"staff:x\""},
+        {CheckGroupName(g70), "too long " + group + " 70/63 \"" + g70 + "\""},
         {CheckGroupName(""), "fits"},
-        {CheckAddress("10.0.0.1@x"), "address \"10.0.0.1@x\" contains \"@\", which separates the "
-                                     "user name from the address in the IP allowing file"},
-        {CheckAddress(std::string(64, '1')), "address is 64 bytes long; at most 63 bytes fit"},
+        {CheckAddress("10.0.0.1@x"), "separator " + address + " '@' \"10.0.0.1@x\""},
+        {CheckAddress(a64), "too long " + address + " 64/63 \"" + a64 + "\""},
         {CheckAddress("192.52.62."), "fits"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Message(c.problem), c.message);
-    EXPECT_EQ(CheckUserName("a@b")->kind, Kind::AtInUserName);
-    EXPECT_EQ(CheckUserName("a:b")->separator, ':');
+    for (const Case& c : cases) EXPECT_EQ(Found(c.problem), c.found);
 }
 
 // Whatever passes the checks reads back as it was written.
@@ -54,48 +64,46 @@ TEST(FormatLimits, RecordsThatPassReadBackTheSame) {
     EXPECT_EQ(ParseUserRecord(FormatUserRecord(record)), record);
 
     record.note += std::string(100, 'x');
-    auto tooLong = CheckUserRecord(record);
-    ASSERT_TRUE(tooLong);
-    EXPECT_EQ(tooLong->kind, Kind::LineTooLong);
-    EXPECT_EQ(tooLong->English(), "the user record is 578 bytes long; a line holds at most 511 bytes");
+    EXPECT_EQ(Found(CheckUserRecord(record)),
+              "line too long " + Id(Field::UserRecord) + " 578/511");
 
     record.note = "a:b";
-    EXPECT_EQ(Message(CheckUserRecord(record)),
-              "note \"a:b\" contains \":\", which separates the fields of the users file");
+    EXPECT_EQ(Found(CheckUserRecord(record)), "separator " + Id(Field::Note) + " ':' \"a:b\"");
     record.note = "";
     record.password = "p\r";
     EXPECT_EQ(CheckUserRecord(record)->separator, '\r');
     record.password = "se:cret";
-    EXPECT_EQ(Message(CheckUserRecord(record)),
-              "password contains \":\", which separates the fields of the users file");
+    // A password is never quoted back.
+    EXPECT_EQ(Found(CheckUserRecord(record)), "separator " + Id(Field::Password) + " ':'");
 }
 
 TEST(FormatLimits, MountLines) {
     MountLine line{"/srv/ftp", "/pub", "default", "default", "754", true};
     EXPECT_FALSE(CheckMountLine(line));
     line.virtualPath = "/a|b";
-    EXPECT_EQ(Message(CheckMountLine(line)), "virtual path \"/a|b\" contains \"|\", which separates "
-                                             "the fields of the virtual file system file");
+    EXPECT_EQ(Found(CheckMountLine(line)),
+              "separator " + Id(Field::VirtualPath) + " '|' \"/a|b\"");
     line.virtualPath = "/" + std::string(500, 'v');
     EXPECT_EQ(CheckMountLine(line)->kind, Kind::LineTooLong);
-    EXPECT_EQ(Message(CheckLine("mount line", std::string(511, 'x'))), "fits");
+    EXPECT_EQ(CheckMountLine(line)->field, Field::MountLine);
+    EXPECT_EQ(Found(CheckLine(Field::MountLine, std::string(511, 'x'))), "fits");
 }
 
 TEST(FormatLimits, ParseUnsigned32) {
     std::uint32_t value = 7;
-    EXPECT_FALSE(ParseUnsigned32("port", " 4294967295\t", value));
+    EXPECT_FALSE(ParseUnsigned32(Field::Ratio, " 4294967295\t", value));
     EXPECT_EQ(value, 4294967295u);
-    EXPECT_FALSE(ParseUnsigned32("port", "0", value));
+    EXPECT_FALSE(ParseUnsigned32(Field::Ratio, "0", value));
     EXPECT_EQ(value, 0u);
     value = 7;
     for (const char* bad : {"4294967296", "-1", "12a", "1 2", "+5", "99999999999999999999"}) {
-        auto problem = ParseUnsigned32("port", bad, value);
+        auto problem = ParseUnsigned32(Field::Ratio, bad, value);
         ASSERT_TRUE(problem) << bad;
         EXPECT_EQ(problem->kind, Kind::NotANumber) << bad;
     }
-    EXPECT_EQ(Message(ParseUnsigned32("port", "x", value)),
-              "port \"x\" is not a whole number from 0 to 4294967295");
-    EXPECT_EQ(Message(ParseUnsigned32("port", "  ", value)), "port is empty");
+    EXPECT_EQ(Found(ParseUnsigned32(Field::Ratio, "x", value)),
+              "not a number " + Id(Field::Ratio) + " \"x\"");
+    EXPECT_EQ(ParseUnsigned32(Field::Ratio, "  ", value)->kind, Kind::Empty);
     EXPECT_EQ(value, 7u);
 }
 

@@ -518,7 +518,7 @@ TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWrit
         EXPECT_EQ(outcome.problem->kind, c.kind);
         EXPECT_EQ(outcome.focus, c.focus);
         EXPECT_FALSE(outcome.showValues);
-        EXPECT_THAT(outcome.problem->English(), ::testing::Not(HasSubstr(secret)));
+        EXPECT_THAT(outcome.problem->value, ::testing::Not(HasSubstr(secret)));
         EXPECT_EQ(ReadBytes(users), before);
         EXPECT_EQ(Inode(users), inode);
     }

@@ -14,24 +14,24 @@ namespace ftpd {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(DialogName(100));
-    setWindowTitle(WizTr("About the SORREL FTP SERVER Wizard"));
+    setWindowTitle(WizardTr::tr("About the SORREL FTP SERVER Wizard"));
     setWindowIcon(Artwork::ProgramIcon());
 
     auto* top = new QHBoxLayout;
     // The icon belongs to the English layout of this box only.
-    if (WizTr("SORREL FTPD Wizard V1.0") == QLatin1String("SORREL FTPD Wizard V1.0")) {
+    if (WizardTr::tr("SORREL FTPD Wizard V1.0") == QLatin1String("SORREL FTPD Wizard V1.0")) {
         auto* icon = new QLabel(this);
         icon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
         icon->setPixmap(Artwork::ProgramIcon().pixmap(32, 32));
         icon->setAccessibleName(QCoreApplication::applicationName());
         top->addWidget(icon, 0, Qt::AlignTop);
     }
-    auto* version = new QLabel(WizTr("SORREL FTPD Wizard V1.0"), this);
+    auto* version = new QLabel(WizardTr::tr("SORREL FTPD Wizard V1.0"), this);
     version->setMinimumWidth(220);
     version->setObjectName(QStringLiteral("IDC_STATIC_VERSION"));
     top->addWidget(version, 1);
 
-    auto* ok = new QPushButton(WizTr("OK"), this);
+    auto* ok = new QPushButton(WizardTr::tr("OK"), this);
     SetControlId(ok, 1, ok->text());
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

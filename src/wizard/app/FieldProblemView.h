@@ -7,9 +7,6 @@ class QWidget;
 
 namespace ftpd {
 
-// The standard sentence for a field that cannot be taken, naming its limit.
-QString FieldProblemText(const FieldProblem& problem);
-
 // The validation helper's view side: shows the sentence, puts the focus on the box
 // (found in `dialog` by its control id) and selects its text. The command then stops.
 void ShowFieldProblem(QWidget* dialog, const FieldProblem& problem);

@@ -14,7 +14,7 @@ NotAvailableDlg::NotAvailableDlg(const QString& action, QWidget* parent) : QDial
     setObjectName(QStringLiteral("NotAvailableDlg"));
     setWindowTitle(action);
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(WizTr("This editor is not available yet."), this);
+    auto* text = new QLabel(WizardTr::tr("This editor is not available yet."), this);
     text->setObjectName(QStringLiteral("NotAvailableText"));
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

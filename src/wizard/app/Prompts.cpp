@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "wizard/app/FileDateColumn.h"
+
 namespace ftpd {
 namespace {
 
@@ -31,16 +33,20 @@ public:
 
     std::optional<QString> Folder(QWidget* parent, const QString& title,
                                   const QString& initialPath) override {
-        const QString folder = QFileDialog::getExistingDirectory(
-            parent, title, initialPath, QFileDialog::ShowDirsOnly);
-        if (folder.isEmpty()) return std::nullopt;
-        return folder;
+        QFileDialog dialog(parent, title, initialPath);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setProxyModel(new FileDateColumn(&dialog));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
     }
 
 private:
     static std::optional<QString> Run(QFileDialog& dialog, const FileChoice& choice) {
         dialog.setNameFilters(QtNameFilters(choice.filter).split(QStringLiteral(";;")));
         dialog.setDefaultSuffix(choice.defaultSuffix);
+        dialog.setProxyModel(new FileDateColumn(&dialog));
         if (!choice.initialPath.isEmpty()) dialog.selectFile(choice.initialPath);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;

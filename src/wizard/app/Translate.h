@@ -4,10 +4,11 @@
 
 namespace ftpd {
 
-// The wizard core's texts: one translation context, "ftpdwizard", whose source strings are
+// The wizard core's texts: one translation context, WizardTr, whose source strings are
 // the English texts exactly as shown. The users and vfs modules have contexts of their own.
-inline QString WizTr(const char* english) {
-    return QCoreApplication::translate("ftpdwizard", english);
-}
+// A Q_DECLARE_TR_FUNCTIONS context is what lupdate can see and keep in the catalogue.
+struct WizardTr {
+    Q_DECLARE_TR_FUNCTIONS(WizardTr)
+};
 
 }  // namespace ftpd

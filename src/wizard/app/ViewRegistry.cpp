@@ -8,10 +8,10 @@ namespace ftpd {
 
 ViewRegistry::ViewRegistry()
     : userEditor_([](WizardContext&, QWidget* parent) {
-          NotAvailableDlg(WizTr("Edit User and Group file"), parent).exec();
+          NotAvailableDlg(WizardTr::tr("Edit User and Group file"), parent).exec();
       }),
       vfsEditor_([](WizardContext&, QWidget* parent) {
-          NotAvailableDlg(WizTr("Edit Virtual File System file"), parent).exec();
+          NotAvailableDlg(WizardTr::tr("Edit Virtual File System file"), parent).exec();
       }) {}
 
 void ViewRegistry::setDesignPage(int page, PageFactory factory) {

@@ -9,7 +9,7 @@
 
 #include "wizard/app/AboutDlg.h"
 #include "wizard/app/Artwork.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/DesignLoop.h"
 #include "wizard/app/Prompts.h"
@@ -41,7 +41,7 @@ QPushButton* ActionButton(int id, const QString& text, QWidget* parent) {
 CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName(DialogName(145));
-    setWindowTitle(WizTr("Welcome to the SORREL FTP SERVER configuration wizard"));
+    setWindowTitle(WizardTr::tr("Welcome to the SORREL FTP SERVER configuration wizard"));
     setWindowIcon(Artwork::ProgramIcon());
 
     auto* picture = new QLabel(this);
@@ -50,20 +50,20 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* intro = WrappedText(
-        WizTr("SORREL FTPD is a high performance , full featured FTP server software , now you "
+        WizardTr::tr("SORREL FTPD is a high performance , full featured FTP server software , now you "
               "can use this configuration wizard to design and maintain your FTP server "
               "definition files ."),
         QStringLiteral("IDC_STATIC_INTRO"), this);
     auto* before = WrappedText(
-        WizTr("Before you can use your FTP server , you have to design your FTP server by this "
+        WizardTr::tr("Before you can use your FTP server , you have to design your FTP server by this "
               "configuration wizard"),
         QStringLiteral("IDC_STATIC_BEFORE"), this);
 
-    auto* group = new QGroupBox(WizTr("What do you wish to do now ..."), this);
+    auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
-    auto* design = ActionButton(1006, WizTr("Design a FTP server"), group);
-    auto* users = ActionButton(1012, WizTr("Edit User and Group file"), group);
-    auto* vfs = ActionButton(1013, WizTr("Edit Virtual File System file"), group);
+    auto* design = ActionButton(1006, WizardTr::tr("Design a FTP server"), group);
+    auto* users = ActionButton(1012, WizardTr::tr("Edit User and Group file"), group);
+    auto* vfs = ActionButton(1013, WizardTr::tr("Edit Virtual File System file"), group);
     auto* groupLayout = new QVBoxLayout(group);
     for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
 
@@ -83,7 +83,7 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     about->setObjectName(QStringLiteral("AboutButton"));
     about->setAccessibleName(about->text().remove(QLatin1Char('&')));
     about->setAutoDefault(false);
-    auto* exitButton = new QPushButton(WizTr("Exit"), this);
+    auto* exitButton = new QPushButton(WizardTr::tr("Exit"), this);
     SetControlId(exitButton, 1, exitButton->text());
     exitButton->setDefault(true);
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "wizard/app/Artwork.h"
-#include "wizard/app/UiLanguage.h"
+#include "texts/UiLanguage.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WelcomeDlg.h"
 #include "wizard/app/WizardContext.h"

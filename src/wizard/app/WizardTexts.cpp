@@ -5,52 +5,24 @@
 
 namespace ftpd {
 
-QString MessageText(WizardMessage message) {
-    switch (message) {
-    case WizardMessage::RootDirectoryEmpty:
-        return WizTr("the server root directory can not be empty");
-    case WizardMessage::RootDirectoryMissing:
-        return WizTr("the server root directory does not exist");
-    case WizardMessage::NoUserFileFound:
-        return WizTr("setup can not find *.user in the current working directory , please "
-                     "browse *.user files if you have some in other directories , otherwise "
-                     "please enter a new name for your user file (*.user)");
-    case WizardMessage::NoAllowFileFound:
-        return WizTr("setup can not find *.allow (IP allowing definition file) in the current "
-                     "working directory , please browse *.allow files if you have some in other "
-                     "directories , otherwise please enter a new name for your user file "
-                     "(*.allow)");
-    case WizardMessage::UserListEmpty:
-        return WizTr("your *.user file is empty , you will need to add a new user to your user "
-                     "file later , otherwise no one can login your FTP server");
-    case WizardMessage::AllowListEmpty:
-        return WizTr("your *.allow (IP allowing file) is empty , setup will not save it for you "
-                     "and the IP checking is disabled");
-    }
-    return {};
-}
-
-QString ErrorCaption() { return WizTr("ERROR"); }
-QString WarningCaption() { return WizTr("WARNING"); }
-
 QString FilterText(DataFileKind kind) {
     switch (kind) {
-    case DataFileKind::Users: return WizTr("user&group file|*.user|All files|*.*||");
-    case DataFileKind::Allow: return WizTr("allowed IP definition file|*.allow|All files|*.*||");
+    case DataFileKind::Users: return WizardTr::tr("user&group file|*.user|All files|*.*||");
+    case DataFileKind::Allow: return WizardTr::tr("allowed IP definition file|*.allow|All files|*.*||");
     case DataFileKind::Vfs:
-        return WizTr("virtual file system definition file|*.vfs|All files|*.*||");
+        return WizardTr::tr("virtual file system definition file|*.vfs|All files|*.*||");
     }
     return {};
 }
 
 QString DefinitionFilterText() {
-    return WizTr("FTP server configuration file|*.ftpd|All files|*.*||");
+    return WizardTr::tr("FTP server configuration file|*.ftpd|All files|*.*||");
 }
 
-QString AboutMenuText() { return WizTr("About SORREL FTP SERVER wizard(&A)..."); }
+QString AboutMenuText() { return WizardTr::tr("About SORREL FTP SERVER wizard(&A)..."); }
 
 QString PathTooLongText(const QString& path) {
-    return WizTr("The path \"%1\" is longer than %2 bytes; please choose a shorter one.")
+    return WizardTr::tr("The path \"%1\" is longer than %2 bytes; please choose a shorter one.")
         .arg(path)
         .arg(kMaxPathBytes);
 }

@@ -2,14 +2,11 @@
 #include <QString>
 
 #include "models/LocateDataFile.h"
-#include "models/WizardMessage.h"
+#include "texts/ModelTexts.h"  // the words of the models' results, shared with ftpdconf
 
 namespace ftpd {
 
 // Texts of the string table that more than one dialog shows.
-QString MessageText(WizardMessage message);
-QString ErrorCaption();    // 116
-QString WarningCaption();  // 117
 QString FilterText(DataFileKind kind);  // 102, 103, 104
 QString DefinitionFilterText();         // 130
 QString AboutMenuText();                // 101

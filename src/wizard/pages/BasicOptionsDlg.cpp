@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "wizard/app/AboutDlg.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FieldProblemView.h"
 #include "wizard/app/PageWidgets.h"
@@ -28,71 +28,71 @@ using namespace BasicOptionsIds;
 
 CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, 102, parent), model_(context.state) {
-    setWindowTitle(WizTr("server configuration wizard - basic options"));
+    setWindowTitle(WizardTr::tr("server configuration wizard - basic options"));
     // The page has no close box: Cancel and Esc are its ways out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* group = new QGroupBox(WizTr("basic options"), this);
+    auto* group = new QGroupBox(WizardTr::tr("basic options"), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_BASIC"));
     auto* grid = new QGridLayout(group);
 
-    auto* nameLabel = MakeLabel(group, WizTr("server name:"), kNameLabel);
+    auto* nameLabel = MakeLabel(group, WizardTr::tr("server name:"), kNameLabel);
     name_ = MakeEdit(group, kServerName, nameLabel);
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(name_, 0, 1, 1, 3);
 
-    auto* portLabel = MakeLabel(group, WizTr("server port:"), kPortLabel);
+    auto* portLabel = MakeLabel(group, WizardTr::tr("server port:"), kPortLabel);
     port_ = MakeEdit(group, kPort, portLabel);
-    auto* check = MakeButton(group, kCheck, WizTr("Check"));
+    auto* check = MakeButton(group, kCheck, WizardTr::tr("Check"));
     portResult_ = MakeEdit(group, kPortResult);
     portResult_->setReadOnly(true);
-    portResult_->setAccessibleName(WizTr("Check"));
+    portResult_->setAccessibleName(WizardTr::tr("Check"));
     grid->addWidget(portLabel, 1, 0);
     grid->addWidget(port_, 1, 1);
     grid->addWidget(check, 1, 2);
     grid->addWidget(portResult_, 1, 3);
 
-    auto* addressLabel = MakeLabel(group, WizTr("server IP:"), kAddressLabel);
+    auto* addressLabel = MakeLabel(group, WizardTr::tr("server IP:"), kAddressLabel);
     address_ = new QComboBox(group);
     SetControlId(address_, kAddress);
     LabelControl(addressLabel, address_);
-    autoChoose_ = MakeCheckBox(group, kAutoChoose, WizTr("auto choose"));
+    autoChoose_ = MakeCheckBox(group, kAutoChoose, WizardTr::tr("auto choose"));
     grid->addWidget(addressLabel, 2, 0);
     grid->addWidget(address_, 2, 1);
     grid->addWidget(autoChoose_, 2, 2, 1, 2);
 
-    auto* rootLabel = MakeLabel(group, WizTr("root directory:"), kRootLabel);
+    auto* rootLabel = MakeLabel(group, WizardTr::tr("root directory:"), kRootLabel);
     root_ = MakeEdit(group, kRootDirectory, rootLabel);
-    auto* browse = MakeBrowseButton(group, kBrowse, WizTr("Browse for local dir"));
+    auto* browse = MakeBrowseButton(group, kBrowse, WizardTr::tr("Browse for local dir"));
     grid->addWidget(rootLabel, 3, 0);
     auto* rootRow = new QHBoxLayout;
     rootRow->addWidget(root_, 1);
     rootRow->addWidget(browse);
     grid->addLayout(rootRow, 3, 1, 1, 3);
 
-    allowAnonymous_ = MakeCheckBox(group, kAllowAnonymous, WizTr("allow anonymous users"));
+    allowAnonymous_ = MakeCheckBox(group, kAllowAnonymous, WizardTr::tr("allow anonymous users"));
     grid->addWidget(allowAnonymous_, 4, 0, 1, 4);
 
     const auto limitRow = [&](int row, int checkId, const char* text, int editId,
                               QCheckBox*& box, QLineEdit*& edit) {
-        box = MakeCheckBox(group, checkId, WizTr(text));
+        box = MakeCheckBox(group, checkId, WizardTr::tr(text));
         edit = MakeEdit(group, editId);
         edit->setAccessibleName(box->text());
-        auto* unit = MakeLabel(group, WizTr("times"));
+        auto* unit = MakeLabel(group, WizardTr::tr("times"));
         grid->addWidget(box, row, 0, 1, 2);
         grid->addWidget(edit, row, 2);
         grid->addWidget(unit, row, 3);
     };
-    limitRow(5, kUseAnonymousMax, "max anonymous connections", kAnonymousMax, useAnonymousMax_,
+    limitRow(5, kUseAnonymousMax, QT_TRANSLATE_NOOP("WizardTr", "max anonymous connections"), kAnonymousMax, useAnonymousMax_,
              anonymousMax_);
-    limitRow(6, kUseUserMax, "max normal connections", kUserMax, useUserMax_, userMax_);
-    limitRow(7, kUseMaxPerIp, "max connections per same IP", kMaxPerIp, useMaxPerIp_,
+    limitRow(6, kUseUserMax, QT_TRANSLATE_NOOP("WizardTr", "max normal connections"), kUserMax, useUserMax_, userMax_);
+    limitRow(7, kUseMaxPerIp, QT_TRANSLATE_NOOP("WizardTr", "max connections per same IP"), kMaxPerIp, useMaxPerIp_,
              maxPerIp_);
     grid->setColumnStretch(1, 1);
 
-    auto* nextButton = MakeButton(this, 1, WizTr("Next"));
+    auto* nextButton = MakeButton(this, 1, WizardTr::tr("Next"));
     nextButton->setDefault(true);
-    auto* cancel = MakeButton(this, 2, WizTr("Cancel"));
+    auto* cancel = MakeButton(this, 2, WizardTr::tr("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(nextButton);
@@ -113,12 +113,12 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
 
-    AttachTooltip(nameLabel, WizTr("please input the server name of your FTP server"));
-    AttachTooltip(portLabel, WizTr("please input the listen PORT (1-65535) of the FTP server"));
-    AttachTooltip(rootLabel, WizTr("please enter the root path of your FTP server , you can "
+    AttachTooltip(nameLabel, WizardTr::tr("please input the server name of your FTP server"));
+    AttachTooltip(portLabel, WizardTr::tr("please input the listen PORT (1-65535) of the FTP server"));
+    AttachTooltip(rootLabel, WizardTr::tr("please enter the root path of your FTP server , you can "
                                    "setup your virtual file system later "));
     AttachTooltip(addressLabel,
-                  WizTr("please choose the IP of your server , if your server has both legal "
+                  WizardTr::tr("please choose the IP of your server , if your server has both legal "
                         "and illegal IPs , please choose a proper one"));
 
     connect(nextButton, &QPushButton::clicked, this, &CBasicOptionsDlg::next);
@@ -186,12 +186,12 @@ void CBasicOptionsDlg::checkPort() {
         ShowFieldProblem(this, *result.invalid);
         return;
     }
-    portResult_->setText(*result.status == PortStatus::Free ? WizTr("Port OK")
-                                                            : WizTr("Port USED"));
+    portResult_->setText(*result.status == PortStatus::Free ? WizardTr::tr("Port OK")
+                                                            : WizardTr::tr("Port USED"));
 }
 
 void CBasicOptionsDlg::browseRoot() {
-    const auto folder = Prompts::Folder(this, WizTr("Browse for local dir"), root_->text());
+    const auto folder = Prompts::Folder(this, WizardTr::tr("Browse for local dir"), root_->text());
     if (folder) root_->setText(*folder);
 }
 

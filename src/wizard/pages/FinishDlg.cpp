@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "models/LocateDataFile.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/FieldProblemView.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/PageWidgets.h"
@@ -25,22 +25,22 @@ using namespace FinishIds;
 
 CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, 135, parent), model_(context.state, context.currentDirectory()) {
-    setWindowTitle(WizTr("server configuration wizard - finishing the setup"));
+    setWindowTitle(WizardTr::tr("server configuration wizard - finishing the setup"));
 
     auto* intro = MakeLabel(
-        this, WizTr("Congratulation ! you are about to finish the SORREL FTP SERVER "
+        this, WizardTr::tr("Congratulation ! you are about to finish the SORREL FTP SERVER "
                     "configuration wizard , please enter the desired names for the 4 "
                     "configuration files , and please save them into the SORREL FTP SERVER "
                     "program directory ."));
     intro->setObjectName(QStringLiteral("IDC_STATIC_CONGRATULATION"));
     intro->setWordWrap(true);
 
-    auto* group = new QGroupBox(WizTr("Save file names as ..."), this);
+    auto* group = new QGroupBox(WizardTr::tr("Save file names as ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_SAVE"));
     auto* grid = new QGridLayout(group);
     const auto fileRow = [&](int row, const char* label, int editId, int buttonId,
                              QLineEdit*& edit, QString filter, const char* extension) {
-        auto* text = MakeLabel(group, WizTr(label));
+        auto* text = MakeLabel(group, WizardTr::tr(label));
         edit = MakeEdit(group, editId, text);
         edit->setMinimumWidth(320);
         auto* browse = MakeBrowseButton(group, buttonId, text->text());
@@ -51,23 +51,23 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
         connect(browse, &QPushButton::clicked, this,
                 [this, box, filter, extension] { choose(box, filter, extension); });
     };
-    fileRow(0, "server configuration file *.ftpd:", kDefinitionFile, kDefinitionBrowse,
+    fileRow(0, QT_TRANSLATE_NOOP("WizardTr", "server configuration file *.ftpd:"), kDefinitionFile, kDefinitionBrowse,
             definition_, DefinitionFilterText(), "ftpd");
-    fileRow(1, "virtual file system configuration file *.vfs:", kVfsFile, kVfsBrowse, vfs_,
+    fileRow(1, QT_TRANSLATE_NOOP("WizardTr", "virtual file system configuration file *.vfs:"), kVfsFile, kVfsBrowse, vfs_,
             FilterText(DataFileKind::Vfs), "vfs");
-    fileRow(2, "users and groups configuration file *.user", kUserFile, kUserBrowse, user_,
+    fileRow(2, QT_TRANSLATE_NOOP("WizardTr", "users and groups configuration file *.user"), kUserFile, kUserBrowse, user_,
             FilterText(DataFileKind::Users), "user");
-    fileRow(3, "IP allowing definition file *.allow", kAllowFile, kAllowBrowse, allow_,
+    fileRow(3, QT_TRANSLATE_NOOP("WizardTr", "IP allowing definition file *.allow"), kAllowFile, kAllowBrowse, allow_,
             FilterText(DataFileKind::Allow), "allow");
     grid->setColumnStretch(0, 1);
 
     start_ = MakeCheckBox(this, kStartWithServer,
-                          WizTr("start this server when launching SORREL FTPD"));
+                          WizardTr::tr("start this server when launching SORREL FTPD"));
 
-    auto* backButton = MakeButton(this, 2, WizTr("Back"));
-    auto* finishButton = MakeButton(this, 1, WizTr("Finish"));
+    auto* backButton = MakeButton(this, 2, WizardTr::tr("Back"));
+    auto* finishButton = MakeButton(this, 1, WizardTr::tr("Finish"));
     finishButton->setDefault(true);
-    auto* cancelButton = MakeButton(this, kCancel, WizTr("Cancel"));
+    auto* cancelButton = MakeButton(this, kCancel, WizardTr::tr("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(backButton);

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FieldProblemView.h"
 #include "wizard/app/PageWidgets.h"
@@ -24,33 +24,33 @@ using namespace MoreOptionsIds;
 
 CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, 131, parent), model_(context.state) {
-    setWindowTitle(WizTr("server configuration wizard - more options"));
+    setWindowTitle(WizardTr::tr("server configuration wizard - more options"));
 
-    auto* security = new QGroupBox(WizTr("security options ( disable if not clicked )"), this);
+    auto* security = new QGroupBox(WizardTr::tr("security options ( disable if not clicked )"), this);
     security->setObjectName(QStringLiteral("IDC_STATIC_SECURITY"));
     before_ = MakeRadioButton(security, kCheckBeforeLogin,
-                              WizTr("check client IP - before the logging in"));
+                              WizardTr::tr("check client IP - before the logging in"));
     after_ = MakeRadioButton(security, kCheckAfterLogin,
-                             WizTr("check client IP - after the logging in"));
+                             WizardTr::tr("check client IP - after the logging in"));
     checkData_ = MakeCheckBox(security, kCheckDataIp,
-                              WizTr("check DATA connection IP ( passive mode only )"));
+                              WizardTr::tr("check DATA connection IP ( passive mode only )"));
     auto* securityLayout = new QVBoxLayout(security);
     securityLayout->addWidget(before_);
     securityLayout->addWidget(after_);
     securityLayout->addWidget(checkData_);
 
-    auto* server = new QGroupBox(WizTr("server option ( automatic , if not checked  )"), this);
+    auto* server = new QGroupBox(WizardTr::tr("server option ( automatic , if not checked  )"), this);
     SetControlId(server, kServerOptionGroup);
-    useRange_ = MakeCheckBox(server, kUsePortRange, WizTr("PASV port ranges"));
+    useRange_ = MakeCheckBox(server, kUsePortRange, WizardTr::tr("PASV port ranges"));
     portFrom_ = MakeEdit(server, kPortFrom);
     portFrom_->setAccessibleName(useRange_->text());
-    auto* to = MakeLabel(server, WizTr("to"));
+    auto* to = MakeLabel(server, WizardTr::tr("to"));
     portTo_ = MakeEdit(server, kPortTo);
     LabelControl(to, portTo_);
-    timeoutEnabled_ = MakeCheckBox(server, kTimeoutEnabled, WizTr("Disconnect user after"));
+    timeoutEnabled_ = MakeCheckBox(server, kTimeoutEnabled, WizardTr::tr("Disconnect user after"));
     timeout_ = MakeEdit(server, kTimeout);
     timeout_->setAccessibleName(timeoutEnabled_->text());
-    auto* seconds = MakeLabel(server, WizTr("secs of idling"));
+    auto* seconds = MakeLabel(server, WizardTr::tr("secs of idling"));
     auto* serverGrid = new QGridLayout(server);
     serverGrid->addWidget(useRange_, 0, 0);
     serverGrid->addWidget(portFrom_, 0, 1);
@@ -61,17 +61,17 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     serverGrid->addWidget(seconds, 1, 2, 1, 2);
     serverGrid->setColumnStretch(4, 1);
 
-    auto* advanced = new QGroupBox(WizTr("advanced server option ( expert only )"), this);
+    auto* advanced = new QGroupBox(WizardTr::tr("advanced server option ( expert only )"), this);
     advanced->setObjectName(QStringLiteral("IDC_STATIC_ADVANCED"));
     rolling_ = MakeCheckBox(advanced, kPasvIpRolling,
-                            WizTr("IP rolling for PASV connections ( multi IP server )"));
+                            WizardTr::tr("IP rolling for PASV connections ( multi IP server )"));
     auto* advancedLayout = new QVBoxLayout(advanced);
     advancedLayout->addWidget(rolling_);
 
-    auto* backButton = MakeButton(this, 2, WizTr("Back"));
-    auto* nextButton = MakeButton(this, 1, WizTr("Next"));
+    auto* backButton = MakeButton(this, 2, WizardTr::tr("Back"));
+    auto* nextButton = MakeButton(this, 1, WizardTr::tr("Next"));
     nextButton->setDefault(true);
-    auto* cancelButton = MakeButton(this, 3, WizTr("Cancel"));
+    auto* cancelButton = MakeButton(this, 3, WizardTr::tr("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(backButton);
@@ -89,17 +89,17 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     layout->addLayout(right, 1);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    AttachTooltip(useRange_, WizTr("If you need to specify the DATA connection port ranges , "
+    AttachTooltip(useRange_, WizardTr::tr("If you need to specify the DATA connection port ranges , "
                                    "please check this option ( mostly used when user is "
                                    "restricted by Firewall )"));
-    AttachTooltip(rolling_, WizTr("Do not check this option if your server has legal and "
+    AttachTooltip(rolling_, WizardTr::tr("Do not check this option if your server has legal and "
                                   "illegal IPs at the same time "));
-    AttachTooltip(checkData_, WizTr("Check this option if you don't want the ftp server to "
+    AttachTooltip(checkData_, WizardTr::tr("Check this option if you don't want the ftp server to "
                                     "have passive connection with hosts with unknown IPs ( no "
                                     "FXP with unauthorized IPs )"));
-    AttachTooltip(after_, WizTr("If you wish to check client's IP range after the user logs "
+    AttachTooltip(after_, WizardTr::tr("If you wish to check client's IP range after the user logs "
                                 "in , please check this"));
-    AttachTooltip(before_, WizTr("If you wish to perform IP checking before any user logs in , "
+    AttachTooltip(before_, WizardTr::tr("If you wish to perform IP checking before any user logs in , "
                                  "please check this"));
 
     connect(before_, &QRadioButton::clicked, this, [this] { model_.PickIpCheckMode(1); });

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "wizard/app/UiLanguage.h"
+#include "texts/UiLanguage.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
 

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
-    <name>vfs</name>
+    <name>VfsTr</name>
     <message>
         <source>server configuration wizard - virtual file system</source>
         <translation>伺服器精靈 虛擬檔案系統</translation>
@@ -98,12 +98,12 @@
     </message>
     <message>
         <source>Ok</source>
-        <translation>確　定</translation>
+        <translation>確&#x3000;定</translation>
     </message>
     <message>
         <source>Cancel</source>
         <comment>editor</comment>
-        <translation>取　消</translation>
+        <translation>取&#x3000;消</translation>
     </message>
     <message>
         <source>the below 3 check boxes are the permissions of the owner of this virtual directory</source>
@@ -124,42 +124,6 @@
     <message>
         <source>if checked , the child paths under this path will inherit the permissions of this directory</source>
         <translation>若設定為打勾 , 則該虛擬目錄之下的子目錄也會繼承相同的權限設定 , 但若另為一連結點則例外</translation>
-    </message>
-    <message>
-        <source>physical path can not be empty</source>
-        <translation>實體目錄位置不可為空</translation>
-    </message>
-    <message>
-        <source>physical path does not exist</source>
-        <translation>實體目錄位置不存在</translation>
-    </message>
-    <message>
-        <source>virtual path can not be empty</source>
-        <translation>虛擬路徑不可為空</translation>
-    </message>
-    <message>
-        <source>must be a full virtual path , starting from / ( root directory )</source>
-        <translation>虛擬路徑必須是完整虛擬路徑 , 從 / 根目錄開始</translation>
-    </message>
-    <message>
-        <source>empty directory owner , using default</source>
-        <translation>目錄擁有者為空白 , 使用預設值</translation>
-    </message>
-    <message>
-        <source>empty directory owner group , using default</source>
-        <translation>目錄擁有群組為空白 , 使用預設值</translation>
-    </message>
-    <message>
-        <source>virtual path already exists , please delete that virtual path first , or use update button to update this virtual path</source>
-        <translation>該虛擬目錄已經存在 , 請先刪除或修改該虛擬路徑</translation>
-    </message>
-    <message>
-        <source>please do not delete the virtual path / for FTP server root directory  , but you can change its physical path or the permissions</source>
-        <translation>請勿刪除虛擬目錄之根目錄 , 但是您可以變更其實體目錄位置</translation>
-    </message>
-    <message>
-        <source>please do not change the virtual path / to other virtual paths , but you can change its physical path to another directory</source>
-        <translation>請勿變更虛擬目錄之根目錄 , 但是您可以變更其實體目錄位置</translation>
     </message>
     <message>
         <source>     SORREL FTP SERVER has built in virtual file system that can mount multiple disk drives or directories in different drives into a single view of virtual file system , which can make your FTP server more organized and more secured .</source>
@@ -193,42 +157,6 @@
     <message>
         <source>virtual path</source>
         <translation>虛擬路徑</translation>
-    </message>
-    <message>
-        <source>mount line</source>
-        <translation>連結點設定行</translation>
-    </message>
-    <message>
-        <source>virtual file system file path</source>
-        <translation>虛擬檔案系統設定檔路徑</translation>
-    </message>
-    <message>
-        <source>users and groups file path</source>
-        <translation>使用者與群組設定檔路徑</translation>
-    </message>
-    <message>
-        <source>The %1 contains a line break, which the virtual file system file cannot hold.</source>
-        <translation>%1 含有換行字元 , 虛擬檔案系統設定檔無法儲存</translation>
-    </message>
-    <message>
-        <source>The %1 &quot;%2&quot; contains &quot;%3&quot;, which separates the fields of the virtual file system file; please choose one without it.</source>
-        <translation>%1 &quot;%2&quot; 含有 &quot;%3&quot; , 這是虛擬檔案系統設定檔的欄位分隔字元 , 請選擇不含此字元的名稱</translation>
-    </message>
-    <message>
-        <source>The %1 is %2 bytes long; at most %3 bytes fit.</source>
-        <translation>%1 長度為 %2 位元組 , 最多只能 %3 位元組</translation>
-    </message>
-    <message>
-        <source>The mount line would be %1 bytes long; a line of the virtual file system file holds at most %2 bytes. Please choose shorter paths.</source>
-        <translation>連結點設定行長度將為 %1 位元組 , 虛擬檔案系統設定檔每行最多 %2 位元組 , 請使用較短的路徑</translation>
-    </message>
-    <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>無法讀取 &quot;%1&quot; : %2</translation>
-    </message>
-    <message>
-        <source>Cannot write &quot;%1&quot;: %2</source>
-        <translation>無法寫入 &quot;%1&quot; : %2</translation>
     </message>
     <message>
         <source>the virtual file system as clients see it</source>

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
-    <name>ftpdwizard</name>
+    <name>WizardTr</name>
     <message>
         <source>Welcome to the SORREL FTP SERVER configuration wizard</source>
         <translation>歡迎來到 青嵐FTPD32 伺服器設計精靈</translation>
@@ -52,22 +52,6 @@
         <translation>確定</translation>
     </message>
     <message>
-        <source>ERROR</source>
-        <translation>錯誤</translation>
-    </message>
-    <message>
-        <source>WARNING</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>setup can not find *.user in the current working directory , please browse *.user files if you have some in other directories , otherwise please enter a new name for your user file (*.user)</source>
-        <translation>設定程式無法在目前的工作目錄內找到 *.user 檔 (使用者群組設定檔) , 請選擇 *.user 檔 , 或是輸入任意檔名 , 副檔名為 .user , 設定程式才可繼續進行</translation>
-    </message>
-    <message>
-        <source>setup can not find *.allow (IP allowing definition file) in the current working directory , please browse *.allow files if you have some in other directories , otherwise please enter a new name for your user file (*.allow)</source>
-        <translation>設定程式無法在目前的工作目錄內找到 *.allow 檔 (IP連線許可設定檔) , 請選擇 *.allow 檔 , 或是輸入任意檔名 , 副檔名為 .allow , 設定程式才可繼續進行</translation>
-    </message>
-    <message>
         <source>user&amp;group file|*.user|All files|*.*||</source>
         <translation>使用者與群組設定檔|*.user|All files|*.*||</translation>
     </message>
@@ -82,22 +66,6 @@
     <message>
         <source>FTP server configuration file|*.ftpd|All files|*.*||</source>
         <translation>FTP伺服器設定檔|*.ftpd|All files|*.*||</translation>
-    </message>
-    <message>
-        <source>the server root directory can not be empty</source>
-        <translation>伺服器根目錄位置不可為空</translation>
-    </message>
-    <message>
-        <source>the server root directory does not exist</source>
-        <translation>伺服器根目錄位置不存在</translation>
-    </message>
-    <message>
-        <source>your *.user file is empty , you will need to add a new user to your user file later , otherwise no one can login your FTP server</source>
-        <translation>您的 user 設定檔 *.user 的內容是空的 , 設定程式將不會為您存檔 , 妳稍後仍需要新增 user , 否則使用者無法 login 您的伺服器</translation>
-    </message>
-    <message>
-        <source>your *.allow (IP allowing file) is empty , setup will not save it for you and the IP checking is disabled</source>
-        <translation>您的IP准許設定檔 *.allow 的內容是空的 , 設定程式將不會為您存檔 , 使用者的IP將不會被檢查</translation>
     </message>
     <message>
         <source>server configuration wizard - basic options</source>
@@ -236,11 +204,11 @@
         <translation>若是您的伺服器同時擁有內部IP與外部合法IP , 請勿設定此選項</translation>
     </message>
     <message>
-        <source>Check this option if you don't want the ftp server to have passive connection with hosts with unknown IPs ( no FXP with unauthorized IPs )</source>
-        <translation>若是您不允許使用者利用PASSIVE模式與未經授權的主機IP連線 , 請勾選此選項　(禁止與不明IP來FXP)</translation>
+        <source>Check this option if you don&apos;t want the ftp server to have passive connection with hosts with unknown IPs ( no FXP with unauthorized IPs )</source>
+        <translation>若是您不允許使用者利用PASSIVE模式與未經授權的主機IP連線 , 請勾選此選項&#x3000;(禁止與不明IP來FXP)</translation>
     </message>
     <message>
-        <source>If you wish to check client's IP range after the user logs in , please check this</source>
+        <source>If you wish to check client&apos;s IP range after the user logs in , please check this</source>
         <translation>若是您要在使用者輸入Login與Password之後才檢查IP , 請點選此選項</translation>
     </message>
     <message>
@@ -273,7 +241,7 @@
     </message>
     <message>
         <source>IP allowing definition file *.allow</source>
-        <translation>允許連線之IP位址設定檔　*.allow</translation>
+        <translation>允許連線之IP位址設定檔&#x3000;*.allow</translation>
     </message>
     <message>
         <source>start this server when launching SORREL FTPD</source>
@@ -284,18 +252,6 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>Please enter no more than %1 characters.</source>
-        <translation>請輸入不超過 %1 個字元。</translation>
-    </message>
-    <message>
-        <source>Please enter a path of no more than %1 bytes.</source>
-        <translation>請輸入不超過 %1 個位元組的路徑。</translation>
-    </message>
-    <message>
-        <source>Please enter an integer between %1 and %2.</source>
-        <translation>請輸入介於 %1 和 %2 之間的整數。</translation>
-    </message>
-    <message>
         <source>This editor is not available yet.</source>
         <translation>此編輯器尚未提供。</translation>
     </message>
@@ -304,12 +260,16 @@
         <translation>路徑「%1」超過 %2 個位元組，請選擇較短的路徑。</translation>
     </message>
     <message>
-        <source>Cannot write &quot;%1&quot;: %2</source>
-        <translation>無法寫入「%1」：%2</translation>
+        <source>Browse for local dir</source>
+        <translation>Browse for local dir</translation>
     </message>
     <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>無法讀取「%1」：%2</translation>
+        <source>Port OK</source>
+        <translation>Port OK</translation>
+    </message>
+    <message>
+        <source>Port USED</source>
+        <translation>Port USED</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,6 @@
 #include "wizard/users/ByteListModel.h"
 
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 
 namespace ftpd {
 

@@ -1,7 +1,7 @@
 #include "wizard/users/UserFilePrompts.h"
 
 #include "models/LocateDataFile.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/WizardTexts.h"
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "wizard/app/Artwork.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/Prompts.h"
@@ -119,7 +119,7 @@ CUserManagerDlg::CUserManagerDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), model_(context.state) {
     setObjectName(QStringLiteral("CUserManagerDlg"));
     setWindowIcon(Artwork::ProgramIcon());
-    setWindowTitle(UsersTr("User Management Dialog"));
+    setWindowTitle(UsersTr::tr("User Management Dialog"));
     buildControls();
     connectCommands();
     present(model_.Initialise());
@@ -133,21 +133,21 @@ CUserManagerDlg::~CUserManagerDlg() {
 void CUserManagerDlg::buildControls() {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("IDR_USERMENU"));
-    QMenu* file = menuBar_->addMenu(UsersTr("File (&F)"));
+    QMenu* file = menuBar_->addMenu(UsersTr::tr("File (&F)"));
     file->setObjectName(QStringLiteral("IDM_FILE"));
     const struct {
         int id;
         const char* text;
-    } items[] = {{32775, QT_TRANSLATE_NOOP("users", "Open (&O)")},
-                 {32776, QT_TRANSLATE_NOOP("users", "New (&N)")},
-                 {32777, QT_TRANSLATE_NOOP("users", "Save (&S)")},
-                 {32778, QT_TRANSLATE_NOOP("users", "Save as ..(&A)")}};
+    } items[] = {{32775, QT_TRANSLATE_NOOP("UsersTr", "Open (&O)")},
+                 {32776, QT_TRANSLATE_NOOP("UsersTr", "New (&N)")},
+                 {32777, QT_TRANSLATE_NOOP("UsersTr", "Save (&S)")},
+                 {32778, QT_TRANSLATE_NOOP("UsersTr", "Save as ..(&A)")}};
     for (const auto& item : items) {
-        QAction* action = file->addAction(UsersTr(item.text));
+        QAction* action = file->addAction(UsersTr::tr(item.text));
         action->setObjectName(ControlName(item.id));
     }
 
-    auto* frame = new QGroupBox(UsersTr("User account management"), this);
+    auto* frame = new QGroupBox(UsersTr::tr("User account management"), this);
     frame->setObjectName(QStringLiteral("IDC_STATIC_FRAME"));
 
     // Created in reading order, which is also the tab order.
@@ -155,11 +155,11 @@ void CUserManagerDlg::buildControls() {
     password_ = new QLineEdit(frame);
     SetControlId(password_, 1003);
     password_->setEchoMode(QLineEdit::Password);
-    auto* addUser = Button(1006, UsersTr("add user"), frame);
+    auto* addUser = Button(1006, UsersTr::tr("add user"), frame);
     groups_ = SortedBox(kGroupBox, groupsModel_, frame);
     note_ = new QLineEdit(frame);
     SetControlId(note_, 1004);
-    auto* delUser = Button(1007, UsersTr("del user"), frame);
+    auto* delUser = Button(1007, UsersTr::tr("del user"), frame);
     QStringList levels;
     for (const char* name : kLevelNames) levels << QString::fromLatin1(name);
     level_ = FixedBox(1040, levels, frame);
@@ -167,10 +167,10 @@ void CUserManagerDlg::buildControls() {
     for (const LanguageChoice& choice : kLanguageChoices)
         languages << QString::fromLatin1(choice.shown);
     language_ = FixedBox(1048, languages, frame);
-    auto* updateUser = Button(1008, UsersTr("update user"), frame);
+    auto* updateUser = Button(1008, UsersTr::tr("update user"), frame);
 
-    accountAllowed_ = Check(1001, UsersTr("Allow FTP account"), frame);
-    ipCheckingDisabled_ = Check(1016, UsersTr("disable IP checking"), frame);
+    accountAllowed_ = Check(1001, UsersTr::tr("Allow FTP account"), frame);
+    ipCheckingDisabled_ = Check(1016, UsersTr::tr("disable IP checking"), frame);
     const struct {
         int checkId;
         const char* check;
@@ -178,19 +178,19 @@ void CUserManagerDlg::buildControls() {
         int spinId;
         const char* unit;
     } limits[] = {
-        {1011, QT_TRANSLATE_NOOP("users", "DL speed limit"), 1019, 1044, "kb/s"},
-        {1012, QT_TRANSLATE_NOOP("users", "UL speed limit"), 1020, 1043, "kb/s"},
-        {1013, QT_TRANSLATE_NOOP("users", "Ratio 1:"), 1021, 1045, nullptr},
-        {1014, QT_TRANSLATE_NOOP("users", "Max logins amount"), 1022, 1046,
-         QT_TRANSLATE_NOOP("users", "time")},
+        {1011, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), 1019, 1044, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {1012, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), 1020, 1043, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {1013, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), 1021, 1045, nullptr},
+        {1014, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), 1022, 1046,
+         QT_TRANSLATE_NOOP("UsersTr", "time")},
     };
     std::array<QLabel*, 4> units{};
     for (std::size_t i = 0; i < std::size(limits); ++i) {
-        limitOn_[i] = Check(limits[i].checkId, UsersTr(limits[i].check), frame);
+        limitOn_[i] = Check(limits[i].checkId, UsersTr::tr(limits[i].check), frame);
         limit_[i] = new UnsignedSpinBox(frame);
         SetControlId(limit_[i], limits[i].boxId, limitOn_[i]->text());
         limit_[i]->setProperty("spinButtonId", limits[i].spinId);
-        if (limits[i].unit != nullptr) units[i] = new QLabel(UsersTr(limits[i].unit), frame);
+        if (limits[i].unit != nullptr) units[i] = new QLabel(UsersTr::tr(limits[i].unit), frame);
     }
     // The spin buttons of the two speed limits run from 1 to 5000; those of the ratio and
     // of the logins get a range that a real account might use.
@@ -204,22 +204,22 @@ void CUserManagerDlg::buildControls() {
     downloaded_ = new QLineEdit(frame);
     SetControlId(downloaded_, 1005);
     addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
-    auto* addAddress = Button(1009, UsersTr("Add"), frame);
-    auto* delAddress = Button(1010, UsersTr("Del"), frame);
+    auto* addAddress = Button(1009, UsersTr::tr("Add"), frame);
+    auto* delAddress = Button(1010, UsersTr::tr("Del"), frame);
 
-    auto* okButton = new QPushButton(UsersTr("OK"), this);
+    auto* okButton = new QPushButton(UsersTr::tr("OK"), this);
     SetControlId(okButton, 1, okButton->text());
     okButton->setDefault(true);
 
-    auto* nameLabel = Label(UsersTr("Name:"), users_, frame);
-    auto* passwordLabel = Label(UsersTr("Password:"), password_, frame);
-    auto* noteLabel = Label(UsersTr("Note:"), note_, frame, 1029);
-    auto* groupLabel = Label(UsersTr("Group:"), groups_, frame);
-    auto* levelLabel = Label(UsersTr("Level:"), level_, frame, 1027);
-    auto* languageLabel = Label(UsersTr("Language:"), language_, frame);
-    auto* uploadedLabel = Label(UsersTr("Uploaded"), uploaded_, frame);
-    auto* downloadedLabel = Label(UsersTr("Download"), downloaded_, frame);
-    auto* allowLabel = Label(UsersTr("Allow IP"), addresses_, frame, 1041);
+    auto* nameLabel = Label(UsersTr::tr("Name:"), users_, frame);
+    auto* passwordLabel = Label(UsersTr::tr("Password:"), password_, frame);
+    auto* noteLabel = Label(UsersTr::tr("Note:"), note_, frame, 1029);
+    auto* groupLabel = Label(UsersTr::tr("Group:"), groups_, frame);
+    auto* levelLabel = Label(UsersTr::tr("Level:"), level_, frame, 1027);
+    auto* languageLabel = Label(UsersTr::tr("Language:"), language_, frame);
+    auto* uploadedLabel = Label(UsersTr::tr("Uploaded"), uploaded_, frame);
+    auto* downloadedLabel = Label(UsersTr::tr("Download"), downloaded_, frame);
+    auto* allowLabel = Label(UsersTr::tr("Allow IP"), addresses_, frame, 1041);
 
     // The user, group and level boxes on the left, password, note and language to their
     // right, the user buttons at the right edge.
@@ -291,13 +291,13 @@ void CUserManagerDlg::buildControls() {
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     AttachTooltip(levelLabel,
-                  UsersTr("user's level , choose the proper one for the user , the guest can not "
+                  UsersTr::tr("user's level , choose the proper one for the user , the guest can not "
                           "perform any special commands and the root can do anything"));
-    AttachTooltip(noteLabel, UsersTr("this can be empty"));
+    AttachTooltip(noteLabel, UsersTr::tr("this can be empty"));
     AttachTooltip(allowLabel,
-                  UsersTr("the IP or IP range that is allowed to connect to this server , please "
+                  UsersTr::tr("the IP or IP range that is allowed to connect to this server , please "
                           "input full IP or partial ( ex: 140.141.41. )"));
-    AttachTooltip(limit_[2], UsersTr("if you set the ratio to 1:3 that means by uploading 1kb "
+    AttachTooltip(limit_[2], UsersTr::tr("if you set the ratio to 1:3 that means by uploading 1kb "
                                      "the user can download 3kb"));
 
     connect(addUser, &QPushButton::clicked, this, [this] { present(model_.AddUser(form())); });
@@ -366,7 +366,7 @@ void CUserManagerDlg::present(const UserManagerOutcome& outcome) {
     syncBoxes(!outcome.showValues);
     if (outcome.showValues) showValues();
     const std::string& title = model_.WindowTitle();
-    setWindowTitle(title.empty() ? UsersTr("User Management Dialog") : FromBytes(title));
+    setWindowTitle(title.empty() ? UsersTr::tr("User Management Dialog") : FromBytes(title));
     report(outcome);
 }
 
@@ -429,7 +429,7 @@ void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
     case Message::None:
         return;
     case Message::UserNameEmpty:
-        Prompts::Message(this, ErrorCaption(), UsersTr("username is empty , can not proceed"));
+        Prompts::Message(this, ErrorCaption(), UserNameEmptyText());
         return;
     case Message::BadValue:
         Prompts::Message(this, ErrorCaption(), FormatProblemText(*outcome.problem),
@@ -450,7 +450,8 @@ void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
         return;
     case Message::LongLine:
         Prompts::Message(this, outcome.warning ? WarningCaption() : ErrorCaption(),
-                         LongLineText(*outcome.longLine, !outcome.warning), QMessageBox::Warning);
+                         LongLineText(*outcome.longLine, outcome.warning ? LongLineUse::ShownInPieces
+                                                                     : LongLineUse::Refused), QMessageBox::Warning);
         return;
     }
 }

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "wizard/app/Artwork.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/Prompts.h"
@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
 
 CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, 142, parent), model_(context.state, FolderOf(context)) {
-    setWindowTitle(UsersTr("server configuration wizard - users and groups"));
+    setWindowTitle(UsersTr::tr("server configuration wizard - users and groups"));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("IDB_139"));
@@ -55,12 +55,12 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* intro = WrappedText(
-        UsersTr("SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
+        UsersTr::tr("SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
                 "require Windows NT's security system and it can provide its own user and group "
                 "security system ."),
         QStringLiteral("IDC_STATIC_INTRO"), this);
     auto* now = WrappedText(
-        UsersTr("Now you can add / delete / change users and groups for your FTP servers , and "
+        UsersTr::tr("Now you can add / delete / change users and groups for your FTP servers , and "
                 "if you have already setup some users and groups you can skip this step and "
                 "click the Next directly"),
         QStringLiteral("IDC_STATIC_NOW"), this);
@@ -69,17 +69,17 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     SetControlId(path_, 1002);
     // Shown until the page opens and takes its own path (see exec()).
     path_->setText(FromBytes(context.state.userFilePath));
-    auto* pathLabel = new QLabel(UsersTr("Now using:"), this);
+    auto* pathLabel = new QLabel(UsersTr::tr("Now using:"), this);
     LabelControl(pathLabel, path_);
     auto* browse = Button(1012, QStringLiteral("..."), this);
-    browse->setAccessibleName(UsersTr("Browse for a users file"));
+    browse->setAccessibleName(UsersTr::tr("Browse for a users file"));
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 28);
-    auto* setup = Button(1006, UsersTr("setup users and groups "), this);
+    auto* setup = Button(1006, UsersTr::tr("setup users and groups "), this);
 
-    auto* next = Button(1, UsersTr("Next"), this);
+    auto* next = Button(1, UsersTr::tr("Next"), this);
     next->setDefault(true);
-    auto* back = Button(2, UsersTr("Back"), this);
-    auto* cancel = Button(1038, UsersTr("Cancel"), this);
+    auto* back = Button(2, UsersTr::tr("Back"), this);
+    auto* cancel = Button(1038, UsersTr::tr("Cancel"), this);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);

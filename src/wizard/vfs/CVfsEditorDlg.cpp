@@ -22,7 +22,7 @@
 #include "models/LocateDataFile.h"
 #include "models/WizardState.h"
 #include "wizard/app/Artwork.h"
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
@@ -110,7 +110,7 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName(DialogName(kDialogId));
     setWindowIcon(Artwork::ProgramIcon());
-    setWindowTitle(VfsTr("server configuration wizard - virtual file system"));
+    setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system"));
     setSizeGripEnabled(true);
     prompts_ = std::make_unique<ChooserPrompts>(this, context_.state);
     std::filesystem::path folder = context_.currentDirectory ? context_.currentDirectory()
@@ -150,7 +150,7 @@ void CVfsEditorDlg::setFileMode(bool on) {
 
 void CVfsEditorDlg::BuildControls() {
     auto* menuBar = new QMenuBar(this);
-    QMenu* fileMenu = menuBar->addMenu(VfsTr("File (&F)"));
+    QMenu* fileMenu = menuBar->addMenu(VfsTr::tr("File (&F)"));
     fileMenu->setObjectName(QStringLiteral("FileMenu"));
     const auto addCommand = [&](int id, const QString& text, QKeySequence::StandardKey key,
                                 void (CVfsEditorDlg::*slot)()) {
@@ -159,13 +159,13 @@ void CVfsEditorDlg::BuildControls() {
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
     };
-    addCommand(32771, VfsTr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
-    addCommand(32774, VfsTr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
-    addCommand(32773, VfsTr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
-    addCommand(32772, VfsTr("Save as ..(&A)"), QKeySequence::SaveAs, &CVfsEditorDlg::saveFileAs);
+    addCommand(32771, VfsTr::tr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
+    addCommand(32774, VfsTr::tr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
+    addCommand(32773, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
+    addCommand(32772, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs, &CVfsEditorDlg::saveFileAs);
 
     // The mount points: list, buttons and the fields of one line.
-    auto* settings = new QGroupBox(VfsTr("physical and virtual directories mount points settings"),
+    auto* settings = new QGroupBox(VfsTr::tr("physical and virtual directories mount points settings"),
                                    this);
     settings->setObjectName(QStringLiteral("MountPointsGroup"));
     mountList_ = new QListView(settings);
@@ -176,9 +176,9 @@ void CVfsEditorDlg::BuildControls() {
     mountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mountList_->setMinimumHeight(140);
     mountList_->setMinimumWidth(300);
-    auto* add = Button(1013, VfsTr("Add"), settings);
-    auto* remove = Button(1014, VfsTr("Delete"), settings);
-    auto* update = Button(1016, VfsTr("Update"), settings);
+    auto* add = Button(1013, VfsTr::tr("Add"), settings);
+    auto* remove = Button(1014, VfsTr::tr("Delete"), settings);
+    auto* update = Button(1016, VfsTr::tr("Update"), settings);
     connect(add, &QPushButton::clicked, this, [this] {
         Run([this] { return model_->Add(ReadControls()); });
     });
@@ -195,11 +195,11 @@ void CVfsEditorDlg::BuildControls() {
     listRow->addWidget(mountList_, 1);
     listRow->addLayout(listButtons);
 
-    auto* physicalLabel = Label(VfsTr("physical path of mount point :"), settings);
+    auto* physicalLabel = Label(VfsTr::tr("physical path of mount point :"), settings);
     physicalPath_ = new QLineEdit(settings);
     SetControlId(physicalPath_, 1003);
     LabelControl(physicalLabel, physicalPath_);
-    auto* browse = Button(1007, VfsTr("..."), settings);
+    auto* browse = Button(1007, VfsTr::tr("..."), settings);
     browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     browse->setAccessibleName(QStringLiteral("Browse for local dir"));
     connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::ChooseFolder);
@@ -207,7 +207,7 @@ void CVfsEditorDlg::BuildControls() {
     physicalRow->addWidget(physicalPath_, 1);
     physicalRow->addWidget(browse);
 
-    auto* virtualLabel = Label(VfsTr("virtual path of mount point :"), settings);
+    auto* virtualLabel = Label(VfsTr::tr("virtual path of mount point :"), settings);
     virtualPath_ = new QLineEdit(settings);
     SetControlId(virtualPath_, 1004);
     LabelControl(virtualLabel, virtualPath_);
@@ -229,16 +229,16 @@ void CVfsEditorDlg::BuildControls() {
     };
     auto* userColumn = new QVBoxLayout;
     auto* groupColumn = new QVBoxLayout;
-    ownerUser_ = ownerBox(1031, ownerUsersModel_, VfsTr("owner user"), userColumn);
-    ownerGroup_ = ownerBox(1032, ownerGroupsModel_, VfsTr("owner group"), groupColumn);
+    ownerUser_ = ownerBox(1031, ownerUsersModel_, VfsTr::tr("owner user"), userColumn);
+    ownerGroup_ = ownerBox(1032, ownerGroupsModel_, VfsTr::tr("owner group"), groupColumn);
     auto* ownerRow = new QHBoxLayout;
     ownerRow->addLayout(userColumn, 1);
     ownerRow->addLayout(groupColumn, 1);
 
     auto* permissionGrid = new QGridLayout;
-    const std::array<QString, 3> classNames = {VfsTr("owner"), VfsTr("same group users"),
-                                               VfsTr("other group users")};
-    const std::array<QString, 3> flagNames = {VfsTr("R"), VfsTr("W"), VfsTr("X")};
+    const std::array<QString, 3> classNames = {VfsTr::tr("owner"), VfsTr::tr("same group users"),
+                                               VfsTr::tr("other group users")};
+    const std::array<QString, 3> flagNames = {VfsTr::tr("R"), VfsTr::tr("W"), VfsTr::tr("X")};
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
         auto* label = Label(classNames[userClass], settings);
         SetControlId(label, kClassLabelIds[userClass]);
@@ -253,7 +253,7 @@ void CVfsEditorDlg::BuildControls() {
         }
     }
     permissionGrid->setColumnStretch(4, 1);
-    inherit_ = new QCheckBox(VfsTr("child directories inherit parent permissions"), settings);
+    inherit_ = new QCheckBox(VfsTr::tr("child directories inherit parent permissions"), settings);
     SetControlId(inherit_, 1011, inherit_->text());
 
     auto* settingsLayout = new QVBoxLayout(settings);
@@ -267,7 +267,7 @@ void CVfsEditorDlg::BuildControls() {
     settingsLayout->addWidget(inherit_);
 
     // Beside it, the tree the clients will see.
-    auto* treeGroup = new QGroupBox(VfsTr("the virtual file system as clients see it"), this);
+    auto* treeGroup = new QGroupBox(VfsTr::tr("the virtual file system as clients see it"), this);
     treeGroup->setObjectName(QStringLiteral("VfsTreeGroup"));
     tree_ = new QTreeView(treeGroup);
     tree_->setObjectName(QStringLiteral("VfsTree"));
@@ -300,10 +300,10 @@ void CVfsEditorDlg::BuildControls() {
     body->addWidget(settings, 3);
     body->addWidget(treeGroup, 4);
 
-    auto* ok = new QPushButton(VfsTr("Ok"), this);
-    SetControlId(ok, 1, VfsTr("Ok"));
+    auto* ok = new QPushButton(VfsTr::tr("Ok"), this);
+    SetControlId(ok, 1, VfsTr::tr("Ok"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(VfsTr("Cancel", "editor"), this);
+    auto* cancel = new QPushButton(VfsTr::tr("Cancel", "editor"), this);
     SetControlId(cancel, 1006, cancel->text());
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -333,18 +333,18 @@ void CVfsEditorDlg::BuildControls() {
 void CVfsEditorDlg::AttachTooltips() {
     for (const int id : kClassLabelIds) {
         AttachTooltip(FindControl(this, id),
-                      VfsTr("the below 3 check boxes are the permissions of the owner of this "
+                      VfsTr::tr("the below 3 check boxes are the permissions of the owner of this "
                             "virtual directory"));
     }
     const std::array<QString, 3> flagTips = {
-        VfsTr("allows downloading files and reading directory lists from this directory"),
-        VfsTr("allows uploading files and making directories under this directory"),
-        VfsTr("allows deleting , renaming and overwriting files under this directory"),
+        VfsTr::tr("allows downloading files and reading directory lists from this directory"),
+        VfsTr::tr("allows uploading files and making directories under this directory"),
+        VfsTr::tr("allows deleting , renaming and overwriting files under this directory"),
     };
     for (const auto& row : permissionBoxes_) {
         for (std::size_t flag = 0; flag < 3; ++flag) AttachTooltip(row[flag], flagTips[flag]);
     }
-    AttachTooltip(inherit_, VfsTr("if checked , the child paths under this path will inherit "
+    AttachTooltip(inherit_, VfsTr::tr("if checked , the child paths under this path will inherit "
                                   "the permissions of this directory"));
 }
 
@@ -463,7 +463,7 @@ void CVfsEditorDlg::ShowModel() {
         selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
     }
 
-    QString title = VfsTr("server configuration wizard - virtual file system");
+    QString title = VfsTr::tr("server configuration wizard - virtual file system");
     const std::string path = model_->TitlePath();
     if (!path.empty()) title += QStringLiteral(" - ") + FromBytes(path);
     setWindowTitle(title);

@@ -35,7 +35,7 @@ QPushButton* Button(int id, const QString& text, QWidget* parent) {
 
 CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, kDialogId, parent), model_(context.state) {
-    setWindowTitle(VfsTr("server configuration wizard - virtual file system", "page"));
+    setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system", "page"));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("IDB_139"));
@@ -43,21 +43,21 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* about = Text(
-        VfsTr("     SORREL FTP SERVER has built in virtual file system that can mount multiple "
+        VfsTr::tr("     SORREL FTP SERVER has built in virtual file system that can mount multiple "
               "disk drives or directories in different drives into a single view of virtual file "
               "system , which can make your FTP server more organized and more secured ."),
         this, "VfsIntroText");
     auto* now = Text(
-        VfsTr("      Now you have set the root directory of your virtual file system with default "
+        VfsTr::tr("      Now you have set the root directory of your virtual file system with default "
               "permissions , if you wish to configure it or add more mount points please click "
               "the following button"),
         this, "VfsRootText");
-    auto* editor = Button(1006, VfsTr("setup my virtual file system"), this);
+    auto* editor = Button(1006, VfsTr::tr("setup my virtual file system"), this);
     editor->setAutoDefault(true);  // Enter opens the editor while the button has the focus
 
-    auto* cancel = Button(1038, VfsTr("Cancel", "page"), this);
-    auto* back = Button(3, VfsTr("Back"), this);
-    auto* nextButton = Button(2, VfsTr("Next"), this);
+    auto* cancel = Button(1038, VfsTr::tr("Cancel", "page"), this);
+    auto* back = Button(3, VfsTr::tr("Back"), this);
+    auto* nextButton = Button(2, VfsTr::tr("Next"), this);
     cancel->setAutoDefault(false);
     back->setAutoDefault(false);
     nextButton->setDefault(true);

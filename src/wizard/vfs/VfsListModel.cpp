@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 
 namespace ftpd {
 namespace {

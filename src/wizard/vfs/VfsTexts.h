@@ -2,19 +2,14 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "models/VfsMessage.h"
+#include "texts/ModelTexts.h"  // the words of the models' results, shared with ftpdconf
 
 namespace ftpd {
 
-// The virtual file system module's texts: translation context "vfs", the English text as
-// source. `which` tells apart the one English text that has two Chinese forms.
-inline QString VfsTr(const char* english, const char* which = nullptr) {
-    return QCoreApplication::translate("vfs", english, which);
-}
-
-QString VfsMessageText(VfsMessage message);
-// The sentence for a notice, and the caption of its message box.
-QString NoticeText(const VfsNotice& notice);
-QString NoticeCaption(const VfsNotice& notice);
+// The virtual file system module's texts: translation context VfsTr, the English text as
+// source; the disambiguation tells apart the one English text that has two Chinese forms.
+struct VfsTr {
+    Q_DECLARE_TR_FUNCTIONS(VfsTr)
+};
 
 }  // namespace ftpd

@@ -7,7 +7,7 @@
 #include <QFontDatabase>
 #include <QStyle>
 
-#include "wizard/app/Bytes.h"
+#include "texts/Bytes.h"
 #include "wizard/vfs/VfsTexts.h"
 
 namespace ftpd {
@@ -18,47 +18,47 @@ int Row(std::size_t row) {
 }
 
 QString NameText(const VfsTreeRow& row) {
-    if (row.name.empty()) return VfsTr("(no virtual path)");
+    if (row.name.empty()) return VfsTr::tr("(no virtual path)");
     return FromBytes(row.name);
 }
 
 QString PhysicalText(const VfsTreeRow& row) {
     QString text = FromBytes(row.physicalFolder);
-    if (row.physicalMissing) text += VfsTr(" (does not exist)");
+    if (row.physicalMissing) text += VfsTr::tr(" (does not exist)");
     return text;
 }
 
 QString InheritText(const VfsTreeRow& row) {
     if (row.mountLines == 0) return {};
-    return row.inherits ? VfsTr("yes") : VfsTr("no");
+    return row.inherits ? VfsTr::tr("yes") : VfsTr::tr("no");
 }
 
 QString ToolTip(const VfsTreeRow& row, int column) {
     switch (column) {
     case VfsTreeItemModel::NameColumn:
         if (row.notFullPath) {
-            return VfsTr("not a full virtual path: it does not begin with /, so clients cannot "
+            return VfsTr::tr("not a full virtual path: it does not begin with /, so clients cannot "
                          "reach it");
         }
         if (row.mountLines > 1) {
-            return VfsTr("%1 mount lines place a folder here; the first one in the list is shown")
+            return VfsTr::tr("%1 mount lines place a folder here; the first one in the list is shown")
                 .arg(row.mountLines);
         }
-        if (row.mountLines == 0) return VfsTr("a directory on the way to a mount point");
+        if (row.mountLines == 0) return VfsTr::tr("a directory on the way to a mount point");
         return FromBytes(row.virtualPath);
     case VfsTreeItemModel::PhysicalColumn:
-        if (row.physicalMissing) return VfsTr("the physical folder does not exist");
-        if (row.physicalDerived) return VfsTr("a folder inside the mount point above");
+        if (row.physicalMissing) return VfsTr::tr("the physical folder does not exist");
+        if (row.physicalDerived) return VfsTr::tr("a folder inside the mount point above");
         return {};
     case VfsTreeItemModel::PermissionsColumn:
         if (row.permissionsUnreadable) {
-            return VfsTr("the permission field cannot be read: it must begin with three digits");
+            return VfsTr::tr("the permission field cannot be read: it must begin with three digits");
         }
-        if (row.permissionsInherited) return VfsTr("inherited from the mount point above");
+        if (row.permissionsInherited) return VfsTr::tr("inherited from the mount point above");
         if (row.mountLines == 0 && row.permissions.empty() && !row.physicalFolder.empty()) {
-            return VfsTr("the mount point above does not pass its permissions on");
+            return VfsTr::tr("the mount point above does not pass its permissions on");
         }
-        return VfsTr("R read, W write, X delete: owner, same group users, other group users");
+        return VfsTr::tr("R read, W write, X delete: owner, same group users, other group users");
     default:
         return {};
     }
@@ -158,15 +158,15 @@ QVariant VfsTreeItemModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case NameColumn: return VfsTr("virtual path");
-        case PhysicalColumn: return VfsTr("physical path");
-        case PermissionsColumn: return VfsTr("owner / group / others");
-        case InheritColumn: return VfsTr("inherit");
+        case NameColumn: return VfsTr::tr("virtual path");
+        case PhysicalColumn: return VfsTr::tr("physical path");
+        case PermissionsColumn: return VfsTr::tr("owner / group / others");
+        case InheritColumn: return VfsTr::tr("inherit");
         default: return {};
         }
     }
     if (role == Qt::ToolTipRole && section == PermissionsColumn) {
-        return VfsTr("R read, W write, X delete: owner, same group users, other group users");
+        return VfsTr::tr("R read, W write, X delete: owner, same group users, other group users");
     }
     return {};
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "wizard/app/UiLanguage.h"
+#include "texts/UiLanguage.h"
 
 namespace ftpd::test {
 

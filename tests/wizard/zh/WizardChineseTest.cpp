@@ -6,7 +6,7 @@
 
 #include "GuiTest.h"
 #include "wizard/app/Tooltip.h"
-#include "wizard/app/UiLanguage.h"
+#include "texts/UiLanguage.h"
 #include "wizard/app/WelcomeDlg.h"
 #include "wizard/pages/BasicOptionsDlg.h"
 #include "wizard/pages/FinishDlg.h"

@@ -9,10 +9,10 @@ namespace ftpd {
 // tag; English otherwise.
 bool PrefersTraditionalChinese(const QStringList& uiLanguages);
 
-// Loads every module's catalogue (":/i18n/*_zh_TW.qm") and Qt's own, when the system's UI
+// Loads every catalogue linked in (":/i18n/*_zh_TW.qm") and Qt's own, when the system's UI
 // language asks for Chinese. Returns whether Chinese was chosen.
 bool InstallTranslators(QCoreApplication& app);
-// The same with the language given, for the screenshot tool; removes earlier ones first.
+// The same with the language given (the screenshot tool, ftpdconf); removes earlier ones.
 void InstallTranslators(QCoreApplication& app, bool chinese);
 
 }  // namespace ftpd

@@ -1,4 +1,4 @@
-#include "wizard/app/UiLanguage.h"
+#include "texts/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,1107 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>CliTr</name>
+    <message>
+        <source>The users and groups file (*.user); by default the one *.user file of the current folder</source>
+        <translation>使用者與群組設定檔 (*.user)；預設為目前資料夾中唯一的 *.user 檔</translation>
+    </message>
+    <message>
+        <source>The IP allowing file (*.allow); by default the one *.allow file of the current folder</source>
+        <translation>IP連線許可設定檔 (*.allow)；預設為目前資料夾中唯一的 *.allow 檔</translation>
+    </message>
+    <message>
+        <source>%1 may connect from %2 already; nothing was written
+</source>
+        <translation>%1 已可由 %2 連線；沒有寫入任何資料
+</translation>
+    </message>
+    <message>
+        <source>the address is empty</source>
+        <translation>位址是空的</translation>
+    </message>
+    <message>
+        <source>%1 may connect from %2 (written to %3)
+</source>
+        <translation>%1 可由 %2 連線 (已寫入 %3)
+</translation>
+    </message>
+    <message>
+        <source>%1 is an entry of its own in %2, listed under every user; it is not removed for one user</source>
+        <translation>%1 是 %2 中適用所有使用者的獨立項目；不會只為一位使用者移除</translation>
+    </message>
+    <message>
+        <source>%1 has no address %2 in %3</source>
+        <translation>%3 中 %1 沒有位址 %2</translation>
+    </message>
+    <message>
+        <source>%1 may no longer connect from %2 (written to %3)
+</source>
+        <translation>%1 不再可由 %2 連線 (已寫入 %3)
+</translation>
+    </message>
+    <message>
+        <source>(every user)</source>
+        <translation>(所有使用者)</translation>
+    </message>
+    <message>
+        <source>Add, delete and list the addresses users may connect from</source>
+        <translation>新增、刪除及列出使用者准許連線的位址</translation>
+    </message>
+    <message>
+        <source>Let a user connect from an address: a full IPv4 address, or its leading part ending with a dot (192.52.62. for 192.52.62.*)</source>
+        <translation>准許使用者由某位址連線：完整的 IPv4 位址，或以句點結尾的位址前段 (192.52.62. 代表 192.52.62.*)</translation>
+    </message>
+    <message>
+        <source>A user of the users file</source>
+        <translation>使用者與群組設定檔中的使用者</translation>
+    </message>
+    <message>
+        <source>The address</source>
+        <translation>位址</translation>
+    </message>
+    <message>
+        <source>Remove an address from a user</source>
+        <translation>移除使用者的准許位址</translation>
+    </message>
+    <message>
+        <source>List the addresses of one user (sorted, entries for every user included), or every entry of the file</source>
+        <translation>列出某使用者的准許位址 (已排序，含適用所有使用者的項目)，或列出檔案中的所有項目</translation>
+    </message>
+    <message>
+        <source>Print as JSON</source>
+        <translation>以 JSON 格式輸出</translation>
+    </message>
+    <message>
+        <source>%1: no findings
+</source>
+        <translation>%1：沒有發現問題
+</translation>
+    </message>
+    <message>
+        <source>Check a definition file and the virtual file system, users and IP allowing files it names for what the FTP server would trip on</source>
+        <translation>檢查主設定檔及其指定的虛擬檔案系統、使用者與群組、IP准許設定檔中會讓FTP伺服器出錯的內容</translation>
+    </message>
+    <message>
+        <source>The server definition file (*.ftpd)</source>
+        <translation>伺服器主設定檔 (*.ftpd)</translation>
+    </message>
+    <message>
+        <source>Print the findings as JSON</source>
+        <translation>以 JSON 格式輸出檢查結果</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when nothing was found, 1 with findings, 2 on a usage error. Relative file names in the definition are taken from its folder.</source>
+        <translation>結束狀態：沒有發現問題為 0，有問題為 1，用法錯誤為 2。主設定檔中的相對檔名以主設定檔所在的資料夾為準。</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is %3 bytes long; at most %4</source>
+        <translation>%1 &quot;%2&quot; 長 %3 位元組；最多 %4 位元組</translation>
+    </message>
+    <message>
+        <source>the user record has %1 fields, not 14</source>
+        <translation>使用者記錄有 %1 個欄位，而不是 14 個</translation>
+    </message>
+    <message>
+        <source>the user record has %1 fields, not 14: a &quot;:&quot; inside a field?</source>
+        <translation>使用者記錄有 %1 個欄位，而不是 14 個：欄位中含有 &quot;:&quot;？</translation>
+    </message>
+    <message>
+        <source>the user name is empty</source>
+        <translation>使用者名稱是空的</translation>
+    </message>
+    <message>
+        <source>user %1 repeats line %2; readers take the first record</source>
+        <translation>使用者 %1 與第 %2 行重複；讀取時只採用第一筆記錄</translation>
+    </message>
+    <message>
+        <source>the user name &quot;%1&quot; holds &quot;@&quot;</source>
+        <translation>使用者名稱 &quot;%1&quot; 含有 &quot;@&quot;</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>group</source>
+        <translation>群組</translation>
+    </message>
+    <message>
+        <source>field %1 (%2) is not a whole number: &quot;%3&quot;</source>
+        <translation>第 %1 欄 (%2) 不是整數：&quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>level &quot;%1&quot; is not 0 to 4</source>
+        <translation>等級 &quot;%1&quot; 不在 0 至 4 之間</translation>
+    </message>
+    <message>
+        <source>language &quot;%1&quot; is not default, eng, cht or jpn</source>
+        <translation>語言 &quot;%1&quot; 不是 default、eng、cht 或 jpn</translation>
+    </message>
+    <message>
+        <source>the mount line has %1 fields, not 6</source>
+        <translation>連結點設定有 %1 個欄位，而不是 6 個</translation>
+    </message>
+    <message>
+        <source>the mount line has %1 fields, not 6: a &quot;|&quot; inside a path?</source>
+        <translation>連結點設定有 %1 個欄位，而不是 6 個：路徑中含有 &quot;|&quot;？</translation>
+    </message>
+    <message>
+        <source>the physical path is empty</source>
+        <translation>實體目錄位置是空的</translation>
+    </message>
+    <message>
+        <source>the physical folder %1 does not exist</source>
+        <translation>實體目錄 %1 不存在</translation>
+    </message>
+    <message>
+        <source>the physical path %1 is not a folder</source>
+        <translation>實體目錄位置 %1 不是目錄</translation>
+    </message>
+    <message>
+        <source>the virtual path is empty</source>
+        <translation>虛擬路徑是空的</translation>
+    </message>
+    <message>
+        <source>the virtual path &quot;%1&quot; does not begin with /</source>
+        <translation>虛擬路徑 &quot;%1&quot; 不是以 / 開頭</translation>
+    </message>
+    <message>
+        <source>the virtual path %1 repeats line %2</source>
+        <translation>虛擬路徑 %1 與第 %2 行重複</translation>
+    </message>
+    <message>
+        <source>the owner user &quot;%1&quot; is neither default nor a user of %2</source>
+        <translation>目錄擁有者 &quot;%1&quot; 既不是 default，也不是 %2 中的使用者</translation>
+    </message>
+    <message>
+        <source>the owner group &quot;%1&quot; is neither default nor a group of %2</source>
+        <translation>目錄擁有群組 &quot;%1&quot; 既不是 default，也不是 %2 中的群組</translation>
+    </message>
+    <message>
+        <source>the permission digits &quot;%1&quot; are not three digits from 0 to 7</source>
+        <translation>權限 &quot;%1&quot; 不是三個 0 至 7 的數字</translation>
+    </message>
+    <message>
+        <source>the inherit flag &quot;%1&quot; is neither r nor n; it reads as no inheritance</source>
+        <translation>繼承設定 &quot;%1&quot; 既不是 r 也不是 n；將視為不繼承</translation>
+    </message>
+    <message>
+        <source>no mount line has the virtual path / (the server&apos;s root)</source>
+        <translation>沒有任何連結點的虛擬路徑是 / (伺服器根目錄)</translation>
+    </message>
+    <message>
+        <source>the allow entry has no user name before &quot;@&quot;</source>
+        <translation>IP准許設定在 &quot;@&quot; 之前沒有使用者名稱</translation>
+    </message>
+    <message>
+        <source>the allow entry names user %1, who is not in %2</source>
+        <translation>IP准許設定指定的使用者 %1 不在 %2 中</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>位址</translation>
+    </message>
+    <message>
+        <source>the address &quot;%1&quot; is neither an IPv4 address nor its leading part ending with a dot</source>
+        <translation>位址 &quot;%1&quot; 既不是 IPv4 位址，也不是以句點結尾的位址前段</translation>
+    </message>
+    <message>
+        <source>the file has no section [FTPD]</source>
+        <translation>檔案中沒有 [FTPD] 區段</translation>
+    </message>
+    <message>
+        <source>key %1 is missing from section [FTPD]</source>
+        <translation>[FTPD] 區段缺少 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number: &quot;%2&quot;</source>
+        <translation>%1 不是整數：&quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 is %2, outside %3 to %4</source>
+        <translation>%1 為 %2，超出 %3 至 %4 的範圍</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes long; at most %3</source>
+        <translation>%1 長 %2 位元組；最多 %3 位元組</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not an IPv4 address</source>
+        <translation>%1 &quot;%2&quot; 不是 IPv4 位址</translation>
+    </message>
+    <message>
+        <source>%1 must be 0 or 1, not %2</source>
+        <translation>%1 必須是 0 或 1，而不是 %2</translation>
+    </message>
+    <message>
+        <source>TIMEOUT is %1: it must be 0 (off) or from 60 to 100000</source>
+        <translation>TIMEOUT 為 %1：必須是 0 (關閉) 或 60 至 100000</translation>
+    </message>
+    <message>
+        <source>%1 is empty: it must name a file</source>
+        <translation>%1 是空的：必須指定一個檔案</translation>
+    </message>
+    <message>
+        <source>SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address to listen on</source>
+        <translation>AUTO_CHOOSE_IP 為 0 而 SERVER_IP 是空的：伺服器沒有可接聽的位址</translation>
+    </message>
+    <message>
+        <source>the passive port range starts at %1, after its end %2</source>
+        <translation>被動模式埠號範圍的起點 %1 大於終點 %2</translation>
+    </message>
+    <message>
+        <source>LISTEN_PORT %1 lies inside the passive port range %2 to %3</source>
+        <translation>LISTEN_PORT %1 落在被動模式埠號範圍 %2 至 %3 之內</translation>
+    </message>
+    <message>
+        <source>this is not a regular file</source>
+        <translation>這不是一般檔案</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>the file cannot be read: %1</source>
+        <translation>無法讀取檔案：%1</translation>
+    </message>
+    <message>
+        <source>the line is %1 bytes long; readers take at most 511 bytes a line and split the rest off as further lines</source>
+        <translation>這一行長 %1 位元組；讀取時每行最多 511 位元組，其餘部分會被當成另外的行</translation>
+    </message>
+    <message>
+        <source>the line holds binary data (a NUL byte)</source>
+        <translation>這一行含有二進位資料 (NUL 位元組)</translation>
+    </message>
+    <message>
+        <source>standard input ended before a password was read</source>
+        <translation>標準輸入在讀到密碼之前就已結束</translation>
+    </message>
+    <message>
+        <source>cannot ask for a password: no terminal</source>
+        <translation>無法詢問密碼：沒有終端機</translation>
+    </message>
+    <message>
+        <source>no password was entered</source>
+        <translation>沒有輸入密碼</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>引號括住的欄位沒有結束</translation>
+    </message>
+    <message>
+        <source>text follows the closing quote of a field</source>
+        <translation>欄位的結束引號之後還有文字</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that is not quoted</source>
+        <translation>未以引號括住的欄位中含有引號</translation>
+    </message>
+    <message>
+        <source>%1: the path is %2 bytes long; the FTP server reads paths of at most %3 bytes</source>
+        <translation>%1：路徑長 %2 位元組；FTP伺服器只能讀取最多 %3 位元組的路徑</translation>
+    </message>
+    <message>
+        <source>no %1 file in the current folder: name one with %2</source>
+        <translation>目前的資料夾中沒有 %1 檔：請以 %2 指定</translation>
+    </message>
+    <message>
+        <source>the current folder holds %1 %2 files: choose one with %3</source>
+        <translation>目前的資料夾中有 %1 個 %2 檔：請以 %3 選擇其中一個</translation>
+    </message>
+    <message>
+        <source>--server-ip: &quot;%1&quot; is not an IPv4 address</source>
+        <translation>--server-ip：&quot;%1&quot; 不是 IPv4 位址</translation>
+    </message>
+    <message>
+        <source>%1 is not an address of this host</source>
+        <translation>%1 不是本機的位址</translation>
+    </message>
+    <message>
+        <source>--ip-check-mode: &quot;%1&quot; is not none, before-login or after-login</source>
+        <translation>--ip-check-mode：&quot;%1&quot; 不是 none、before-login 或 after-login</translation>
+    </message>
+    <message>
+        <source>the current folder holds %1 *.user files: choose one with --users-file</source>
+        <translation>目前的資料夾中有 %1 個 *.user 檔：請以 --users-file 選擇其中一個</translation>
+    </message>
+    <message>
+        <source>--mount: &quot;%1&quot; is not PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n]</source>
+        <translation>--mount：&quot;%1&quot; 不是 實體目錄|虛擬路徑[|擁有者|群組|權限數字|r 或 n]</translation>
+    </message>
+    <message>
+        <source>--mount: &quot;%1&quot; is not three digits from 0 to 7</source>
+        <translation>--mount：&quot;%1&quot; 不是三個 0 至 7 的數字</translation>
+    </message>
+    <message>
+        <source>--mount: the inherit flag &quot;%1&quot; is neither r nor n</source>
+        <translation>--mount：繼承設定 &quot;%1&quot; 既不是 r 也不是 n</translation>
+    </message>
+    <message>
+        <source>the virtual file system editor cannot start</source>
+        <translation>無法啟動虛擬檔案系統編輯器</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a group of %2</source>
+        <translation>&quot;%1&quot; 不是 %2 中的群組</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a user of %2</source>
+        <translation>&quot;%1&quot; 不是 %2 中的使用者</translation>
+    </message>
+    <message>
+        <source>--mount &quot;%1&quot; was refused</source>
+        <translation>--mount &quot;%1&quot; 被拒絕</translation>
+    </message>
+    <message>
+        <source>the virtual file system editor cannot hand over its list</source>
+        <translation>虛擬檔案系統編輯器無法交出連結點清單</translation>
+    </message>
+    <message>
+        <source>server %1 designed:
+</source>
+        <translation>已完成伺服器 %1 的設計：
+</translation>
+    </message>
+    <message>
+        <source>  definition file %1
+</source>
+        <translation>  伺服器主設定檔 %1
+</translation>
+    </message>
+    <message>
+        <source>  virtual file system file %1
+</source>
+        <translation>  虛擬檔案系統設定檔 %1
+</translation>
+    </message>
+    <message>
+        <source>  users file %1
+</source>
+        <translation>  使用者與群組設定檔 %1
+</translation>
+    </message>
+    <message>
+        <source>  IP allowing file %1
+</source>
+        <translation>  IP連線許可設定檔 %1
+</translation>
+    </message>
+    <message>
+        <source>  start-up entry in %1
+</source>
+        <translation>  啟動項目寫入 %1
+</translation>
+    </message>
+    <message>
+        <source>the current folder cannot be read: %1</source>
+        <translation>無法讀取目前的資料夾：%1</translation>
+    </message>
+    <message>
+        <source>Design a server as the wizard&apos;s five pages do, with their defaults, checks and messages, and write what Finish writes</source>
+        <translation>依照精靈五個頁面的預設值、檢查與訊息設計伺服器，並寫入與「完成」相同的檔案</translation>
+    </message>
+    <message>
+        <source>Basic options (page 1)</source>
+        <translation>基本選項 (第 1 頁)</translation>
+    </message>
+    <message>
+        <source>More options (page 2)</source>
+        <translation>進階選項 (第 2 頁)</translation>
+    </message>
+    <message>
+        <source>Files (pages 3 to 5)</source>
+        <translation>檔案 (第 3 至 5 頁)</translation>
+    </message>
+    <message>
+        <source>Server name, at most 32 characters (default SorrelFTPD32)</source>
+        <translation>伺服器名稱，最多 32 個字元 (預設 SorrelFTPD32)</translation>
+    </message>
+    <message>
+        <source>Listening port (default 21)</source>
+        <translation>埠號 (預設 21)</translation>
+    </message>
+    <message>
+        <source>Server address (default: the address of this host the page selects)</source>
+        <translation>伺服器 IP (預設：頁面所選的本機位址)</translation>
+    </message>
+    <message>
+        <source>Choose the address automatically (default on)</source>
+        <translation>自動選擇 IP (預設開啟)</translation>
+    </message>
+    <message>
+        <source>Server root directory; it must exist (required)</source>
+        <translation>伺服器根目錄；必須存在 (必填)</translation>
+    </message>
+    <message>
+        <source>Allow anonymous users (default on)</source>
+        <translation>允許匿名連線 (預設開啟)</translation>
+    </message>
+    <message>
+        <source>Limit anonymous connections (default on)</source>
+        <translation>限制同時匿名連線數 (預設開啟)</translation>
+    </message>
+    <message>
+        <source>Most anonymous connections, 1 to 65535 (default 16)</source>
+        <translation>同時匿名連線使用者上限，1 至 65535 (預設 16)</translation>
+    </message>
+    <message>
+        <source>Limit normal connections (default on)</source>
+        <translation>限制同時一般使用者連線數 (預設開啟)</translation>
+    </message>
+    <message>
+        <source>Most normal connections, 1 to 65535 (default 32)</source>
+        <translation>同時一般使用者連線上限，1 至 65535 (預設 32)</translation>
+    </message>
+    <message>
+        <source>Limit connections from one address (default on)</source>
+        <translation>限制來自同一個IP的連線數 (預設開啟)</translation>
+    </message>
+    <message>
+        <source>Most connections from one address, 1 to 65535 (default 2)</source>
+        <translation>來自同一個IP的連線上限，1 至 65535 (預設 2)</translation>
+    </message>
+    <message>
+        <source>Check client addresses: none, before-login or after-login (default none)</source>
+        <translation>檢查連線使用者IP：none、before-login 或 after-login (預設 none)</translation>
+    </message>
+    <message>
+        <source>Check the address of passive data connections (default off)</source>
+        <translation>檢查DATA連線IP範圍 (預設關閉)</translation>
+    </message>
+    <message>
+        <source>Rotate local addresses for passive connections (default off)</source>
+        <translation>在多個IP中自動選擇不同IP來給DATA連線 (預設關閉)</translation>
+    </message>
+    <message>
+        <source>Restrict passive data ports to a range (default off)</source>
+        <translation>DATA連線使用指定的埠號範圍 (預設關閉)</translation>
+    </message>
+    <message>
+        <source>First passive port (default 200; kept only with the range on)</source>
+        <translation>DATA連線埠號起點 (預設 200；只在啟用範圍時保存)</translation>
+    </message>
+    <message>
+        <source>Last passive port (default 500; kept only with the range on)</source>
+        <translation>DATA連線埠號終點 (預設 500；只在啟用範圍時保存)</translation>
+    </message>
+    <message>
+        <source>Disconnect idle users (default on)</source>
+        <translation>切斷閒置的使用者連線 (預設開啟)</translation>
+    </message>
+    <message>
+        <source>Idle seconds, 60 to 100000 (default 600; kept only with --timeout)</source>
+        <translation>閒置秒數，60 至 100000 (預設 600；只在 --timeout 時保存)</translation>
+    </message>
+    <message>
+        <source>Definition file (default: NAME.ftpd in the current folder); other sections and keys of an existing file stay</source>
+        <translation>伺服器主設定檔 (預設：目前資料夾中的 名稱.ftpd)；既有檔案的其他區段與設定保留不變</translation>
+    </message>
+    <message>
+        <source>Virtual file system file (default: NAME.vfs in the current folder)</source>
+        <translation>虛擬檔案系統設定檔 (預設：目前資料夾中的 名稱.vfs)</translation>
+    </message>
+    <message>
+        <source>Users file (default: the one *.user file of the current folder, else default.user there); its users are written back</source>
+        <translation>使用者與群組設定檔 (預設：目前資料夾中唯一的 *.user 檔，否則為該處的 default.user)；其中的使用者會被寫回</translation>
+    </message>
+    <message>
+        <source>IP allowing file the definition names (default: default.allow in the current folder)</source>
+        <translation>主設定檔所指定的IP連線許可設定檔 (預設：目前資料夾中的 default.allow)</translation>
+    </message>
+    <message>
+        <source>A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; without any, the root directory is mounted at / with 754</source>
+        <translation>連結點 實體目錄|虛擬路徑[|擁有者|群組|權限數字|r 或 n]，可重複指定；若未指定，根目錄以 754 連結到 /</translation>
+    </message>
+    <message>
+        <source>Add the server to the start-up list ftpharbor.startup (default on)</source>
+        <translation>啟動主程式時一併啟動本伺服器 (寫入 ftpharbor.startup，預設開啟)</translation>
+    </message>
+    <message>
+        <source>With --mount, the editor&apos;s own root line (755, the first user and group of the users file) stays unless a --mount names the virtual path /.</source>
+        <translation>使用 --mount 時，除非某個 --mount 指定虛擬路徑 /，否則保留編輯器自己的根目錄連結點 (755，使用者與群組設定檔中的第一個使用者與群組)。</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>用法</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>選項</translation>
+    </message>
+    <message>
+        <source>SUBCOMMAND</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>SUBCOMMANDS</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>必填</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Needs</source>
+        <translation>需要</translation>
+    </message>
+    <message>
+        <source>Excludes</source>
+        <translation>不可與下列並用</translation>
+    </message>
+    <message>
+        <source>Env</source>
+        <translation>環境變數</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>選項</translation>
+    </message>
+    <message>
+        <source>Run with --help for more information.</source>
+        <translation>請加上 --help 查看說明。</translation>
+    </message>
+    <message>
+        <source>Designs and edits the FTP server&apos;s definition, virtual file system, users and IP allowing files from the command line.</source>
+        <translation>從命令列設計與編輯FTP伺服器的主設定檔、虛擬檔案系統設定檔、使用者與群組設定檔及IP准許設定檔。</translation>
+    </message>
+    <message>
+        <source>Print this help and exit</source>
+        <translation>顯示本說明後結束</translation>
+    </message>
+    <message>
+        <source>Print the version and exit</source>
+        <translation>顯示版本後結束</translation>
+    </message>
+    <message>
+        <source>Run &quot;ftpdconf COMMAND --help&quot; for the options of a command.</source>
+        <translation>執行 &quot;ftpdconf 指令 --help&quot; 可查看該指令的選項。</translation>
+    </message>
+    <message>
+        <source>user %1 replaced in %2
+</source>
+        <translation>已在 %2 中取代使用者 %1
+</translation>
+    </message>
+    <message>
+        <source>user %1 added to %2
+</source>
+        <translation>已將使用者 %1 新增至 %2
+</translation>
+    </message>
+    <message>
+        <source>user %1 updated in %2
+</source>
+        <translation>已更新 %2 中的使用者 %1
+</translation>
+    </message>
+    <message>
+        <source>user %1 deleted from %2; the entries of the IP allowing file stay
+</source>
+        <translation>已從 %2 刪除使用者 %1；IP連線許可設定檔中的項目保留不變
+</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>name:</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>level:</source>
+        <translation>等級：</translation>
+    </message>
+    <message>
+        <source>password:</source>
+        <translation>密碼：</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(空白)</translation>
+    </message>
+    <message>
+        <source>(set)</source>
+        <translation>(已設定)</translation>
+    </message>
+    <message>
+        <source>group:</source>
+        <translation>群組：</translation>
+    </message>
+    <message>
+        <source>account allowed:</source>
+        <translation>許可 FTP 帳號：</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>download limit:</source>
+        <translation>下傳限速：</translation>
+    </message>
+    <message>
+        <source>upload limit:</source>
+        <translation>上傳限速：</translation>
+    </message>
+    <message>
+        <source>ratio:</source>
+        <translation>上下傳比例：</translation>
+    </message>
+    <message>
+        <source>maximum logins:</source>
+        <translation>最大同時連線：</translation>
+    </message>
+    <message>
+        <source>IP checking:</source>
+        <translation>IP檢查：</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>downloaded:</source>
+        <translation>已下傳：</translation>
+    </message>
+    <message>
+        <source>uploaded:</source>
+        <translation>已上傳：</translation>
+    </message>
+    <message>
+        <source>note:</source>
+        <translation>註解：</translation>
+    </message>
+    <message>
+        <source>language:</source>
+        <translation>語言：</translation>
+    </message>
+    <message>
+        <source>allowed addresses:</source>
+        <translation>准許IP：</translation>
+    </message>
+    <message>
+        <source>(account refused)</source>
+        <translation>(帳號不許可)</translation>
+    </message>
+    <message>
+        <source>Add, change, delete, show, list, import and export the users of a users and groups file</source>
+        <translation>新增、修改、刪除、顯示、列出、匯入及匯出使用者與群組設定檔中的使用者</translation>
+    </message>
+    <message>
+        <source>Add a user; a user of that name is replaced. The password comes from standard input or is asked for, never from the command line</source>
+        <translation>新增使用者；同名的使用者會被取代。密碼由標準輸入讀取或當場詢問，絕不從命令列取得</translation>
+    </message>
+    <message>
+        <source>The user name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Change the given fields of an existing user; the others stay</source>
+        <translation>修改既有使用者的指定欄位；其他欄位不變</translation>
+    </message>
+    <message>
+        <source>Delete a user; the user&apos;s entries in the IP allowing file stay</source>
+        <translation>刪除使用者；IP連線許可設定檔中該使用者的項目保留不變</translation>
+    </message>
+    <message>
+        <source>Show a user&apos;s fields and allowed addresses</source>
+        <translation>顯示使用者的各欄位與准許連線的位址</translation>
+    </message>
+    <message>
+        <source>Show the password too (it is stored in plain text)</source>
+        <translation>一併顯示密碼 (密碼以明文儲存)</translation>
+    </message>
+    <message>
+        <source>List the users, sorted ignoring letter case, with group and level</source>
+        <translation>列出使用者 (依字母排序，不分大小寫) 及其群組與等級</translation>
+    </message>
+    <message>
+        <source>row %1 (line %2): %3</source>
+        <translation>第 %1 列 (第 %2 行)：%3</translation>
+    </message>
+    <message>
+        <source>level &quot;%1&quot; is not 0 to 4, root, super, normal, guest or none</source>
+        <translation>等級 &quot;%1&quot; 不是 0 至 4、root、super、normal、guest 或 none</translation>
+    </message>
+    <message>
+        <source>language &quot;%1&quot; is not default, eng, cht, jpn or empty</source>
+        <translation>語言 &quot;%1&quot; 不是 default、eng、cht、jpn 或空白</translation>
+    </message>
+    <message>
+        <source>%1 must be 0 or 1, not &quot;%2&quot;</source>
+        <translation>%1 必須是 0 或 1，而不是 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>標準輸入</translation>
+    </message>
+    <message>
+        <source>%1 holds no header row</source>
+        <translation>%1 沒有欄位名稱列</translation>
+    </message>
+    <message>
+        <source>%1: row 1 (line 1): %2</source>
+        <translation>%1：第 1 列 (第 1 行)：%2</translation>
+    </message>
+    <message>
+        <source>%1: row 1: &quot;%2&quot; is not a field of a user record, or it is named twice</source>
+        <translation>%1：第 1 列：&quot;%2&quot; 不是使用者資料的欄位，或是重複出現</translation>
+    </message>
+    <message>
+        <source>%1: row 1: the field &quot;%2&quot; is missing</source>
+        <translation>%1：第 1 列：缺少欄位 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 fields, not 14</source>
+        <translation>有 %1 個欄位，而不是 14 個</translation>
+    </message>
+    <message>
+        <source>%1: row %2 (line %3): %4</source>
+        <translation>%1：第 %2 列 (第 %3 行)：%4</translation>
+    </message>
+    <message>
+        <source>%1 users imported into %2
+</source>
+        <translation>已將 %1 位使用者匯入 %2
+</translation>
+    </message>
+    <message>
+        <source>Write the users as CSV, one header row naming the 14 fields; passwords are left out unless asked for</source>
+        <translation>以 CSV 格式輸出使用者，第一列為 14 個欄位名稱；除非指定，否則不輸出密碼</translation>
+    </message>
+    <message>
+        <source>Write to this file instead of standard output</source>
+        <translation>寫入此檔案，而不是標準輸出</translation>
+    </message>
+    <message>
+        <source>Include the passwords (plain text; an output file is made readable by its owner only)</source>
+        <translation>包含密碼 (明文；輸出檔只有擁有者可讀取)</translation>
+    </message>
+    <message>
+        <source>Add or replace users from CSV by the rules of Add user; the first bad row stops the import and nothing is written</source>
+        <translation>依新增使用者的規則從 CSV 新增或取代使用者；遇到第一個錯誤列即停止，不寫入任何資料</translation>
+    </message>
+    <message>
+        <source>The CSV file, or - for standard input</source>
+        <translation>CSV 檔，或以 - 代表標準輸入</translation>
+    </message>
+    <message>
+        <source>The header names the fields name, level, password, group, account_allowed, download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, uploaded, note and language, in any order. An empty password keeps the password the user has.</source>
+        <translation>第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。</translation>
+    </message>
+    <message>
+        <source>Level: root, super, normal, guest or none</source>
+        <translation>等級：root、super、normal、guest 或 none</translation>
+    </message>
+    <message>
+        <source>Language: default, eng, cht, jpn or none (new users: default)</source>
+        <translation>語言：default、eng、cht、jpn 或 none (新使用者：default)</translation>
+    </message>
+    <message>
+        <source>Group name (a new group is made by naming it)</source>
+        <translation>群組名稱 (指定新名稱即建立新群組)</translation>
+    </message>
+    <message>
+        <source>A free comment</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>Allow or refuse the FTP account (new users: allowed)</source>
+        <translation>許可或拒絕 FTP 帳號 (新使用者：許可)</translation>
+    </message>
+    <message>
+        <source>Download speed limit in kb/s; 0: no limit</source>
+        <translation>下傳限速 (kb/s)；0：不限速</translation>
+    </message>
+    <message>
+        <source>Upload speed limit in kb/s; 0: no limit</source>
+        <translation>上傳限速 (kb/s)；0：不限速</translation>
+    </message>
+    <message>
+        <source>Upload/download ratio 1:N (N kb down per kb up); 0: no ratio</source>
+        <translation>上下傳比例 1:N (每上傳 1kb 可下傳 N kb)；0：不限制</translation>
+    </message>
+    <message>
+        <source>Most simultaneous logins; 0: no limit</source>
+        <translation>最大同時連線數；0：不限制</translation>
+    </message>
+    <message>
+        <source>Switch IP checking off or on for this user (new users: on)</source>
+        <translation>關閉或開啟此使用者的IP檢查 (新使用者：開啟)</translation>
+    </message>
+    <message>
+        <source>Kilobytes downloaded so far</source>
+        <translation>已下傳的 kb 數</translation>
+    </message>
+    <message>
+        <source>Kilobytes uploaded so far</source>
+        <translation>已上傳的 kb 數</translation>
+    </message>
+    <message>
+        <source>Read the password from the first line of standard input</source>
+        <translation>從標準輸入的第一行讀取密碼</translation>
+    </message>
+    <message>
+        <source>Ask for the password on the terminal, without echo</source>
+        <translation>在終端機上詢問密碼，不顯示輸入</translation>
+    </message>
+    <message>
+        <source>Set an empty password</source>
+        <translation>設定空白密碼</translation>
+    </message>
+    <message>
+        <source>--level: &quot;%1&quot; is not root, super, normal, guest or none</source>
+        <translation>--level：&quot;%1&quot; 不是 root、super、normal、guest 或 none</translation>
+    </message>
+    <message>
+        <source>--language: &quot;%1&quot; is not default, eng, cht, jpn or none</source>
+        <translation>--language：&quot;%1&quot; 不是 default、eng、cht、jpn 或 none</translation>
+    </message>
+    <message>
+        <source>no password given: use --password-stdin, --ask-password or --no-password</source>
+        <translation>沒有提供密碼：請使用 --password-stdin、--ask-password 或 --no-password</translation>
+    </message>
+    <message>
+        <source>Password for %1: </source>
+        <translation>%1 的密碼：</translation>
+    </message>
+    <message>
+        <source>The same password again: </source>
+        <translation>再輸入一次密碼：</translation>
+    </message>
+    <message>
+        <source>the two passwords differ; nothing was changed</source>
+        <translation>兩次輸入的密碼不同；沒有任何變更</translation>
+    </message>
+    <message>
+        <source>the users file cannot be used</source>
+        <translation>無法使用使用者與群組設定檔</translation>
+    </message>
+    <message>
+        <source>the user cannot be shown</source>
+        <translation>無法顯示該使用者</translation>
+    </message>
+    <message>
+        <source>there is no user %1 in %2</source>
+        <translation>%2 中沒有使用者 %1</translation>
+    </message>
+    <message>
+        <source>The virtual file system file (*.vfs); by default the one *.vfs file of the current folder</source>
+        <translation>虛擬檔案系統設定檔 (*.vfs)；預設為目前資料夾中唯一的 *.vfs 檔</translation>
+    </message>
+    <message>
+        <source>The users and groups file whose users and groups may own mount points; by default the one *.user file of the current folder</source>
+        <translation>提供目錄擁有者與群組的使用者與群組設定檔；預設為目前資料夾中唯一的 *.user 檔</translation>
+    </message>
+    <message>
+        <source>Use no users file: any owner name is taken as given</source>
+        <translation>不使用使用者與群組設定檔：擁有者名稱照原樣採用</translation>
+    </message>
+    <message>
+        <source>the files cannot be opened; nothing was changed</source>
+        <translation>無法開啟檔案；沒有任何變更</translation>
+    </message>
+    <message>
+        <source>no mount line has the virtual path %1 in %2</source>
+        <translation>%2 中沒有虛擬路徑為 %1 的連結點</translation>
+    </message>
+    <message>
+        <source>--permissions: &quot;%1&quot; is not three digits from 0 to 7 (owner, same group, other groups; read 4 + write 2 + delete 1)</source>
+        <translation>--permissions：&quot;%1&quot; 不是三個 0 至 7 的數字 (擁有者、同群組、其它群組；讀取 4 + 寫入 2 + 刪除 1)</translation>
+    </message>
+    <message>
+        <source>Owner user; default: none</source>
+        <translation>目錄擁有者；預設：無</translation>
+    </message>
+    <message>
+        <source>Owner user; default: none (warning 122)</source>
+        <translation>目錄擁有者；預設：無 (警告 122)</translation>
+    </message>
+    <message>
+        <source>Owner group; default: none</source>
+        <translation>目錄擁有群組；預設：無</translation>
+    </message>
+    <message>
+        <source>Owner group; default: none (warning 123)</source>
+        <translation>目錄擁有群組；預設：無 (警告 123)</translation>
+    </message>
+    <message>
+        <source>Three digits for owner, same group and other groups: read 4 + write 2 + delete 1</source>
+        <translation>擁有者、同群組、其它群組的三個權限數字：讀取 4 + 寫入 2 + 刪除 1</translation>
+    </message>
+    <message>
+        <source>Three digits for owner, same group and other groups: read 4 + write 2 + delete 1 (default 754)</source>
+        <translation>擁有者、同群組、其它群組的三個權限數字：讀取 4 + 寫入 2 + 刪除 1 (預設 754)</translation>
+    </message>
+    <message>
+        <source>Whether the folders below inherit the permissions</source>
+        <translation>子目錄是否繼承本權限設定</translation>
+    </message>
+    <message>
+        <source>Whether the folders below inherit the permissions (default: they do)</source>
+        <translation>子目錄是否繼承本權限設定 (預設：繼承)</translation>
+    </message>
+    <message>
+        <source>mount point %1 added to %2
+</source>
+        <translation>已將連結點 %1 新增至 %2
+</translation>
+    </message>
+    <message>
+        <source>mount point %1 updated in %2
+</source>
+        <translation>已更新 %2 中的連結點 %1
+</translation>
+    </message>
+    <message>
+        <source>mount point %1 deleted from %2
+</source>
+        <translation>已從 %2 刪除連結點 %1
+</translation>
+    </message>
+    <message>
+        <source>(folder missing)</source>
+        <translation>(目錄不存在)</translation>
+    </message>
+    <message>
+        <source>vfs access needs the users file to know the user&apos;s group: name it with --users-file</source>
+        <translation>vfs access 需要使用者與群組設定檔才能得知使用者的群組：請以 --users-file 指定</translation>
+    </message>
+    <message>
+        <source>%1 at %2: read %3, write %4, delete %5
+</source>
+        <translation>%1 在 %2：讀取 %3，寫入 %4，刪除 %5
+</translation>
+    </message>
+    <message>
+        <source>  No mount line covers this path: the server shows nothing there.
+</source>
+        <translation>  沒有任何連結點涵蓋此路徑：伺服器在此不顯示任何內容。
+</translation>
+    </message>
+    <message>
+        <source>  Decided by the mount line &quot;%1&quot; (mount point %2, folder %3).
+</source>
+        <translation>  由連結點 &quot;%1&quot; 決定 (連結點 %2，目錄 %3)。
+</translation>
+    </message>
+    <message>
+        <source>  %1 owns the mount point: the first digit of %2 counts.
+</source>
+        <translation>  %1 是目錄擁有者：採用 %2 的第一個數字。
+</translation>
+    </message>
+    <message>
+        <source>  %1 is in the owner group %2: the second digit of %3 counts.
+</source>
+        <translation>  %1 屬於目錄擁有群組 %2：採用 %3 的第二個數字。
+</translation>
+    </message>
+    <message>
+        <source>  %1 is neither the owner (%2) nor in the owner group (%3): the third digit of %4 counts.
+</source>
+        <translation>  %1 既不是目錄擁有者 (%2)，也不屬於目錄擁有群組 (%3)：採用 %4 的第三個數字。
+</translation>
+    </message>
+    <message>
+        <source>  The path is the mount point itself.
+</source>
+        <translation>  此路徑就是連結點本身。
+</translation>
+    </message>
+    <message>
+        <source>  The path lies below the mount point and inherits its permissions (inherit flag r).
+</source>
+        <translation>  此路徑位於連結點之下，繼承其權限 (繼承設定 r)。
+</translation>
+    </message>
+    <message>
+        <source>  The path lies below the mount point, which does not pass its permissions on (inherit flag n): nothing is granted.
+</source>
+        <translation>  此路徑位於連結點之下，而該連結點不讓子目錄繼承權限 (繼承設定 n)：沒有任何權限。
+</translation>
+    </message>
+    <message>
+        <source>  The permission field &quot;%1&quot; cannot be read: nothing is granted.
+</source>
+        <translation>  無法讀取權限欄位 &quot;%1&quot;：沒有任何權限。
+</translation>
+    </message>
+    <message>
+        <source>Add, change, delete and list the mount points of a virtual file system file, and tell what a user may do at a path</source>
+        <translation>新增、修改、刪除及列出虛擬檔案系統設定檔中的連結點，並說明使用者在某路徑上的權限</translation>
+    </message>
+    <message>
+        <source>Add a mount point</source>
+        <translation>新增連結點</translation>
+    </message>
+    <message>
+        <source>The local folder (it must exist)</source>
+        <translation>本機目錄 (必須存在)</translation>
+    </message>
+    <message>
+        <source>Where clients see it, beginning with /</source>
+        <translation>使用者看到的位置，以 / 開頭</translation>
+    </message>
+    <message>
+        <source>Change the mount point at a virtual path; unnamed fields stay</source>
+        <translation>修改某虛擬路徑的連結點；未指定的欄位不變</translation>
+    </message>
+    <message>
+        <source>The virtual path of the mount line to change</source>
+        <translation>要修改的連結點的虛擬路徑</translation>
+    </message>
+    <message>
+        <source>A new local folder</source>
+        <translation>新的本機目錄</translation>
+    </message>
+    <message>
+        <source>A new virtual path (not for the root /)</source>
+        <translation>新的虛擬路徑 (根目錄 / 不可變更)</translation>
+    </message>
+    <message>
+        <source>Delete the mount point at a virtual path (not the root /)</source>
+        <translation>刪除某虛擬路徑的連結點 (根目錄 / 除外)</translation>
+    </message>
+    <message>
+        <source>The virtual path of the mount line to delete</source>
+        <translation>要刪除的連結點的虛擬路徑</translation>
+    </message>
+    <message>
+        <source>List the mount lines, sorted ignoring letter case as the editor shows them</source>
+        <translation>列出連結點 (依字母排序，不分大小寫，與編輯器相同)</translation>
+    </message>
+    <message>
+        <source>Tell whether a user may read, write and delete at a virtual path, and why</source>
+        <translation>說明使用者在某虛擬路徑上能否讀取、寫入及刪除，以及原因</translation>
+    </message>
+    <message>
+        <source>A path as a client names it</source>
+        <translation>使用者所指定的路徑</translation>
+    </message>
+    <message>
+        <source>Subcommands</source>
+        <translation>指令</translation>
+    </message>
+</context>
+</TS>

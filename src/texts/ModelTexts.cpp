@@ -1,0 +1,267 @@
+#include "texts/ModelTexts.h"
+
+#include "formats/LineList.h"
+#include "texts/Bytes.h"
+
+namespace ftpd {
+namespace {
+
+// The fields of the virtual file system file and of its editor, which words its problems
+// in its own way.
+bool IsVfsField(Field field) {
+    switch (field) {
+    case Field::MountLine:
+    case Field::PhysicalPath:
+    case Field::VirtualPath:
+    case Field::OwnerUser:
+    case Field::OwnerGroup:
+    case Field::PermissionDigits:
+    case Field::VfsFilePath:
+    case Field::VfsUsersFilePath: return true;
+    default: return false;
+    }
+}
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+QString SeparatorName(char separator) {
+    if (IsLineBreak(separator)) return ModelTr::tr("a line break");
+    return QStringLiteral("\"%1\"").arg(QLatin1Char(separator));
+}
+
+QString VfsProblemText(const FormatProblem& problem) {
+    const QString field = FieldName(problem.field);
+    switch (problem.kind) {
+    case FormatProblem::Kind::SeparatorInField:
+        if (IsLineBreak(problem.separator)) {
+            return ModelTr::tr("The %1 contains a line break, which the virtual file system "
+                               "file cannot hold.")
+                .arg(field);
+        }
+        return ModelTr::tr("The %1 \"%2\" contains \"%3\", which separates the fields of the "
+                           "virtual file system file; please choose one without it.")
+            .arg(field, FromBytes(problem.value), QString(QLatin1Char(problem.separator)));
+    case FormatProblem::Kind::TooLong:
+        return ModelTr::tr("The %1 is %2 bytes long; at most %3 bytes fit.")
+            .arg(field)
+            .arg(problem.actual)
+            .arg(problem.limit);
+    case FormatProblem::Kind::LineTooLong:
+        return ModelTr::tr("The mount line would be %1 bytes long; a line of the virtual file "
+                           "system file holds at most %2 bytes. Please choose shorter paths.")
+            .arg(problem.actual)
+            .arg(problem.limit);
+    case FormatProblem::Kind::AtInUserName:
+    case FormatProblem::Kind::Empty:
+    case FormatProblem::Kind::NotANumber: break;
+    }
+    return {};
+}
+
+QString UsersProblemText(const FormatProblem& problem) {
+    const QString field = FieldName(problem.field);
+    switch (problem.kind) {
+    case FormatProblem::Kind::SeparatorInField:
+        return ModelTr::tr("The %1 must not contain %2: the file uses it to separate its fields.")
+            .arg(field, SeparatorName(problem.separator));
+    case FormatProblem::Kind::AtInUserName:
+        return ModelTr::tr("The user name must not contain \"@\": the IP allowing file uses it "
+                           "to separate the user name from the address.");
+    case FormatProblem::Kind::TooLong:
+        return ModelTr::tr("The %1 is %2 bytes long; it can hold at most %3 bytes.")
+            .arg(field)
+            .arg(problem.actual)
+            .arg(problem.limit);
+    case FormatProblem::Kind::LineTooLong:
+        return ModelTr::tr("The user record would be %1 bytes long; a line of the users file "
+                           "holds at most %2 bytes. Please shorten the note or the password.")
+            .arg(problem.actual)
+            .arg(problem.limit);
+    case FormatProblem::Kind::Empty:
+    case FormatProblem::Kind::NotANumber:
+        return ModelTr::tr("Please enter an unsigned integer (0 to 4294967295) for the %1.")
+            .arg(field);
+    }
+    return field;
+}
+
+}  // namespace
+
+QString ErrorCaption() { return ModelTr::tr("ERROR"); }
+QString WarningCaption() { return ModelTr::tr("WARNING"); }
+
+QString MessageText(WizardMessage message) {
+    switch (message) {
+    case WizardMessage::RootDirectoryEmpty:
+        return ModelTr::tr("the server root directory can not be empty");
+    case WizardMessage::RootDirectoryMissing:
+        return ModelTr::tr("the server root directory does not exist");
+    case WizardMessage::NoUserFileFound:
+        return ModelTr::tr("setup can not find *.user in the current working directory , please "
+                           "browse *.user files if you have some in other directories , "
+                           "otherwise please enter a new name for your user file (*.user)");
+    case WizardMessage::NoAllowFileFound:
+        return ModelTr::tr("setup can not find *.allow (IP allowing definition file) in the "
+                           "current working directory , please browse *.allow files if you have "
+                           "some in other directories , otherwise please enter a new name for "
+                           "your user file (*.allow)");
+    case WizardMessage::UserListEmpty:
+        return ModelTr::tr("your *.user file is empty , you will need to add a new user to your "
+                           "user file later , otherwise no one can login your FTP server");
+    case WizardMessage::AllowListEmpty:
+        return ModelTr::tr("your *.allow (IP allowing file) is empty , setup will not save it "
+                           "for you and the IP checking is disabled");
+    }
+    return {};
+}
+
+QString VfsMessageText(VfsMessage message) {
+    switch (message) {
+    case VfsMessage::PhysicalPathEmpty: return ModelTr::tr("physical path can not be empty");
+    case VfsMessage::PhysicalPathMissing: return ModelTr::tr("physical path does not exist");
+    case VfsMessage::VirtualPathEmpty: return ModelTr::tr("virtual path can not be empty");
+    case VfsMessage::VirtualPathNotFull:
+        return ModelTr::tr("must be a full virtual path , starting from / ( root directory )");
+    case VfsMessage::OwnerEmpty: return ModelTr::tr("empty directory owner , using default");
+    case VfsMessage::GroupEmpty:
+        return ModelTr::tr("empty directory owner group , using default");
+    case VfsMessage::VirtualPathExists:
+        return ModelTr::tr("virtual path already exists , please delete that virtual path first "
+                           ", or use update button to update this virtual path");
+    case VfsMessage::RootNotDeletable:
+        return ModelTr::tr("please do not delete the virtual path / for FTP server root "
+                           "directory  , but you can change its physical path or the permissions");
+    case VfsMessage::RootNotMovable:
+        return ModelTr::tr("please do not change the virtual path / to other virtual paths , but "
+                           "you can change its physical path to another directory");
+    }
+    return {};
+}
+
+QString FieldName(Field field) {
+    switch (field) {
+    case Field::UserName: return ModelTr::tr("user name");
+    case Field::Password: return ModelTr::tr("password");
+    case Field::Group: return ModelTr::tr("group");
+    case Field::Note: return ModelTr::tr("note");
+    case Field::Language: return ModelTr::tr("language");
+    case Field::Address: return ModelTr::tr("address");
+    case Field::UserRecord: return ModelTr::tr("user record");
+    case Field::Level: return ModelTr::tr("level");
+    case Field::AccountAllowed: return ModelTr::tr("account allowed");
+    case Field::IpCheckingDisabled: return ModelTr::tr("IP checking disabled");
+    case Field::DownloadLimit: return ModelTr::tr("download limit");
+    case Field::UploadLimit: return ModelTr::tr("upload limit");
+    case Field::Ratio: return ModelTr::tr("ratio");
+    case Field::MaxLogins: return ModelTr::tr("maximum logins");
+    case Field::Downloaded: return ModelTr::tr("downloaded");
+    case Field::Uploaded: return ModelTr::tr("uploaded");
+    case Field::UsersFilePath: return ModelTr::tr("users file path");
+    case Field::AllowFilePath: return ModelTr::tr("IP allowing file path");
+    case Field::MountLine: return ModelTr::tr("mount line");
+    case Field::PhysicalPath: return ModelTr::tr("physical path");
+    case Field::VirtualPath: return ModelTr::tr("virtual path");
+    case Field::OwnerUser: return ModelTr::tr("owner user");
+    case Field::OwnerGroup: return ModelTr::tr("owner group");
+    case Field::PermissionDigits: return ModelTr::tr("permission digits");
+    case Field::VfsFilePath: return ModelTr::tr("virtual file system file path");
+    case Field::VfsUsersFilePath: return ModelTr::tr("users and groups file path");
+    }
+    return {};
+}
+
+QString FormatProblemText(const FormatProblem& problem) {
+    if (IsVfsField(problem.field)) {
+        if (QString text = VfsProblemText(problem); !text.isEmpty()) return text;
+    }
+    return UsersProblemText(problem);
+}
+
+QString FieldProblemText(const FieldProblem& problem) {
+    switch (problem.kind) {
+    case FieldProblem::Kind::TooManyCharacters:
+        return ModelTr::tr("Please enter no more than %1 characters.").arg(problem.limit);
+    case FieldProblem::Kind::PathTooLong:
+        return ModelTr::tr("Please enter a path of no more than %1 bytes.").arg(problem.limit);
+    case FieldProblem::Kind::NotInRange:
+        return ModelTr::tr("Please enter an integer between %1 and %2.")
+            .arg(problem.min)
+            .arg(problem.max);
+    }
+    return {};
+}
+
+QString FileErrorText(FileError::Operation operation, std::string_view path,
+                      std::string_view reason) {
+    const QString text = operation == FileError::Operation::Write
+                             ? ModelTr::tr("Cannot write \"%1\": %2")
+                             : ModelTr::tr("Cannot read \"%1\": %2");
+    return text.arg(FromBytes(path), FromBytes(reason));
+}
+
+QString FileErrorText(const FileError& error) {
+    return FileErrorText(error.operation(), error.path().string(), error.reason());
+}
+
+QString LongLineText(const LongLine& line, LongLineUse use) {
+    const QString text = ModelTr::tr("Line %1 of \"%2\" is %3 bytes long, more than the %4 "
+                                     "bytes a line of this file can hold.")
+                             .arg(line.lineNumber)
+                             .arg(FromBytes(line.file))
+                             .arg(line.bytes)
+                             .arg(kMaxLineBytes);
+    QString then;
+    switch (use) {
+    case LongLineUse::Refused:
+        then = ModelTr::tr("The file is not changed, so that the line is not split. Please "
+                           "shorten it with a text editor first.");
+        break;
+    case LongLineUse::ShownInPieces:
+        then = ModelTr::tr("It is shown in pieces, and this dialog will not change the file "
+                           "until the line is shortened with a text editor.");
+        break;
+    case LongLineUse::ReadInPieces:
+        then = ModelTr::tr("It is read in pieces, and the file will not be changed until the "
+                           "line is shortened with a text editor.");
+        break;
+    }
+    return text + QLatin1Char(' ') + then;
+}
+
+QString UserNameEmptyText() { return ModelTr::tr("username is empty , can not proceed"); }
+
+QString NoFileNamedText(UserManagerPrompts::FileKind kind) {
+    return kind == UserManagerPrompts::FileKind::Users
+               ? ModelTr::tr("No users file is named yet. Please choose File, Save as to name "
+                             "one.")
+               : ModelTr::tr("No IP allowing file is named yet. Please choose File, Save as to "
+                             "name one.");
+}
+
+QString UserManagerOutcomeText(const UserManagerOutcome& outcome, LongLineUse shown) {
+    using Message = UserManagerOutcome::Message;
+    switch (outcome.message) {
+    case Message::None: return {};
+    case Message::UserNameEmpty: return UserNameEmptyText();
+    case Message::BadValue: return FormatProblemText(*outcome.problem);
+    case Message::FileFailed: return FileErrorText(*outcome.fileError);
+    case Message::NoFileNamed: return NoFileNamedText(outcome.fileKind);
+    case Message::LongLine:
+        return LongLineText(*outcome.longLine, outcome.warning ? shown : LongLineUse::Refused);
+    }
+    return {};
+}
+
+QString NoticeText(const VfsNotice& notice) {
+    if (notice.message) return VfsMessageText(*notice.message);
+    if (notice.problem) return FormatProblemText(*notice.problem);
+    if (notice.file) return FileErrorText(notice.file->operation, notice.file->path,
+                                          notice.file->reason);
+    return {};
+}
+
+QString NoticeCaption(const VfsNotice& notice) {
+    return notice.isError() ? ErrorCaption() : WarningCaption();
+}
+
+}  // namespace ftpd

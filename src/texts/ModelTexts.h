@@ -1,0 +1,58 @@
+#pragma once
+#include <QCoreApplication>
+#include <QString>
+#include <string_view>
+
+#include "formats/FileError.h"
+#include "formats/FormatLimits.h"
+#include "models/FieldCheck.h"
+#include "models/UserManagerFiles.h"
+#include "models/UserManagerModel.h"
+#include "models/VfsMessage.h"
+#include "models/WizardMessage.h"
+
+namespace ftpd {
+
+// What the dialog models report, in words, in the UI language: one renderer per kind of
+// result, used by the wizard's dialogs and by ftpdconf alike. Translation context ModelTr,
+// the English text as source.
+struct ModelTr {
+    Q_DECLARE_TR_FUNCTIONS(ModelTr)
+};
+
+QString ErrorCaption();    // 116
+QString WarningCaption();  // 117
+
+QString MessageText(WizardMessage message);
+QString VfsMessageText(VfsMessage message);
+QString FieldName(Field field);
+// What a file cannot hold, naming the field (never quoting a password).
+QString FormatProblemText(const FormatProblem& problem);
+// The standard sentence for a box that cannot be taken, naming its limit.
+QString FieldProblemText(const FieldProblem& problem);
+// "Cannot write "/srv/a.user": No space left on device".
+QString FileErrorText(FileError::Operation operation, std::string_view path,
+                      std::string_view reason);
+QString FileErrorText(const FileError& error);
+
+// A line-list file holding a line that would be split if it were written back.
+enum class LongLineUse {
+    Refused,        // the command stopped
+    ShownInPieces,  // a dialog shows it and will not change the file
+    ReadInPieces,   // a command read it and will not change the file
+};
+QString LongLineText(const LongLine& line, LongLineUse use);
+
+QString UserNameEmptyText();  // 139
+// A command that must write a file, while no file is named (after New).
+QString NoFileNamedText(UserManagerPrompts::FileKind kind);
+// The user management dialog's message for an outcome; empty when it has none. `shown`
+// tells how a long line that did not stop the command is kept.
+QString UserManagerOutcomeText(const UserManagerOutcome& outcome,
+                               LongLineUse shown = LongLineUse::ShownInPieces);
+
+// The virtual file system editor's message box for a notice.
+QString NoticeText(const VfsNotice& notice);
+QString NoticeCaption(const VfsNotice& notice);
+
+}  // namespace ftpd

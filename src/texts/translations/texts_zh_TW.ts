@@ -1,0 +1,267 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>ModelTr</name>
+    <message>
+        <source>a line break</source>
+        <translation>換行字元</translation>
+    </message>
+    <message>
+        <source>The %1 contains a line break, which the virtual file system file cannot hold.</source>
+        <translation>%1 含有換行字元 , 虛擬檔案系統設定檔無法儲存</translation>
+    </message>
+    <message>
+        <source>The %1 &quot;%2&quot; contains &quot;%3&quot;, which separates the fields of the virtual file system file; please choose one without it.</source>
+        <translation>%1 &quot;%2&quot; 含有 &quot;%3&quot; , 這是虛擬檔案系統設定檔的欄位分隔字元 , 請選擇不含此字元的名稱</translation>
+    </message>
+    <message>
+        <source>The %1 is %2 bytes long; at most %3 bytes fit.</source>
+        <translation>%1 長度為 %2 位元組 , 最多只能 %3 位元組</translation>
+    </message>
+    <message>
+        <source>The mount line would be %1 bytes long; a line of the virtual file system file holds at most %2 bytes. Please choose shorter paths.</source>
+        <translation>連結點設定行長度將為 %1 位元組 , 虛擬檔案系統設定檔每行最多 %2 位元組 , 請使用較短的路徑</translation>
+    </message>
+    <message>
+        <source>The %1 must not contain %2: the file uses it to separate its fields.</source>
+        <translation>%1不可包含 %2：檔案以它分隔欄位。</translation>
+    </message>
+    <message>
+        <source>The user name must not contain &quot;@&quot;: the IP allowing file uses it to separate the user name from the address.</source>
+        <translation>使用者名稱不可包含 &quot;@&quot;：IP連線許可設定檔以它分隔使用者名稱與位址。</translation>
+    </message>
+    <message>
+        <source>The %1 is %2 bytes long; it can hold at most %3 bytes.</source>
+        <translation>%1長度為 %2 位元組，最多只能有 %3 位元組。</translation>
+    </message>
+    <message>
+        <source>The user record would be %1 bytes long; a line of the users file holds at most %2 bytes. Please shorten the note or the password.</source>
+        <translation>使用者資料將長達 %1 位元組，使用者與群組設定檔的一行最多只能有 %2 位元組。請縮短註解或密碼。</translation>
+    </message>
+    <message>
+        <source>Please enter an unsigned integer (0 to 4294967295) for the %1.</source>
+        <translation>請為%1輸入一個不帶正負號的整數 (0 到 4294967295)。</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>the server root directory can not be empty</source>
+        <translation>伺服器根目錄位置不可為空</translation>
+    </message>
+    <message>
+        <source>the server root directory does not exist</source>
+        <translation>伺服器根目錄位置不存在</translation>
+    </message>
+    <message>
+        <source>setup can not find *.user in the current working directory , please browse *.user files if you have some in other directories , otherwise please enter a new name for your user file (*.user)</source>
+        <translation>設定程式無法在目前的工作目錄內找到 *.user 檔 (使用者群組設定檔) , 請選擇 *.user 檔 , 或是輸入任意檔名 , 副檔名為 .user , 設定程式才可繼續進行</translation>
+    </message>
+    <message>
+        <source>setup can not find *.allow (IP allowing definition file) in the current working directory , please browse *.allow files if you have some in other directories , otherwise please enter a new name for your user file (*.allow)</source>
+        <translation>設定程式無法在目前的工作目錄內找到 *.allow 檔 (IP連線許可設定檔) , 請選擇 *.allow 檔 , 或是輸入任意檔名 , 副檔名為 .allow , 設定程式才可繼續進行</translation>
+    </message>
+    <message>
+        <source>your *.user file is empty , you will need to add a new user to your user file later , otherwise no one can login your FTP server</source>
+        <translation>您的 user 設定檔 *.user 的內容是空的 , 設定程式將不會為您存檔 , 妳稍後仍需要新增 user , 否則使用者無法 login 您的伺服器</translation>
+    </message>
+    <message>
+        <source>your *.allow (IP allowing file) is empty , setup will not save it for you and the IP checking is disabled</source>
+        <translation>您的IP准許設定檔 *.allow 的內容是空的 , 設定程式將不會為您存檔 , 使用者的IP將不會被檢查</translation>
+    </message>
+    <message>
+        <source>physical path can not be empty</source>
+        <translation>實體目錄位置不可為空</translation>
+    </message>
+    <message>
+        <source>physical path does not exist</source>
+        <translation>實體目錄位置不存在</translation>
+    </message>
+    <message>
+        <source>virtual path can not be empty</source>
+        <translation>虛擬路徑不可為空</translation>
+    </message>
+    <message>
+        <source>must be a full virtual path , starting from / ( root directory )</source>
+        <translation>虛擬路徑必須是完整虛擬路徑 , 從 / 根目錄開始</translation>
+    </message>
+    <message>
+        <source>empty directory owner , using default</source>
+        <translation>目錄擁有者為空白 , 使用預設值</translation>
+    </message>
+    <message>
+        <source>empty directory owner group , using default</source>
+        <translation>目錄擁有群組為空白 , 使用預設值</translation>
+    </message>
+    <message>
+        <source>virtual path already exists , please delete that virtual path first , or use update button to update this virtual path</source>
+        <translation>該虛擬目錄已經存在 , 請先刪除或修改該虛擬路徑</translation>
+    </message>
+    <message>
+        <source>please do not delete the virtual path / for FTP server root directory  , but you can change its physical path or the permissions</source>
+        <translation>請勿刪除虛擬目錄之根目錄 , 但是您可以變更其實體目錄位置</translation>
+    </message>
+    <message>
+        <source>please do not change the virtual path / to other virtual paths , but you can change its physical path to another directory</source>
+        <translation>請勿變更虛擬目錄之根目錄 , 但是您可以變更其實體目錄位置</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>group</source>
+        <translation>群組</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>user record</source>
+        <translation>使用者資料</translation>
+    </message>
+    <message>
+        <source>download limit</source>
+        <translation>下傳限速</translation>
+    </message>
+    <message>
+        <source>upload limit</source>
+        <translation>上傳限速</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>上下傳比例</translation>
+    </message>
+    <message>
+        <source>maximum logins</source>
+        <translation>最大同時連線數</translation>
+    </message>
+    <message>
+        <source>downloaded</source>
+        <translation>已下傳</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>已上傳</translation>
+    </message>
+    <message>
+        <source>users file path</source>
+        <translation>使用者與群組設定檔路徑</translation>
+    </message>
+    <message>
+        <source>IP allowing file path</source>
+        <translation>IP連線許可設定檔路徑</translation>
+    </message>
+    <message>
+        <source>mount line</source>
+        <translation>連結點設定行</translation>
+    </message>
+    <message>
+        <source>physical path</source>
+        <translation>實體目錄</translation>
+    </message>
+    <message>
+        <source>virtual path</source>
+        <translation>虛擬路徑</translation>
+    </message>
+    <message>
+        <source>owner user</source>
+        <translation>目錄擁有者</translation>
+    </message>
+    <message>
+        <source>owner group</source>
+        <translation>目錄擁有群組</translation>
+    </message>
+    <message>
+        <source>permission digits</source>
+        <translation>權限數字</translation>
+    </message>
+    <message>
+        <source>virtual file system file path</source>
+        <translation>虛擬檔案系統設定檔路徑</translation>
+    </message>
+    <message>
+        <source>users and groups file path</source>
+        <translation>使用者與群組設定檔路徑</translation>
+    </message>
+    <message>
+        <source>Please enter no more than %1 characters.</source>
+        <translation>請輸入不超過 %1 個字元。</translation>
+    </message>
+    <message>
+        <source>Please enter a path of no more than %1 bytes.</source>
+        <translation>請輸入不超過 %1 個位元組的路徑。</translation>
+    </message>
+    <message>
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>請輸入介於 %1 和 %2 之間的整數。</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>無法寫入「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>無法讀取「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Line %1 of &quot;%2&quot; is %3 bytes long, more than the %4 bytes a line of this file can hold.</source>
+        <translation>&quot;%2&quot; 的第 %1 行長達 %3 位元組，超過此檔案一行可容納的 %4 位元組。</translation>
+    </message>
+    <message>
+        <source>The file is not changed, so that the line is not split. Please shorten it with a text editor first.</source>
+        <translation>為避免拆開該行，檔案沒有變更。請先以文字編輯器縮短該行。</translation>
+    </message>
+    <message>
+        <source>It is shown in pieces, and this dialog will not change the file until the line is shortened with a text editor.</source>
+        <translation>該行分段顯示；在以文字編輯器縮短該行之前，本對話框不會變更此檔案。</translation>
+    </message>
+    <message>
+        <source>It is read in pieces, and the file will not be changed until the line is shortened with a text editor.</source>
+        <translation>該行分段讀取；在以文字編輯器縮短該行之前，不會變更此檔案。</translation>
+    </message>
+    <message>
+        <source>username is empty , can not proceed</source>
+        <translation>使用者名稱為空 , 無法新增或修改使用者</translation>
+    </message>
+    <message>
+        <source>No users file is named yet. Please choose File, Save as to name one.</source>
+        <translation>尚未指定使用者與群組設定檔。請以「檔案」選單的「另存新檔」指定一個。</translation>
+    </message>
+    <message>
+        <source>No IP allowing file is named yet. Please choose File, Save as to name one.</source>
+        <translation>尚未指定IP連線許可設定檔。請以「檔案」選單的「另存新檔」指定一個。</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>等級</translation>
+    </message>
+    <message>
+        <source>account allowed</source>
+        <translation>許可 FTP 帳號</translation>
+    </message>
+    <message>
+        <source>IP checking disabled</source>
+        <translation>關閉IP檢查</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,135 @@
+// The words of the models' results, as the wizard and ftpdconf both show them.
+#include "texts/ModelTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "texts/UiLanguage.h"
+
+namespace ftpd {
+namespace {
+
+class ModelTexts : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "texts_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    void TearDown() override { InstallTranslators(*app_, false); }
+
+    static QCoreApplication* app_;
+};
+
+QCoreApplication* ModelTexts::app_ = nullptr;
+
+FormatProblem Problem(FormatProblem::Kind kind, Field field, std::string value = {},
+                      char separator = 0) {
+    FormatProblem problem{kind, field, std::move(value)};
+    problem.separator = separator;
+    problem.limit = 63;
+    problem.actual = 70;
+    return problem;
+}
+
+// The users dialog and the virtual file system editor word the same problem each in its
+// own way; ftpdconf says what the dialog of the field says.
+TEST_F(ModelTexts, EachFieldIsNamedAsItsDialogNamesIt) {
+    using Kind = FormatProblem::Kind;
+    const struct {
+        FormatProblem problem;
+        const char* english;
+    } cases[] = {
+        {Problem(Kind::SeparatorInField, Field::Group, "a:b", ':'),
+         "The group must not contain \":\": the file uses it to separate its fields."},
+        {Problem(Kind::SeparatorInField, Field::Note, "a\nb", '\n'),
+         "The note must not contain a line break: the file uses it to separate its fields."},
+        {Problem(Kind::TooLong, Field::Address, "x"),
+         "The address is 70 bytes long; it can hold at most 63 bytes."},
+        {Problem(Kind::NotANumber, Field::MaxLogins, "x"),
+         "Please enter an unsigned integer (0 to 4294967295) for the maximum logins."},
+        {Problem(Kind::Empty, Field::Ratio),
+         "Please enter an unsigned integer (0 to 4294967295) for the ratio."},
+        {Problem(Kind::SeparatorInField, Field::VirtualPath, "/a|b", '|'),
+         "The virtual path \"/a|b\" contains \"|\", which separates the fields of the virtual "
+         "file system file; please choose one without it."},
+        {Problem(Kind::SeparatorInField, Field::PhysicalPath, "/a\rb", '\r'),
+         "The physical path contains a line break, which the virtual file system file cannot "
+         "hold."},
+        {Problem(Kind::TooLong, Field::OwnerGroup, "x"),
+         "The owner group is 70 bytes long; at most 63 bytes fit."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatProblemText(c.problem).toStdString(), c.english);
+
+    FormatProblem line = Problem(Kind::LineTooLong, Field::UserRecord);
+    EXPECT_EQ(FormatProblemText(line).toStdString(),
+              "The user record would be 70 bytes long; a line of the users file holds at most 63 "
+              "bytes. Please shorten the note or the password.");
+    line.field = Field::MountLine;
+    EXPECT_EQ(FormatProblemText(line).toStdString(),
+              "The mount line would be 70 bytes long; a line of the virtual file system file "
+              "holds at most 63 bytes. Please choose shorter paths.");
+}
+
+// One Chinese for each text, whichever program shows it: these had drifted apart.
+TEST_F(ModelTexts, ChineseComesFromTheCatalogue) {
+    std::vector<QString> english;
+    for (int f = 0; f <= static_cast<int>(Field::VfsUsersFilePath); ++f)
+        english.push_back(FieldName(static_cast<Field>(f)));
+
+    InstallTranslators(*app_, true);
+    EXPECT_EQ(ErrorCaption().toStdString(), "錯誤");
+    EXPECT_EQ(FieldName(Field::Address).toStdString(), "IP位址");
+    EXPECT_EQ(FieldName(Field::MaxLogins).toStdString(), "最大同時連線數");
+    EXPECT_EQ(FileErrorText(FileError::Operation::Read, "/srv/a.user", "Permission denied")
+                  .toStdString(),
+              "無法讀取「/srv/a.user」：Permission denied");
+    VfsNotice notice;
+    notice.file = VfsFileFailure{FileError::Operation::Write, "/srv/a.vfs", "No space"};
+    EXPECT_EQ(NoticeText(notice).toStdString(), "無法寫入「/srv/a.vfs」：No space");
+    EXPECT_EQ(NoticeCaption(notice).toStdString(), "錯誤");
+    EXPECT_EQ(MessageText(WizardMessage::RootDirectoryEmpty).toStdString(),
+              "伺服器根目錄位置不可為空");
+    for (std::size_t f = 0; f < english.size(); ++f) {
+        const QString name = FieldName(static_cast<Field>(f));
+        EXPECT_FALSE(english[f].isEmpty()) << f;
+        EXPECT_NE(name, english[f]) << "no Chinese for " << english[f].toStdString();
+    }
+
+    InstallTranslators(*app_, false);
+    EXPECT_EQ(FieldName(Field::Address).toStdString(), "address");
+}
+
+TEST_F(ModelTexts, LongLinesSayWhatHappensToTheFile) {
+    const LongLine line{"big.user", 3, 600};
+    const std::string head =
+        "Line 3 of \"big.user\" is 600 bytes long, more than the 511 bytes a line of this file "
+        "can hold. ";
+    EXPECT_EQ(LongLineText(line, LongLineUse::Refused).toStdString(),
+              head + "The file is not changed, so that the line is not split. Please shorten it "
+                     "with a text editor first.");
+    EXPECT_EQ(LongLineText(line, LongLineUse::ShownInPieces).toStdString(),
+              head + "It is shown in pieces, and this dialog will not change the file until the "
+                     "line is shortened with a text editor.");
+
+    UserManagerOutcome outcome;
+    EXPECT_TRUE(UserManagerOutcomeText(outcome).isEmpty());
+    outcome.message = UserManagerOutcome::Message::LongLine;
+    outcome.longLine = line;
+    outcome.warning = true;
+    EXPECT_EQ(UserManagerOutcomeText(outcome, LongLineUse::ReadInPieces),
+              LongLineText(line, LongLineUse::ReadInPieces));
+    outcome.warning = false;  // an error stops the command, whoever shows it
+    EXPECT_EQ(UserManagerOutcomeText(outcome, LongLineUse::ReadInPieces),
+              LongLineText(line, LongLineUse::Refused));
+}
+
+}  // namespace
+}  // namespace ftpd
