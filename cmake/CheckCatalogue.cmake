@@ -14,11 +14,12 @@ if(NOT status EQUAL 0)
 endif()
 
 file(READ ${copy} text)
-string(REPLACE ";" "&#59;" text "${text}")  # a CMake list must not split a text
+string(REPLACE ";" "{semicolon}" text "${text}")  # a CMake list must not split a text
 string(REGEX MATCHALL "<message>([^<]|<[^/]|</[^m])*</message>" messages "${text}")
 set(faults)
 foreach(message IN LISTS messages)
   string(REGEX MATCH "<source>[^<]*</source>" source "${message}")
+  string(REPLACE "{semicolon}" ";" source "${source}")
   string(REGEX MATCH "<translation type=\"(vanished|obsolete)\"" gone "${message}")
   string(REGEX MATCH "<translation type=\"unfinished\"" open "${message}")
   if(gone)

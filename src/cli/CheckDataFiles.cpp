@@ -104,10 +104,10 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
                      Fill(Utf8(CliTr::tr("the user name \"%1\" holds \"@\"")), {name}));
-        CheckNameLength(line.number, Utf8(CliTr::tr("user name")), name, sink);
+        CheckNameLength(line.number, Utf8(FieldName(Field::UserName)), name, sink);
         if (fields.size() > 3) {
             facts.groups.emplace(fields[3]);
-            CheckNameLength(line.number, Utf8(CliTr::tr("group")), fields[3], sink);
+            CheckNameLength(line.number, Utf8(FieldName(Field::Group)), fields[3], sink);
         }
         if (fields.size() != 14) return;  // shifted fields would only give noise
 
@@ -235,7 +235,7 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
             sink.Add(line.number, "empty-address", Utf8(CliTr::tr("the address is empty")));
             return;
         }
-        CheckNameLength(line.number, Utf8(CliTr::tr("address")), address, sink);
+        CheckNameLength(line.number, Utf8(FieldName(Field::Address)), address, sink);
         if (address.size() <= kMaxNameBytes && !IsAllowedAddress(address)) {
             sink.Add(line.number, "bad-address",
                      Fill(Utf8(CliTr::tr("the address \"%1\" is neither an IPv4 address nor its leading "

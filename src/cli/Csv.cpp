@@ -30,7 +30,7 @@ std::optional<CsvRow> CsvReader::Next() {
     row.row = ++row_;
     row.line = line_;
     std::string field;
-    const auto fail = [&](const char* message) {
+    const auto fail = [&](const std::string& message) {
         error_ = message;
         errorLine_ = line_;
         return std::nullopt;

@@ -124,8 +124,8 @@ int RunShow(const NameOptions& options) {
         return kExitOk;
     }
     std::string text;
-    const auto line = [&text](const char* label, const std::string& value) {
-        text += std::string(label) + " " + value + "\n";
+    const auto line = [&text](const std::string& label, const std::string& value) {
+        text += label + " " + value + "\n";
     };
     line(Utf8(CliTr::tr("name:")), v.userName);
     line(Utf8(CliTr::tr("level:")), level.empty() ? Utf8(CliTr::tr("none")) : level);
@@ -134,7 +134,7 @@ int RunShow(const NameOptions& options) {
     else
         line(Utf8(CliTr::tr("password:")), v.password.empty() ? Utf8(CliTr::tr("(empty)")) : Utf8(CliTr::tr("(set)")));
     line(Utf8(CliTr::tr("group:")), v.group);
-    line(Utf8(CliTr::tr("account allowed:")), v.accountAllowed ? Utf8(CliTr::tr("yes")) : Utf8(CliTr::tr("no")));
+    line(Utf8(CliTr::tr("account allowed:")), Utf8(YesNoText(v.accountAllowed)));
     line(Utf8(CliTr::tr("download limit:")), Limit(v.downloadLimitOn, v.downloadLimit, " kb/s"));
     line(Utf8(CliTr::tr("upload limit:")), Limit(v.uploadLimitOn, v.uploadLimit, " kb/s"));
     line(Utf8(CliTr::tr("ratio:")), v.ratioOn ? "1:" + std::to_string(v.ratio) : Utf8(CliTr::tr("none")));

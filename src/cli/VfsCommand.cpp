@@ -345,7 +345,7 @@ int RunAccess(const AccessOptions& options) {
         return kExitOk;
     }
 
-    const auto yesNo = [](bool value) { return std::string(value ? Utf8(CliTr::tr("yes")) : Utf8(CliTr::tr("no"))); };
+    const auto yesNo = [](bool value) { return Utf8(YesNoText(value)); };
     std::string text = Fill(Utf8(CliTr::tr("%1 at %2: read %3, write %4, delete %5\n")),
                             {options.user, answer.path, yesNo(answer.granted.read),
                              yesNo(answer.granted.write), yesNo(answer.granted.remove)});

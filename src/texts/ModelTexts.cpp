@@ -228,6 +228,8 @@ QString LongLineText(const LongLine& line, LongLineUse use) {
     return text + QLatin1Char(' ') + then;
 }
 
+QString YesNoText(bool yes) { return yes ? ModelTr::tr("yes") : ModelTr::tr("no"); }
+
 QString UserNameEmptyText() { return ModelTr::tr("username is empty , can not proceed"); }
 
 QString NoFileNamedText(UserManagerPrompts::FileKind kind) {

@@ -43,6 +43,9 @@ enum class LongLineUse {
 };
 QString LongLineText(const LongLine& line, LongLineUse use);
 
+// "yes" or "no", as lists and ftpdconf's listings show a switch.
+QString YesNoText(bool yes);
+
 QString UserNameEmptyText();  // 139
 // A command that must write a file, while no file is named (after New).
 QString NoFileNamedText(UserManagerPrompts::FileKind kind);

@@ -120,14 +120,6 @@
         <translation>使用者名稱 &quot;%1&quot; 含有 &quot;@&quot;</translation>
     </message>
     <message>
-        <source>user name</source>
-        <translation>使用者名稱</translation>
-    </message>
-    <message>
-        <source>group</source>
-        <translation>群組</translation>
-    </message>
-    <message>
         <source>field %1 (%2) is not a whole number: &quot;%3&quot;</source>
         <translation>第 %1 欄 (%2) 不是整數：&quot;%3&quot;</translation>
     </message>
@@ -198,10 +190,6 @@
     <message>
         <source>the allow entry names user %1, who is not in %2</source>
         <translation>IP准許設定指定的使用者 %1 不在 %2 中</translation>
-    </message>
-    <message>
-        <source>address</source>
-        <translation>位址</translation>
     </message>
     <message>
         <source>the address &quot;%1&quot; is neither an IPv4 address nor its leading part ending with a dot</source>
@@ -638,14 +626,6 @@
     <message>
         <source>account allowed:</source>
         <translation>許可 FTP 帳號：</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>是</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>否</translation>
     </message>
     <message>
         <source>download limit:</source>

@@ -263,5 +263,13 @@
         <source>IP checking disabled</source>
         <translation>關閉IP檢查</translation>
     </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
 </context>
 </TS>

@@ -61,14 +61,6 @@
         <translation>伺服器中顯示的虛擬路徑 ：</translation>
     </message>
     <message>
-        <source>owner user</source>
-        <translation>目錄擁有者</translation>
-    </message>
-    <message>
-        <source>owner group</source>
-        <translation>目錄擁有群組</translation>
-    </message>
-    <message>
         <source>owner</source>
         <translation>擁有者</translation>
     </message>
@@ -151,14 +143,6 @@
         <translation>下一步</translation>
     </message>
     <message>
-        <source>physical path</source>
-        <translation>實體目錄</translation>
-    </message>
-    <message>
-        <source>virtual path</source>
-        <translation>虛擬路徑</translation>
-    </message>
-    <message>
         <source>the virtual file system as clients see it</source>
         <translation>使用者看到的虛擬檔案系統</translation>
     </message>
@@ -177,14 +161,6 @@
     <message>
         <source> (does not exist)</source>
         <translation> (不存在)</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>是</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>否</translation>
     </message>
     <message>
         <source>not a full virtual path: it does not begin with /, so clients cannot reach it</source>

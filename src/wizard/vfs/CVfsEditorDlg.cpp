@@ -229,8 +229,8 @@ void CVfsEditorDlg::BuildControls() {
     };
     auto* userColumn = new QVBoxLayout;
     auto* groupColumn = new QVBoxLayout;
-    ownerUser_ = ownerBox(1031, ownerUsersModel_, VfsTr::tr("owner user"), userColumn);
-    ownerGroup_ = ownerBox(1032, ownerGroupsModel_, VfsTr::tr("owner group"), groupColumn);
+    ownerUser_ = ownerBox(1031, ownerUsersModel_, FieldName(Field::OwnerUser), userColumn);
+    ownerGroup_ = ownerBox(1032, ownerGroupsModel_, FieldName(Field::OwnerGroup), groupColumn);
     auto* ownerRow = new QHBoxLayout;
     ownerRow->addLayout(userColumn, 1);
     ownerRow->addLayout(groupColumn, 1);

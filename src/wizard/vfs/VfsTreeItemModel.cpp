@@ -30,7 +30,7 @@ QString PhysicalText(const VfsTreeRow& row) {
 
 QString InheritText(const VfsTreeRow& row) {
     if (row.mountLines == 0) return {};
-    return row.inherits ? VfsTr::tr("yes") : VfsTr::tr("no");
+    return YesNoText(row.inherits);
 }
 
 QString ToolTip(const VfsTreeRow& row, int column) {
@@ -158,8 +158,8 @@ QVariant VfsTreeItemModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case NameColumn: return VfsTr::tr("virtual path");
-        case PhysicalColumn: return VfsTr::tr("physical path");
+        case NameColumn: return FieldName(Field::VirtualPath);
+        case PhysicalColumn: return FieldName(Field::PhysicalPath);
         case PermissionsColumn: return VfsTr::tr("owner / group / others");
         case InheritColumn: return VfsTr::tr("inherit");
         default: return {};
