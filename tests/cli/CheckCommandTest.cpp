@@ -17,8 +17,8 @@ protected:
         const fs::path fixture = fs::path(FTPD_FIXTURES) / "cli" / "broken";
         for (const char* name : {"broken.ftpd", "broken.vfs", "broken.user", "broken.allow"})
             fs::copy_file(fixture / name, folder.path() / name);
-        folder.MakeFolder("srv");
-        expected = CliFolder::ReadFile(fixture / "expected.txt");
+        folder.Dir("srv");
+        expected = ReadBytes(fixture / "expected.txt");
     }
     CliFolder folder;
     std::string expected;
@@ -47,7 +47,7 @@ TEST_F(BrokenServer, JsonCarriesTheSameFindings) {
 // A design as the wizard writes it, with its three files, is clean.
 TEST(Check, CleanServer) {
     CliFolder folder;
-    folder.MakeFolder("root");
+    folder.Dir("root");
     folder.Write("s.ftpd",
                  "[FTPD]\r\nSERVER_NAME=s\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
                  "USE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
@@ -89,7 +89,7 @@ TEST(Check, MissingFilesAndKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
-        folder.MakeFolder("sub");
+        folder.Dir("sub");
         if (!c.definition.empty()) folder.Write("gone.ftpd", c.definition);
         const CliResult result = folder.Run({"check", "gone.ftpd"});
         EXPECT_EQ(result.status, 1);
@@ -99,7 +99,7 @@ TEST(Check, MissingFilesAndKeys) {
 
 TEST(Check, NoRootMountLineAndBinaryData) {
     CliFolder folder;
-    folder.MakeFolder("d");
+    folder.Dir("d");
     folder.Write("s.ftpd", "[FTPD]\r\nVFSFILE=s.vfs\r\n");
     folder.Write("s.vfs", std::string("d|/pub|default|default|754|r\r\nd|/x\0y|a|b|754|r\r\n", 42));
     const CliResult result = folder.Run({"check", "s.ftpd"});

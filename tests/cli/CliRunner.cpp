@@ -120,44 +120,13 @@ CliResult RunFtpdconf(const CliRun& run) {
     return result;
 }
 
-CliFolder::CliFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "ftpdconf-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
-}
-
-CliFolder::~CliFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 CliResult CliFolder::Run(std::initializer_list<std::string> args, std::string input) const {
-    return RunFtpdconf({args, path_, std::move(input), {}});
+    return RunFtpdconf({args, path(), std::move(input), {}});
 }
 
 CliResult CliFolder::RunIn(const std::map<std::string, std::string>& env,
                            std::initializer_list<std::string> args) const {
-    return RunFtpdconf({args, path_, {}, env});
-}
-
-void CliFolder::Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string CliFolder::Read(std::string_view name) const { return ReadFile(path_ / name); }
-
-std::string CliFolder::ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool CliFolder::Exists(std::string_view name) const {
-    return std::filesystem::exists(path_ / name);
-}
-
-void CliFolder::MakeFolder(std::string_view name) const {
-    std::filesystem::create_directories(path_ / name);
+    return RunFtpdconf({args, path(), {}, env});
 }
 
 }  // namespace ftpd::test

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace ftpd::test {
 
 struct CliResult {
@@ -26,30 +28,15 @@ struct CliRun {
 CliResult RunFtpdconf(const CliRun& run);
 
 // A fresh folder per test, removed afterwards.
-class CliFolder {
+class CliFolder : public TempFolder {
 public:
-    CliFolder();
-    ~CliFolder();
-    CliFolder(const CliFolder&) = delete;
-    CliFolder& operator=(const CliFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    CliFolder() : TempFolder("ftpdconf") {}
 
     // ftpdconf with `args`, run in this folder.
     CliResult Run(std::initializer_list<std::string> args, std::string input = {}) const;
     CliResult RunIn(const std::map<std::string, std::string>& env,
                     std::initializer_list<std::string> args) const;
 
-    void Write(std::string_view name, std::string_view bytes) const;
-    std::string Read(std::string_view name) const;
-    bool Exists(std::string_view name) const;
-    void MakeFolder(std::string_view name) const;
-
-    static std::string ReadFile(const std::filesystem::path& path);
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace ftpd::test

@@ -30,7 +30,7 @@ std::string Definition(const std::string& folder, const std::string& name = "Sor
 class Design : public testing::Test {
 protected:
     void SetUp() override {
-        folder.MakeFolder("root");
+        folder.Dir("root");
         dir = folder.path().string();
         root = (folder / "root").string();
     }
@@ -68,7 +68,7 @@ TEST_F(Design, EveryOptionReachesItsKey) {
          "--use-data-port-range", "--port-from", "3000", "--port-to", "2000", "--no-timeout",
          "--timeout-seconds", "90", "--definition-file", "d/main.ftpd", "--vfs-file",
          "d/main.vfs", "--allow-file", "d/main.allow", "--no-startup"});
-    folder.MakeFolder("d");
+    folder.Dir("d");
     ASSERT_EQ(result.status, 1);  // the folder d did not exist yet
     EXPECT_NE(result.err.find("d/main.ftpd"), std::string::npos) << result.err;
 
@@ -170,7 +170,7 @@ TEST_F(Design, AnExistingDefinitionKeepsItsOtherSectionsAndKeys) {
 }
 
 TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
-    folder.MakeFolder("pub");
+    folder.Dir("pub");
     const std::string pub = (folder / "pub").string();
     folder.Write("team.user", "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n"
                               "adam:3::ops:1:0:0:0:0:0:0:0::default\r\n");

@@ -43,8 +43,8 @@ TEST_F(DesignMatchesWizard, SameOptionsSameBytes) {
 
     CWelcomeDlg welcome(*context);
     welcome.show();
-    ModalScript script;
-    script.Then("IDD_102", [&](QWidget* page) {
+    DesignSteps steps;
+    steps.basic = [&](QWidget* page) {
         SetText(page, 1002, "main");
         SetText(page, 1003, "2121");
         SetText(page, 1005, QString::fromStdString(ftp));
@@ -52,8 +52,8 @@ TEST_F(DesignMatchesWizard, SameOptionsSameBytes) {
         SetText(page, 1019, "5");
         SetChecked(page, 1016, false);  // max connections per same IP
         Click(page, 1);
-    });
-    script.Then("IDD_131", [&](QWidget* page) {
+    };
+    steps.more = [&](QWidget* page) {
         Click(page, 1023);  // check client IP after the logging in
         SetChecked(page, 1002, true);
         SetText(page, 1005, "3000");
@@ -62,25 +62,11 @@ TEST_F(DesignMatchesWizard, SameOptionsSameBytes) {
         SetText(page, 1003, "900");
         SetChecked(page, 1011, true);
         Click(page, 1);
-    });
-    script.Then("IDD_142", [&](QWidget* page) { Click(page, 1); });
-    script.Then("IDD_136", [&](QWidget* page) {
-        ModalScript editor;
-        editor.Then("IDD_132", [&](QWidget* dialog) {
-            SetText(dialog, 1003, QString::fromStdString(pub));
-            SetText(dialog, 1004, "/pub");
-            SetPermissions(dialog, "750");
-            SetChecked(dialog, 1011, false);
-            OwnerBox(dialog, 1031)->setCurrentIndex(EntryIndex(dialog, 1031, "bob"));
-            OwnerBox(dialog, 1032)->setCurrentIndex(EntryIndex(dialog, 1032, "staff"));
-            Click(dialog, 1013);
-            Click(dialog, 1);
-        });
-        EXPECT_TRUE(editor.Run([&] { Click(page, 1006); }));
-        Click(page, 2);
-    });
-    script.Then("IDD_135", [&](QWidget* page) { Click(page, 1); });
-    ASSERT_TRUE(script.Run([&] { Click(&welcome, 1006); }));
+    };
+    steps.vfs = [&](QWidget* page) {
+        AddMountFromPage4(page, {pub, "/pub", "750", false, "bob", "staff"});
+    };
+    ASSERT_TRUE(RunDesign(&welcome, steps));
     const auto byWizard = TakeOutputs(users);
     // Definition, virtual file system, users (written back) and the start-up list.
     ASSERT_EQ(byWizard.size(), 4u);

@@ -12,8 +12,8 @@ namespace {
 class Vfs : public testing::Test {
 protected:
     void SetUp() override {
-        folder.MakeFolder("root");
-        folder.MakeFolder("pub");
+        folder.Dir("root");
+        folder.Dir("pub");
         folder.Write("s.user", "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n"
                                "bob:4::guests:1:0:0:0:0:0:0:0::default\r\n");
         root = (folder / "root").string();

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace ftpd::test {
 
 namespace fs = std::filesystem;
@@ -29,9 +31,6 @@ class InstallerSandbox {
 public:
     // `folderName`: the installer's folder inside the sandbox (blanks welcome).
     explicit InstallerSandbox(const std::string& folderName = "ftp") {
-        char pattern[] = "/tmp/tkiXXXXXX";
-        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-        base_ = pattern;
         fs::create_directories(root() / "etc");
         folder_ = base_ / folderName;
         fs::create_directories(folder_);
@@ -39,8 +38,6 @@ public:
     }
     ~InstallerSandbox() {
         ::unsetenv("TASKKEEPER_ROOT");
-        std::error_code error;
-        fs::remove_all(base_, error);
     }
     InstallerSandbox(const InstallerSandbox&) = delete;
     InstallerSandbox& operator=(const InstallerSandbox&) = delete;
@@ -72,7 +69,7 @@ public:
     }
 
 private:
-    fs::path base_;
+    TempFolder base_{"tki"};
     fs::path folder_;
 };
 

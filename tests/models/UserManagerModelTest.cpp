@@ -18,14 +18,14 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
-using testing::Crlf;
-using testing::FormOf;
-using testing::Inode;
-using testing::Mode;
-using testing::ReadBytes;
-using testing::ScriptedPrompts;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::Crlf;
+using test::FormOf;
+using test::Inode;
+using test::Mode;
+using test::ReadBytes;
+using test::ScriptedPrompts;
+using test::TempFolder;
+using test::WriteBytes;
 using Message = UserManagerOutcome::Message;
 using Control = UserManagerControl;
 
@@ -64,8 +64,8 @@ protected:
     }
 
     TempFolder folder;
-    std::string users = folder / "site.user";
-    std::string allow = folder / "site.allow";
+    std::string users = folder.File("site.user");
+    std::string allow = folder.File("site.allow");
     WizardState state;
     UserManagerModel model{state};
 };
@@ -412,17 +412,17 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     EXPECT_EQ(ReadBytes(users), usersBefore);
 
     ScriptedPrompts prompts;
-    prompts.saveAnswers = {folder / "fresh.user", folder / "fresh"};
+    prompts.saveAnswers = {folder.File("fresh.user"), folder.File("fresh")};
     EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
-    EXPECT_EQ(state.userFilePath, folder / "fresh.user");
-    EXPECT_EQ(state.allowFilePath, folder / "fresh.allow");  // the suffix is added
-    EXPECT_EQ(model.WindowTitle(), folder / "fresh.user");
-    EXPECT_EQ(ReadBytes(folder / "fresh.user"), "");
-    EXPECT_EQ(Mode(folder / "fresh.user"), 0600u);
-    EXPECT_TRUE(std::filesystem::exists(folder / "fresh.allow"));
+    EXPECT_EQ(state.userFilePath, folder.File("fresh.user"));
+    EXPECT_EQ(state.allowFilePath, folder.File("fresh.allow"));  // the suffix is added
+    EXPECT_EQ(model.WindowTitle(), folder.File("fresh.user"));
+    EXPECT_EQ(ReadBytes(folder.File("fresh.user")), "");
+    EXPECT_EQ(Mode(folder.File("fresh.user")), 0600u);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.allow")));
 
     EXPECT_EQ(Add("bob").message, Message::None);
-    EXPECT_EQ(ReadBytes(folder / "fresh.user"), "bob:4:::1:0:0:0:0:0:0:0::default\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("fresh.user")), "bob:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(ReadBytes(users), usersBefore);
 }
 
@@ -435,20 +435,20 @@ TEST_F(UserManagerModelTest, SaveWritesTheUsersListOnlyAndSaveAsStopsWhenAllowIs
     EXPECT_FALSE(std::filesystem::exists(allow));
 
     ScriptedPrompts prompts;
-    prompts.saveAnswers = {folder / "copy.user", std::nullopt};
+    prompts.saveAnswers = {folder.File("copy.user"), std::nullopt};
     model.SaveAs(prompts);
-    EXPECT_EQ(ReadBytes(folder / "copy.user"), Crlf({kExample}));
+    EXPECT_EQ(ReadBytes(folder.File("copy.user")), Crlf({kExample}));
     EXPECT_EQ(state.allowFilePath, allow);
     EXPECT_EQ(prompts.asked, (std::vector<std::string>{"save users", "save allow"}));
 
     prompts.saveAnswers = {std::nullopt};
     EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
-    EXPECT_EQ(state.userFilePath, folder / "copy.user");
+    EXPECT_EQ(state.userFilePath, folder.File("copy.user"));
 }
 
 TEST_F(UserManagerModelTest, OpenWithTheAllowChooserCancelledKeepsTheAllowFile) {
     WriteBytes(allow, Crlf({"140.141.41."}));
-    WriteBytes(folder / "other.user", Crlf({"zed:3::z:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(folder.File("other.user"), Crlf({"zed:3::z:1:0:0:0:0:0:0:0::"}));
     model.Initialise();
 
     ScriptedPrompts prompts;
@@ -456,11 +456,11 @@ TEST_F(UserManagerModelTest, OpenWithTheAllowChooserCancelledKeepsTheAllowFile) 
     model.Open(prompts);
     EXPECT_EQ(state.userFilePath, users);  // cancelled: nothing changes
 
-    prompts.openAnswers = {folder / "other", std::nullopt};
+    prompts.openAnswers = {folder.File("other"), std::nullopt};
     EXPECT_EQ(model.Open(prompts).message, Message::None);
-    EXPECT_EQ(state.userFilePath, folder / "other.user");
+    EXPECT_EQ(state.userFilePath, folder.File("other.user"));
     EXPECT_EQ(state.allowFilePath, allow);
-    EXPECT_EQ(model.WindowTitle(), folder / "other.user");
+    EXPECT_EQ(model.WindowTitle(), folder.File("other.user"));
     EXPECT_THAT(model.Users().Entries(), ElementsAre("zed"));
     EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41."));
 }
@@ -615,17 +615,17 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
 }
 
 TEST_F(UserManagerModelTest, AUsersPathUnderARegularFileFailsWithItsName) {
-    WriteBytes(folder / "plain", "not a folder");
-    state.userFilePath = folder / "plain/site.user";
+    WriteBytes(folder.File("plain"), "not a folder");
+    state.userFilePath = folder.File("plain/site.user");
     model.Initialise();
     const UserManagerOutcome outcome = Add("alice");
     ASSERT_EQ(outcome.message, Message::FileFailed);
     EXPECT_THAT(outcome.fileError->what(), HasSubstr("plain/site.user"));
-    EXPECT_EQ(ReadBytes(folder / "plain"), "not a folder");
+    EXPECT_EQ(ReadBytes(folder.File("plain")), "not a folder");
 
     state.userFilePath = users;
     ScriptedPrompts prompts;
-    prompts.saveAnswers = {folder / "plain/copy.user"};
+    prompts.saveAnswers = {folder.File("plain/copy.user")};
     EXPECT_EQ(model.SaveAs(prompts).message, Message::FileFailed);
     EXPECT_EQ(state.userFilePath, users);  // a failed Save As keeps the file in use
 }

@@ -14,53 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include "models/UserManagerModel.h"
 #include "models/UserManagerPrompts.h"
 
-namespace ftpd::testing {
-
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "ftpd-users-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Lines joined with CR LF, each ended by one.
-inline std::string Crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
+namespace ftpd::test {
 
 // An atomic write gives the file a new inode, so an unchanged inode means "not written".
 inline ino_t Inode(const std::string& path) {
@@ -129,4 +88,4 @@ inline UserManagerForm FormOf(const UserManagerModel& model) {
     return form;
 }
 
-}  // namespace ftpd::testing
+}  // namespace ftpd::test

@@ -11,18 +11,18 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::Crlf;
-using testing::ScriptedPrompts;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::Crlf;
+using test::ScriptedPrompts;
+using test::TempFolder;
+using test::WriteBytes;
 using Outcome = UsersGroupsIntroOutcome;
 
 class UsersGroupsIntroModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What the basic options page leaves behind.
-        state.userFilePath = folder / "default.user";
-        state.allowFilePath = folder / "default.allow";
+        state.userFilePath = folder.File("default.user");
+        state.allowFilePath = folder.File("default.allow");
     }
 
     std::vector<std::string> UserLines() const { return state.userLines.Lines(); }
@@ -34,15 +34,15 @@ protected:
 };
 
 TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
-    WriteBytes(folder / "site.user",
+    WriteBytes(folder.File("site.user"),
                Crlf({"a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"}));
-    WriteBytes(folder / "notes.txt", "x");
+    WriteBytes(folder.File("notes.txt"), "x");
     const Outcome outcome = page.Open(prompts);
     EXPECT_EQ(outcome.message, Outcome::Message::None);
     EXPECT_TRUE(outcome.showPath);
     EXPECT_THAT(prompts.asked, IsEmpty());
-    EXPECT_EQ(page.Path(), folder / "site.user");
-    EXPECT_EQ(state.userFilePath, folder / "site.user");
+    EXPECT_EQ(page.Path(), folder.File("site.user"));
+    EXPECT_EQ(state.userFilePath, folder.File("site.user"));
     EXPECT_THAT(UserLines(), ElementsAre("a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"));
 }
 
@@ -74,18 +74,18 @@ TEST_F(UsersGroupsIntroModelTest, NoneOrSeveralUsersFilesAskWithMessage140) {
 }
 
 TEST_F(UsersGroupsIntroModelTest, SetupFindsTheOneAllowFileAndOpensTheDialog) {
-    WriteBytes(folder / "site.user", "");
-    WriteBytes(folder / "site.allow", "");
+    WriteBytes(folder.File("site.user"), "");
+    WriteBytes(folder.File("site.allow"), "");
     page.Open(prompts);
     const Outcome outcome = page.SetupUsersAndGroups(page.Path(), prompts);
     EXPECT_TRUE(outcome.openUserManager);
     EXPECT_FALSE(outcome.showPath);
     EXPECT_THAT(prompts.asked, IsEmpty());
-    EXPECT_EQ(state.allowFilePath, folder / "site.allow");
+    EXPECT_EQ(state.allowFilePath, folder.File("site.allow"));
 }
 
 TEST_F(UsersGroupsIntroModelTest, SetupWithAnEmptyBoxAndBothChoosersCancelledUsesDefaults) {
-    state.allowFilePath = folder / "chosen-before.allow";
+    state.allowFilePath = folder.File("chosen-before.allow");
     prompts.openAnswers = {std::nullopt};
     page.Open(prompts);
     prompts.asked.clear();
@@ -95,41 +95,41 @@ TEST_F(UsersGroupsIntroModelTest, SetupWithAnEmptyBoxAndBothChoosersCancelledUse
     EXPECT_THAT(prompts.asked,
                 ElementsAre("not found users", "open users", "not found allow", "open allow"));
     EXPECT_TRUE(outcome.openUserManager);
-    EXPECT_EQ(state.userFilePath, folder / "default.user");
-    EXPECT_EQ(state.allowFilePath, folder / "chosen-before.allow");
+    EXPECT_EQ(state.userFilePath, folder.File("default.user"));
+    EXPECT_EQ(state.allowFilePath, folder.File("chosen-before.allow"));
     EXPECT_EQ(page.Path(), "");  // the box is not changed by the command
 }
 
 TEST_F(UsersGroupsIntroModelTest, BrowseThenNextLoadsExactlyTheChosenFile) {
-    WriteBytes(folder / "first.user", Crlf({"old:2::g:1:0:0:0:0:0:0:0::"}));
-    WriteBytes(folder / "other.data", Crlf({"new:2::g:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(folder.File("first.user"), Crlf({"old:2::g:1:0:0:0:0:0:0:0::"}));
+    WriteBytes(folder.File("other.data"), Crlf({"new:2::g:1:0:0:0:0:0:0:0::"}));
     page.Open(prompts);
     EXPECT_THAT(UserLines(), ElementsAre("old:2::g:1:0:0:0:0:0:0:0::"));
 
     prompts.openAnswers = {std::nullopt};
     EXPECT_FALSE(page.Browse(prompts).showPath);
-    EXPECT_EQ(page.Path(), folder / "first.user");
+    EXPECT_EQ(page.Path(), folder.File("first.user"));
 
-    prompts.openAnswers = {folder / "other.data"};
+    prompts.openAnswers = {folder.File("other.data")};
     EXPECT_TRUE(page.Browse(prompts).showPath);
-    EXPECT_EQ(page.Path(), folder / "other.data");
+    EXPECT_EQ(page.Path(), folder.File("other.data"));
     const Outcome next = page.Next(page.Path());
     EXPECT_EQ(next.move, Outcome::Move::NextPage);
     EXPECT_THAT(UserLines(), ElementsAre("new:2::g:1:0:0:0:0:0:0:0::"));
 }
 
 TEST_F(UsersGroupsIntroModelTest, NextAndBackTakeTheBoxCancelEndsTheProgram) {
-    WriteBytes(folder / "typed.user", Crlf({"t:2::g:1:0:0:0:0:0:0:0::"}));
-    const Outcome back = page.Back(folder / "typed.user");
+    WriteBytes(folder.File("typed.user"), Crlf({"t:2::g:1:0:0:0:0:0:0:0::"}));
+    const Outcome back = page.Back(folder.File("typed.user"));
     EXPECT_EQ(back.move, Outcome::Move::PreviousPage);
-    EXPECT_EQ(state.userFilePath, folder / "typed.user");
+    EXPECT_EQ(state.userFilePath, folder.File("typed.user"));
     EXPECT_THAT(UserLines(), ElementsAre("t:2::g:1:0:0:0:0:0:0:0::"));
     EXPECT_EQ(page.Cancel().move, Outcome::Move::EndProgram);
 }
 
 TEST_F(UsersGroupsIntroModelTest, UnreadableFilesAndOverLongPathsKeepThePageOpen) {
-    std::filesystem::create_directory(folder / "dir.user");
-    const Outcome unreadable = page.Next(folder / "dir.user");
+    std::filesystem::create_directory(folder.File("dir.user"));
+    const Outcome unreadable = page.Next(folder.File("dir.user"));
     EXPECT_EQ(unreadable.move, Outcome::Move::Stay);
     EXPECT_EQ(unreadable.message, Outcome::Message::FileFailed);
     EXPECT_THAT(unreadable.fileError->what(), ::testing::HasSubstr("dir.user"));

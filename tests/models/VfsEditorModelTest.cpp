@@ -15,10 +15,10 @@
 namespace ftpd {
 namespace {
 
-using vfstest::Crlf;
-using vfstest::Fixture;
-using vfstest::ReadBytes;
-using vfstest::WriteBytes;
+using test::Crlf;
+using test::Fixture;
+using test::ReadBytes;
+using test::WriteBytes;
 
 const Permissions k754{{true, true, true}, {true, false, true}, {true, false, false}};
 const Permissions k755{{true, true, true}, {true, false, true}, {true, false, true}};
@@ -31,13 +31,13 @@ std::vector<std::optional<VfsMessage>> Messages(const VfsOutcome& outcome) {
 
 class VfsEditorTest : public ::testing::Test {
 protected:
-    vfstest::Folder folder;
+    test::TempFolder folder;
     WizardState state;
-    vfstest::ScriptedVfsPrompts prompts;
+    test::ScriptedVfsPrompts prompts;
     std::unique_ptr<VfsEditorModel> model;
 
     void UseUsersFixture() {
-        state.userFilePath = folder / "team.user";
+        state.userFilePath = folder.File("team.user");
         WriteBytes(state.userFilePath, Fixture("users.user"));
     }
     VfsOutcome OpenWizardMode(const std::string& root) {
@@ -105,7 +105,7 @@ TEST_F(VfsEditorTest, WizardModeWithoutUsersFileOrRoot) {
 }
 
 TEST_F(VfsEditorTest, FileModeOnAMissingFileStartsEmptyAndOkWritesNoLines) {
-    const std::string path = folder / "new.vfs";
+    const std::string path = folder.File("new.vfs");
     EXPECT_TRUE(OpenFileMode(path).notices.empty());
     EXPECT_TRUE(List().empty());
     EXPECT_EQ(model->TitlePath(), path);
@@ -122,7 +122,7 @@ TEST_F(VfsEditorTest, FileModeOnAMissingFileStartsEmptyAndOkWritesNoLines) {
 TEST_F(VfsEditorTest, FileModeKeepsEveryLineOfABadFileByteForByte) {
     for (const char* name : {"bad-lines.vfs", "binary.vfs"}) {
         SCOPED_TRACE(name);
-        const std::string path = folder / name;
+        const std::string path = folder.File(name);
         WriteBytes(path, Fixture(name));
         LineList original;
         ReadLineList(path, original);
@@ -142,7 +142,7 @@ TEST_F(VfsEditorTest, FileModeKeepsEveryLineOfABadFileByteForByte) {
 }
 
 TEST_F(VfsEditorTest, ShowingLinesThatTheEditorNeverWrites) {
-    const std::string path = folder / "bad.vfs";
+    const std::string path = folder.File("bad.vfs");
     WriteBytes(path, Fixture("bad-lines.vfs"));
     OpenFileMode(path);
 
@@ -183,7 +183,7 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
     const std::string root = folder.Dir("ftp");
     const std::string dir = folder.Dir("data");
     const std::string pipeDir = folder.Dir("a|b");
-    WriteBytes(folder / "plain.txt", "x");
+    WriteBytes(folder.File("plain.txt"), "x");
     OpenWizardMode(root);
     const std::vector<std::string> before = List();
 
@@ -197,8 +197,8 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
     };
     const std::vector<Case> cases = {
         {"no physical path", "", "/pub", VfsMessage::PhysicalPathEmpty, {}},
-        {"a file", folder / "plain.txt", "/pub", VfsMessage::PhysicalPathMissing, {}},
-        {"missing folder", folder / "gone", "/pub", VfsMessage::PhysicalPathMissing, {}},
+        {"a file", folder.File("plain.txt"), "/pub", VfsMessage::PhysicalPathMissing, {}},
+        {"missing folder", folder.File("gone"), "/pub", VfsMessage::PhysicalPathMissing, {}},
         {"no virtual path", dir, "", VfsMessage::VirtualPathEmpty, {}},
         {"relative virtual path", dir, "pub", VfsMessage::VirtualPathNotFull, {}},
         {"bar in physical path", pipeDir, "/pub", {}, FormatProblem::Kind::SeparatorInField},
@@ -225,7 +225,7 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
 }
 
 TEST_F(VfsEditorTest, AddWithoutOwnersWarnsAndWritesDefaultInSortedPlace) {
-    OpenFileMode(folder / "x.vfs");
+    OpenFileMode(folder.File("x.vfs"));
     const std::string upper = folder.Dir("B");
     const std::string lower = folder.Dir("a");
     const std::string other = folder.Dir("c");
@@ -346,7 +346,7 @@ TEST_F(VfsEditorTest, UpdateReplacesTheSelectedLineOrKeepsIt) {
 TEST_F(VfsEditorTest, OkAndSaveInWizardModeHandTheListOverWithoutWriting) {
     const std::string d = folder.Dir("D");
     const std::string c = folder.Dir("C");
-    state.vfsFilePath = folder / "proposed.vfs";
+    state.vfsFilePath = folder.File("proposed.vfs");
     OpenWizardMode(d);
     model->Add(Form(c, "/data", k754, false));
 
@@ -371,12 +371,12 @@ TEST_F(VfsEditorTest, OkAndSaveInWizardModeHandTheListOverWithoutWriting) {
 }
 
 TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
-    const std::string first = folder / "first.vfs";
-    const std::string second = folder / "second.vfs";
+    const std::string first = folder.File("first.vfs");
+    const std::string second = folder.File("second.vfs");
     const std::string pub = folder.Dir("pub");
     WriteBytes(first, Crlf({pub + "|/pub|default|default|754|r"}));
     WriteBytes(second, Crlf({pub + "|/second|alice|staff|700|n"}));
-    WriteBytes(folder / "only.user", "carol:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
+    WriteBytes(folder.File("only.user"), "carol:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
     OpenFileMode(first);
 
     // One users file in the folder: taken without asking.
@@ -392,7 +392,7 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
 
     // Two: asked; cancelling opens nothing and keeps both paths, so Save cannot put this
     // list into the file that was about to be opened.
-    WriteBytes(folder / "other.user", "dave:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
+    WriteBytes(folder.File("other.user"), "dave:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
     prompts.opened.clear();
     prompts.openAnswers = {first, std::nullopt};
     model->Open(model->Fields());
@@ -415,10 +415,10 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
 }
 
 TEST_F(VfsEditorTest, OpenFromWizardModeSwitchesToFileMode) {
-    const std::string path = folder / "x.vfs";
+    const std::string path = folder.File("x.vfs");
     WriteBytes(path, Crlf({"/p|/x|u|g|754|r"}));
     OpenWizardMode(folder.Dir("ftp"));
-    prompts.openAnswers = {path, std::string(folder / "u.user")};
+    prompts.openAnswers = {path, std::string(folder.File("u.user"))};
     model->Open(model->Fields());
     EXPECT_TRUE(model->FileMode());
     EXPECT_EQ(List(), std::vector<std::string>{"/p|/x|u|g|754|r"});
@@ -426,7 +426,7 @@ TEST_F(VfsEditorTest, OpenFromWizardModeSwitchesToFileMode) {
 }
 
 TEST_F(VfsEditorTest, NewThenSaveReplacesTheFileLastOpened) {
-    const std::string path = folder / "site.vfs";
+    const std::string path = folder.File("site.vfs");
     WriteBytes(path, Crlf({"/old|/old|default|default|754|r"}));
     OpenFileMode(path);
     model->New();
@@ -442,7 +442,7 @@ TEST_F(VfsEditorTest, NewThenSaveReplacesTheFileLastOpened) {
 // In wizard mode the editor has no file of its own: VfsFilePath may name a file of an
 // earlier design, which New and Save must not replace without the administrator naming it.
 TEST_F(VfsEditorTest, NewThenSaveFromWizardModeAsksForTheFileName) {
-    const std::string earlier = folder / "earlier.vfs";
+    const std::string earlier = folder.File("earlier.vfs");
     WriteBytes(earlier, Crlf({"/keep|/|default|default|754|r"}));
     state.vfsFilePath = earlier;
     OpenWizardMode(folder.Dir("ftp"));
@@ -458,7 +458,7 @@ TEST_F(VfsEditorTest, NewThenSaveFromWizardModeAsksForTheFileName) {
     EXPECT_EQ(ReadBytes(earlier), Crlf({"/keep|/|default|default|754|r"}));
     EXPECT_EQ(state.vfsFilePath, earlier);
 
-    const std::string chosen = folder / "chosen.vfs";
+    const std::string chosen = folder.File("chosen.vfs");
     prompts.saveAnswers = {chosen};
     model->Save(model->Fields());
     EXPECT_EQ(ReadBytes(chosen), Crlf({dir + "|/fresh|default|default|754|r"}));
@@ -471,10 +471,10 @@ TEST_F(VfsEditorTest, NewThenSaveFromWizardModeAsksForTheFileName) {
 }
 
 TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing) {
-    const std::string good = folder / "good.vfs";
+    const std::string good = folder.File("good.vfs");
     WriteBytes(good, Crlf({"/a|/a|default|default|754|r"}));
-    WriteBytes(folder / "plain", "a regular file, not a folder");
-    const std::string bad = folder / "plain/site.vfs";
+    WriteBytes(folder.File("plain"), "a regular file, not a folder");
+    const std::string bad = folder.File("plain/site.vfs");
 
     OpenFileMode(good);
     // Save As to a name that cannot be written: the old name still stands.
@@ -488,10 +488,10 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
     EXPECT_EQ(model->TitlePath(), good);
 
     // OK and Save on a file whose folder became a regular file after it was read.
-    const std::string site = folder.Dir("site") + "/site.vfs";
+    const std::string site = (folder.Dir("site") / "site.vfs").string();
     OpenFileMode(site);
-    std::filesystem::remove(folder / "site");
-    WriteBytes(folder / "site", "no longer a folder");
+    std::filesystem::remove(folder.File("site"));
+    WriteBytes(folder.File("site"), "no longer a folder");
     const std::string dir = folder.Dir("d");
     model->Add(Form(dir, "/d"));
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -521,13 +521,13 @@ TEST_F(VfsEditorTest, AFileThatCannotBeReadIsNotReplacedUnasked) {
 }
 
 TEST_F(VfsEditorTest, PathsTheDefinitionCannotHoldAreRefused) {
-    OpenFileMode(folder / "a.vfs");
+    OpenFileMode(folder.File("a.vfs"));
     prompts.saveAnswers = {"/" + std::string(300, 'p') + ".vfs"};
     const VfsOutcome outcome = model->SaveAs(model->Fields());
     ASSERT_EQ(outcome.notices.size(), 1u);
     ASSERT_TRUE(outcome.notices[0].problem);
     EXPECT_EQ(outcome.notices[0].problem->kind, FormatProblem::Kind::TooLong);
-    EXPECT_EQ(state.vfsFilePath, folder / "a.vfs");
+    EXPECT_EQ(state.vfsFilePath, folder.File("a.vfs"));
 }
 
 }  // namespace

@@ -9,54 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "models/VfsEditorPrompts.h"
 
-namespace ftpd::vfstest {
-
-// A folder of its own for each test, removed afterwards.
-class Folder {
-public:
-    Folder() {
-        std::string name = (std::filesystem::temp_directory_path() / "ftpd-vfs-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    // A sub-folder that exists, for physical paths.
-    std::string Dir(const std::string& name) const {
-        std::filesystem::create_directories(path_ / name);
-        return (path_ / name).string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline std::string Crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
+namespace ftpd::test {
 
 inline std::string Fixture(const std::string& name) {
     return ReadBytes(std::string(FTPD_FIXTURES) + "/vfs/" + name);
@@ -88,4 +44,4 @@ private:
     }
 };
 
-}  // namespace ftpd::vfstest
+}  // namespace ftpd::test

@@ -21,7 +21,7 @@ const VfsTreeNode& At(const VfsTreeModel& tree, const std::string& virtualPath) 
 }
 
 TEST(VfsTreeModel, ShowsTheVirtualFileSystemAsClientsSeeIt) {
-    vfstest::Folder folder;
+    test::TempFolder folder;
     const std::string ftp = folder.Dir("ftp");
     const std::string pub = folder.Dir("pub");
     VfsTreeModel tree;

@@ -1,6 +1,8 @@
 #include "platform/PortProbe.h"
 
 #include <gtest/gtest.h>
+
+#include "TempFolder.h"
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -37,13 +39,11 @@ TEST(PortProbeTest, ListeningSocketsAreFoundInTheKernelTables) {
 class FakeProc : public ::testing::Test {
 protected:
     FakeProc() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ftpd-proc-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         std::ofstream(dir / "tcp") << kTcpTable;
         std::ofstream(dir / "tcp6") << kTcp6Table;
     }
-    ~FakeProc() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    test::TempFolder temp{"ftpd-proc"};
+    std::filesystem::path dir = temp.path();
 };
 
 TEST_F(FakeProc, APortRefusedForPrivilegeIsUsedOnlyWhenSomethingListensThere) {

@@ -1,6 +1,8 @@
 #include "platform/ProtectedFile.h"
 
 #include <gtest/gtest.h>
+
+#include "TempFolder.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,15 +19,12 @@ namespace fs = std::filesystem;
 class ProtectedFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pfXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.path();
         file_ = folder_ / "list.ini";
         std::ofstream(file_, std::ios::binary) << "a\r\nb";
         ::chmod(file_.c_str(), 0644);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
+    test::TempFolder temp_{"pf"};
     fs::path folder_, file_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "TempFolder.h"
 #include <unistd.h>
 
 #include <fstream>
@@ -128,10 +130,8 @@ TEST(RegistryFile, DamageIsReportedWithItsLine) {
 }
 
 TEST(RegistryFile, LoadAndSaveAFile) {
-    char pattern[] = "/tmp/regXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    std::filesystem::path folder = pattern;
-    std::filesystem::path file = folder / "taskkeeper" / "registry.reg";
+    const test::TempFolder folder("reg");
+    const std::filesystem::path file = folder / "taskkeeper" / "registry.reg";
     EXPECT_TRUE(LoadRegistryFile(file).keys().empty());  // missing: an empty registry
 
     RegistryFile registry;
@@ -147,7 +147,6 @@ TEST(RegistryFile, LoadAndSaveAFile) {
         EXPECT_EQ(std::string(error.what()),
                   "The registry file \u201C" + file.string() + "\u201D is damaged at line 2: a key line must end with \"]\"");
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

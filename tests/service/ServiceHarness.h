@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/ChildProcess.h"
 #include "platform/UniqueFd.h"
 
@@ -20,19 +21,6 @@ namespace fs = std::filesystem;
 
 inline const fs::path kServiceProgram = FTPD_SERVICE_BIN;
 inline const fs::path kProbeProgram = FTPD_PROBE_BIN;
-
-// A fresh folder under /tmp (short, for the socket path), removed at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // What a stand-in program reported at its start.
 struct ProbeReport {
@@ -89,7 +77,7 @@ public:
     std::vector<pid_t> Zombies() const;
 
 private:
-    TempFolder folder_;
+    TempFolder folder_{"tk"};  // short, for the socket path
     UniqueFd notify_;
     UniqueFd output_;
     std::optional<ChildProcess> service_;

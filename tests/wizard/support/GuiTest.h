@@ -38,7 +38,9 @@ protected:
     static bool Exists(const std::filesystem::path& path);
     static void Write(const std::filesystem::path& path, const std::string& bytes);
 
-    // Control helpers by control id, failing the test when the control is missing.
+public:
+    // Control helpers by control id, failing the test when the control is missing; public
+    // for the scripted steps that more than one test shares.
     static QWidget* Control(const QWidget* dialog, int controlId);
     static void Click(const QWidget* dialog, int controlId);
     static void SetText(const QWidget* dialog, int controlId, const QString& text);
@@ -48,6 +50,7 @@ protected:
     // Sends a key to the dialog's focus widget (Enter, Escape).
     static void Key(QWidget* dialog, int key);
 
+protected:
     WizardState state;
     ViewRegistry views;
     std::unique_ptr<WizardContext> context;

@@ -132,4 +132,52 @@ inline std::string Permissions(const QWidget* dialog) {
     return digits;
 }
 
+// A mount point as the editor's controls take it.
+struct MountInput {
+    std::string physicalPath;
+    std::string virtualPath;
+    const char* permissions = "755";
+    bool inherit = true;
+    QString ownerUser;
+    QString ownerGroup;
+};
+
+// On page 4: opens the editor, lets `look` see it first, adds `mount` and closes the
+// editor with OK; then Next.
+inline void AddMountFromPage4(QWidget* page, const MountInput& mount,
+                              const std::function<void(QWidget*)>& look = {}) {
+    ModalScript editor;
+    editor.Then("IDD_132", [&](QWidget* dialog) {
+        if (look) look(dialog);
+        GuiTest::SetText(dialog, 1003, QString::fromStdString(mount.physicalPath));
+        GuiTest::SetText(dialog, 1004, QString::fromStdString(mount.virtualPath));
+        SetPermissions(dialog, mount.permissions);
+        GuiTest::SetChecked(dialog, 1011, mount.inherit);
+        OwnerBox(dialog, 1031)->setCurrentIndex(EntryIndex(dialog, 1031, mount.ownerUser));
+        OwnerBox(dialog, 1032)->setCurrentIndex(EntryIndex(dialog, 1032, mount.ownerGroup));
+        GuiTest::Click(dialog, 1013);
+        GuiTest::Click(dialog, 1);
+    });
+    EXPECT_TRUE(editor.Run([&] { GuiTest::Click(page, 1006); }));
+    GuiTest::Click(page, 2);
+}
+
+// The design from the welcome screen through its five pages (IDD_102, IDD_131, IDD_142,
+// IDD_136, IDD_135), one step per page; a step left empty takes the page as it is (Next,
+// Finish on the last). True when every page was reached.
+struct DesignSteps {
+    ModalScript::Action basic, more, users, vfs, finish;
+};
+
+inline bool RunDesign(QWidget* welcome, const DesignSteps& steps) {
+    const auto next = [](int id) { return [id](QWidget* page) { GuiTest::Click(page, id); }; };
+    ModalScript script;
+    script.Then("IDD_102", steps.basic ? steps.basic : next(1));
+    script.Then("IDD_131", steps.more ? steps.more : next(1));
+    script.Then("IDD_142", steps.users ? steps.users : next(1));
+    script.Then("IDD_136", steps.vfs ? steps.vfs : next(2));
+    script.Then("IDD_135", steps.finish ? steps.finish : next(1));
+    return script.Run([&] { GuiTest::Click(welcome, 1006); });
+}
+
 }  // namespace ftpd::test

@@ -23,13 +23,12 @@ TEST_F(WholeDesignTest, FromTheWelcomeScreenToFinishWithAUserAndASecondMountPoin
 
     CWelcomeDlg welcome(*context);
     welcome.show();
-    ModalScript script;
-    script.Then("IDD_102", [&](QWidget* page) {
+    DesignSteps steps;
+    steps.basic = [&](QWidget* page) {
         SetText(page, 1005, QString::fromStdString(ftp));
         Click(page, 1);
-    });
-    script.Then("IDD_131", [&](QWidget* page) { Click(page, 1); });
-    script.Then("IDD_142", [&](QWidget* page) {
+    };
+    steps.users = [&](QWidget* page) {
         EXPECT_EQ(Text(page, 1002).toStdString(), InFolder("site.user").string());
         ModalScript users;
         users.Then("CUserManagerDlg", [&](QWidget* dialog) {
@@ -45,29 +44,18 @@ TEST_F(WholeDesignTest, FromTheWelcomeScreenToFinishWithAUserAndASecondMountPoin
         });
         EXPECT_TRUE(users.Run([&] { Click(page, 1006); }));
         Click(page, 1);
-    });
-    script.Then("IDD_136", [&](QWidget* page) {
-        ModalScript editor;
-        editor.Then("IDD_132", [&](QWidget* dialog) {
+    };
+    steps.vfs = [&](QWidget* page) {
+        AddMountFromPage4(page, {pub, "/pub", "754", false, "bob", "staff"}, [&](QWidget* dialog) {
             EXPECT_EQ(MountLines(dialog), std::vector<std::string>{ftp + "|/|alice|guests|755|r"});
-            SetText(dialog, 1003, QString::fromStdString(pub));
-            SetText(dialog, 1004, "/pub");
-            SetPermissions(dialog, "754");
-            SetChecked(dialog, 1011, false);
-            OwnerBox(dialog, 1031)->setCurrentIndex(EntryIndex(dialog, 1031, "bob"));
-            OwnerBox(dialog, 1032)->setCurrentIndex(EntryIndex(dialog, 1032, "staff"));
-            Click(dialog, 1013);
-            Click(dialog, 1);
         });
-        EXPECT_TRUE(editor.Run([&] { Click(page, 1006); }));
-        Click(page, 2);
-    });
-    script.Then("IDD_135", [&](QWidget* page) {
+    };
+    steps.finish = [&](QWidget* page) {
         EXPECT_EQ(Text(page, 1002).toStdString(), InFolder("SorrelFTPD32.ftpd").string());
         EXPECT_EQ(Text(page, 1003).toStdString(), InFolder("SorrelFTPD32.vfs").string());
         Click(page, 1);
-    });
-    ASSERT_TRUE(script.Run([&] { Click(&welcome, 1006); }));
+    };
+    ASSERT_TRUE(RunDesign(&welcome, steps));
     EXPECT_TRUE(welcome.isVisible());
     EXPECT_TRUE(exitStatuses.empty());
     EXPECT_TRUE(prompts.messages.empty());
