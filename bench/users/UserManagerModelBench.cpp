@@ -24,21 +24,7 @@ struct Opened {
         state.allowFilePath = Files().allow();
         model.Initialise();
     }
-    UserManagerForm Form() const {
-        const UserManagerValues& v = model.Values();
-        UserManagerForm form;
-        form.userName = v.userName;
-        form.password = v.password;
-        form.note = v.note;
-        form.group = v.group;
-        form.address = v.address;
-        form.level = model.Level();
-        form.language = model.Language();
-        form.accountAllowed = v.accountAllowed;
-        form.downloaded = std::to_string(v.downloaded);
-        form.uploaded = std::to_string(v.uploaded);
-        return form;
-    }
+    UserManagerForm Form() const { return model.CurrentForm(); }
 };
 
 void Open(benchmark::State& state) {

@@ -278,16 +278,7 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
         for (const std::string& spec : o.mounts) {
             const MountSpec mount = ParseMountSpec(spec);
             const bool root = mount.fields.virtualPath == "/";
-            if (root) {
-                long row = -1;
-                const auto& lines = editor.MountList().Entries();
-                for (std::size_t i = 0; i < lines.size() && row < 0; ++i) {
-                    std::string field;
-                    if (GetField(1, lines[i], field, '|') && field == "/")
-                        row = static_cast<long>(i);
-                }
-                editor.SelectLine(row);
-            }
+            if (root) editor.SelectLine(editor.FirstWithVirtualPath("/"));
             const auto choose = [&](const std::string& name, const std::vector<std::string>& known,
                                     bool group) {
                 if (name == kDefaultOwner) {

@@ -32,30 +32,7 @@ void UserSession::ShowExistingUser(std::string_view name) {
     }
 }
 
-UserManagerForm UserSession::CurrentForm() const {
-    const UserManagerValues& v = model_.Values();
-    UserManagerForm form;
-    form.userName = v.userName;
-    form.password = v.password;
-    form.note = v.note;
-    form.group = v.group;
-    form.address = v.address;
-    form.level = model_.Level();
-    form.language = model_.Language();
-    form.accountAllowed = v.accountAllowed;
-    form.downloadLimitOn = v.downloadLimitOn;
-    form.uploadLimitOn = v.uploadLimitOn;
-    form.ratioOn = v.ratioOn;
-    form.maxLoginsOn = v.maxLoginsOn;
-    form.ipCheckingDisabled = v.ipCheckingDisabled;
-    form.downloadLimit = std::to_string(v.downloadLimit);
-    form.uploadLimit = std::to_string(v.uploadLimit);
-    form.ratio = std::to_string(v.ratio);
-    form.maxLogins = std::to_string(v.maxLogins);
-    form.uploaded = std::to_string(v.uploaded);
-    form.downloaded = std::to_string(v.downloaded);
-    return form;
-}
+UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
 
 UserManagerForm NewUserForm() {
     UserManagerForm form;

@@ -76,15 +76,8 @@ public:
     VfsEditorModel& model() { return model_; }
     const std::string& vfsFile() const { return state_.vfsFilePath; }
 
-    // The row of the first line whose virtual path is `virtualPath`.
     long RowOf(std::string_view virtualPath) const {
-        const auto& lines = model_.MountList().Entries();
-        for (std::size_t row = 0; row < lines.size(); ++row) {
-            std::string field;
-            if (GetField(1, lines[row], field, '|') && field == virtualPath)
-                return static_cast<long>(row);
-        }
-        return -1;
+        return model_.FirstWithVirtualPath(virtualPath);
     }
     void SelectExisting(std::string_view virtualPath) {
         const long row = RowOf(virtualPath);

@@ -1,5 +1,6 @@
 #include "FormatLimits.h"
 
+#include "LineList.h"
 #include "MountLine.h"
 #include "UserRecord.h"
 
@@ -63,9 +64,9 @@ Problem CheckAddress(std::string_view address) {
 }
 
 Problem CheckLine(Field field, std::string_view line) {
-    if (line.size() <= kMaxFormatLineBytes) return std::nullopt;
+    if (line.size() <= kMaxLineBytes) return std::nullopt;
     FormatProblem problem{FormatProblem::Kind::LineTooLong, field, std::string()};
-    problem.limit = kMaxFormatLineBytes;
+    problem.limit = kMaxLineBytes;
     problem.actual = line.size();
     return problem;
 }

@@ -38,8 +38,6 @@ struct FormatProblem {
     std::size_t actual = 0;
 };
 
-inline constexpr std::size_t kMaxFormatLineBytes = 511;  // a longer line reads back as two
-
 std::optional<FormatProblem> CheckNoSeparator(Field field, std::string_view value,
                                               char separator);
 // A CR or LF would end the line early (reported as SeparatorInField with that byte).

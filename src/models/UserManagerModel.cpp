@@ -123,6 +123,31 @@ bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
     return false;
 }
 
+UserManagerForm UserManagerModel::CurrentForm() const {
+    const UserManagerValues& v = values_;
+    UserManagerForm form;
+    form.userName = v.userName;
+    form.password = v.password;
+    form.note = v.note;
+    form.group = v.group;
+    form.address = v.address;
+    form.level = level_;
+    form.language = language_;
+    form.accountAllowed = v.accountAllowed;
+    form.downloadLimitOn = v.downloadLimitOn;
+    form.uploadLimitOn = v.uploadLimitOn;
+    form.ratioOn = v.ratioOn;
+    form.maxLoginsOn = v.maxLoginsOn;
+    form.ipCheckingDisabled = v.ipCheckingDisabled;
+    form.downloadLimit = std::to_string(v.downloadLimit);
+    form.uploadLimit = std::to_string(v.uploadLimit);
+    form.ratio = std::to_string(v.ratio);
+    form.maxLogins = std::to_string(v.maxLogins);
+    form.uploaded = std::to_string(v.uploaded);
+    form.downloaded = std::to_string(v.downloaded);
+    return form;
+}
+
 std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form) {
     struct Number {
         Field field;

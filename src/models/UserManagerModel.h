@@ -139,6 +139,9 @@ public:
     UserManagerOutcome Ok(const UserManagerForm& form);
 
     const UserManagerValues& Values() const { return values_; }
+    // The form as the dialog's controls would show the model's values: what a command
+    // sends back when nothing was typed.
+    UserManagerForm CurrentForm() const;
     const UserManagerBox& Users() const { return users_; }
     const UserManagerBox& Groups() const { return groups_; }
     const UserManagerBox& Addresses() const { return addresses_; }

@@ -76,6 +76,9 @@ public:
     const VfsSortedList& OwnerUsers() const { return ownerUsers_; }
     const VfsSortedList& OwnerGroups() const { return ownerGroups_; }
     const VfsTreeModel& Tree() const { return tree_; }
+    // The row of the first line, from the top, whose virtual path is `virtualPath`; -1
+    // when there is none.
+    long FirstWithVirtualPath(std::string_view virtualPath) const;
 
     void SetMountListObserver(VfsListObserver* observer) { mounts_.SetObserver(observer); }
     void SetOwnerUsersObserver(VfsListObserver* observer) { ownerUsers_.SetObserver(observer); }
@@ -96,7 +99,6 @@ private:
     void InsertMount(const std::string& line);
     void RemoveMount(std::size_t row);
     void AssignMounts(std::vector<std::string> lines);
-    long FirstWithVirtualPath(std::string_view virtualPath) const;
     void CollectIntoVfsLines();
     WriteResult WriteVfsFile(VfsOutcome& outcome);
 

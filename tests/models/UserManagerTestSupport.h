@@ -63,29 +63,6 @@ private:
 };
 
 // What the view would hand over: the controls as the model last showed them.
-inline UserManagerForm FormOf(const UserManagerModel& model) {
-    const UserManagerValues& v = model.Values();
-    UserManagerForm form;
-    form.userName = v.userName;
-    form.password = v.password;
-    form.note = v.note;
-    form.group = v.group;
-    form.address = v.address;
-    form.level = model.Level();
-    form.language = model.Language();
-    form.accountAllowed = v.accountAllowed;
-    form.downloadLimitOn = v.downloadLimitOn;
-    form.uploadLimitOn = v.uploadLimitOn;
-    form.ratioOn = v.ratioOn;
-    form.maxLoginsOn = v.maxLoginsOn;
-    form.ipCheckingDisabled = v.ipCheckingDisabled;
-    form.downloadLimit = std::to_string(v.downloadLimit);
-    form.uploadLimit = std::to_string(v.uploadLimit);
-    form.ratio = std::to_string(v.ratio);
-    form.maxLogins = std::to_string(v.maxLogins);
-    form.uploaded = std::to_string(v.uploaded);
-    form.downloaded = std::to_string(v.downloaded);
-    return form;
-}
+inline UserManagerForm FormOf(const UserManagerModel& model) { return model.CurrentForm(); }
 
 }  // namespace ftpd::test
