@@ -1,5 +1,6 @@
 #include "installer/InstallerModel.h"
 
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -70,7 +71,9 @@ InstallOutcome InstallerModel::Install() {
 
     const fs::path registryFile = RegistryFilePath();
     RegistryFile registry;
+    std::optional<FileLock> registryLock;  // from the read to the write, as every writer
     try {
+        registryLock.emplace(registryFile);
         registry = LoadRegistryFile(registryFile);
     } catch (const FileError& failure) {
         // Rewriting a registry that cannot be read would lose what it holds.
@@ -85,6 +88,7 @@ InstallOutcome InstallerModel::Install() {
     } catch (const std::exception& failure) {
         return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'", failure.what());
     }
+    registryLock.reset();
 
     if (std::string why = launcher_.StartDetached(service, {"-install"}, directory_); !why.empty()) {
         return Failure(WithFullStop("Cannot start \u201C" + service.string() + "\u201D: " + why), {});
