@@ -81,7 +81,8 @@ void Install(const fs::path& servicePath) {
     }
     fs::path unit = UnitFilePath();
     std::error_code error;
-    fs::create_directories(unit.parent_path(), error);
+    std::error_code ignored;  // a folder that cannot be made is reported below
+    fs::create_directories(unit.parent_path(), ignored);
     // From the check to the write, so that two installs at once cannot both pass it.
     std::optional<FileLock> lock;
     try {

@@ -44,6 +44,8 @@ struct Kind {
     std::function<std::string(int)> expected;
 };
 
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
 class ConcurrentWriters : public testing::TestWithParam<Kind> {};
 
 TEST_P(ConcurrentWriters, FiftyAtOnceLoseNothing) {
@@ -54,7 +56,8 @@ TEST_P(ConcurrentWriters, FiftyAtOnceLoseNothing) {
     std::vector<CliRun> runs;
     for (int i = 0; i < kWriters; ++i) runs.push_back({kind.command(i), folder.path(), {}, {}});
     const std::vector<CliResult> results = RunAtOnce(runs);
-    for (int i = 0; i < kWriters; ++i) EXPECT_EQ(results[i].status, 0) << i << ": " << results[i].err;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i].status, 0) << i << ": " << results[i].err;
 
     const std::string written = folder.Read(kind.file);
     for (int i = 0; i < kWriters; ++i)
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryFileKind, ConcurrentWriters,
     testing::Values(
         Kind{"users",
-             [](const CliFolder&) {},
+             [](const CliFolder& f) { f.Write("s.user", "first:4:::1:0:0:0:0:0:0:0::default\r\n"); },
              [](int i) {
                  return std::vector<std::string>{"user", "add", "u" + N(i), "--no-password",
                                                  "--users-file", "s.user"};
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "--root-directory", "root"};
              },
              "ftpharbor.startup", [](int i) { return "ftpdstart s" + N(i) + ".ftpd\r\n"; }}),
-    [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Kind>& kind) { return std::string(kind.param.name); });
 
 // Another program holds the folder's lock (here the test itself, as `flock` would).
 class HeldByAnother {
@@ -141,7 +144,8 @@ TEST(BusyFile, TheCommandGivesUpNamingTheFileAndChangesNothing) {
                    {{"user", "list", "--users-file", path}, folder.path(), {}, {}}});
     EXPECT_EQ(results[0].status, 1);
     EXPECT_EQ(results[0].err,
-              "ftpdconf: Cannot write \u201C" + path + "\u201D: another program is changing it\n");
+              "ftpdconf: ERROR: Cannot write \u201C" + path +
+                  "\u201D: another program is changing it\n");
     EXPECT_EQ(results[1].status, 1);
     EXPECT_THAT(results[1].err, HasSubstr(path));
     EXPECT_THAT(results[1].err, HasSubstr("另一個程式正在變更此檔案"));

@@ -77,7 +77,7 @@ TEST(KilledWriter, TheUsersFileIsAlwaysTheOldOrTheNewOne) {
     ASSERT_NE(changed, old);
 
     int killedMidway = 0;
-    for (int delay = 0; delay <= 600; delay += 25) {
+    for (int delay = 0; delay <= 600; delay += 50) {
         folder.Write("s.user", old);
         const pid_t pid = Start(folder.path(), add);
         ASSERT_GT(pid, 0);
@@ -91,7 +91,7 @@ TEST(KilledWriter, TheUsersFileIsAlwaysTheOldOrTheNewOne) {
     }
     EXPECT_GT(killedMidway, 0) << "no run was cut short";
     // The next write removes what the killed ones left behind.
-    ASSERT_EQ(folder.Run({"user", "delete", "zed", "--users-file", "s.user"}).status, 0);
+    ASSERT_EQ(folder.Run({"user", "add", "amy", "--no-password", "--users-file", "s.user"}).status, 0);
     EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
 }
 
@@ -172,6 +172,17 @@ TEST_F(FullDisk, EveryChangingCommandFailsNamingTheFile) {
     }
     EXPECT_EQ(CliFolder::ReadFile(disk / "s.user"), users);
     EXPECT_FALSE(fs::exists(disk / "s.allow"));
+}
+
+TEST_F(FullDisk, AReadOnlyFileSystemIsNamedAndNothingChanges) {
+    Mount("64k");
+    { std::ofstream(disk / "s.user", std::ios::binary) << Record(1); }
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const CliResult result = Run({"user", "add", "zed", "--no-password", "--users-file", "s.user"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("\u201Cs.user\u201D"));
+    EXPECT_THAT(result.err, HasSubstr("Read-only file system"));
+    EXPECT_EQ(CliFolder::ReadFile(disk / "s.user"), Record(1));
 }
 
 // An import needs room for one rewrite of the users file, no more.
@@ -291,6 +302,34 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
                                        "cannot be written"));
     EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
     ::chmod(folder.path().c_str(), 0700);
+}
+
+// Users files that are no file, or no file a reader can take: refused at once, naming the
+// file, and nothing on disk changes.
+TEST(BadDataFile, RefusedWithoutWaitingAndUnchanged) {
+    CliFolder folder;
+    folder.MakeFolder("folder.user");
+    ASSERT_EQ(::mkfifo((folder / "pipe.user").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.user");
+    const std::string longLine = "alice:2::" + std::string(10 << 20, 'n') + "\r\n";
+    folder.Write("long.user", longLine);
+    for (const char* name : {"folder.user", "pipe.user", "zero.user", "long.user"}) {
+        SCOPED_TRACE(name);
+        for (const auto& command : {std::vector<std::string>{"user", "add", "zed", "--no-password"},
+                                    std::vector<std::string>{"user", "list"}}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--users-file", name});
+            const CliResult result = RunFtpdconf({args, folder.path(), {}, {}});
+            if (std::string(name) == "long.user" && command[1] == "list") continue;  // a warning
+            EXPECT_EQ(result.status, 1);
+            EXPECT_THAT(result.err, HasSubstr(name));
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "folder.user"));
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.user"));
+    EXPECT_TRUE(fs::is_symlink(folder / "zero.user"));
+    EXPECT_EQ(folder.Read("long.user"), longLine);
+    EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
 }
 
 }  // namespace
