@@ -687,7 +687,11 @@ TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
     WriteBytes(users, Crlf({kExample, odd}));
     model.Initialise();
     EXPECT_EQ(model.Users().size(), 2u);
-    Add("bob");
+    // The boxes may show the odd record's NUL byte, which a record of its own cannot hold.
+    UserManagerForm bob = FormOf(model);
+    bob.userName = "bob";
+    bob.password = "pw";
+    EXPECT_EQ(model.AddUser(bob).message, Message::None);
     const auto lines = LinesOf(ReadBytes(users));
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_THAT(lines, ::testing::Contains(kExample));
