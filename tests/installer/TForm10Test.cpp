@@ -31,8 +31,9 @@ protected:
 };
 
 std::string ExpectedUnit(const fs::path& service) {
-    return "[Unit]\nDescription=TaskKeeper\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
-           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=process\nTimeoutStopSec=30\n"
+    return "[Unit]\nDescription=TaskKeeper\nDocumentation=man:ftpd-tools-service(8)\n"
+           "After=network-online.target\nWants=network-online.target\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
+           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=mixed\nTimeoutStopSec=30\n"
            "Restart=no\n\n[Install]\nWantedBy=multi-user.target\n";
 }
 
