@@ -177,8 +177,8 @@ int RunAsService(TTaskKeeper& keeper) {
     EventLoop loop(keeper, notify);
     if (std::string why = loop.Open(handled); !why.empty()) return FailedStart(notify, why);
     keeper.SetAfterLine([&loop](std::size_t index) { return loop.AfterLine(index); });
-
-    loop.TellProgress(0);
+    keeper.SetBeforeFirstLine([&loop] { loop.TellProgress(0); });
+    notify.SendStatus(kExtendTimeout, "Reading the program list");
     try {
         bool Started = true;
         keeper.ServiceStart(Started);

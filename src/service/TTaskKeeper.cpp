@@ -109,6 +109,7 @@ void TTaskKeeper::ServiceStart(bool& Started) {
     Started = true;
     lines_ = ReadProgramList();
     // Every line is read before the first program starts.
+    if (beforeFirstLine_) beforeFirstLine_();
     ProcessTable::StartOptions options;
     options.environment = environmentPointers_.data();
     options.onlyTrustedPrograms = RunningAsRoot();

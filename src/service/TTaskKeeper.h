@@ -33,6 +33,8 @@ public:
     // Called after each line of the start with the line's index (see ProcessTable); false
     // ends the start there.
     void SetAfterLine(std::function<bool(std::size_t)> afterLine) { afterLine_ = std::move(afterLine); }
+    // Called once the list has been read, before the first program starts.
+    void SetBeforeFirstLine(std::function<void()> beforeFirstLine) { beforeFirstLine_ = std::move(beforeFirstLine); }
     // The limit on open files the programs get, when the service host raised its own.
     void SetProgramFileLimit(std::optional<rlimit> limit) { programFileLimit_ = limit; }
 
@@ -67,6 +69,7 @@ private:
     std::vector<std::string> environment_;
     std::vector<char*> environmentPointers_;
     std::function<bool(std::size_t)> afterLine_;
+    std::function<void()> beforeFirstLine_;
     std::optional<rlimit> programFileLimit_;
 };
 

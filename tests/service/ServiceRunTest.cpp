@@ -289,9 +289,8 @@ TEST(ServiceRun, ASigtermDuringTheStartIsHandledAfterIt) {
     service.WriteList(list);
     service.Start();
     // The first progress report comes before the first program starts.
-    std::optional<std::string> first = service.ReceiveAny();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(*first, "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 300");
+    EXPECT_EQ(service.ReceiveAny(), "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Reading the program list");
+    EXPECT_EQ(service.ReceiveAny(), "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 300");
     ASSERT_EQ(::kill(service.pid(), SIGTERM), 0);
 
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=300 of 300 programs started");
