@@ -18,14 +18,18 @@ namespace {
 
 std::string Quoted(const fs::path& path) { return "\u201C" + path.string() + "\u201D"; }
 
-// Why users other than root can change what `st` describes, or empty when they cannot.
-std::string WhyOthersCanChange(const struct stat& st) {
-    if (st.st_uid != 0) return "it is owned by user " + std::to_string(st.st_uid) + ", not by root";
+// Why users other than root can change what `st` describes, if they can.
+std::optional<UntrustedPart> WhyOthersCanChange(const fs::path& path, const struct stat& st) {
+    using Why = UntrustedPart::Why;
+    if (st.st_uid != 0) {
+        return UntrustedPart{path, Why::OtherOwner, st.st_uid,
+                             "it is owned by user " + std::to_string(st.st_uid) + ", not by root"};
+    }
     // In a sticky folder others may add entries but not replace root's.
-    if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0) return {};
-    if ((st.st_mode & S_IWOTH) != 0) return "it is writable by all users";
-    if ((st.st_mode & S_IWGRP) != 0) return "it is writable by its group";
-    return {};
+    if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0) return std::nullopt;
+    if ((st.st_mode & S_IWOTH) != 0) return UntrustedPart{path, Why::AllWritable, 0, "it is writable by all users"};
+    if ((st.st_mode & S_IWGRP) != 0) return UntrustedPart{path, Why::GroupWritable, 0, "it is writable by its group"};
+    return std::nullopt;
 }
 
 // The first folder above `named` (made absolute) that others can change.
@@ -34,7 +38,7 @@ std::optional<UntrustedPart> FindUntrustedFolder(const fs::path& named) {
     for (;;) {
         struct stat st {};
         if (::stat(folder.c_str(), &st) == 0) {
-            if (std::string why = WhyOthersCanChange(st); !why.empty()) return UntrustedPart{folder, why};
+            if (auto part = WhyOthersCanChange(folder, st)) return part;
         }
         if (folder == folder.root_path() || folder.empty()) break;
         folder = folder.parent_path();
@@ -80,7 +84,7 @@ std::string ReadProtectedFile(const fs::path& path, bool onlyRootMayChange) {
     }
     if (static_cast<std::uintmax_t>(st.st_size) > kMaxProtectedFileBytes) throw RefusedFileError(path, SizeRefusal());
     if (onlyRootMayChange) {
-        if (!WhyOthersCanChange(st).empty()) throw UnsafeFileError(path, path);
+        if (WhyOthersCanChange(path, st)) throw UnsafeFileError(path, path);
         if (auto folder = FindUntrustedFolder(path)) throw UnsafeFileError(path, folder->path);
         std::error_code error;
         fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(fd.get()), error);
@@ -110,7 +114,7 @@ std::string ReadProtectedFile(const fs::path& path, bool onlyRootMayChange) {
 std::optional<UntrustedPart> FindUntrustedPart(const fs::path& program) {
     struct stat st {};
     if (::stat(program.c_str(), &st) != 0) return std::nullopt;
-    if (std::string why = WhyOthersCanChange(st); !why.empty()) return UntrustedPart{program, why};
+    if (auto part = WhyOthersCanChange(program, st)) return part;
     if (auto folder = FindUntrustedFolder(program)) return folder;
     std::error_code error;
     fs::path real = fs::canonical(program, error);

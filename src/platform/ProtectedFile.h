@@ -45,8 +45,11 @@ bool RunningAsRoot();
 // and every folder above it, both as named and with symbolic links resolved. nullopt when
 // only root can change any of them (a missing file is no concern here: the start fails).
 struct UntrustedPart {
+    enum class Why { OtherOwner, GroupWritable, AllWritable };
     std::filesystem::path path;
-    std::string reason;
+    Why why = Why::OtherOwner;
+    unsigned owner = 0;  // the owner's user ID, for OtherOwner
+    std::string reason;  // in English, as the journal has it
 };
 std::optional<UntrustedPart> FindUntrustedPart(const std::filesystem::path& program);
 

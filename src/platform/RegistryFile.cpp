@@ -9,6 +9,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "platform/ProtectedFile.h"
 
 namespace ftpd {
 
@@ -427,9 +428,16 @@ RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_vi
 }
 
 RegistryFile LoadRegistryFile(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) return {};
-    return ParseRegistryFile(path, *bytes);
+    std::string bytes;
+    try {
+        // Only a regular file of a sensible size: a FIFO or a device here must not hang or
+        // swamp the reader.
+        bytes = ReadProtectedFile(path, false);
+    } catch (const FileError& error) {
+        if (error.errorNumber() == ENOENT) return {};
+        throw;
+    }
+    return ParseRegistryFile(path, bytes);
 }
 
 void SaveRegistryFile(const std::filesystem::path& path, const RegistryFile& registry) {

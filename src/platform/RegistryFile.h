@@ -88,8 +88,9 @@ private:
     std::vector<Key> keys_;
 };
 
-// The registry file at `path`; a missing file is an empty registry. Throws FileError, or
-// std::runtime_error naming the file and the line for a file that is not in the format.
+// The registry file at `path`; a missing file is an empty registry. Throws FileError,
+// RefusedFileError for a file that is no regular file or too large, or std::runtime_error
+// naming the file and the line for a file that is not in the format.
 RegistryFile LoadRegistryFile(const std::filesystem::path& path);
 // Parses bytes read from `path`, naming the file in a format error.
 RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_view bytes);

@@ -1,6 +1,7 @@
 // libFuzzer target: whatever the registry file reader accepts, the writer writes back in a
 // form the reader accepts again, with the same keys, values, types and data; and writing
-// that again gives the same bytes. Seeds in seeds/fuzz_registry_roundtrip/.
+// that again gives the same bytes. Seeds in seeds/fuzz_registry_roundtrip/. Links with
+// src/platform/RegistryFile.cpp and ProtectedFile.cpp, and src/formats.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
