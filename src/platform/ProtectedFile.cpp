@@ -46,12 +46,14 @@ std::optional<UntrustedPart> FindUntrustedFolder(const fs::path& named) {
     return std::nullopt;
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+// Why a file that is not a regular file (nor a folder) is refused.
+std::string NotAFileReason(mode_t mode) {
+    const char* kind = S_ISFIFO(mode)   ? "a FIFO (named pipe)"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : nullptr;
+    return kind != nullptr ? "it is " + std::string(kind) + ", not a regular file" : "it is not a regular file";
 }
 
 std::string SizeRefusal() {
@@ -77,11 +79,7 @@ std::string ReadProtectedFile(const fs::path& path, bool onlyRootMayChange) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw FileError(FileError::Operation::Read, path, errno);
     if (S_ISDIR(st.st_mode)) throw FileError(FileError::Operation::Read, path, EISDIR);
-    if (!S_ISREG(st.st_mode)) {
-        std::string kind = KindOf(st.st_mode);
-        throw RefusedFileError(path, kind == "not a regular file" ? "it is " + kind
-                                                                 : "it is " + kind + ", not a regular file");
-    }
+    if (!S_ISREG(st.st_mode)) throw RefusedFileError(path, NotAFileReason(st.st_mode));
     if (static_cast<std::uintmax_t>(st.st_size) > kMaxProtectedFileBytes) throw RefusedFileError(path, SizeRefusal());
     if (onlyRootMayChange) {
         if (WhyOthersCanChange(path, st)) throw UnsafeFileError(path, path);
