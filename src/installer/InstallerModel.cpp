@@ -1,5 +1,6 @@
 #include "installer/InstallerModel.h"
 
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -115,7 +116,9 @@ InstallOutcome InstallerModel::Install() {
     const fs::path listFile = WindowsDirectory() / kProgramListFileName;
     const fs::path registryFile = RegistryFilePath();
     RegistryFile registry;
+    std::optional<FileLock> registryLock;  // from the read to the write, as every writer
     try {
+        registryLock.emplace(registryFile);
         registry = LoadRegistryFile(registryFile);
         registry.WriteString(kTaskKeeperKey, kIniPathValue, listFile.string());
     } catch (const FileError& failure) {
@@ -156,6 +159,7 @@ InstallOutcome InstallerModel::Install() {
         }
         return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'", failure.what());
     }
+    registryLock.reset();
 
     // The service host, run as root, starts no program that others could change.
     std::string warning;
