@@ -132,6 +132,8 @@ InstallOutcome InstallerModel::Install() {
 
     // The list file as it was, to put back should the registry not take the new value.
     std::optional<std::string> previousList;
+    std::error_code ignored;
+    const bool listExisted = fs::exists(fs::symlink_status(listFile, ignored));
     try {
         previousList = ReadProtectedFile(listFile, false);
     } catch (const std::runtime_error&) {
@@ -147,11 +149,10 @@ InstallOutcome InstallerModel::Install() {
         SaveRegistryFile(registryFile, registry);
         KeepOthersFromWriting(registryFile);
     } catch (const std::exception& failure) {
-        std::error_code ignored;
         try {
             if (previousList) {
                 WriteFileAtomically(listFile, *previousList);
-            } else {
+            } else if (!listExisted) {
                 fs::remove(listFile, ignored);
             }
         } catch (const FileError&) {

@@ -93,6 +93,8 @@ public:
         return true;
     }
 
+    // From READY=1 on, each program's end also updates the status line.
+    void MarkStarted() { started_ = true; }
     const std::string& failure() const { return failure_; }
 
 private:
@@ -137,10 +139,6 @@ private:
         }
     }
 
-public:
-    void MarkStarted() { started_ = true; }
-
-private:
     TTaskKeeper& keeper_;
     const NotifySocket& notify_;
     UniqueFd signals_;
