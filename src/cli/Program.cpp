@@ -11,6 +11,7 @@
 #include "cli/Console.h"
 #include "cli/Errors.h"
 #include "cli/Language.h"
+#include "cli/Reports.h"
 #include "formats/FileError.h"
 #include "texts/UiLanguage.h"
 
@@ -95,7 +96,7 @@ int RunProgram(int argc, char** argv) {
         PrintError(e.what());
         return kExitFailure;
     } catch (const FileError& e) {
-        PrintError(e.what());
+        PrintError(Utf8(FileErrorText(e)));
         return kExitFailure;
     } catch (const std::exception& e) {
         PrintError(e.what());

@@ -30,7 +30,8 @@ Problem CheckNoSeparator(Field field, std::string_view value, char separator) {
 }
 
 Problem CheckNoLineBreak(Field field, std::string_view value) {
-    std::size_t at = value.find_first_of("\r\n");
+    static constexpr std::string_view kLineEnders{"\r\n\0", 3};
+    std::size_t at = value.find_first_of(kLineEnders);
     if (at == std::string_view::npos) return std::nullopt;
     FormatProblem problem{FormatProblem::Kind::SeparatorInField, field,
                           std::string(value)};

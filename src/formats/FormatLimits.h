@@ -40,7 +40,8 @@ struct FormatProblem {
 
 std::optional<FormatProblem> CheckNoSeparator(Field field, std::string_view value,
                                               char separator);
-// A CR or LF would end the line early (reported as SeparatorInField with that byte).
+// A CR or LF would end the line early, and so would a NUL for the server, which reads a
+// line as a C string (reported as SeparatorInField with that byte).
 std::optional<FormatProblem> CheckNoLineBreak(Field field, std::string_view value);
 std::optional<FormatProblem> CheckMaxBytes(Field field, std::string_view value,
                                            std::size_t limit);

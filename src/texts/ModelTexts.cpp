@@ -1,5 +1,6 @@
 #include "texts/ModelTexts.h"
 
+#include "formats/FileIO.h"
 #include "formats/LineList.h"
 #include "texts/Bytes.h"
 
@@ -38,6 +39,11 @@ QString VfsProblemText(const FormatProblem& problem) {
                                "file cannot hold.")
                 .arg(field);
         }
+        if (problem.separator == '\0') {
+            return ModelTr::tr("The %1 contains a NUL byte, which the virtual file system file "
+                               "cannot hold.")
+                .arg(field);
+        }
         return ModelTr::tr("The %1 \"%2\" contains \"%3\", which separates the fields of the "
                            "virtual file system file; please choose one without it.")
             .arg(field, FromBytes(problem.value), QString(QLatin1Char(problem.separator)));
@@ -62,6 +68,16 @@ QString UsersProblemText(const FormatProblem& problem) {
     const QString field = FieldName(problem.field);
     switch (problem.kind) {
     case FormatProblem::Kind::SeparatorInField:
+        if (IsLineBreak(problem.separator)) {
+            return ModelTr::tr("The %1 must not contain a line break: line breaks separate the "
+                               "records of the file.")
+                .arg(field);
+        }
+        if (problem.separator == '\0') {
+            return ModelTr::tr("The %1 must not contain a NUL byte: the server reads a line only "
+                               "up to it.")
+                .arg(field);
+        }
         return ModelTr::tr("The %1 must not contain %2: the file uses it to separate its fields.")
             .arg(field, SeparatorName(problem.separator));
     case FormatProblem::Kind::AtInUserName:
@@ -196,7 +212,25 @@ QString FileErrorText(FileError::Operation operation, std::string_view path,
     const QString text = operation == FileError::Operation::Write
                              ? ModelTr::tr("Cannot write \"%1\": %2")
                              : ModelTr::tr("Cannot read \"%1\": %2");
-    return text.arg(FromBytes(path), FromBytes(reason));
+    return text.arg(FromBytes(path), FileReasonText(reason));
+}
+
+QString FileReasonText(std::string_view reason) {
+    // The reasons the file layer words itself; the system's own words come as they are.
+    static const char* const kKnown[] = {
+        QT_TRANSLATE_NOOP("ModelTr", "another program is changing it"),
+        QT_TRANSLATE_NOOP("ModelTr", "its folder cannot be written, and the file is replaced "
+                                     "through a new file made there"),
+        QT_TRANSLATE_NOOP("ModelTr", "it is not a regular file"),
+    };
+    static_assert(std::string_view(kFileBusyReason) == "another program is changing it");
+    static_assert(std::string_view(kNotRegularReason) == "it is not a regular file");
+    static_assert(std::string_view(kFolderNotWritableReason) ==
+                  "its folder cannot be written, and the file is replaced through a new file "
+                  "made there");
+    for (const char* known : kKnown)
+        if (reason == known) return ModelTr::tr(known);
+    return FromBytes(reason);
 }
 
 QString FileErrorText(const FileError& error) {

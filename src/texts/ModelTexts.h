@@ -34,6 +34,8 @@ QString FieldProblemText(const FieldProblem& problem);
 QString FileErrorText(FileError::Operation operation, std::string_view path,
                       std::string_view reason);
 QString FileErrorText(const FileError& error);
+// The reason of a file error, where the file layer worded it itself.
+QString FileReasonText(std::string_view reason);
 
 // A line-list file holding a line that would be split if it were written back.
 enum class LongLineUse {

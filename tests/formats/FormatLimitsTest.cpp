@@ -31,7 +31,7 @@ std::string Id(Field field) { return std::to_string(static_cast<int>(field)); }
 TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
     const std::string user = Id(Field::UserName), group = Id(Field::Group),
                       address = Id(Field::Address);
-    const std::string u64(64, 'u'), g70(70, 'g'), a64(64, '1');
+    const std::string u64(64, 'u'), g70(70, 'g'), a64(64, '1'), nul("nul\0byte", 8);
     struct Case {
         std::optional<FormatProblem> problem;
         std::string found;
@@ -42,6 +42,7 @@ TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
         {CheckUserName("a@b"), "at " + user + " \"a@b\""},
         {CheckUserName(u64), "too long " + user + " 64/63 \"" + u64 + "\""},
         {CheckUserName("two\nlines"), "separator " + user + " '\n' \"two\nlines\""},
+        {CheckUserName(nul), "separator " + user + " '" + std::string(1, '\0') + "' \"" + nul + "\""},
         {CheckGroupName("staff:x"), "separator " + group + " ':' \"staff:x\""},
         {CheckGroupName(g70), "too long " + group + " 70/63 \"" + g70 + "\""},
         {CheckGroupName(""), "fits"},

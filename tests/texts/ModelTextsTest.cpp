@@ -50,7 +50,12 @@ TEST_F(ModelTexts, EachFieldIsNamedAsItsDialogNamesIt) {
         {Problem(Kind::SeparatorInField, Field::Group, "a:b", ':'),
          "The group must not contain \":\": the file uses it to separate its fields."},
         {Problem(Kind::SeparatorInField, Field::Note, "a\nb", '\n'),
-         "The note must not contain a line break: the file uses it to separate its fields."},
+         "The note must not contain a line break: line breaks separate the records of the "
+         "file."},
+        {Problem(Kind::SeparatorInField, Field::Password, "", '\0'),
+         "The password must not contain a NUL byte: the server reads a line only up to it."},
+        {Problem(Kind::SeparatorInField, Field::OwnerUser, "a", '\0'),
+         "The owner user contains a NUL byte, which the virtual file system file cannot hold."},
         {Problem(Kind::TooLong, Field::Address, "x"),
          "The address is 70 bytes long; it can hold at most 63 bytes."},
         {Problem(Kind::NotANumber, Field::MaxLogins, "x"),

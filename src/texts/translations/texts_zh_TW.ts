@@ -271,5 +271,29 @@
         <source>no</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>The %1 contains a NUL byte, which the virtual file system file cannot hold.</source>
+        <translation>%1 含有 NUL 位元組，虛擬檔案系統設定檔無法儲存</translation>
+    </message>
+    <message>
+        <source>The %1 must not contain a line break: line breaks separate the records of the file.</source>
+        <translation>%1不可包含換行：檔案以換行分隔各筆資料。</translation>
+    </message>
+    <message>
+        <source>The %1 must not contain a NUL byte: the server reads a line only up to it.</source>
+        <translation>%1不可包含 NUL 位元組：伺服器讀取一行時只讀到該位元組為止。</translation>
+    </message>
+    <message>
+        <source>another program is changing it</source>
+        <translation>另一個程式正在變更此檔案</translation>
+    </message>
+    <message>
+        <source>its folder cannot be written, and the file is replaced through a new file made there</source>
+        <translation>無法寫入其所在的資料夾，而此檔案須經由在該處建立的新檔案替換</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是一般檔案</translation>
+    </message>
 </context>
 </TS>

@@ -198,5 +198,22 @@
         <source>R read, W write, X delete: owner, same group users, other group users</source>
         <translation>R 讀取 , W 寫入 , X 刪除 : 擁有者 , 同群組使用者 , 其它群組使用者</translation>
     </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆寫</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新載入</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>question</comment>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been changed by another program since it was opened. Overwrite it with this list, reload it (the changes made here are lost), or cancel?</source>
+        <translation>「%1」在開啟之後已被其他程式變更。要以此清單覆寫它、重新載入它（此處所做的變更將遺失），還是取消？</translation>
+    </message>
 </context>
 </TS>
