@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
              "s.allow", [](int i) { return "alice@10.0.0." + N(i) + "\r\n"; }},
         Kind{"vfs",
              [](const CliFolder& f) {
-                 f.MakeFolder("root");
+                 f.Dir("root");
                  f.Write("s.vfs", (f / "root").string() + "|/|default|default|754|r\r\n");
              },
              [](int i) {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
              "s.vfs", [](int i) { return "|/v" + N(i) + "|"; }},
         // The definition file and the start-up list: each design adds its own entry.
         Kind{"startup",
-             [](const CliFolder& f) { f.MakeFolder("root"); },
+             [](const CliFolder& f) { f.Dir("root"); },
              [](int i) {
                  return std::vector<std::string>{"design", "--server-name", "s" + N(i),
                                                  "--root-directory", "root"};

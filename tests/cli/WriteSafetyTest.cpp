@@ -170,7 +170,7 @@ TEST_F(FullDisk, EveryChangingCommandFailsNamingTheFile) {
         EXPECT_THAT(result.err, HasSubstr("No space left on device"));
         EXPECT_THAT(HiddenFiles(disk), IsEmpty());
     }
-    EXPECT_EQ(CliFolder::ReadFile(disk / "s.user"), users);
+    EXPECT_EQ(ReadBytes(disk / "s.user"), users);
     EXPECT_FALSE(fs::exists(disk / "s.allow"));
 }
 
@@ -182,7 +182,7 @@ TEST_F(FullDisk, AReadOnlyFileSystemIsNamedAndNothingChanges) {
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("\u201Cs.user\u201D"));
     EXPECT_THAT(result.err, HasSubstr("Read-only file system"));
-    EXPECT_EQ(CliFolder::ReadFile(disk / "s.user"), Record(1));
+    EXPECT_EQ(ReadBytes(disk / "s.user"), Record(1));
 }
 
 // An import needs room for one rewrite of the users file, no more.
@@ -198,7 +198,7 @@ TEST_F(FullDisk, ImportNeedsRoomForOneRewrite) {
         csv += "new" + std::to_string(i) + ",2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n";
     const CliResult result = Run({"user", "import", "-", "--users-file", "s.user"}, csv);
     EXPECT_EQ(result.status, 0) << result.err;
-    const std::string after = CliFolder::ReadFile(disk / "s.user");
+    const std::string after = ReadBytes(disk / "s.user");
     EXPECT_THAT(after, HasSubstr("\r\nnew19:2:pw:staff:"));
     EXPECT_THAT(after, HasSubstr(Record(4999)));
     EXPECT_THAT(HiddenFiles(disk), IsEmpty());
@@ -276,8 +276,8 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
     if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
         GTEST_SKIP() << "needs root and setpriv to run as another user";
     CliFolder folder;
-    folder.MakeFolder("root");
-    folder.MakeFolder("open");
+    folder.Dir("root");
+    folder.Dir("open");
     folder.Write("main.ftpd", "[FTPD]\r\nSERVER_NAME=old\r\n");
     folder.Write("ftpharbor.startup", "ftpdstart other.ftpd\r\n");
     for (const char* name : {"main.ftpd", "ftpharbor.startup"})
@@ -308,7 +308,7 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
 // file, and nothing on disk changes.
 TEST(BadDataFile, RefusedWithoutWaitingAndUnchanged) {
     CliFolder folder;
-    folder.MakeFolder("folder.user");
+    folder.Dir("folder.user");
     ASSERT_EQ(::mkfifo((folder / "pipe.user").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", folder / "zero.user");
     const std::string longLine = "alice:2::" + std::string(10 << 20, 'n') + "\r\n";

@@ -540,7 +540,7 @@ namespace {
 // overwriting, and Reload and Cancel write nothing.
 TEST_F(VfsEditorTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
     using Answer = VfsEditorPrompts::ChangedFileAnswer;
-    const std::string path = folder / "site.vfs";
+    const std::string path = folder.File("site.vfs");
     const std::string root = folder.Dir("root");
     const std::string mine = folder.Dir("mine");
     WriteBytes(path, Crlf({root + "|/|default|default|754|r"}));
