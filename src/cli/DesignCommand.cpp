@@ -199,6 +199,7 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
     if (o.timeoutSeconds) v.timeoutSeconds = *o.timeoutSeconds;
     if (const auto problem = page.Leave(v))
         Refuse(FieldProblemText(*problem, OptionOfControl(problem->controlId, 2)));
+    if (const auto warning = page.RangeWarning(v)) PrintWarning(WizardMessageText(*warning));
 }
 
 // Page 3: the users file the server uses, loaded into UserLines.
@@ -219,6 +220,8 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
             Refuse(FileErrorText(*outcome.fileError));
         if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue)
             Refuse(FormatProblemText(*outcome.problem));
+        if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine)
+            PrintWarning(LongLineText(*outcome.longLine, false));
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.
@@ -330,6 +333,7 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     const auto result = page.Finish(v);
     if (result.invalid)
         Refuse(FieldProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
+    if (result.longLine) Refuse(LongLineText(*result.longLine));
     for (const WizardMessage message : result.messages) PrintNotice(WizardMessageText(message));
     if (result.error) Refuse(FileErrorText(*result.error));
 

@@ -232,6 +232,13 @@ int RunImport(const ImportOptions& options) {
                                      {inputName, kColumns[c]}));
     }
 
+    // A file holding an over-long line is never rewritten (it would be split); say so with
+    // the users file's own name and line, before any copy is made.
+    {
+        LineList current;
+        if (const auto longLine = ReadDataFile(usersFile, current))
+            throw CommandFailed(LongLineText(*longLine));
+    }
     // The import runs on a copy with the dialog's rules, row by row, as the dialog's Add
     // user would place each record.
     ScratchCopy scratchFile(usersFile);

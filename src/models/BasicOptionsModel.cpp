@@ -58,12 +58,17 @@ std::optional<FieldProblem> BasicOptionsModel::Read(const BasicOptionsValues& va
                                                     Numbers& numbers) const {
     using namespace BasicOptionsIds;
     FieldCheck check;
-    check.MaxCharacters(kServerName, values.serverName, kMaxServerNameCharacters)
-        .Unsigned(kPort, values.port, numbers.port)
-        .MaxPathBytes(kRootDirectory, values.rootDirectory, kMaxPathBytes)
-        .UnsignedInRange(kAnonymousMax, values.anonymousMax, 1, 65535, numbers.anonymousMax)
-        .UnsignedInRange(kUserMax, values.userMax, 1, 65535, numbers.userMax)
-        .UnsignedInRange(kMaxPerIp, values.maxUsersPerIp, 1, 65535, numbers.maxUsersPerIp);
+    namespace name = FieldNames;
+    check.MaxCharacters(kServerName, name::kServerName, values.serverName, kMaxServerNameCharacters)
+        // The name becomes "<name>.ftpd" and "<name>.vfs" in the current folder.
+        .FileName(kServerName, name::kServerName, values.serverName)
+        .Port(kPort, name::kServerPort, values.port, numbers.port)
+        .MaxPathBytes(kRootDirectory, name::kRootDirectory, values.rootDirectory, kMaxPathBytes)
+        .UnsignedInRange(kAnonymousMax, name::kAnonymousMax, values.anonymousMax, 1, 65535,
+                         numbers.anonymousMax)
+        .UnsignedInRange(kUserMax, name::kUserMax, values.userMax, 1, 65535, numbers.userMax)
+        .UnsignedInRange(kMaxPerIp, name::kMaxPerIp, values.maxUsersPerIp, 1, 65535,
+                         numbers.maxUsersPerIp);
     return check.problem();
 }
 

@@ -25,10 +25,11 @@ FinishValues FinishModel::Open() {
 std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {
     using namespace FinishIds;
     FieldCheck check;
-    check.MaxPathBytes(kDefinitionFile, values.definitionFilePath, kMaxPathBytes)
-        .MaxPathBytes(kVfsFile, values.vfsFilePath, kMaxPathBytes)
-        .MaxPathBytes(kUserFile, values.userFilePath, kMaxPathBytes)
-        .MaxPathBytes(kAllowFile, values.allowFilePath, kMaxPathBytes);
+    namespace name = FieldNames;
+    check.MaxPathBytes(kDefinitionFile, name::kDefinitionFile, values.definitionFilePath, kMaxPathBytes)
+        .MaxPathBytes(kVfsFile, name::kVfsFile, values.vfsFilePath, kMaxPathBytes)
+        .MaxPathBytes(kUserFile, name::kUserFile, values.userFilePath, kMaxPathBytes)
+        .MaxPathBytes(kAllowFile, name::kAllowFile, values.allowFilePath, kMaxPathBytes);
     if (!check.ok()) return check.problem();
     state_.definitionFilePath = values.definitionFilePath;
     state_.vfsFilePath = values.vfsFilePath;
@@ -51,6 +52,12 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
     FinishResult result;
     result.invalid = Store(values);
     if (result.invalid) return result;
+    for (const LineList* list : {&state_.vfsLines, &state_.userLines, &state_.allowLines}) {
+        if (list->longLine() && (list == &state_.vfsLines || !list->empty())) {
+            result.longLine = list->longLine();
+            return result;
+        }
+    }
     try {
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
@@ -68,6 +75,9 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
         }
         if (state_.definition.startWithServer != 0)
             AddStartupEntry(state_.definitionFilePath, StartupListPath());
+    } catch (const LongLineError& error) {  // the start-up list holds one
+        result.longLine = error.longLine();
+        return result;
     } catch (const FileError& error) {
         result.error = error;
         return result;

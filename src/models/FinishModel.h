@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/FileError.h"
+#include "formats/LineList.h"
 #include "models/FieldCheck.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
@@ -50,11 +51,14 @@ public:
         std::optional<FieldProblem> invalid;        // a path too long: nothing stored
         std::vector<WizardMessage> messages;        // 142, 143, in the order shown
         std::optional<FileError> error;             // the step that failed; later steps skipped
+        // A list holds the pieces of an over-long line: nothing is written at all.
+        std::optional<LongLine> longLine;
         bool done = false;                          // everything written: the sequence ends
     };
     // Stores the names, then writes the definition file, the vfs file (even empty), the
     // users and allow files when their lists hold lines, and the start-up entry when
-    // ticked. A failed write stops there and keeps what earlier steps wrote.
+    // ticked. A failed write stops there and keeps what earlier steps wrote. A list read
+    // from a file with an over-long line stops Finish before anything is written.
     FinishResult Finish(const FinishValues& values);
     // Back: stores the names and the choice. Fails only on a path too long.
     std::optional<FieldProblem> Back(const FinishValues& values);

@@ -74,15 +74,25 @@ std::optional<Outcome> UsersGroupsIntroModel::TakePath(const std::string& pathBo
 }
 
 std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
+    std::optional<LongLine> longLine;
     try {
-        ReadDataFile(state_.userFilePath, state_.userLines);
+        longLine = ReadDataFile(state_.userFilePath, state_.userLines);
     } catch (const FileError& error) {
         Outcome outcome;
         outcome.message = Outcome::Message::FileFailed;
         outcome.fileError = error;
         return outcome;
     }
-    return std::nullopt;
+    if (!longLine) return std::nullopt;
+    const bool told = announced_ && announced_->file == longLine->file &&
+                      announced_->lineNumber == longLine->lineNumber &&
+                      announced_->bytes == longLine->bytes;
+    announced_ = longLine;
+    if (told) return std::nullopt;
+    Outcome outcome;
+    outcome.message = Outcome::Message::LongLine;
+    outcome.longLine = std::move(longLine);
+    return outcome;
 }
 
 Outcome UsersGroupsIntroModel::Open(UserManagerPrompts& prompts) {
@@ -120,8 +130,9 @@ Outcome UsersGroupsIntroModel::Browse(UserManagerPrompts& prompts) {
 
 Outcome UsersGroupsIntroModel::Leave(const std::string& pathBox, Outcome::Move move) {
     if (auto refused = TakePath(pathBox)) return *refused;
-    if (auto failed = LoadUserLines()) return *failed;
-    Outcome outcome;
+    std::optional<Outcome> loaded = LoadUserLines();
+    if (loaded && loaded->message == Outcome::Message::FileFailed) return *loaded;
+    Outcome outcome = loaded.value_or(Outcome{});  // a warning lets the page go on
     outcome.move = move;
     return outcome;
 }

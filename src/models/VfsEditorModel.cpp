@@ -31,6 +31,13 @@ VfsNotice Problem(FormatProblem problem) {
     return notice;
 }
 
+VfsNotice LongLineNotice(const LongLine& line, bool refused) {
+    VfsNotice notice;
+    notice.longLine = line;
+    notice.longLineRefused = refused;
+    return notice;
+}
+
 VfsNotice Failure(const FileError& error) {
     VfsNotice notice;
     notice.file = VfsFileFailure{error.operation(), error.path().string(), error.reason()};
@@ -103,11 +110,14 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
 }
 
 void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
+    longLine_.reset();
     if (fileMode_) {
         LineList lines;
         try {
             lines = ReadFresh(state_.vfsFilePath);
             hasOwnFile_ = !state_.vfsFilePath.empty();
+            longLine_ = lines.longLine();
+            if (longLine_) outcome.notices.push_back(LongLineNotice(*longLine_, false));
         } catch (const FileError& error) {
             // Not read, so not to be replaced unasked: OK and Save ask for a name first.
             outcome.notices.push_back(Failure(error));
@@ -325,6 +335,7 @@ VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
 
 VfsOutcome VfsEditorModel::New() {
     AssignMounts({});
+    longLine_.reset();
     ownerUsers_.Clear();
     ownerGroups_.Clear();
     fields_ = VfsFields{};
@@ -362,6 +373,10 @@ VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
 }
 
 VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
+    if (const auto& longLine = state_.vfsLines.longLine()) {  // refused before any chooser
+        outcome.notices.push_back(LongLineNotice(*longLine, true));
+        return WriteResult::Failed;
+    }
     if (!hasOwnFile_) {
         // No file of its own yet (New from wizard mode, or a file that could not be read):
         // ask for the name rather than replace whatever VfsFilePath happens to name.
@@ -373,6 +388,9 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
         }
         try {
             WriteLineList(state_.vfsLines, *chosen);
+        } catch (const LongLineError& error) {
+            outcome.notices.push_back(LongLineNotice(error.longLine(), true));
+            return WriteResult::Failed;
         } catch (const FileError& error) {
             outcome.notices.push_back(Failure(error));
             return WriteResult::Failed;
@@ -383,6 +401,9 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
     }
     try {
         WriteLineList(state_.vfsLines, state_.vfsFilePath);
+    } catch (const LongLineError& error) {
+        outcome.notices.push_back(LongLineNotice(error.longLine(), true));
+        return WriteResult::Failed;
     } catch (const FileError& error) {
         outcome.notices.push_back(Failure(error));
         return WriteResult::Failed;
@@ -393,6 +414,8 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
 void VfsEditorModel::CollectIntoVfsLines() {
     state_.vfsLines.Clear();
     CollectListBoxLines(mounts_.Entries(), state_.vfsLines);
+    // The pieces went through the list box: the list still must not be written.
+    state_.vfsLines.SetLongLine(longLine_);
 }
 
 void VfsEditorModel::InsertMount(const std::string& line) {

@@ -120,21 +120,33 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         {{"--root-directory", "nowhere"}, 1, "ERROR: the server root directory does not exist"},
         {{"--root-directory", "afile"}, 1, "ERROR: the server root directory does not exist"},
         {{"--server-name", std::string(33, 'n'), "--root-directory", "x"}, 1,
-         "ERROR: --server-name: Please enter no more than 32 characters."},
+         "ERROR: --server-name (Server name): enter no more than 32 characters."},
         {{"--listen-port", "twenty-one"}, 1,
-         "ERROR: --listen-port: Please enter an integer between 0 and 4294967295."},
+         "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
+        {{"--listen-port", "0"}, 1,
+         "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
+        {{"--listen-port", "3000000000"}, 1,
+         "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
+        {{"--port-from", "70000"}, 1,
+         "ERROR: --port-from (First PASV port): enter a number from 1 to 65535."},
+        {{"--server-name", "../escape"}, 1,
+         "ERROR: --server-name (Server name): it names the server's files, so it cannot be "
+         "empty, \".\" or \"..\", nor hold \"/\"."},
+        {{"--server-name", ""}, 1, "ERROR: --server-name (Server name): it names"},
+        {{"--server-name", ".."}, 1, "ERROR: --server-name (Server name): it names"},
+        {{"--server-name", "."}, 1, "ERROR: --server-name (Server name): it names"},
         {{"--anonymous-max", "0", "--no-use-anonymous-max"}, 1,
-         "ERROR: --anonymous-max: Please enter an integer between 1 and 65535."},
+         "ERROR: --anonymous-max (Max anonymous connections): enter a number from 1 to 65535."},
         {{"--user-max", "70000"}, 1,
-         "ERROR: --user-max: Please enter an integer between 1 and 65535."},
+         "ERROR: --user-max (Max normal connections): enter a number from 1 to 65535."},
         {{"--root-directory", std::string(256, 'r')}, 1,
-         "ERROR: --root-directory: Please enter a path of no more than 255 bytes."},
+         "ERROR: --root-directory (Root directory): enter a path of no more than 255 bytes."},
         {{"--timeout-seconds", "59", "--no-timeout"}, 1,
-         "ERROR: --timeout-seconds: Please enter an integer between 60 and 100000."},
+         "ERROR: --timeout-seconds (Seconds of idling): enter a number from 60 to 100000."},
         {{"--port-to", "-1"}, 1,
-         "ERROR: --port-to: Please enter an integer between 0 and 4294967295."},
+         "ERROR: --port-to (Last PASV port): enter a number from 1 to 65535."},
         {{"--definition-file", std::string(256, 'd')}, 1,
-         "ERROR: --definition-file: Please enter a path of no more than 255 bytes."},
+         "ERROR: --definition-file (Server configuration file): enter a path of no more than 255 bytes."},
         {{"--ip-check-mode", "always"}, 2,
          "--ip-check-mode: \"always\" is not none, before-login or after-login"},
         {{"--server-ip", "10.0.0"}, 2, "--server-ip: \"10.0.0\" is not an IPv4 address"},
@@ -155,7 +167,25 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd"));
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
+        EXPECT_FALSE(folder.Exists(".ftpd"));
+        EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.ftpd"));
     }
+}
+
+// A reversed passive range is taken as typed, with a warning; every number written is the
+// number typed.
+TEST_F(Design, AReversedPassiveRangeIsWarnedAbout) {
+    const CliResult result = Run({"--root-directory", root, "--use-data-port-range",
+                                  "--port-from", "5000", "--port-to", "4000",
+                                  "--listen-port", "65535"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("WARNING: The first PASV port is above the last one: the range "
+                              "holds no port."),
+              std::string::npos)
+        << result.err;
+    const std::string written = folder.Read("SorrelFTPD32.ftpd");
+    EXPECT_NE(written.find("LISTEN_PORT=65535\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("PORT_FROM=5000\r\nPORT_TO=4000\r\n"), std::string::npos) << written;
 }
 
 TEST_F(Design, AnExistingDefinitionKeepsItsOtherSectionsAndKeys) {

@@ -171,24 +171,38 @@ TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreN
         SetText(page, 1002, QString(33, 'n'));
         Click(page, 1);
         ASSERT_EQ(prompts.messages.size(), 1U);
-        EXPECT_EQ(prompts.messages.back().text, "Please enter no more than 32 characters.");
+        EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+        EXPECT_EQ(prompts.messages.back().text, "Server name: enter no more than 32 characters.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1002));
+
+        SetText(page, 1002, "../escape");  // the name becomes the server's file names
+        Click(page, 1);
+        EXPECT_EQ(prompts.messages.back().text,
+                  "Server name: it names the server's files, so it cannot be empty, \".\" or "
+                  "\"..\", nor hold \"/\".");
+        EXPECT_EQ(page->focusWidget(), Control(page, 1002));
+        EXPECT_EQ(state.definition, before);
         EXPECT_EQ(state.definition, before);
 
         SetText(page, 1002, "Main");
         SetText(page, 1019, "0");  // unticked or not, 0 is refused
         SetChecked(page, 1013, false);
         Click(page, 1);
-        EXPECT_EQ(prompts.messages.back().text, "Please enter an integer between 1 and 65535.");
+        EXPECT_EQ(prompts.messages.back().text,
+                  "Max anonymous connections: enter a number from 1 to 65535.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1019));
         EXPECT_EQ(state.definition, before);
 
         SetText(page, 1019, "16");
-        SetText(page, 1003, "ftp");
-        Click(page, 1);
-        EXPECT_EQ(prompts.messages.back().text,
-                  "Please enter an integer between 0 and 4294967295.");
-        EXPECT_EQ(page->focusWidget(), Control(page, 1003));
+        for (const char* port : {"ftp", "0", "3000000000"}) {
+            SetText(page, 1003, port);
+            Click(page, 1);
+            EXPECT_EQ(prompts.messages.back().text, "Server port: enter a number from 1 to 65535.");
+            EXPECT_EQ(page->focusWidget(), Control(page, 1003));
+            // The port check names the box too, rather than calling the port used.
+            Click(page, 1012);
+            EXPECT_EQ(prompts.messages.back().text, "Server port: enter a number from 1 to 65535.");
+        }
 
         SetText(page, 1003, "21");
         SetText(page, 1005, QString::fromStdString(InFolder("missing").string()));
@@ -207,7 +221,7 @@ TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreN
         SetChecked(page, 1001, false);
         SetText(page, 1003, "59");
         Key(page, Qt::Key_Escape);  // Back validates too
-        EXPECT_EQ(prompts.messages.back().text, "Please enter an integer between 60 and 100000.");
+        EXPECT_EQ(prompts.messages.back().text, "Seconds of idling: enter a number from 60 to 100000.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1003));
         EXPECT_EQ(state.definition, stored);
         SetText(page, 1003, "60");

@@ -231,7 +231,9 @@ TEST_F(PagesGuiTest, Page5RefusesAPathLongerThanTheServerReads) {
     SetText(&page, 1005, "/" + QString(300, 'u'));
     Click(&page, 1);
     ASSERT_EQ(prompts.messages.size(), 1U);
-    EXPECT_EQ(prompts.messages[0].text, "Please enter a path of no more than 255 bytes.");
+    EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Users and groups configuration file: enter a path of no more than 255 bytes.");
     EXPECT_EQ(page.focusWidget(), Control(&page, 1005));
     EXPECT_TRUE(page.isVisible());
     EXPECT_TRUE(std::filesystem::is_empty(folder()));

@@ -26,6 +26,8 @@ QString MessageText(WizardMessage message) {
     case WizardMessage::AllowListEmpty:
         return WizTr("your *.allow (IP allowing file) is empty , setup will not save it for you "
                      "and the IP checking is disabled");
+    case WizardMessage::PortRangeReversed:
+        return WizTr("The first PASV port is above the last one: the range holds no port.");
     }
     return {};
 }

@@ -18,6 +18,7 @@
 #include "wizard/app/Translate.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
+#include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
 
@@ -116,6 +117,11 @@ void CFinishDlg::finish() {
     }
     for (const WizardMessage message : result.messages)
         Prompts::Message(this, QString(), MessageText(message));
+    if (result.longLine) {
+        Prompts::Message(this, ErrorCaption(), LongLineText(*result.longLine, true),
+                         QMessageBox::Warning);
+        return;
+    }
     if (result.error) {
         ShowFileError(this, *result.error);
         return;

@@ -14,9 +14,11 @@
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FieldProblemView.h"
 #include "wizard/app/PageWidgets.h"
+#include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/Translate.h"
 #include "wizard/app/WizardContext.h"
+#include "wizard/app/WizardTexts.h"
 
 namespace ftpd {
 
@@ -142,10 +144,13 @@ MoreOptionsValues CMoreOptionsDlg::values() const {
 }
 
 void CMoreOptionsDlg::leaveBy(PageMove move) {
-    if (const auto problem = model_.Leave(values())) {
+    const MoreOptionsValues typed = values();
+    if (const auto problem = model_.Leave(typed)) {
         ShowFieldProblem(this, *problem);
         return;
     }
+    if (const auto warning = model_.RangeWarning(typed))
+        Prompts::Message(this, WarningCaption(), MessageText(*warning), QMessageBox::Warning);
     leave(move);
 }
 

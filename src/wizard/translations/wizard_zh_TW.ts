@@ -311,5 +311,81 @@
         <source>Cannot read &quot;%1&quot;: %2</source>
         <translation>無法讀取「%1」：%2</translation>
     </message>
+    <message>
+        <source>Server name</source>
+        <translation>伺服器名稱</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>埠號</translation>
+    </message>
+    <message>
+        <source>Root directory</source>
+        <translation>伺服器根目錄</translation>
+    </message>
+    <message>
+        <source>Max anonymous connections</source>
+        <translation>同時匿名連線使用者上限</translation>
+    </message>
+    <message>
+        <source>Max normal connections</source>
+        <translation>同時一般使用者連線上限</translation>
+    </message>
+    <message>
+        <source>Max connections per same IP</source>
+        <translation>來自同一個IP位置的連線上限</translation>
+    </message>
+    <message>
+        <source>First PASV port</source>
+        <translation>DATA連線起始埠號</translation>
+    </message>
+    <message>
+        <source>Last PASV port</source>
+        <translation>DATA連線結束埠號</translation>
+    </message>
+    <message>
+        <source>Seconds of idling</source>
+        <translation>閒置秒數</translation>
+    </message>
+    <message>
+        <source>Server configuration file</source>
+        <translation>伺服器主設定檔</translation>
+    </message>
+    <message>
+        <source>Virtual file system configuration file</source>
+        <translation>虛擬檔案系統設定檔</translation>
+    </message>
+    <message>
+        <source>Users and groups configuration file</source>
+        <translation>使用者與群組設定檔</translation>
+    </message>
+    <message>
+        <source>IP allowing definition file</source>
+        <translation>允許連線之IP位址設定檔</translation>
+    </message>
+    <message>
+        <source>enter no more than %1 characters.</source>
+        <translation>請輸入不超過 %1 個字元。</translation>
+    </message>
+    <message>
+        <source>enter a path of no more than %1 bytes.</source>
+        <translation>請輸入不超過 %1 個位元組的路徑。</translation>
+    </message>
+    <message>
+        <source>enter a number from %1 to %2.</source>
+        <translation>請輸入 %1 到 %2 之間的數字。</translation>
+    </message>
+    <message>
+        <source>it names the server's files, so it cannot be empty, "." or "..", nor hold "/".</source>
+        <translation>它會成為伺服器的檔案名稱，因此不可為空白、"." 或 ".."，也不可包含 "/"。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>The first PASV port is above the last one: the range holds no port.</source>
+        <translation>DATA連線起始埠號大於結束埠號：範圍內沒有任何埠號。</translation>
+    </message>
 </context>
 </TS>

@@ -154,6 +154,9 @@ void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
                          QMessageBox::Warning);
         path_->setFocus(Qt::OtherFocusReason);
         path_->selectAll();
+    } else if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine) {
+        Prompts::Message(this, WarningCaption(), LongLineText(*outcome.longLine, false),
+                         QMessageBox::Warning);
     }
     switch (outcome.move) {
     case Move::Stay: return;
