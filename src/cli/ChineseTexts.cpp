@@ -47,9 +47,6 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
         {"username is empty , can not proceed", "使用者名稱為空 , 無法新增或修改使用者"},
 
         // The dialogs' validation, as the wizard words it.
-        {"Please enter no more than {0} characters.", "請輸入不超過 {0} 個字元。"},
-        {"Please enter a path of no more than {0} bytes.", "請輸入不超過 {0} 個位元組的路徑。"},
-        {"Please enter an integer between {0} and {1}.", "請輸入介於 {0} 和 {1} 之間的整數。"},
         {"Please enter an unsigned integer (0 to 4294967295) for the {0}.",
          "請為{0}輸入一個不帶正負號的整數 (0 到 4294967295)。"},
         {"The {0} must not contain {1}: the file uses it to separate its fields.",

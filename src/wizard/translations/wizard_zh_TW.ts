@@ -284,18 +284,6 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>Please enter no more than %1 characters.</source>
-        <translation>請輸入不超過 %1 個字元。</translation>
-    </message>
-    <message>
-        <source>Please enter a path of no more than %1 bytes.</source>
-        <translation>請輸入不超過 %1 個位元組的路徑。</translation>
-    </message>
-    <message>
-        <source>Please enter an integer between %1 and %2.</source>
-        <translation>請輸入介於 %1 和 %2 之間的整數。</translation>
-    </message>
-    <message>
         <source>This editor is not available yet.</source>
         <translation>此編輯器尚未提供。</translation>
     </message>
@@ -386,6 +374,10 @@
     <message>
         <source>The first PASV port is above the last one: the range holds no port.</source>
         <translation>DATA連線起始埠號大於結束埠號：範圍內沒有任何埠號。</translation>
+    </message>
+    <message>
+        <source>SORREL FTP SERVER configuration wizard</source>
+        <translation>青嵐FTPD32 伺服器設計精靈</translation>
     </message>
 </context>
 </TS>
