@@ -1,5 +1,6 @@
 #include "models/UsersGroupsIntroModel.h"
 
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -84,9 +85,11 @@ std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
         return outcome;
     }
     if (!longLine) return std::nullopt;
-    const bool told = announced_ && announced_->file == longLine->file &&
-                      announced_->lineNumber == longLine->lineNumber &&
-                      announced_->bytes == longLine->bytes;
+    std::error_code error;  // the same file, though named by another path
+    const bool told = announced_ && announced_->lineNumber == longLine->lineNumber &&
+                      announced_->bytes == longLine->bytes &&
+                      (announced_->file == longLine->file ||
+                       std::filesystem::equivalent(announced_->file, longLine->file, error));
     announced_ = longLine;
     if (told) return std::nullopt;
     Outcome outcome;

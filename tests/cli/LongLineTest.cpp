@@ -73,12 +73,15 @@ TEST_F(LongLine, DesignWarnsOnReadingAndWritesNothing) {
     const CliResult result = folder.Run({"design", "--server-name", "s", "--root-directory", root,
                                          "--users-file", "s.user", "--startup"});
     EXPECT_NE(result.status, 0);
-    const std::string told = "Line 2 of \"" + (folder / "s.user").string() + "\" is " +
-                             std::to_string(longRecord.size()) + " bytes long";
-    const auto first = result.err.find(told);
-    ASSERT_NE(first, std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("WARNING"), std::string::npos) << "told when the page reads it";
-    EXPECT_NE(result.err.find(told, first + 1), std::string::npos) << "and again when Finish refuses";
+    // Told once as a warning when page 3 reads the file, then as the error that stops Finish.
+    const std::string told = "\" is " + std::to_string(longRecord.size()) + " bytes long";
+    const auto warning = result.err.find("WARNING: Line 2 of \"");
+    ASSERT_NE(warning, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(told, warning), std::string::npos) << result.err;
+    const auto error = result.err.find("ERROR: Line 2 of \"");
+    ASSERT_NE(error, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("The file is not changed", error), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("WARNING", warning + 1), std::string::npos) << "told once";
     EXPECT_EQ(folder.Read("s.user"), before);
     EXPECT_FALSE(folder.Exists("s.ftpd"));
     EXPECT_FALSE(folder.Exists("ftpharbor.startup"));

@@ -158,7 +158,7 @@ TEST(ReadLineList, LargeFilesMatchThePlainReading) {
     EXPECT_EQ(Recorded(list), FirstLongLine(bytes));
 
     // The first over-long line crossing the reader's 4 MiB blocks, at several offsets.
-    for (std::size_t before : {1, 300, 511, 512, 1000}) {
+    for (std::size_t before : {1U, 300U, 511U, 512U, 1000U}) {
         std::string crossing;
         std::size_t lines = 0;
         while (crossing.size() + 10 < (std::size_t{4} << 20) - before) {
@@ -223,7 +223,9 @@ TEST(ReadLineList, RecordsTheFirstOverLongLine) {
         LineList list;
         ReadLineList(folder / "f", list);
         EXPECT_EQ(Recorded(list), c.recorded) << c.bytes.size();
-        if (c.recorded) EXPECT_EQ(list.longLine()->file, (folder / "f").string());
+        if (c.recorded) {
+            EXPECT_EQ(list.longLine()->file, (folder / "f").string());
+        }
     }
 
     // Merging a second file keeps the first record; Clear forgets it.
@@ -246,7 +248,7 @@ TEST(WriteLineList, AListHoldingPiecesIsNeverWritten) {
     list.Insert("new|/new|default|default|754|r");
     const LineList copy = list;  // copies carry the record
     LineList moved = LineList(list);
-    for (const LineList* each : {&list, &copy, &moved}) {
+    for (const LineList* each : std::initializer_list<const LineList*>{&list, &copy, &moved}) {
         for (const auto& target : {folder / "a.vfs", folder / "other.vfs"}) {
             try {
                 WriteLineList(*each, target);

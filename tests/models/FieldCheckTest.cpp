@@ -71,9 +71,10 @@ TEST(FieldCheckTest, PortsAndFileNames) {
         check.Port(1003, "Server port", text, port);
         EXPECT_EQ(check.ok(), ok) << text;
         EXPECT_EQ(port, ok ? static_cast<std::uint32_t>(std::stoul(text)) : 9U) << text;
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(check.problem(), (FieldProblem{1003, FieldProblem::Kind::NotInRange, 1,
                                                      65535, 0, "Server port"}));
+        }
     }
     for (const auto& [name, ok] :
          {std::pair{"main", true}, {"..x", true}, {"a.b", true}, {"\xA4\xA4\xA4\xE5", true},
@@ -82,8 +83,9 @@ TEST(FieldCheckTest, PortsAndFileNames) {
         FieldCheck check;
         check.FileName(1002, "Server name", name);
         EXPECT_EQ(check.ok(), ok) << name;
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(check.problem()->kind, FieldProblem::Kind::NotAFileName) << name;
+        }
     }
 }
 
