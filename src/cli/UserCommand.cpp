@@ -47,7 +47,7 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
+    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
     const bool existed = session.model().Users().Find(options.name) >= 0;
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
@@ -60,7 +60,7 @@ int RunAdd(const ChangeOptions& options) {
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
+    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
     session.ShowExistingUser(options.name);
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
@@ -78,7 +78,7 @@ struct NameOptions {
 };
 
 int RunDelete(const NameOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
+    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
     session.ShowExistingUser(options.name);
     UserManagerForm form = session.CurrentForm();
     form.userName = options.name;

@@ -110,7 +110,8 @@ private:
 // Merges the lines of the file at `path` into `list` by the insertion rule: pieces of at
 // most 511 bytes, CR LF or LF ends removed (a lone CR stays), empty and repeated lines
 // skipped; every other byte, NUL included, is kept. A missing file leaves the list
-// unchanged; any other failure throws FileError. The first over-long line is recorded in
+// unchanged; anything but a regular file (a folder, a pipe, a device) is refused without
+// waiting; any other failure throws FileError. The first over-long line is recorded in
 // the list (longLine()) unless it already records one.
 void ReadLineList(const std::filesystem::path& path, LineList& list);
 
@@ -118,7 +119,8 @@ void ReadLineList(const std::filesystem::path& path, LineList& list);
 // Throws FileError naming `path`; LongLineError, before touching the file, when the list
 // holds the pieces of an over-long line.
 void WriteLineList(const LineList& list, const std::filesystem::path& path,
-                   NewFileMode mode = NewFileMode::Default);
+                   NewFileMode mode = NewFileMode::Default,
+                   FolderRefuses folderRefuses = FolderRefuses::Fail);
 
 // Merges item texts (of a list box, or any sequence of strings) into `list` by the
 // insertion rule. Empty texts are not skipped.

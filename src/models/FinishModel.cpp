@@ -1,5 +1,8 @@
 #include "models/FinishModel.h"
 
+#include <vector>
+
+#include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/ServerDefinition.h"
@@ -59,6 +62,11 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
         }
     }
     try {
+        // All the files Finish writes, held together, so that another program's change
+        // between two of the writes cannot slip in half-way.
+        const std::vector<FileLock> locks =
+            LockFiles({state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
+                       state_.allowFilePath, StartupListPath()});
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
         WriteLineList(state_.vfsLines, state_.vfsFilePath);
