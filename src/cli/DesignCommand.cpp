@@ -14,6 +14,7 @@
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/BasicOptionsModel.h"
+#include "models/DesignSource.h"
 #include "models/FinishModel.h"
 #include "models/MoreOptionsModel.h"
 #include "models/UsersGroupsIntroModel.h"
@@ -62,6 +63,7 @@ struct DesignOptions {
     std::optional<std::string> usersFile;
     std::optional<std::string> allowFile;
     std::vector<std::string> mounts;
+    std::optional<std::string> from;
 };
 
 // The design pages' file choosers, answered from the command line.
@@ -183,7 +185,9 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
         } else if (mode == "after-login" || mode == "2") {
             page.PickIpCheckMode(2);
         } else if (mode == "none" || mode == "0") {
-            // The radio buttons cannot be cleared once picked; a design starts with none.
+            // The page's radio buttons cannot be cleared once picked; a shell can, which
+            // matters for a design started from a definition that checks addresses.
+            state.definition.ipCheckMode = 0;
         } else {
             throw UsageError(Fill(Tr("--ip-check-mode: \"{0}\" is not none, before-login or "
                                      "after-login"),
@@ -203,7 +207,7 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
 
 // Page 3: the users file the server uses, loaded into UserLines.
 void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
-    if (!o.usersFile) {
+    if (!o.usersFile && state.designSource.empty()) {
         // The page would ask which one; a command line cannot.
         const auto found = FindDataFiles(folder, "*.user");
         if (found.size() > 1) {
@@ -351,6 +355,11 @@ int RunDesign(const DesignOptions& options) {
     if (error) throw CommandFailed(Fill(Tr("the current folder cannot be read: {0}"),
                                         {error.message()}));
     WizardState state;
+    if (options.from) {
+        const FinishModel finish(state, folder);
+        if (const auto refusal = StartDesignFrom(state, *options.from, finish.StartupListPath()))
+            Refuse(DesignSourceText(*refusal));
+    }
     BasicOptionsPage(state, options, folder);
     MoreOptionsPage(state, options);
     UsersGroupsPage(state, options, folder);
@@ -375,6 +384,12 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     const std::string more = Tr("More options (page 2)");
     const std::string files = Tr("Files (pages 3 to 5)");
 
+    c->add_option("--from", o->from,
+                  Tr("Start from this existing definition file: every option not given keeps "
+                     "its value there, and the files it names (mount points, users, allowed "
+                     "addresses) are kept and written back; without --definition-file the "
+                     "file itself is updated"))
+        ->type_name("FILE")->group(files);
     c->add_option("--server-name", o->serverName,
                   Tr("Server name, at most 32 characters (default SorrelFTPD32)"))
         ->type_name("NAME")->group(basic);
@@ -387,7 +402,8 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
               Tr("Choose the address automatically (default on)"));
     o->autoChooseIp.option->group(basic);
     c->add_option("--root-directory", o->rootDirectory,
-                  Tr("Server root directory; it must exist (required)"))
+                  Tr("Server root directory; it must exist (required, except with --from: the folder "
+                     "of its / mount point)"))
         ->type_name("DIR")->group(basic);
     AddSwitch(*c, o->allowAnonymous, "--allow-anonymous,!--no-allow-anonymous",
               Tr("Allow anonymous users (default on)"));

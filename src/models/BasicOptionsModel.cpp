@@ -37,8 +37,11 @@ BasicOptionsValues BasicOptionsModel::Open(const std::vector<std::string>& hostA
     if (match != addresses_.end())
         values.selectedAddress = static_cast<std::size_t>(match - addresses_.begin());
 
-    state_.userFilePath = InFolder(currentDirectory, "default.user");
-    state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+    // A design started from a definition keeps the files it names.
+    if (state_.designSource.empty()) {
+        state_.userFilePath = InFolder(currentDirectory, "default.user");
+        state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+    }
 
     values.serverName = d.serverName;
     values.port = std::to_string(d.listenPort);

@@ -37,6 +37,14 @@ public:
         return folder;
     }
 
+    bool Ask(QWidget* parent, const QString& caption, const QString& text) override {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
 private:
     static std::optional<QString> Run(QFileDialog& dialog, const FileChoice& choice) {
         dialog.setNameFilters(QtNameFilters(choice.filter).split(QStringLiteral(";;")));
@@ -75,6 +83,10 @@ std::optional<QString> Prompts::SaveFile(QWidget* parent, const FileChoice& choi
 std::optional<QString> Prompts::Folder(QWidget* parent, const QString& title,
                                        const QString& initialPath) {
     return Backend().Folder(parent, title, initialPath);
+}
+
+bool Prompts::Ask(QWidget* parent, const QString& caption, const QString& text) {
+    return Backend().Ask(parent, caption, text);
 }
 
 void Prompts::SetBackend(PromptBackend* backend) { g_backend = backend; }

@@ -28,6 +28,8 @@ public:
     virtual std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice) = 0;
     virtual std::optional<QString> Folder(QWidget* parent, const QString& title,
                                           const QString& initialPath) = 0;
+    // A question with Yes and No buttons, No the default; true for Yes.
+    virtual bool Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
 // Every message box and chooser of the wizard goes through these.
@@ -40,6 +42,7 @@ public:
     static std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice);
     static std::optional<QString> Folder(QWidget* parent, const QString& title,
                                          const QString& initialPath = {});
+    static bool Ask(QWidget* parent, const QString& caption, const QString& text);
 
     // Replaces the real dialogs (tests); nullptr brings them back. Not owned.
     static void SetBackend(PromptBackend* backend);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 namespace ftpd::test {
 namespace {
 
@@ -21,12 +23,15 @@ ScriptedPrompts::ScriptedPrompts() { Prompts::SetBackend(this); }
 ScriptedPrompts::~ScriptedPrompts() { Prompts::SetBackend(nullptr); }
 
 bool ScriptedPrompts::AllAnswersUsed() const {
-    return openAnswers_.empty() && saveAnswers_.empty() && folderAnswers_.empty();
+    return openAnswers_.empty() && saveAnswers_.empty() && folderAnswers_.empty() &&
+           askAnswers_.empty();
 }
 
-void ScriptedPrompts::Message(QWidget*, const QString& caption, const QString& text,
+void ScriptedPrompts::Message(QWidget* parent, const QString& caption, const QString& text,
                               QMessageBox::Icon icon) {
-    messages.push_back({caption, text, icon});
+    QWidget* window = parent != nullptr ? parent->window() : nullptr;
+    messages.push_back({caption, text, icon, window != nullptr ? window->objectName() : QString(),
+                        window != nullptr && window->isVisible()});
     if (!messageHooks_.empty()) {
         auto hook = std::move(messageHooks_.front());
         messageHooks_.pop_front();
@@ -47,6 +52,21 @@ std::optional<QString> ScriptedPrompts::SaveFile(QWidget*, const FileChoice& cho
 std::optional<QString> ScriptedPrompts::Folder(QWidget*, const QString& title, const QString&) {
     folderTitles << title;
     return Next(folderAnswers_, "folder");
+}
+
+}  // namespace ftpd::test
+
+namespace ftpd::test {
+
+bool ScriptedPrompts::Ask(QWidget*, const QString& caption, const QString& text) {
+    questions.push_back({caption, text, QMessageBox::Question});
+    if (askAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    const bool yes = askAnswers_.front();
+    askAnswers_.pop_front();
+    return yes;
 }
 
 }  // namespace ftpd::test

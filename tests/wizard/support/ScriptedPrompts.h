@@ -15,6 +15,8 @@ struct ShownMessage {
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString parentName;          // object name of the window it stands over
+    bool parentVisible = false;  // whether that window was on screen
 };
 
 // Answers the wizard's choosers from a script and records every message box, instead of
@@ -31,6 +33,7 @@ public:
     void AnswerOpenFile(std::optional<QString> path) { openAnswers_.push_back(std::move(path)); }
     void AnswerSaveFile(std::optional<QString> path) { saveAnswers_.push_back(std::move(path)); }
     void AnswerFolder(std::optional<QString> path) { folderAnswers_.push_back(std::move(path)); }
+    void AnswerAsk(bool yes) { askAnswers_.push_back(yes); }
     // Runs while the next message is "shown", e.g. to look at the files at that moment.
     void OnNextMessage(std::function<void(const ShownMessage&)> hook) {
         messageHooks_.push_back(std::move(hook));
@@ -41,6 +44,7 @@ public:
     std::vector<FileChoice> openRequests;
     std::vector<FileChoice> saveRequests;
     QStringList folderTitles;
+    std::vector<ShownMessage> questions;
 
     void Message(QWidget* parent, const QString& caption, const QString& text,
                  QMessageBox::Icon icon) override;
@@ -48,11 +52,13 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice) override;
     std::optional<QString> Folder(QWidget* parent, const QString& title,
                                   const QString& initialPath) override;
+    bool Ask(QWidget* parent, const QString& caption, const QString& text) override;
 
 private:
     std::deque<std::optional<QString>> openAnswers_;
     std::deque<std::optional<QString>> saveAnswers_;
     std::deque<std::optional<QString>> folderAnswers_;
+    std::deque<bool> askAnswers_;
     std::deque<std::function<void(const ShownMessage&)>> messageHooks_;
 };
 
