@@ -357,7 +357,8 @@ int RunDesign(const DesignOptions& options) {
     WizardState state;
     if (options.from) {
         const FinishModel finish(state, folder);
-        if (const auto refusal = StartDesignFrom(state, *options.from, finish.StartupListPath()))
+        if (const auto refusal = StartDesignFrom(state, folder / *options.from,
+                                                   finish.StartupListPath()))
             Refuse(DesignSourceText(*refusal));
     }
     BasicOptionsPage(state, options, folder);
@@ -384,12 +385,6 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     const std::string more = Tr("More options (page 2)");
     const std::string files = Tr("Files (pages 3 to 5)");
 
-    c->add_option("--from", o->from,
-                  Tr("Start from this existing definition file: every option not given keeps "
-                     "its value there, and the files it names (mount points, users, allowed "
-                     "addresses) are kept and written back; without --definition-file the "
-                     "file itself is updated"))
-        ->type_name("FILE")->group(files);
     c->add_option("--server-name", o->serverName,
                   Tr("Server name, at most 32 characters (default SorrelFTPD32)"))
         ->type_name("NAME")->group(basic);
@@ -453,6 +448,12 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
                   Tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)"))
         ->type_name("N")->group(more);
 
+    c->add_option("--from", o->from,
+                  Tr("Start from this existing definition file: every option not given keeps "
+                     "its value there, and the files it names (mount points, users, allowed "
+                     "addresses) are kept and written back; without --definition-file the "
+                     "file itself is updated"))
+        ->type_name("FILE")->group(files);
     c->add_option("--definition-file", o->definitionFile,
                   Tr("Definition file (default: NAME.ftpd in the current folder); other "
                      "sections and keys of an existing file stay"))

@@ -42,11 +42,17 @@ std::string WithFullStop(std::string text) {
 InstallerModel::InstallerModel(fs::path installerDirectory, ServiceLauncher& launcher)
     : directory_(installerDirectory.string()), launcher_(launcher) {
     if (directory_.empty() || directory_.back() != '/') directory_ += '/';
+    serverDirectory_ = directory_;
+}
+
+void InstallerModel::SetServerDirectory(const fs::path& folder) {
+    serverDirectory_ = folder.string();
+    if (serverDirectory_.empty() || serverDirectory_.back() != '/') serverDirectory_ += '/';
 }
 
 InstallOutcome InstallerModel::Install() {
     const fs::path service = directory_ + "service";
-    const fs::path server = directory_ + "ftpharbor";
+    const fs::path server = serverDirectory_ + "ftpharbor";
     std::error_code error;
     if (!fs::is_regular_file(service, error)) {
         return {InstallOutcome::Kind::NoServiceHost, "No Sorrel TaskKeeper founded!", {}};
@@ -56,9 +62,9 @@ InstallOutcome InstallerModel::Install() {
     }
 
     // A line break would split the program's path into two lines of the list.
-    if (directory_.find_first_of("\r\n") != std::string::npos) {
+    if (serverDirectory_.find_first_of("\r\n") != std::string::npos) {
         return Failure(WithFullStop("Invalid filename"),
-                       "The folder \u201C" + directory_ + "\u201D holds a line break, which a program list cannot hold");
+                       "The folder \u201C" + serverDirectory_ + "\u201D holds a line break, which a program list cannot hold");
     }
     const fs::path listFile = WindowsDirectory() / kProgramListFileName;
     try {

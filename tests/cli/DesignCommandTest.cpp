@@ -256,8 +256,9 @@ TEST_F(Design, FromAnExistingDefinitionOnlyTheGivenOptionsChange) {
                   root + "|/|adam|ops|700|r"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(folder.Read("srv/main.ftpd"), definition("2121", "0"));
+    // Through the editor: its list, written back with the root line first.
     EXPECT_EQ(folder.Read("srv/main.vfs"),
-              srv + "/pub|/pub|zoe|web|750|n\r\n" + root + "|/|adam|ops|700|r\r\n");
+              root + "|/|adam|ops|700|r\r\n" + srv + "/pub|/pub|zoe|web|750|n\r\n");
     EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart main.ftpd\r\n");
 
     // A copy under another name leaves the source as it was.

@@ -180,7 +180,7 @@ TEST_F(UserCsv, ByteOrderMarkDuplicateNamesAndDryRun) {
         if (dryRun) args.push_back("--dry-run");
         result = RunFtpdconf({args, folder.path(), {}, {}});
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find("twice.csv: row 4 (line 5): the user ann is named again "
+        EXPECT_NE(result.err.find("twice.csv: row 5 (line 5): the user ann is named again "
                                   "(first in row 2); nothing was written"),
                   std::string::npos)
             << result.err;

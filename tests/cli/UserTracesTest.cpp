@@ -31,17 +31,17 @@ protected:
 };
 
 TEST_F(Traces, WhereListsEveryLineThatNamesTheUserOrGroup) {
-    CliResult result = Run({"where", "zoe"});  // the files found alone in the folder
+    // The files found alone in the folder, named in full.
+    const std::string d = folder.path().string() + "/";
+    CliResult result = Run({"where", "zoe"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "s.user:1: zoe:2:pw:web:1:0:0:0:0:0:0:0::default\n"
-              "s.allow:1: zoe@192.0.2.1\n"
-              "s.allow:5: zoe@10.0.0.\n"
-              "s.vfs:1: /srv/pub|/pub|zoe|web|750|n\n"
-              "s.vfs:3: /srv/zoe|/zoe|zoe|ops|700|r\n"
-              "user zoe: 2 allow entries, 2 mount points\n");
+    EXPECT_EQ(result.out, d + "s.user:1: zoe:2:pw:web:1:0:0:0:0:0:0:0::default\n" + d +
+                              "s.allow:1: zoe@192.0.2.1\n" + d + "s.allow:5: zoe@10.0.0.\n" + d +
+                              "s.vfs:1: /srv/pub|/pub|zoe|web|750|n\n" + d +
+                              "s.vfs:3: /srv/zoe|/zoe|zoe|ops|700|r\n"
+                              "user zoe: 2 allow entries, 2 mount points\n");
 
-    result = Run({"where", "web", "--group"});
+    result = Run({"where", "web", "--group", "--users-file", "s.user", "--vfs-file", "s.vfs"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "s.user:1: zoe:2:pw:web:1:0:0:0:0:0:0:0::default\n"
@@ -68,7 +68,8 @@ TEST_F(Traces, WhereListsEveryLineThatNamesTheUserOrGroup) {
 }
 
 TEST_F(Traces, RenameCarriesAllowEntriesAndMountPointsAlong) {
-    const CliResult result = Run({"rename", "zoe", "zed", "--vfs-file", "s.vfs"});
+    const CliResult result =
+        Run({"rename", "zoe", "zed", "--users-file", "s.user", "--vfs-file", "s.vfs"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "user zoe renamed to zed in s.user; 2 allow entries and 2 mount "
                           "points carried along\n");
@@ -109,31 +110,31 @@ TEST_F(Traces, RenameRefusesWithoutWritingAnything) {
 // The users file is written last; when it cannot be, the files written before it are put
 // back, so no file names a user the users file does not hold.
 TEST_F(Traces, AFailedWritePutsTheEarlierFilesBack) {
-    // A name so long that the temporary file beside it cannot be made.
-    const std::string users(240, 'u');
-    folder.Write(users + ".user", kUsers);
-    const CliResult result = Run({"rename", "zoe", "zed", "--users-file", users + ".user",
-                                  "--allow-file", "s.allow", "--vfs-file", "s.vfs"});
+    // Users read from a pipe: they can be read, but the file cannot be replaced.
+    const CliResult result = RunFtpdconf(
+        {{"user", "rename", "zoe", "zed", "--users-file", "/dev/stdin", "--allow-file", "s.allow",
+          "--vfs-file", "s.vfs"},
+         folder.path(), kUsers, {}});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(users + ".user"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("/dev/stdin"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Nothing was changed: the files written before were put back."),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(folder.Read(users + ".user"), kUsers);
     EXPECT_EQ(folder.Read("s.allow"), kAllow);
     EXPECT_EQ(folder.Read("s.vfs"), kVfs);
 }
 
 TEST_F(Traces, DeleteCountsWhatStillNamesTheUserAndRemovesEntriesOnRequest) {
-    CliResult result = Run({"delete", "zoe"});
+    const std::string d = folder.path().string() + "/";
+    CliResult result = Run({"delete", "zoe", "--users-file", "s.user"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "user zoe deleted from s.user\n"
-                          "2 allow entries in s.allow still name zoe; --with-addresses removes "
-                          "them\n"
-                          "2 mount points in s.vfs are still owned by zoe\n");
+    EXPECT_EQ(result.out, "user zoe deleted from s.user\n2 allow entries in " + d +
+                              "s.allow still name zoe; --with-addresses removes them\n"
+                              "2 mount points in " + d + "s.vfs are still owned by zoe\n");
     EXPECT_EQ(folder.Read("s.allow"), kAllow);
 
-    result = Run({"delete", "adam", "--with-addresses"});
+    result = Run({"delete", "adam", "--with-addresses", "--users-file", "s.user", "--allow-file",
+                  "s.allow", "--vfs-file", "s.vfs"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "user adam deleted from s.user\n1 allow entries removed from s.allow\n"
                           "1 mount points in s.vfs are still owned by adam\n");
