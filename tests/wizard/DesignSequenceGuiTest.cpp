@@ -292,7 +292,7 @@ TEST_F(DesignSequenceGuiTest, StartingFromADefinitionKeepsItsSettingsAndFinishAs
         Click(page, BasicOptionsIds::kLoadDefinition);
         ASSERT_EQ(prompts.messages.size(), 1U);
         EXPECT_EQ(prompts.messages[0].caption, "ERROR");
-        EXPECT_TRUE(prompts.messages[0].text.contains("TIMEOUT=soon")) << prompts.messages[0].text;
+        EXPECT_TRUE(prompts.messages[0].text.contains("TIMEOUT=soon")) << prompts.messages[0].text.toStdString();
         EXPECT_EQ(Text(page, 1002), "SorrelFTPD32") << "a refused file changes nothing";
 
         Click(page, BasicOptionsIds::kLoadDefinition);

@@ -3,6 +3,8 @@
 
 #include "models/LocateDataFile.h"
 
+class QLabel;
+
 namespace ftpd {
 
 struct WizardContext;
@@ -26,7 +28,7 @@ private:
     void showFolder();
 
     WizardContext& context_;
-    class QLabel* folder_ = nullptr;
+    QLabel* folder_ = nullptr;
 };
 
 }  // namespace ftpd

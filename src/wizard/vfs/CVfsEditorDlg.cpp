@@ -16,8 +16,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTreeView>
+#include <QScreen>
 #include <QSplitter>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "models/LocateDataFile.h"
@@ -130,6 +131,12 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     BuildControls();
     AttachTooltips();
     ConnectCommands();
+    // Never larger than the screen it opens on (a 1024x768 one leaves room for the
+    // title bar and a panel): the splitter and the tree's scroll bars take what is missing.
+    if (const QScreen* display = screen()) {
+        const QSize room = display->availableGeometry().size() - QSize(16, 48);
+        resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
 }
 
 CVfsEditorDlg::~CVfsEditorDlg() {
