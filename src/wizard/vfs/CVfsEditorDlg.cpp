@@ -135,7 +135,9 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     // title bar and a panel): the splitter and the tree's scroll bars take what is missing.
     if (const QScreen* display = screen()) {
         const QSize room = display->availableGeometry().size() - QSize(16, 48);
-        resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
+        // Wide enough for every column of the tree where the screen allows.
+        const QSize wanted(std::max(sizeHint().width(), 1000), sizeHint().height());
+        resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
     }
 }
 
