@@ -27,7 +27,7 @@ trap cleanup EXIT
 # Debian's own checker first: no error and no warning.
 command -v lintian >/dev/null || { echo "package-check: lintian is not installed" >&2; exit 1; }
 echo "package-check: lintian $deb"
-lintian --fail-on error,warning --no-tag-display-limit "$deb" || {
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || {
   echo "package-check: lintian found errors or warnings in the package" >&2; exit 1; }
 
 echo "package-check: installing $deb"
