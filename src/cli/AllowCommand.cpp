@@ -42,7 +42,7 @@ struct AllowOptions {
 };
 
 int RunAdd(const AllowOptions& options) {
-    UserSession session(options.Users(), options.Allow());
+    UserSession session(options.Users(), options.Allow(), SessionUse::Change);
     session.ShowExistingUser(options.user);
     if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         PrintOut(Fill(Tr("{0} may connect from {1} already; nothing was written\n"),
@@ -59,7 +59,7 @@ int RunAdd(const AllowOptions& options) {
 }
 
 int RunDelete(const AllowOptions& options) {
-    UserSession session(options.Users(), options.Allow());
+    UserSession session(options.Users(), options.Allow(), SessionUse::Change);
     session.ShowExistingUser(options.user);
     if (!session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         // The dialog removes only the user's own entries: a bare address is listed under

@@ -11,6 +11,10 @@
 #include "cli/Errors.h"
 #include "cli/ModelTexts.h"
 #include "formats/DataFiles.h"
+#include "formats/DefinitionReader.h"
+#include "formats/FileError.h"
+#include "formats/FileLockSet.h"
+#include "formats/StartupList.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/BasicOptionsModel.h"
@@ -79,6 +83,10 @@ public:
     std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
     std::optional<std::string> ChooseFileToSave(const std::string&) override {
         return std::nullopt;
+    }
+    // The design's editor works in wizard mode and writes no file of its own.
+    ChangedFileAnswer AskFileChanged(const std::string&) override {
+        return ChangedFileAnswer::Cancel;
     }
 };
 
@@ -354,6 +362,24 @@ int RunDesign(const DesignOptions& options) {
     const fs::path folder = fs::current_path(error);
     if (error) throw CommandFailed(Fill(Tr("the current folder cannot be read: {0}"),
                                         {error.message()}));
+    // The users file is read on page 3 and written back by Finish: every file the design
+    // may read or write stays locked from the first page to the end.
+    std::vector<std::filesystem::path> files = {folder / kStartupListFileName};
+    for (const auto* file : {&options.definitionFile, &options.vfsFile, &options.usersFile,
+                             &options.allowFile})
+        if (*file) files.emplace_back(**file);
+    if (options.from) {
+        // The definition started from, and the files it names: read, then written back.
+        files.emplace_back(folder / *options.from);
+        try {
+            const ReadDefinition named = ReadServerDefinition(folder / *options.from);
+            for (const std::string* path : {&named.paths.vfs, &named.paths.user, &named.paths.allow})
+                if (!path->empty()) files.emplace_back(folder / *path);
+        } catch (const FileError&) {
+            // Reported below, where the design starts from it.
+        }
+    }
+    const std::vector<FileLock> locks = LockFiles(files);
     WizardState state;
     if (options.from) {
         const FinishModel finish(state, folder);

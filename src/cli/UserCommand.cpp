@@ -17,6 +17,7 @@
 #include "cli/UserTraces.h"
 #include "formats/DefinitionReader.h"
 #include "formats/FileError.h"
+#include "formats/FileLockSet.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
 
@@ -152,7 +153,7 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
+    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
     const bool existed = session.model().Users().Find(options.name) >= 0;
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
@@ -165,7 +166,7 @@ int RunAdd(const ChangeOptions& options) {
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
+    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
     session.ShowExistingUser(options.name);
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
@@ -190,7 +191,10 @@ struct DeleteOptions {
 
 int RunDelete(const DeleteOptions& options) {
     const TraceFiles files = options.files.Files();
-    UserSession session(files.users, std::nullopt);
+    // The allow file changes too with --with-addresses: both held until the end.
+    const std::vector<FileLock> locks = LockFiles(
+        {files.users, options.withAddresses ? files.allow.value_or(std::string()) : std::string()});
+    UserSession session(files.users, std::nullopt, SessionUse::Change);
     session.ShowExistingUser(options.name);
     const Traces traces = FindTraces(files, options.name, false);
     UserManagerForm form = session.CurrentForm();

@@ -95,9 +95,11 @@ int RunExport(const ExportOptions& options) {
     if (!options.output || *options.output == "-") {
         PrintOut(csv);
     } else {
-        // Passwords in plain text: readable by the owner only, like the users file.
+        // Passwords in plain text: readable by the owner only, like the users file, also when
+        // the file was there before with a wider mode.
         WriteFileAtomically(*options.output, csv,
-                            options.withPasswords ? NewFileMode::OwnerOnly : NewFileMode::Default);
+                            options.withPasswords ? NewFileMode::AlwaysOwnerOnly
+                                                  : NewFileMode::Default);
     }
     return kExitOk;
 }
@@ -112,35 +114,10 @@ std::string ReadInput(const std::string& input) {
     if (input == "-") {
         return std::string(std::istreambuf_iterator<char>(std::cin), {});
     }
-    auto bytes = ReadWholeFile(input);
+    auto bytes = ReadWholeFile(input, true);  // a pipe such as <(command) is fine here
     if (!bytes) throw FileError(FileError::Operation::Read, input, ENOENT);
     return *bytes;
 }
-
-// A scratch copy of the users file beside it: the import works on the copy, and only a
-// complete import replaces the file, so a bad row leaves it as it was.
-class ScratchCopy {
-public:
-    explicit ScratchCopy(const fs::path& target) {
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".import-XXXXXX"))
-                                  .string();
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) throw FileError(FileError::Operation::Write, target, errno);
-        close(fd);
-        path_ = pattern;
-    }
-    ~ScratchCopy() {
-        std::error_code ignored;
-        fs::remove(path_, ignored);
-    }
-    ScratchCopy(const ScratchCopy&) = delete;
-    ScratchCopy& operator=(const ScratchCopy&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string RowError(const CsvRow& row, const std::string& text) {
     return Fill(Tr("row {0} (line {1}): {2}"),
@@ -235,13 +212,10 @@ int RunImport(const ImportOptions& options) {
                                      {inputName, kColumns[c]}));
     }
 
-    // The import runs on a copy with the dialog's rules, row by row, as the dialog's Add
-    // user would place each record.
-    ScratchCopy scratchFile(usersFile);
-    const auto original = ReadWholeFile(usersFile);
-    WriteFileAtomically(scratchFile.path(), original.value_or(std::string()),
-                        NewFileMode::OwnerOnly);
-    UserSession scratch(scratchFile.path().string(), std::nullopt);
+    // The import runs in memory with the dialog's rules, row by row, as the dialog's Add
+    // user would place each record; the users file is written once, when every row is in.
+    UserSession scratch(usersFile, std::nullopt, SessionUse::Change);
+    scratch.model().HoldUsersFileInMemory();
     int imported = 0;
     std::unordered_map<std::string, int> rowOfName;  // a name twice would replace itself
     while (auto row = reader.Next()) {
@@ -279,8 +253,8 @@ int RunImport(const ImportOptions& options) {
                       {std::to_string(imported), usersFile}));
         return kExitOk;
     }
-    const auto result = ReadWholeFile(scratchFile.path());
-    WriteFileAtomically(usersFile, result.value_or(std::string()), NewFileMode::OwnerOnly);
+    if (const LineList* lines = scratch.model().HeldUsersFile())
+        WriteLineList(*lines, usersFile, NewFileMode::OwnerOnly);
     PrintOut(Fill(Tr("{0} users imported into {1}\n"), {std::to_string(imported), usersFile}));
     return kExitOk;
 }

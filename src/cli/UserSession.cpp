@@ -3,13 +3,16 @@
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
 #include "cli/ModelTexts.h"
+#include "formats/FileLockSet.h"
 
 namespace ftpd::cli {
 
-UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile)
+UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                         SessionUse use)
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
+    if (use == SessionUse::Change) locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.Initialise();
     if (outcome.message != UserManagerOutcome::Message::None &&
         !ReportUserManagerOutcome(outcome)) {

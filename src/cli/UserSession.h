@@ -2,17 +2,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "formats/FileLock.h"
 
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
 
 namespace ftpd::cli {
 
+// What a command does with the files it opens. A changing command holds the files' locks
+// from before it reads them until it ends, so that two commands at once lose nothing; a
+// reading command takes no lock and never waits.
+enum class SessionUse { Read, Change };
+
 // The user management dialog, opened on a users file (and an allow file) as the welcome
 // screen's Edit action opens it. Throws CommandFailed when the files cannot be read.
 class UserSession {
 public:
-    UserSession(std::string usersFile, std::optional<std::string> allowFile);
+    UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                SessionUse use = SessionUse::Read);
 
     UserManagerModel& model() { return model_; }
     WizardState& state() { return state_; }
@@ -27,6 +36,7 @@ public:
     UserManagerForm CurrentForm() const;
 
 private:
+    std::vector<FileLock> locks_;
     WizardState state_;
     UserManagerModel model_;
 };

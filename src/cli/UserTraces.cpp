@@ -7,6 +7,7 @@
 #include "cli/ModelTexts.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 
@@ -132,6 +133,9 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
     if (auto problem = CheckUserName(to)) throw CommandFailed(FormatProblemText(*problem));
     if (to.empty()) throw CommandFailed(UserNameEmptyText());
     if (from == to) throw UsageError(Tr("the old and the new name are the same"));
+    // Every file it reads is held from its read to the last write (FileError when busy).
+    const std::vector<FileLock> locks =
+        LockFiles({files.users, files.allow.value_or(std::string()), files.vfs.value_or(std::string())});
 
     Rewrite users = RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
         if (Field(line, 0, ':') == to && !line.empty()) {

@@ -1,7 +1,9 @@
 #include "models/FinishModel.h"
 
 #include <system_error>
+#include <vector>
 
+#include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/ServerDefinition.h"
@@ -62,6 +64,11 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
     result.invalid = Store(values);
     if (result.invalid) return result;
     try {
+        // All the files Finish writes, held together, so that another program's change
+        // between two of the writes cannot slip in half-way.
+        const std::vector<FileLock> locks =
+            LockFiles({state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
+                       state_.allowFilePath, StartupListPath()});
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
         // Written now with the administrator's consent: a second Finish does not ask again.

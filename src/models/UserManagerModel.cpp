@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/AllowList.h"
+#include "formats/FileLock.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
@@ -69,6 +70,17 @@ std::optional<Outcome> Read(const std::string& path, LineList& list,
 std::optional<Outcome> Write(const LineList& list, const std::string& path, NewFileMode mode) {
     try {
         WriteLineList(list, path, mode);
+    } catch (const FileError& error) {
+        return FileFailed(error);
+    }
+    return std::nullopt;
+}
+
+// Holds the lock of a file for one command's read-change-write. Another program that
+// keeps it too long is a file error like any other.
+std::optional<Outcome> Lock(const std::string& path, std::optional<FileLock>& lock) {
+    try {
+        lock.emplace(path);
     } catch (const FileError& error) {
         return FileFailed(error);
     }
@@ -271,8 +283,24 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
     return Outcome{};
 }
 
+std::optional<Outcome> UserManagerModel::ReadUsers(LineList& lines,
+                                                   std::optional<LongLine>& longLine) {
+    if (!heldUsers_) return Read(state_.userFilePath, lines, longLine);
+    // As a read of the file holding these lines would fill the list.
+    lines.Clear();
+    longLine.reset();
+    for (std::string_view line : *heldUsers_) lines.Insert(line);
+    return std::nullopt;
+}
+
+std::optional<Outcome> UserManagerModel::WriteUsers(const LineList& lines) {
+    if (!holdUsersFile_) return Write(lines, state_.userFilePath, NewFileMode::OwnerOnly);
+    heldUsers_ = lines;
+    return std::nullopt;
+}
+
 Outcome UserManagerModel::RefreshUserLists() {
-    if (auto failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_)) {
+    if (auto failed = ReadUsers(state_.userLines, userLinesLongLine_)) {
         users_.Clear();
         groups_.Clear();
         failed->showValues = true;
@@ -329,13 +357,15 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
 
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    std::optional<FileLock> lock;
+    if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
-    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
+    if (auto failed = ReadUsers(lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine, FileKind::Users);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     lines.Insert(FormatUserRecord(record));
-    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
+    if (auto failed = WriteUsers(lines)) return *failed;
     return Outcome{};
 }
 
@@ -367,12 +397,14 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     // An empty box would otherwise delete a malformed line that has no name.
     if (name.empty()) return Stopped(Message::UserNameEmpty);
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    std::optional<FileLock> lock;
+    if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
-    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
+    if (auto failed = ReadUsers(lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine, FileKind::Users);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
-    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
+    if (auto failed = WriteUsers(lines)) return *failed;
     return RefreshUserLists();
 }
 
@@ -390,6 +422,8 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
 
     // Work on the file as it is now, so an entry written meanwhile by another program is
     // not lost; AllowLines changes only once the file holds the change.
+    std::optional<FileLock> lock;
+    if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
@@ -414,6 +448,8 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     const std::string address = values_.address;
     if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        std::optional<FileLock> lock;
+        if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;
         LineList lines;
         std::optional<LongLine> longLine;
         if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;

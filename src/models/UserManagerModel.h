@@ -138,6 +138,13 @@ public:
     UserManagerOutcome SaveAs(UserManagerPrompts& prompts);
     UserManagerOutcome Ok(const UserManagerForm& form);
 
+    // Many changes in one go (an import): from the next change on, the users file is
+    // read and written in memory only, and the caller writes HeldUsersFile() once at the
+    // end, so that the disk needs room for one rewrite and a failed row writes nothing.
+    void HoldUsersFileInMemory() { holdUsersFile_ = true; }
+    // The lines the users file would hold now, in file order (nullptr: nothing changed).
+    const LineList* HeldUsersFile() const { return heldUsers_ ? &*heldUsers_ : nullptr; }
+
     const UserManagerValues& Values() const { return values_; }
     const UserManagerBox& Users() const { return users_; }
     const UserManagerBox& Groups() const { return groups_; }
@@ -156,6 +163,8 @@ private:
     void FillUserAndGroupBoxes();
     UserRecord BuildRecord(const std::string& name) const;
     std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
+    std::optional<UserManagerOutcome> ReadUsers(LineList& lines, std::optional<LongLine>& longLine);
+    std::optional<UserManagerOutcome> WriteUsers(const LineList& lines);
 
     WizardState& state_;
     UserManagerValues values_;
@@ -168,6 +177,8 @@ private:
     // Set while UserLines or AllowLines came from a file holding an over-long line.
     std::optional<LongLine> userLinesLongLine_;
     std::optional<LongLine> allowLinesLongLine_;
+    bool holdUsersFile_ = false;
+    std::optional<LineList> heldUsers_;
 };
 
 }  // namespace ftpd

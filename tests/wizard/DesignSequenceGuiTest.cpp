@@ -285,8 +285,8 @@ TEST_F(DesignSequenceGuiTest, StartingFromADefinitionKeepsItsSettingsAndFinishAs
 
     prompts.AnswerOpenFile(QString::fromStdString(InFolder("bad.ftpd").string()));
     prompts.AnswerOpenFile(QString::fromStdString(source));
-    prompts.AnswerAsk(false);
-    prompts.AnswerAsk(true);
+    prompts.AnswerChoice(1);  // Cancel
+    prompts.AnswerChoice(0);  // Replace
     ModalScript script;
     script.Then("IDD_102", [&](QWidget* page) {
         Click(page, BasicOptionsIds::kLoadDefinition);
@@ -320,6 +320,7 @@ TEST_F(DesignSequenceGuiTest, StartingFromADefinitionKeepsItsSettingsAndFinishAs
     ASSERT_TRUE(Design(script));
     ASSERT_EQ(prompts.questions.size(), 2U);
     EXPECT_EQ(prompts.questions[0].caption, "WARNING");
+    EXPECT_EQ(prompts.questionButtons[0], QStringList({"Replace", "Cancel"}));
     EXPECT_EQ(prompts.questions[0].text,
               QString::fromStdString(source) + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(Read(source), definition("2121"));

@@ -1,6 +1,8 @@
 #include "wizard/app/Prompts.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QStringList>
 
 namespace ftpd {
@@ -37,12 +39,20 @@ public:
         return folder;
     }
 
-    bool Ask(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                        parent);
+    int Choose(QWidget* parent, const QString& caption, const QString& text,
+               const QStringList& buttons) override {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::PlainText);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        QList<QAbstractButton*> added;
+        for (const QString& label : buttons)
+            added.push_back(box.addButton(label, QMessageBox::AcceptRole));
+        if (!added.isEmpty()) {
+            box.setDefaultButton(qobject_cast<QPushButton*>(added.constLast()));
+            box.setEscapeButton(added.constLast());
+        }
+        box.exec();
+        const qsizetype index = added.indexOf(box.clickedButton());
+        return index < 0 ? -1 : static_cast<int>(index);
     }
 
 private:
@@ -85,8 +95,9 @@ std::optional<QString> Prompts::Folder(QWidget* parent, const QString& title,
     return Backend().Folder(parent, title, initialPath);
 }
 
-bool Prompts::Ask(QWidget* parent, const QString& caption, const QString& text) {
-    return Backend().Ask(parent, caption, text);
+int Prompts::Choose(QWidget* parent, const QString& caption, const QString& text,
+                    const QStringList& buttons) {
+    return Backend().Choose(parent, caption, text, buttons);
 }
 
 void Prompts::SetBackend(PromptBackend* backend) { g_backend = backend; }

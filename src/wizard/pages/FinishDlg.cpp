@@ -115,9 +115,10 @@ void CFinishDlg::choose(QLineEdit* box, const QString& filter, const char* exten
 void CFinishDlg::finish() {
     // The chooser asks before replacing a file; a name the page proposed must too.
     if (model_.WouldReplaceProposedDefinition(values()) &&
-        !Prompts::Ask(this, WarningCaption(),
-                      WizTr("%1 already exists.\nDo you want to replace it?")
-                          .arg(definition_->text()))) {
+        Prompts::Choose(this, WarningCaption(),
+                        WizTr("%1 already exists.\nDo you want to replace it?")
+                            .arg(definition_->text()),
+                        {WizTr("Replace"), WizTr("Cancel")}) != 0) {
         definition_->setFocus();
         return;
     }

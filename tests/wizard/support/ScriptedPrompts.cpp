@@ -24,7 +24,7 @@ ScriptedPrompts::~ScriptedPrompts() { Prompts::SetBackend(nullptr); }
 
 bool ScriptedPrompts::AllAnswersUsed() const {
     return openAnswers_.empty() && saveAnswers_.empty() && folderAnswers_.empty() &&
-           askAnswers_.empty();
+           choiceAnswers_.empty();
 }
 
 void ScriptedPrompts::Message(QWidget* parent, const QString& caption, const QString& text,
@@ -54,19 +54,18 @@ std::optional<QString> ScriptedPrompts::Folder(QWidget*, const QString& title, c
     return Next(folderAnswers_, "folder");
 }
 
-}  // namespace ftpd::test
-
-namespace ftpd::test {
-
-bool ScriptedPrompts::Ask(QWidget*, const QString& caption, const QString& text) {
-    questions.push_back({caption, text, QMessageBox::Question});
-    if (askAnswers_.empty()) {
+int ScriptedPrompts::Choose(QWidget*, const QString& caption, const QString& text,
+                            const QStringList& buttons) {
+    questions.push_back({caption, text, QMessageBox::Warning});
+    questionButtons.push_back(buttons);
+    if (choiceAnswers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return false;
+        return -1;
     }
-    const bool yes = askAnswers_.front();
-    askAnswers_.pop_front();
-    return yes;
+    const int answer = choiceAnswers_.front();
+    choiceAnswers_.pop_front();
+    return answer;
 }
 
 }  // namespace ftpd::test
+
