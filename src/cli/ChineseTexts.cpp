@@ -122,8 +122,6 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
         {"The user name", "使用者名稱"},
         {"Change the given fields of an existing user; the others stay",
          "修改既有使用者的指定欄位；其他欄位不變"},
-        {"Delete a user; the user's entries in the IP allowing file stay",
-         "刪除使用者；IP連線許可設定檔中該使用者的項目保留不變"},
         {"Show a user's fields and allowed addresses", "顯示使用者的各欄位與准許連線的位址"},
         {"Show the password too (it is stored in plain text)", "一併顯示密碼 (密碼以明文儲存)"},
         {"List the users, sorted ignoring letter case, with group and level",
@@ -162,8 +160,6 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
         {"user {0} replaced in {1}\n", "已在 {1} 中取代使用者 {0}\n"},
         {"user {0} added to {1}\n", "已將使用者 {0} 新增至 {1}\n"},
         {"user {0} updated in {1}\n", "已更新 {1} 中的使用者 {0}\n"},
-        {"user {0} deleted from {1}; the entries of the IP allowing file stay\n",
-         "已從 {1} 刪除使用者 {0}；IP連線許可設定檔中的項目保留不變\n"},
         {"none", "無"},
         {"name:", "名稱："},
         {"level:", "等級："},
@@ -202,8 +198,9 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
         {"The header names the fields name, level, password, group, account_allowed, "
          "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
          "uploaded, note and language, in any order. An empty password keeps the password the "
-         "user has.",
-         "第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。"},
+         "user has. A byte-order mark before the header is skipped; a name given in two rows "
+         "refuses the file.",
+         "第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。第一列之前的位元組順序記號 (BOM) 會略過；同一名稱出現在兩列時整個檔案不予匯入。"},
         {"a quoted field is not closed", "引號括住的欄位沒有結束"},
         {"text follows the closing quote of a field", "欄位的結束引號之後還有文字"},
         {"a quote inside a field that is not quoted", "未以引號括住的欄位中含有引號"},
@@ -332,7 +329,8 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
         {"Server address (default: the address of this host the page selects)",
          "伺服器 IP (預設：頁面所選的本機位址)"},
         {"Choose the address automatically (default on)", "自動選擇 IP (預設開啟)"},
-        {"Server root directory; it must exist (required)", "伺服器根目錄；必須存在 (必填)"},
+        {"Server root directory; it must exist (required, except with --from: the folder of its / mount point)",
+         "伺服器根目錄；必須存在 (必填，使用 --from 時預設為其 / 連結點的實體目錄)"},
         {"Allow anonymous users (default on)", "允許匿名連線 (預設開啟)"},
         {"Limit anonymous connections (default on)", "限制同時匿名連線數 (預設開啟)"},
         {"Most anonymous connections, 1 to 65535 (default 16)",
@@ -551,6 +549,83 @@ const std::vector<std::pair<const char*, const char*>>& ChineseTexts() {
          "{0} ({1})：{2}"},
         {"the file does not exist, so no client address is allowed: with IPCHK {0} only users whose IP checking is disabled can log in",
          "檔案不存在，因此不允許任何用戶端位址：IPCHK 為 {0} 時只有停用IP檢查的使用者能登入"},
+        // A user's traces: rename, where, delete.
+        {"The server definition (*.ftpd) whose users, allow and virtual file system files are "
+         "meant",
+         "伺服器主設定檔 (*.ftpd)，使用其指定的使用者、IP連線許可與虛擬檔案系統設定檔"},
+        {"The users and groups file (*.user); by default the definition's, else the one *.user "
+         "file of the current folder",
+         "使用者與群組設定檔 (*.user)；預設為主設定檔所指定的，否則為目前目錄中唯一的 *.user 檔"},
+        {"The IP allowing file (*.allow); by default the definition's, else the one *.allow file "
+         "of the current folder",
+         "IP連線許可設定檔 (*.allow)；預設為主設定檔所指定的，否則為目前目錄中唯一的 *.allow 檔"},
+        {"The virtual file system file (*.vfs); by default the definition's, else the one *.vfs "
+         "file of the current folder",
+         "虛擬檔案系統設定檔 (*.vfs)；預設為主設定檔所指定的，否則為目前目錄中唯一的 *.vfs 檔"},
+        {"no IP allowing file was named or found alone here: its entries were not looked at",
+         "未指定 IP連線許可設定檔，目前目錄中也沒有唯一的一個：未檢查其中的項目"},
+        {"no virtual file system file was named or found alone here: its mount points were not "
+         "looked at",
+         "未指定虛擬檔案系統設定檔，目前目錄中也沒有唯一的一個：未檢查其中的連結點"},
+        {"{0} has no user {1}", "{0} 中沒有使用者 {1}"},
+        {"group {0}: {1} members, {2} mount points\n", "群組 {0}：{1} 個成員，{2} 個連結點\n"},
+        {"user {0}: {1} allow entries, {2} mount points\n",
+         "使用者 {0}：{1} 個IP准許設定，{2} 個連結點\n"},
+        {"user {0} deleted from {1}\n", "已從 {1} 刪除使用者 {0}\n"},
+        {"the allow entries of {0} were put back into {1}", "{0} 的IP准許設定已放回 {1}"},
+        {"{0} allow entries removed from {1}\n", "已從 {1} 移除 {0} 個IP准許設定\n"},
+        {"{0} allow entries in {1} still name {2}; --with-addresses removes them\n",
+         "{1} 中仍有 {0} 個IP准許設定指定 {2}；使用 --with-addresses 可一併移除\n"},
+        {"{0} mount points in {1} are still owned by {2}\n", "{1} 中仍有 {0} 個連結點的擁有者是 {2}\n"},
+        {"Delete a user, and say how many allow entries and mount points still name it",
+         "刪除使用者，並說明還有多少IP准許設定與連結點指定該使用者"},
+        {"Remove the user's entries from the IP allowing file too",
+         "一併移除IP連線許可設定檔中該使用者的項目"},
+        {"Rename a user, carrying its allow entries and the mount points it owns along",
+         "重新命名使用者，其IP准許設定與擁有的連結點一併更改"},
+        {"The user's name now", "使用者目前的名稱"},
+        {"The new name", "新的名稱"},
+        {"Every file is prepared before any is written; the virtual file system file is written "
+         "first, the IP allowing file next, the users file last. When a write fails, the files "
+         "already written are put back.",
+         "所有檔案都先準備好才開始寫入；先寫虛擬檔案系統設定檔，再寫IP連線許可設定檔，最後寫使用者與群組設定檔。"
+         "若有一個檔案寫入失敗，已寫入的檔案會還原。"},
+        {"List every record, allow entry and mount point that names a user (or, with --group, a "
+         "group)",
+         "列出指定某使用者 (或使用 --group 時指定某群組) 的每一筆記錄、IP准許設定與連結點"},
+        {"The user name, or the group name", "使用者名稱或群組名稱"},
+        {"NAME is a group: list its members and the mount points it owns",
+         "NAME 是群組：列出其成員與其擁有的連結點"},
+        {"line {0} of \"{1}\" would be {2} bytes long with the new name, more than the {3} bytes "
+         "a line can hold; nothing was changed",
+         "\"{1}\" 第 {0} 行改用新名稱後將有 {2} 個位元組，超過一行可容納的 {3} 個位元組；未做任何變更"},
+        {"the old and the new name are the same", "舊名稱與新名稱相同"},
+        {"{0} has a user named {1} already; nothing was changed",
+         "{0} 中已有名為 {1} 的使用者；未做任何變更"},
+        {"Nothing was changed: the files written before were put back.",
+         "未做任何變更：先前已寫入的檔案都已還原。"},
+        {"These files already carry the new name and could not be put back: {0}",
+         "下列檔案已改用新名稱且無法還原：{0}"},
+        {"user {0} renamed to {1} in {2}; {3} allow entries and {4} mount points carried along\n",
+         "已在 {2} 中將使用者 {0} 改名為 {1}；{3} 個IP准許設定與 {4} 個連結點一併更改\n"},
+        // CSV import.
+        {"the user {0} is named again (first in row {1}); nothing was written",
+         "使用者 {0} 重複出現 (第一次在第 {1} 列)；未寫入任何檔案"},
+        {"{0} users would be imported into {1}; nothing was written (--dry-run)\n",
+         "將匯入 {0} 位使用者到 {1}；未寫入任何檔案 (--dry-run)\n"},
+        {"Check every row and say how many users would be imported, writing nothing",
+         "檢查每一列並說明將匯入多少位使用者，不寫入任何檔案"},
+        // Designing from an existing definition.
+        {"\"{0}\" is not a server definition file: it holds no key of section [FTPD].",
+         "\"{0}\" 不是伺服器主設定檔：其中沒有 [FTPD] 區段的任何設定。"},
+        {"Line {0} of \"{1}\": {2}={3} is not a value the wizard writes, so the design does not "
+         "start from this file.",
+         "\"{1}\" 第 {0} 行：{2}={3} 不是設計精靈會寫入的值，因此無法從這個檔案開始設計。"},
+        {"Start from this existing definition file: every option not given keeps its value "
+         "there, and the files it names (mount points, users, allowed addresses) are kept and "
+         "written back; without --definition-file the file itself is updated",
+         "從這個現有的伺服器主設定檔開始：未指定的選項都保留檔案中的值，它所指定的檔案 (連結點、使用者、"
+         "允許連線的位址) 也會保留並寫回；未指定 --definition-file 時就更新這個檔案本身"},
     };
     return texts;
 }

@@ -163,6 +163,24 @@ std::string LongLineText(const LongLine& line, bool refused) {
                          "line is shortened with a text editor."));
 }
 
+std::string DesignSourceText(const DesignSourceRefusal& refusal) {
+    using Kind = DesignSourceRefusal::Kind;
+    switch (refusal.kind) {
+    case Kind::FileFailed: return FileErrorText(*refusal.fileError);
+    case Kind::LongLine: return LongLineText(*refusal.longLine);
+    case Kind::NoDefinition:
+        return Fill(Tr("\"{0}\" is not a server definition file: it holds no key of section "
+                       "[FTPD]."),
+                    {refusal.file});
+    case Kind::BadValue:
+        return Fill(Tr("Line {0} of \"{1}\": {2}={3} is not a value the wizard writes, so the "
+                       "design does not start from this file."),
+                    {std::to_string(refusal.value->lineNumber), refusal.file, refusal.value->key,
+                     refusal.value->value});
+    }
+    return {};
+}
+
 std::string FieldProblemText(const FieldProblem& problem, std::string_view option) {
     std::string text;
     switch (problem.kind) {

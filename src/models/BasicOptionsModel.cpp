@@ -36,9 +36,17 @@ BasicOptionsValues BasicOptionsModel::Open(const std::vector<std::string>& hostA
     const auto match = std::find(addresses_.begin(), addresses_.end(), d.serverIp);
     if (match != addresses_.end())
         values.selectedAddress = static_cast<std::size_t>(match - addresses_.begin());
+    // A design started from a definition keeps the address it names even when this host
+    // does not have it (made for another host, or an interface that is down): no entry is
+    // picked, so Next leaves it as it is.
+    else if (!state_.designSource.empty() && !d.serverIp.empty())
+        values.selectedAddress.reset();
 
-    state_.userFilePath = InFolder(currentDirectory, "default.user");
-    state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+    // A design started from a definition keeps the files it names.
+    if (state_.designSource.empty()) {
+        state_.userFilePath = InFolder(currentDirectory, "default.user");
+        state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+    }
 
     values.serverName = d.serverName;
     values.port = std::to_string(d.listenPort);

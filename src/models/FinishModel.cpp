@@ -1,5 +1,6 @@
 #include "models/FinishModel.h"
 
+#include <system_error>
 #include <vector>
 
 #include "formats/FileLockSet.h"
@@ -21,6 +22,7 @@ FinishValues FinishModel::Open() {
     propose(state_.vfsFilePath, ".vfs");
     propose(state_.userFilePath, ".user");
     propose(state_.allowFilePath, ".allow");
+    proposedDefinition_ = state_.definitionFilePath;
     return {state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
             state_.allowFilePath, state_.definition.startWithServer != 0};
 }
@@ -46,6 +48,13 @@ std::optional<FieldProblem> FinishModel::Back(const FinishValues& values) {
     return Store(values);
 }
 
+bool FinishModel::WouldReplaceProposedDefinition(const FinishValues& values) const {
+    const std::string& path = values.definitionFilePath;
+    if (path.empty() || path != proposedDefinition_ || path == chosenDefinition_) return false;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(path), error);
+}
+
 std::filesystem::path FinishModel::StartupListPath() const {
     return folder_.empty() ? std::filesystem::path(kStartupListFileName)
                            : folder_ / kStartupListFileName;
@@ -69,6 +78,8 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
                        state_.allowFilePath, StartupListPath()});
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
+        // Written now with the administrator's consent: a second Finish does not ask again.
+        chosenDefinition_ = state_.definitionFilePath;
         WriteLineList(state_.vfsLines, state_.vfsFilePath);
         if (!state_.userLines.empty()) {
             // The users file holds passwords in plain text.

@@ -65,11 +65,21 @@ public:
 
     std::filesystem::path StartupListPath() const;
 
+    // The definition path a file chooser returned: the chooser asked before replacing.
+    void ChosenWithChooser(const std::string& definitionFilePath) {
+        chosenDefinition_ = definitionFilePath;
+    }
+    // True when Finish would replace an existing definition file under the name the page
+    // proposed itself (not confirmed with the chooser): the view asks first.
+    bool WouldReplaceProposedDefinition(const FinishValues& values) const;
+
 private:
     std::optional<FieldProblem> Store(const FinishValues& values);
 
     WizardState& state_;
     std::filesystem::path folder_;
+    std::string proposedDefinition_;
+    std::string chosenDefinition_;
 };
 
 }  // namespace ftpd

@@ -54,6 +54,8 @@ bool UsersGroupsIntroModel::FindSingleFile(std::string_view pattern, std::string
 std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(FileKind kind,
                                                          UserManagerPrompts& prompts) {
     std::string& target = kind == FileKind::Users ? state_.userFilePath : state_.allowFilePath;
+    // A design started from a definition uses the files it names, found or not.
+    if (!state_.designSource.empty() && !target.empty()) return std::nullopt;
     if (FindSingleFile(kind == FileKind::Users ? "*.user" : "*.allow", target))
         return std::nullopt;
     prompts.ShowNotFound(kind);

@@ -74,8 +74,19 @@ std::string VfsEditorModel::TitlePath() const {
 
 VfsOutcome VfsEditorModel::Opening() {
     VfsOutcome outcome;
-    state_.vfsLines.Clear();
+    // A design started from a definition edits the mount points it already has, and keeps
+    // them when the editor is cancelled.
+    const bool fromSource = !fileMode_ && !state_.designSource.empty() && !state_.vfsLines.empty();
+    std::vector<std::string> sourceLines;
+    if (fromSource) sourceLines = state_.vfsLines.Lines();
+    else state_.vfsLines.Clear();
     FillOwnerBoxes(outcome);
+    if (fromSource) {
+        AssignMounts(std::move(sourceLines));
+        mounts_.Select(0);
+        ShowSelected();
+        return outcome;
+    }
     LoadMountList(outcome);
     return outcome;
 }

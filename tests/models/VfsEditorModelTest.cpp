@@ -92,6 +92,21 @@ TEST_F(VfsEditorTest, WizardModeStartsFromTheServerRootWithTheFirstOwnerNames) {
     EXPECT_EQ(model->TitlePath(), "");
 }
 
+// A design started from a definition edits the mount points the definition's file holds,
+// not a fresh root line, and keeps them when the editor is left without OK.
+TEST_F(VfsEditorTest, WizardModeOfADesignFromADefinitionStartsFromItsMountPoints) {
+    UseUsersFixture();
+    state.designSource = folder / "main.ftpd";
+    state.vfsLines.Insert("/srv|/|alice|staff|700|r");
+    state.vfsLines.Insert("/srv/pub|/pub|bob|staff|755|n");
+    OpenWizardMode("/elsewhere");
+    EXPECT_EQ(List().size(), 2u);
+    EXPECT_GE(Row("/srv/pub|/pub|bob|staff|755|n"), 0);
+    EXPECT_EQ(state.vfsLines.size(), 2u) << "kept while the editor is open";
+    model.reset();
+    EXPECT_EQ(state.vfsLines.size(), 2u) << "and after it closed without OK";
+}
+
 TEST_F(VfsEditorTest, WizardModeWithoutUsersFileOrRoot) {
     const std::string root = folder.Dir("ftp");
     OpenWizardMode(root);

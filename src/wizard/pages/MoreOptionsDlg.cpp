@@ -78,6 +78,7 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(backButton);
     buttons->addWidget(nextButton);
+    buttons->addSpacing(12);
     buttons->addWidget(cancelButton);
 
     auto* right = new QVBoxLayout;
