@@ -1,6 +1,12 @@
 // ftpdconf user rename, where and delete: a user's name in the users, allow and virtual
 // file system files of one server.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "CliRunner.h"
 
@@ -110,16 +116,26 @@ TEST_F(Traces, RenameRefusesWithoutWritingAnything) {
 // The users file is written last; when it cannot be, the files written before it are put
 // back, so no file names a user the users file does not hold.
 TEST_F(Traces, AFailedWritePutsTheEarlierFilesBack) {
-    // Users read from a pipe: they can be read, but the file cannot be replaced.
-    const CliResult result = RunFtpdconf(
-        {{"user", "rename", "zoe", "zed", "--users-file", "/dev/stdin", "--allow-file", "s.allow",
-          "--vfs-file", "s.vfs"},
-         folder.path(), kUsers, {}});
+    // The users file on a file system of its own, read-only: it can be read, not replaced.
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    folder.MakeFolder("ro");
+    const std::filesystem::path disk = folder / "ro";
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+        GTEST_SKIP() << "cannot mount tmpfs here: " << std::strerror(errno);
+    folder.Write("ro/s.user", kUsers);
+    const bool readOnly =
+        ::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    const CliResult result = Run({"rename", "zoe", "zed", "--users-file", "ro/s.user",
+                                  "--allow-file", "s.allow", "--vfs-file", "s.vfs"});
+    const std::string users = folder.Read("ro/s.user");
+    ::umount2(disk.c_str(), MNT_DETACH);
+    ASSERT_TRUE(readOnly);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("/dev/stdin"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ro/s.user"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Nothing was changed: the files written before were put back."),
               std::string::npos)
         << result.err;
+    EXPECT_EQ(users, kUsers);
     EXPECT_EQ(folder.Read("s.allow"), kAllow);
     EXPECT_EQ(folder.Read("s.vfs"), kVfs);
 }
