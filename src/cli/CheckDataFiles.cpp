@@ -30,13 +30,34 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 }
 
 // Readers skip empty lines and take a repeated line once, so neither is a finding.
+// Returns the number of the line that readers keep first (0 for none).
 template <class Check>
-void ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
+int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
     std::unordered_set<std::string_view> seen;
+    int firstEntry = 0;
     for (const RawLine& line : SplitRawLines(text)) {
         if (line.text.empty() || !seen.insert(line.text).second) continue;
+        if (firstEntry == 0) firstEntry = line.number;
         if (!CheckLineBytes(line.number, line.text, sink)) continue;
         check(line);
+    }
+    return firstEntry;
+}
+
+// Lines that share a key (a user name, a virtual path), by key.
+using LinesByKey = std::map<std::string, std::vector<int>, std::less<>>;
+
+// Readers keep the first line first and put every later one directly after it, so among
+// lines sharing a key they meet the first line of the file if it is one of them, and
+// otherwise the last. Each other line is told which one that is.
+template <class Text>
+void ReportRepeats(const LinesByKey& lines, int firstEntry, const char* code, FindingSink& sink,
+                   Text text) {
+    for (const auto& [key, numbers] : lines) {
+        if (numbers.size() < 2) continue;
+        const int taken = numbers.front() == firstEntry ? numbers.front() : numbers.back();
+        for (const int number : numbers)
+            if (number != taken) sink.Add(number, code, text(key, std::to_string(taken)));
     }
 }
 
@@ -73,13 +94,13 @@ void CheckNameLength(int line, std::string_view what, std::string_view value, Fi
 UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
     UsersFacts facts;
     facts.known = true;
-    std::map<std::string, int, std::less<>> firstLineOf;
+    LinesByKey linesOf;
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
     static const std::optional<Field> kNumberFields[] = {
         std::nullopt,         Field::Level,      std::nullopt,       std::nullopt,
         Field::AccountAllowed, Field::DownloadLimit, Field::UploadLimit, Field::Ratio,
         Field::MaxLogins,     Field::IpCheckingDisabled, Field::Downloaded, Field::Uploaded};
-    ForEachEntry(text, sink, [&](const RawLine& line) {
+    const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
         const auto fields = Split(line.text, ':');
         const std::string_view name = fields[0];
         if (fields.size() != 14) {
@@ -93,12 +114,7 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
         if (name.empty()) {
             sink.Add(line.number, "empty-user", Utf8(CliTr::tr("the user name is empty")));
         } else {
-            const auto [it, inserted] = firstLineOf.emplace(std::string(name), line.number);
-            if (!inserted) {
-                sink.Add(line.number, "repeated-user",
-                         Fill(Utf8(CliTr::tr("user %1 repeats line %2; readers take the first record")),
-                              {name, std::to_string(it->second)}));
-            }
+            linesOf[std::string(name)].push_back(line.number);
             facts.users.emplace(name);
         }
         if (name.find('@') != std::string_view::npos)
@@ -134,13 +150,17 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
                      Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht or jpn")), {language}));
         }
     });
+    ReportRepeats(linesOf, firstEntry, "repeated-user", sink, [](std::string_view name, std::string_view taken) {
+        return Fill(Utf8(CliTr::tr("user %1 is also on line %2; readers take the record on line %2")),
+                    {name, taken});
+    });
     return facts;
 }
 
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
-    std::map<std::string, int, std::less<>> firstLineOf;
+    LinesByKey linesOf;
     bool hasRoot = false;
-    ForEachEntry(text, sink, [&](const RawLine& line) {
+    const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
         const auto fields = Split(line.text, '|');
         if (fields.size() != 6) {
             sink.Add(line.number, "field-count",
@@ -172,12 +192,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
             sink.Add(line.number, "relative-virtual-path",
                      Fill(Utf8(CliTr::tr("the virtual path \"%1\" does not begin with /")), {virtualPath}));
         } else {
-            const auto [it, inserted] = firstLineOf.emplace(std::string(virtualPath), line.number);
-            if (!inserted) {
-                sink.Add(line.number, "repeated-virtual-path",
-                         Fill(Utf8(CliTr::tr("the virtual path %1 repeats line %2")),
-                              {virtualPath, std::to_string(it->second)}));
-            }
+            linesOf[std::string(virtualPath)].push_back(line.number);
             if (virtualPath == "/") hasRoot = true;
         }
         if (fields.size() != 6) return;
@@ -208,6 +223,12 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                              "inheritance")),
                           {fields[5]}));
         }
+    });
+    ReportRepeats(linesOf, firstEntry, "repeated-virtual-path", sink,
+                  [](std::string_view path, std::string_view taken) {
+        return Fill(Utf8(CliTr::tr("the virtual path %1 is also on line %2; readers take the mount line "
+                       "on line %2")),
+                    {path, taken});
     });
     if (!hasRoot) {
         sink.Add(0, "no-root", Utf8(CliTr::tr("no mount line has the virtual path / (the server's root)")));

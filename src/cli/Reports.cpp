@@ -7,7 +7,10 @@
 namespace ftpd::cli {
 
 std::string OptionProblemText(const FieldProblem& problem, std::string_view option) {
-    return std::string(option) + ": " + Utf8(FieldProblemText(problem));
+    const std::string what = Utf8(FieldProblemWhat(problem));
+    if (problem.field.empty()) return std::string(option) + ": " + what;
+    // The option fills the box; the box's name says what it is.
+    return Fill(Utf8(CliTr::tr("%1 (%2): %3")), {option, Utf8(BoxName(problem)), what});
 }
 
 bool ReportUserManagerOutcome(const UserManagerOutcome& outcome) {
@@ -27,7 +30,7 @@ bool ReportVfsNotices(const VfsOutcome& outcome, const std::vector<VfsMessage>& 
         if (notice.message &&
             std::find(hidden.begin(), hidden.end(), *notice.message) != hidden.end())
             continue;
-        const std::string text = Utf8(NoticeText(notice));
+        const std::string text = Utf8(NoticeText(notice, LongLineUse::ReadInPieces));
         if (notice.isError()) {
             PrintError(text);
             ok = false;

@@ -14,6 +14,10 @@
 #include "cli/UserCsv.h"
 #include "cli/UserRecordOptions.h"
 #include "cli/UserSession.h"
+#include "cli/UserTraces.h"
+#include "formats/DefinitionReader.h"
+#include "formats/FileError.h"
+#include "formats/FileLockSet.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
 
@@ -39,6 +43,108 @@ struct FileOptions {
     std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
     std::optional<std::string> Allow() const { return OptionalDataFile(allowFile, "*.allow"); }
 };
+
+// The files that may name a user: the users file, and the allow and virtual file system
+// files named by a definition, by option, or found alone in the current folder.
+struct TraceOptions {
+    std::optional<std::string> usersFile;
+    std::optional<std::string> allowFile;
+    std::optional<std::string> vfsFile;
+    std::optional<std::string> definitionFile;
+
+    void AddTo(CLI::App& command) {
+        command.add_option("--definition-file", definitionFile,
+                           Utf8(CliTr::tr("The server definition (*.ftpd) whose users, allow and virtual "
+                              "file system files are meant")))
+            ->type_name("FILE");
+        command.add_option("--users-file", usersFile,
+                           Utf8(CliTr::tr("The users and groups file (*.user); by default the definition's, "
+                              "else the one *.user file of the current folder")))
+            ->type_name("FILE");
+        command.add_option("--allow-file", allowFile,
+                           Utf8(CliTr::tr("The IP allowing file (*.allow); by default the definition's, "
+                              "else the one *.allow file of the current folder")))
+            ->type_name("FILE");
+        command.add_option("--vfs-file", vfsFile,
+                           Utf8(CliTr::tr("The virtual file system file (*.vfs); by default the "
+                              "definition's, else the one *.vfs file of the current folder")))
+            ->type_name("FILE");
+    }
+
+    TraceFiles Files() const {
+        DataFilePaths named;
+        if (definitionFile) {
+            try {
+                const ReadDefinition read = ReadServerDefinition(*definitionFile);
+                if (read.anyKey) named = read.paths;
+            } catch (const FileError& error) {
+                throw CommandFailed(Utf8(FileErrorText(error)));
+            }
+        }
+        const auto pick = [](const std::optional<std::string>& given, const std::string& fromDefinition)
+            -> std::optional<std::string> { return given ? given : fromDefinition.empty() ? std::nullopt : std::optional(fromDefinition); };
+        TraceFiles files;
+        const auto users = pick(usersFile, named.user);
+        files.users = RequiredDataFile(users, "*.user", "--users-file");
+        files.allow = OptionalDataFile(pick(allowFile, named.allow), "*.allow");
+        files.vfs = OptionalDataFile(pick(vfsFile, named.vfs), "*.vfs");
+        return files;
+    }
+};
+
+std::string NotLookedAt(const TraceFiles& files) {
+    std::string text;
+    if (!files.allow)
+        text += Utf8(CliTr::tr("no IP allowing file was named or found alone here: its entries were not "
+                   "looked at"));
+    if (!files.vfs) {
+        if (!text.empty()) text += "; ";
+        text += Utf8(CliTr::tr("no virtual file system file was named or found alone here: its mount points "
+                   "were not looked at"));
+    }
+    return text;
+}
+
+struct WhereOptions {
+    TraceOptions files;
+    std::string name;
+    bool group = false;
+};
+
+int RunWhere(const WhereOptions& options) {
+    const TraceFiles files = options.files.Files();
+    const Traces traces = FindTraces(files, options.name, options.group);
+    if (!options.group && traces.records.empty())
+        throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no user %2")), {files.users, options.name}));
+    std::string text;
+    for (const auto* list : {&traces.records, &traces.allowEntries, &traces.mountPoints}) {
+        for (const Trace& trace : *list)
+            text += trace.file + ":" + std::to_string(trace.lineNumber) + ": " + trace.line + "\n";
+    }
+    text += Fill(options.group ? Utf8(CliTr::tr("group %1: %2 members, %3 mount points\n"))
+                               : Utf8(CliTr::tr("user %1: %2 allow entries, %3 mount points\n")),
+                 {options.name,
+                  std::to_string(options.group ? traces.records.size()
+                                               : traces.allowEntries.size()),
+                  std::to_string(traces.mountPoints.size())});
+    PrintOut(text);
+    if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
+    return kExitOk;
+}
+
+struct RenameOptions {
+    TraceOptions files;
+    std::string from;
+    std::string to;
+};
+
+int RunRename(const RenameOptions& options) {
+    const TraceFiles files = options.files.Files();
+    const std::string summary = RenameUser(files, options.from, options.to);
+    PrintOut(summary);
+    if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
+    return kExitOk;
+}
 
 struct ChangeOptions {
     FileOptions files;
@@ -77,14 +183,53 @@ struct NameOptions {
     bool withPassword = false;
 };
 
-int RunDelete(const NameOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
+struct DeleteOptions {
+    TraceOptions files;
+    std::string name;
+    bool withAddresses = false;
+};
+
+int RunDelete(const DeleteOptions& options) {
+    const TraceFiles files = options.files.Files();
+    // The allow file changes too with --with-addresses: both held until the end.
+    const std::vector<FileLock> locks = LockFiles(
+        {files.users, options.withAddresses ? files.allow.value_or(std::string()) : std::string()});
+    UserSession session(files.users, std::nullopt, SessionUse::Change);
     session.ShowExistingUser(options.name);
+    const Traces traces = FindTraces(files, options.name, false);
     UserManagerForm form = session.CurrentForm();
     form.userName = options.name;
-    if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("user %1 deleted from %2; the entries of the IP allowing file stay\n")),
-                  {options.name, session.usersFile()}));
+
+    // The allow file first: should the users file then fail, its entries are put back.
+    std::optional<std::string> allowBefore;
+    if (options.withAddresses && files.allow)
+        allowBefore = RemoveAllowEntries(*files.allow, options.name);
+    if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) {
+        if (allowBefore) {
+            try {
+                PutBack(*files.allow, *allowBefore);
+                PrintNotice(Fill(Utf8(CliTr::tr("the allow entries of %1 were put back into %2")),
+                                 {options.name, *files.allow}));
+            } catch (const FileError& error) {
+                PrintError(Utf8(FileErrorText(error)));
+            }
+        }
+        return kExitFailure;
+    }
+    std::string text = Fill(Utf8(CliTr::tr("user %1 deleted from %2\n")), {options.name, session.usersFile()});
+    if (allowBefore) {
+        text += Fill(Utf8(CliTr::tr("%1 allow entries removed from %2\n")),
+                     {std::to_string(traces.allowEntries.size()), *files.allow});
+    } else if (!traces.allowEntries.empty()) {
+        text += Fill(Utf8(CliTr::tr("%1 allow entries in %2 still name %3; --with-addresses removes them\n")),
+                     {std::to_string(traces.allowEntries.size()), *files.allow, options.name});
+    }
+    if (!traces.mountPoints.empty()) {
+        text += Fill(Utf8(CliTr::tr("%1 mount points in %2 are still owned by %3\n")),
+                     {std::to_string(traces.mountPoints.size()), *files.vfs, options.name});
+    }
+    PrintOut(text);
+    if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
     return kExitOk;
 }
 
@@ -125,7 +270,7 @@ int RunShow(const NameOptions& options) {
     }
     std::string text;
     const auto line = [&text](const std::string& label, const std::string& value) {
-        text += label + " " + value + "\n";
+        text += std::string(label) + " " + value + "\n";
     };
     line(Utf8(CliTr::tr("name:")), v.userName);
     line(Utf8(CliTr::tr("level:")), level.empty() ? Utf8(CliTr::tr("none")) : level);
@@ -205,13 +350,40 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     update->record.AddTo(*updateCommand);
     updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
 
-    auto remove = std::make_shared<NameOptions>();
+    auto remove = std::make_shared<DeleteOptions>();
     CLI::App* deleteCommand = AddSubcommand(
         *user, "delete",
-        Utf8(CliTr::tr("Delete a user; the user's entries in the IP allowing file stay")));
+        Utf8(CliTr::tr("Delete a user, and say how many allow entries and mount points still name it")));
     deleteCommand->add_option("NAME", remove->name, Utf8(CliTr::tr("The user name")))->required();
-    remove->files.AddTo(*deleteCommand, false);
+    remove->files.AddTo(*deleteCommand);
+    deleteCommand->add_flag("--with-addresses", remove->withAddresses,
+                            Utf8(CliTr::tr("Remove the user's entries from the IP allowing file too")));
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+
+    auto rename = std::make_shared<RenameOptions>();
+    CLI::App* renameCommand = AddSubcommand(
+        *user, "rename",
+        Utf8(CliTr::tr("Rename a user, carrying its allow entries and the mount points it owns along")));
+    renameCommand->add_option("OLD", rename->from, Utf8(CliTr::tr("The user's name now")))->required();
+    renameCommand->add_option("NEW", rename->to, Utf8(CliTr::tr("The new name")))->required();
+    rename->files.AddTo(*renameCommand);
+    renameCommand->footer(
+        Utf8(CliTr::tr("Every file is prepared before any is written; the virtual file system file is "
+           "written first, the IP allowing file next, the users file last. When a write "
+           "fails, the files already written are put back.")));
+    renameCommand->callback([rename, &context] { context.status = RunRename(*rename); });
+
+    auto where = std::make_shared<WhereOptions>();
+    CLI::App* whereCommand = AddSubcommand(
+        *user, "where",
+        Utf8(CliTr::tr("List every record, allow entry and mount point that names a user (or, with "
+           "--group, a group)")));
+    whereCommand->add_option("NAME", where->name, Utf8(CliTr::tr("The user name, or the group name")))
+        ->required();
+    whereCommand->add_flag("--group", where->group,
+                           Utf8(CliTr::tr("NAME is a group: list its members and the mount points it owns")));
+    where->files.AddTo(*whereCommand);
+    whereCommand->callback([where, &context] { context.status = RunWhere(*where); });
 
     auto show = std::make_shared<NameOptions>();
     CLI::App* showCommand =

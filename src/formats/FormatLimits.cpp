@@ -47,15 +47,22 @@ Problem CheckMaxBytes(Field field, std::string_view value, std::size_t limit) {
     return problem;
 }
 
+// The owner fields' word for nobody (MountLine.h's kDefaultOwner).
+constexpr std::string_view kReservedOwnerName = "default";
+
 Problem CheckUserName(std::string_view name) {
     const Field field = Field::UserName;
     if (auto problem = CheckTextField(field, name, ':')) return problem;
     if (name.find('@') != std::string_view::npos)
         return FormatProblem{FormatProblem::Kind::AtInUserName, field, std::string(name)};
+    if (name == kReservedOwnerName)
+        return FormatProblem{FormatProblem::Kind::ReservedName, field, std::string(name)};
     return CheckMaxBytes(field, name, kMaxNameBytes);
 }
 
 Problem CheckGroupName(std::string_view group) {
+    if (group == kReservedOwnerName)
+        return FormatProblem{FormatProblem::Kind::ReservedName, Field::Group, std::string(group)};
     return FirstOf({CheckTextField(Field::Group, group, ':'), CheckMaxBytes(Field::Group, group, kMaxNameBytes)});
 }
 

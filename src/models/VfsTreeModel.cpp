@@ -34,6 +34,8 @@ VfsTreeMount MakeMount(std::string_view line) {
     mount.line = std::string(line);
     mount.physicalPath = FieldOf(0, line);
     mount.permissionField = FieldOf(4, line);
+    mount.ownerUser = FieldOf(2, line);
+    mount.ownerGroup = FieldOf(3, line);
     mount.permissions = ParsePermissionDigits(mount.permissionField);
     mount.inherit = FieldOf(5, line) == "r";
     return mount;
@@ -237,6 +239,8 @@ VfsTreeRow VfsTreeModel::Describe(const VfsTreeNode& node) const {
         if (!mount.missing) mount.missing = !IsDirectory(mount.physicalPath);
         row.physicalMissing = *mount.missing;
         row.inherits = mount.inherit;
+        row.ownerUser = mount.ownerUser;
+        row.ownerGroup = mount.ownerGroup;
         if (mount.permissions) {
             row.permissions = PermissionTriplets(*mount.permissions);
         } else {
@@ -254,6 +258,8 @@ VfsTreeRow VfsTreeModel::Describe(const VfsTreeNode& node) const {
     if (mount.inherit && mount.permissions) {
         row.permissions = PermissionTriplets(*mount.permissions);
         row.permissionsInherited = true;
+        row.ownerUser = mount.ownerUser;
+        row.ownerGroup = mount.ownerGroup;
     }
     return row;
 }

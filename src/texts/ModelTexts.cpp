@@ -59,7 +59,8 @@ QString VfsProblemText(const FormatProblem& problem) {
             .arg(problem.limit);
     case FormatProblem::Kind::AtInUserName:
     case FormatProblem::Kind::Empty:
-    case FormatProblem::Kind::NotANumber: break;
+    case FormatProblem::Kind::NotANumber:
+    case FormatProblem::Kind::ReservedName: break;
     }
     return {};
 }
@@ -97,6 +98,10 @@ QString UsersProblemText(const FormatProblem& problem) {
     case FormatProblem::Kind::NotANumber:
         return ModelTr::tr("Please enter an unsigned integer (0 to 4294967295) for the %1.")
             .arg(field);
+    case FormatProblem::Kind::ReservedName:
+        return ModelTr::tr("The %1 \"default\" is reserved: mount points use it for no owner "
+                           "at all. Please choose another name.")
+            .arg(field);
     }
     return field;
 }
@@ -127,6 +132,8 @@ QString MessageText(WizardMessage message) {
     case WizardMessage::AllowListEmpty:
         return ModelTr::tr("your *.allow (IP allowing file) is empty , setup will not save it "
                            "for you and the IP checking is disabled");
+    case WizardMessage::PortRangeReversed:
+        return ModelTr::tr("The first PASV port is above the last one: the range holds no port.");
     }
     return {};
 }
@@ -193,16 +200,65 @@ QString FormatProblemText(const FormatProblem& problem) {
     return UsersProblemText(problem);
 }
 
-QString FieldProblemText(const FieldProblem& problem) {
+QString FieldProblemWhat(const FieldProblem& problem) {
     switch (problem.kind) {
     case FieldProblem::Kind::TooManyCharacters:
-        return ModelTr::tr("Please enter no more than %1 characters.").arg(problem.limit);
+        return ModelTr::tr("enter no more than %1 characters.").arg(problem.limit);
     case FieldProblem::Kind::PathTooLong:
-        return ModelTr::tr("Please enter a path of no more than %1 bytes.").arg(problem.limit);
+        return ModelTr::tr("enter a path of no more than %1 bytes.").arg(problem.limit);
     case FieldProblem::Kind::NotInRange:
-        return ModelTr::tr("Please enter an integer between %1 and %2.")
-            .arg(problem.min)
-            .arg(problem.max);
+        return ModelTr::tr("enter a number from %1 to %2.").arg(problem.min).arg(problem.max);
+    case FieldProblem::Kind::NotAFileName:
+        return ModelTr::tr("it names the server's files, so it cannot be empty, \".\" or "
+                           "\"..\", nor hold \"/\".");
+    }
+    return {};
+}
+
+QString BoxName(const FieldProblem& problem) {
+    // The names the checks give their boxes, as their labels show them.
+    static const char* const kKnown[] = {
+        QT_TRANSLATE_NOOP("ModelTr", "Server name"),
+        QT_TRANSLATE_NOOP("ModelTr", "Server port"),
+        QT_TRANSLATE_NOOP("ModelTr", "Root directory"),
+        QT_TRANSLATE_NOOP("ModelTr", "Max anonymous connections"),
+        QT_TRANSLATE_NOOP("ModelTr", "Max normal connections"),
+        QT_TRANSLATE_NOOP("ModelTr", "Max connections per same IP"),
+        QT_TRANSLATE_NOOP("ModelTr", "First PASV port"),
+        QT_TRANSLATE_NOOP("ModelTr", "Last PASV port"),
+        QT_TRANSLATE_NOOP("ModelTr", "Seconds of idling"),
+        QT_TRANSLATE_NOOP("ModelTr", "Server configuration file"),
+        QT_TRANSLATE_NOOP("ModelTr", "Virtual file system configuration file"),
+        QT_TRANSLATE_NOOP("ModelTr", "Users and groups configuration file"),
+        QT_TRANSLATE_NOOP("ModelTr", "IP allowing definition file"),
+    };
+    static_assert(std::string_view(FieldNames::kServerName) == "Server name");
+    static_assert(std::string_view(FieldNames::kAllowFile) == "IP allowing definition file");
+    for (const char* known : kKnown)
+        if (problem.field == known) return ModelTr::tr(known);
+    return FromBytes(problem.field);
+}
+
+QString FieldProblemText(const FieldProblem& problem) {
+    if (problem.field.empty()) return FieldProblemWhat(problem);
+    return ModelTr::tr("%1: %2").arg(BoxName(problem), FieldProblemWhat(problem));
+}
+
+QString DesignSourceText(const DesignSourceRefusal& refusal) {
+    using Kind = DesignSourceRefusal::Kind;
+    const QString file = FromBytes(refusal.file);
+    switch (refusal.kind) {
+    case Kind::FileFailed: return FileErrorText(*refusal.fileError);
+    case Kind::LongLine: return LongLineText(*refusal.longLine, LongLineUse::Refused);
+    case Kind::NoDefinition:
+        return ModelTr::tr("\"%1\" is not a server definition file: it holds no key of section "
+                           "[FTPD].")
+            .arg(file);
+    case Kind::BadValue:
+        return ModelTr::tr("Line %1 of \"%2\": %3=%4 is not a value the wizard writes, so the "
+                           "design does not start from this file.")
+            .arg(refusal.value->lineNumber)
+            .arg(file, FromBytes(refusal.value->key), FromBytes(refusal.value->value));
     }
     return {};
 }
@@ -288,8 +344,10 @@ QString UserManagerOutcomeText(const UserManagerOutcome& outcome, LongLineUse sh
     return {};
 }
 
-QString NoticeText(const VfsNotice& notice) {
+QString NoticeText(const VfsNotice& notice, LongLineUse shown) {
     if (notice.message) return VfsMessageText(*notice.message);
+    if (notice.longLine)
+        return LongLineText(*notice.longLine, notice.longLineRefused ? LongLineUse::Refused : shown);
     if (notice.problem) return FormatProblemText(*notice.problem);
     if (notice.file) return FileErrorText(notice.file->operation, notice.file->path,
                                           notice.file->reason);

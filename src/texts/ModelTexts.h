@@ -5,6 +5,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
+#include "models/DesignSource.h"
 #include "models/FieldCheck.h"
 #include "models/UserManagerFiles.h"
 #include "models/UserManagerModel.h"
@@ -28,8 +29,14 @@ QString VfsMessageText(VfsMessage message);
 QString FieldName(Field field);
 // What a file cannot hold, naming the field (never quoting a password).
 QString FormatProblemText(const FormatProblem& problem);
-// The standard sentence for a box that cannot be taken, naming its limit.
+// The sentence for a box that cannot be taken: the box's name, then what it takes
+// ("Server port: enter a number from 1 to 65535."); BoxName and FieldProblemWhat are its
+// two halves.
 QString FieldProblemText(const FieldProblem& problem);
+QString BoxName(const FieldProblem& problem);
+QString FieldProblemWhat(const FieldProblem& problem);
+// Why a design cannot start from an existing definition file.
+QString DesignSourceText(const DesignSourceRefusal& refusal);
 // "Cannot write "/srv/a.user": No space left on device".
 QString FileErrorText(FileError::Operation operation, std::string_view path,
                       std::string_view reason);
@@ -57,7 +64,7 @@ QString UserManagerOutcomeText(const UserManagerOutcome& outcome,
                                LongLineUse shown = LongLineUse::ShownInPieces);
 
 // The virtual file system editor's message box for a notice.
-QString NoticeText(const VfsNotice& notice);
+QString NoticeText(const VfsNotice& notice, LongLineUse shown = LongLineUse::ShownInPieces);
 QString NoticeCaption(const VfsNotice& notice);
 
 }  // namespace ftpd

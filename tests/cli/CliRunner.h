@@ -31,6 +31,8 @@ CliResult RunFtpdconf(const CliRun& run);
 class CliFolder : public TempFolder {
 public:
     CliFolder() : TempFolder("ftpdconf") {}
+    void MakeFolder(std::string_view name) const { Dir(name); }
+    static std::string ReadFile(const std::filesystem::path& path) { return ReadBytes(path); }
 
     // ftpdconf with `args`, run in this folder.
     CliResult Run(std::initializer_list<std::string> args, std::string input = {}) const;

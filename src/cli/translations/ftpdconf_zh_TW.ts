@@ -112,10 +112,6 @@
         <translation>使用者名稱是空的</translation>
     </message>
     <message>
-        <source>user %1 repeats line %2; readers take the first record</source>
-        <translation>使用者 %1 與第 %2 行重複；讀取時只採用第一筆記錄</translation>
-    </message>
-    <message>
         <source>the user name &quot;%1&quot; holds &quot;@&quot;</source>
         <translation>使用者名稱 &quot;%1&quot; 含有 &quot;@&quot;</translation>
     </message>
@@ -158,10 +154,6 @@
     <message>
         <source>the virtual path &quot;%1&quot; does not begin with /</source>
         <translation>虛擬路徑 &quot;%1&quot; 不是以 / 開頭</translation>
-    </message>
-    <message>
-        <source>the virtual path %1 repeats line %2</source>
-        <translation>虛擬路徑 %1 與第 %2 行重複</translation>
     </message>
     <message>
         <source>the owner user &quot;%1&quot; is neither default nor a user of %2</source>
@@ -420,10 +412,6 @@
         <translation>自動選擇 IP (預設開啟)</translation>
     </message>
     <message>
-        <source>Server root directory; it must exist (required)</source>
-        <translation>伺服器根目錄；必須存在 (必填)</translation>
-    </message>
-    <message>
         <source>Allow anonymous users (default on)</source>
         <translation>允許匿名連線 (預設開啟)</translation>
     </message>
@@ -590,12 +578,6 @@
 </translation>
     </message>
     <message>
-        <source>user %1 deleted from %2; the entries of the IP allowing file stay
-</source>
-        <translation>已從 %2 刪除使用者 %1；IP連線許可設定檔中的項目保留不變
-</translation>
-    </message>
-    <message>
         <source>none</source>
         <translation>無</translation>
     </message>
@@ -696,10 +678,6 @@
         <translation>修改既有使用者的指定欄位；其他欄位不變</translation>
     </message>
     <message>
-        <source>Delete a user; the user&apos;s entries in the IP allowing file stay</source>
-        <translation>刪除使用者；IP連線許可設定檔中該使用者的項目保留不變</translation>
-    </message>
-    <message>
         <source>Show a user&apos;s fields and allowed addresses</source>
         <translation>顯示使用者的各欄位與准許連線的位址</translation>
     </message>
@@ -784,10 +762,6 @@
     <message>
         <source>The CSV file, or - for standard input</source>
         <translation>CSV 檔，或以 - 代表標準輸入</translation>
-    </message>
-    <message>
-        <source>The header names the fields name, level, password, group, account_allowed, download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, uploaded, note and language, in any order. An empty password keeps the password the user has.</source>
-        <translation>第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。</translation>
     </message>
     <message>
         <source>Level: root, super, normal, guest or none</source>
@@ -1082,6 +1056,178 @@
     <message>
         <source>Subcommands</source>
         <translation>指令</translation>
+    </message>
+    <message>
+        <source>user %1 is also on line %2; readers take the record on line %2</source>
+        <translation>使用者 %1 也在第 %2 行；讀取時採用第 %2 行的記錄</translation>
+    </message>
+    <message>
+        <source>the virtual path %1 is also on line %2; readers take the mount line on line %2</source>
+        <translation>虛擬路徑 %1 也在第 %2 行；讀取時採用第 %2 行的連結點設定行</translation>
+    </message>
+    <message>
+        <source>the file does not exist, so no client address is allowed: with IPCHK %1 only users whose IP checking is disabled can log in</source>
+        <translation>檔案不存在，因此不允許任何用戶端位址：IPCHK 為 %1 時只有停用IP檢查的使用者能登入</translation>
+    </message>
+    <message>
+        <source>Server root directory; it must exist (required, except with --from: the folder of its / mount point)</source>
+        <translation>伺服器根目錄；必須存在 (必填，使用 --from 時預設為其 / 連結點的實體目錄)</translation>
+    </message>
+    <message>
+        <source>Start from this existing definition file: every option not given keeps its value there, and the files it names (mount points, users, allowed addresses) are kept and written back; without --definition-file the file itself is updated</source>
+        <translation>從這個現有的伺服器主設定檔開始：未指定的選項都保留檔案中的值，它所指定的檔案 (連結點、使用者、允許連線的位址) 也會保留並寫回；未指定 --definition-file 時就更新這個檔案本身</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2)：%3</translation>
+    </message>
+    <message>
+        <source>The server definition (*.ftpd) whose users, allow and virtual file system files are meant</source>
+        <translation>伺服器主設定檔 (*.ftpd)，使用其指定的使用者、IP連線許可與虛擬檔案系統設定檔</translation>
+    </message>
+    <message>
+        <source>The users and groups file (*.user); by default the definition&apos;s, else the one *.user file of the current folder</source>
+        <translation>使用者與群組設定檔 (*.user)；預設為主設定檔所指定的，否則為目前目錄中唯一的 *.user 檔</translation>
+    </message>
+    <message>
+        <source>The IP allowing file (*.allow); by default the definition&apos;s, else the one *.allow file of the current folder</source>
+        <translation>IP連線許可設定檔 (*.allow)；預設為主設定檔所指定的，否則為目前目錄中唯一的 *.allow 檔</translation>
+    </message>
+    <message>
+        <source>The virtual file system file (*.vfs); by default the definition&apos;s, else the one *.vfs file of the current folder</source>
+        <translation>虛擬檔案系統設定檔 (*.vfs)；預設為主設定檔所指定的，否則為目前目錄中唯一的 *.vfs 檔</translation>
+    </message>
+    <message>
+        <source>no IP allowing file was named or found alone here: its entries were not looked at</source>
+        <translation>未指定 IP連線許可設定檔，目前目錄中也沒有唯一的一個：未檢查其中的項目</translation>
+    </message>
+    <message>
+        <source>no virtual file system file was named or found alone here: its mount points were not looked at</source>
+        <translation>未指定虛擬檔案系統設定檔，目前目錄中也沒有唯一的一個：未檢查其中的連結點</translation>
+    </message>
+    <message>
+        <source>%1 has no user %2</source>
+        <translation>%1 中沒有使用者 %2</translation>
+    </message>
+    <message>
+        <source>group %1: %2 members, %3 mount points
+</source>
+        <translation>群組 %1：%2 個成員，%3 個連結點
+</translation>
+    </message>
+    <message>
+        <source>user %1: %2 allow entries, %3 mount points
+</source>
+        <translation>使用者 %1：%2 個IP准許設定，%3 個連結點
+</translation>
+    </message>
+    <message>
+        <source>the allow entries of %1 were put back into %2</source>
+        <translation>%1 的IP准許設定已放回 %2</translation>
+    </message>
+    <message>
+        <source>user %1 deleted from %2
+</source>
+        <translation>已從 %2 刪除使用者 %1
+</translation>
+    </message>
+    <message>
+        <source>%1 allow entries removed from %2
+</source>
+        <translation>已從 %2 移除 %1 個IP准許設定
+</translation>
+    </message>
+    <message>
+        <source>%1 allow entries in %2 still name %3; --with-addresses removes them
+</source>
+        <translation>%2 中仍有 %1 個IP准許設定指定 %3；使用 --with-addresses 可一併移除
+</translation>
+    </message>
+    <message>
+        <source>%1 mount points in %2 are still owned by %3
+</source>
+        <translation>%2 中仍有 %1 個連結點的擁有者是 %3
+</translation>
+    </message>
+    <message>
+        <source>Delete a user, and say how many allow entries and mount points still name it</source>
+        <translation>刪除使用者，並說明還有多少IP准許設定與連結點指定該使用者</translation>
+    </message>
+    <message>
+        <source>Remove the user&apos;s entries from the IP allowing file too</source>
+        <translation>一併移除IP連線許可設定檔中該使用者的項目</translation>
+    </message>
+    <message>
+        <source>Rename a user, carrying its allow entries and the mount points it owns along</source>
+        <translation>重新命名使用者，其IP准許設定與擁有的連結點一併更改</translation>
+    </message>
+    <message>
+        <source>The user&apos;s name now</source>
+        <translation>使用者目前的名稱</translation>
+    </message>
+    <message>
+        <source>The new name</source>
+        <translation>新的名稱</translation>
+    </message>
+    <message>
+        <source>Every file is prepared before any is written; the virtual file system file is written first, the IP allowing file next, the users file last. When a write fails, the files already written are put back.</source>
+        <translation>所有檔案都先準備好才開始寫入；先寫虛擬檔案系統設定檔，再寫IP連線許可設定檔，最後寫使用者與群組設定檔。若有一個檔案寫入失敗，已寫入的檔案會還原。</translation>
+    </message>
+    <message>
+        <source>List every record, allow entry and mount point that names a user (or, with --group, a group)</source>
+        <translation>列出指定某使用者 (或使用 --group 時指定某群組) 的每一筆記錄、IP准許設定與連結點</translation>
+    </message>
+    <message>
+        <source>The user name, or the group name</source>
+        <translation>使用者名稱或群組名稱</translation>
+    </message>
+    <message>
+        <source>NAME is a group: list its members and the mount points it owns</source>
+        <translation>NAME 是群組：列出其成員與其擁有的連結點</translation>
+    </message>
+    <message>
+        <source>the user %1 is named again (first in row %2); nothing was written</source>
+        <translation>使用者 %1 重複出現 (第一次在第 %2 列)；未寫入任何檔案</translation>
+    </message>
+    <message>
+        <source>%1 users would be imported into %2; nothing was written (--dry-run)
+</source>
+        <translation>將匯入 %1 位使用者到 %2；未寫入任何檔案 (--dry-run)
+</translation>
+    </message>
+    <message>
+        <source>Check every row and say how many users would be imported, writing nothing</source>
+        <translation>檢查每一列並說明將匯入多少位使用者，不寫入任何檔案</translation>
+    </message>
+    <message>
+        <source>The header names the fields name, level, password, group, account_allowed, download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, uploaded, note and language, in any order. An empty password keeps the password the user has. A byte-order mark before the header is skipped; a name given in two rows refuses the file.</source>
+        <translation>第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。第一列之前的位元組順序記號 (BOM) 會略過；同一名稱出現在兩列時整個檔案不予匯入。</translation>
+    </message>
+    <message>
+        <source>line %1 of &quot;%2&quot; would be %3 bytes long with the new name, more than the %4 bytes a line can hold; nothing was changed</source>
+        <translation>"%2" 第 %1 行改用新名稱後將有 %3 個位元組，超過一行可容納的 %4 個位元組；未做任何變更</translation>
+    </message>
+    <message>
+        <source>the old and the new name are the same</source>
+        <translation>舊名稱與新名稱相同</translation>
+    </message>
+    <message>
+        <source>%1 has a user named %2 already; nothing was changed</source>
+        <translation>%1 中已有名為 %2 的使用者；未做任何變更</translation>
+    </message>
+    <message>
+        <source>Nothing was changed: the files written before were put back.</source>
+        <translation>未做任何變更：先前已寫入的檔案都已還原。</translation>
+    </message>
+    <message>
+        <source>These files already carry the new name and could not be put back: %1</source>
+        <translation>下列檔案已改用新名稱且無法還原：%1</translation>
+    </message>
+    <message>
+        <source>user %1 renamed to %2 in %3; %4 allow entries and %5 mount points carried along
+</source>
+        <translation>已在 %3 中將使用者 %1 改名為 %2；%4 個IP准許設定與 %5 個連結點一併更改
+</translation>
     </message>
 </context>
 </TS>

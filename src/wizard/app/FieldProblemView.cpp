@@ -9,8 +9,7 @@
 namespace ftpd {
 
 void ShowFieldProblem(QWidget* dialog, const FieldProblem& problem) {
-    Prompts::Message(dialog, QCoreApplication::applicationName(), FieldProblemText(problem),
-                     QMessageBox::Warning);
+    Prompts::Message(dialog, ErrorCaption(), FieldProblemText(problem), QMessageBox::Warning);
     if (auto* box = FindControl(dialog, problem.controlId)) {
         box->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();

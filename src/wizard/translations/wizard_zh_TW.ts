@@ -271,5 +271,51 @@
         <source>Port USED</source>
         <translation>Port USED</translation>
     </message>
+    <message>
+        <source>SORREL FTP SERVER configuration wizard</source>
+        <translation>青嵐FTPD32 伺服器設計精靈</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已經存在。
+您要取代它嗎？</translation>
+    </message>
+    <message>
+        <source>Start from a *.ftpd file...</source>
+        <translation>從 *.ftpd 設定檔開始...</translation>
+    </message>
+    <message>
+        <source>Fill every page from an existing server definition file, so that Finish changes only what you change</source>
+        <translation>由現有的伺服器主設定檔填入每一頁，完成時只會變更您所變更的設定</translation>
+    </message>
+    <message>
+        <source>Change folder...</source>
+        <translation>變更資料夾...</translation>
+    </message>
+    <message>
+        <source>Files are read and written in %1</source>
+        <translation>檔案讀寫於 %1</translation>
+    </message>
+    <message>
+        <source>Files are read and written in %1, the folder of the FTP server the TaskKeeper service starts</source>
+        <translation>檔案讀寫於 %1，即 TaskKeeper 服務所啟動之 FTP 伺服器的資料夾</translation>
+    </message>
+    <message>
+        <source>This folder holds no FTP server files: files would be written in %1. Choose the FTP server&apos;s folder with &quot;Change folder&quot;.</source>
+        <translation>這個資料夾中沒有 FTP 伺服器的檔案：檔案將寫入 %1。請以「變更資料夾」選擇 FTP 伺服器的資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose the FTP server&apos;s folder</source>
+        <translation>選擇 FTP 伺服器的資料夾</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be entered.</source>
+        <translation>無法進入資料夾「%1」。</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>取代</translation>
+    </message>
 </context>
 </TS>
