@@ -311,7 +311,7 @@ TEST_F(Design, FromRefusesWhatItCannotKeep) {
              Case{"bad.ftpd", "Line 3 of \"{dir}/bad.ftpd\": IPCHK=7 is not a value the wizard "
                               "writes"},
              Case{"none.ftpd", "\"{dir}/none.ftpd\" is not a server definition file"},
-             Case{"missing.ftpd", "Cannot read \u201C{dir}/missing.ftpd\u201D"},
+             Case{"missing.ftpd", "Cannot read \"{dir}/missing.ftpd\""},
          }) {
         std::string message = c.message;
         message.replace(message.find("{dir}"), 5, dir);

@@ -131,7 +131,7 @@ void CFinishDlg::finish() {
     for (const WizardMessage message : result.messages)
         Prompts::Message(this, QString(), MessageText(message));
     if (result.longLine) {
-        Prompts::Message(this, ErrorCaption(), LongLineText(*result.longLine, true),
+        Prompts::Message(this, ErrorCaption(), LongLineText(*result.longLine, LongLineUse::Refused),
                          QMessageBox::Warning);
         return;
     }

@@ -160,7 +160,7 @@ void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
         path_->setFocus(Qt::OtherFocusReason);
         path_->selectAll();
     } else if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine) {
-        Prompts::Message(this, WarningCaption(), LongLineText(*outcome.longLine, false),
+        Prompts::Message(this, WarningCaption(), LongLineText(*outcome.longLine, LongLineUse::ShownInPieces),
                          QMessageBox::Warning);
     }
     switch (outcome.move) {

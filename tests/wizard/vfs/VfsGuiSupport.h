@@ -181,6 +181,7 @@ inline bool RunDesign(QWidget* welcome, const DesignSteps& steps) {
     script.Then("IDD_136", steps.vfs ? steps.vfs : next(2));
     script.Then("IDD_135", steps.finish ? steps.finish : next(1));
     return script.Run([&] { GuiTest::Click(welcome, 1006); });
+}
 
 // The editor in wizard mode, laid out for a 1024x768 screen (less a title bar and a
 // panel): it fits, OK and Cancel lie inside it, the splitter holds list and tree, and the
