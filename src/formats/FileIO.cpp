@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <random>
 
+#include "Descriptor.h"
 #include "FileError.h"
 
 namespace ftpd {
@@ -16,25 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr int kMaxLinkDepth = 40;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void ThrowRead(const fs::path& path, int err) {
     throw FileError(FileError::Operation::Read, path, err);

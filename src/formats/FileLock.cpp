@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "Descriptor.h"
 #include "FileError.h"
 #include "FileIO.h"
 
@@ -35,21 +36,6 @@ std::map<Key, Held>& Table() {
     static std::map<Key, Held> table;
     return table;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 enum class Taken { Yes, Busy, Unsupported };
 
