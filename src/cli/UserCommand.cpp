@@ -47,25 +47,29 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
-    const bool existed = session.model().Users().Find(options.name) >= 0;
+    UserSession session(options.files.Users(), std::nullopt, options.name,
+                        {.changeUsers = true});
+    const bool existed = session.HasUser();
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().AddUser(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(existed ? Tr("user {0} replaced in {1}\n") : Tr("user {0} added to {1}\n"),
                   {options.name, session.usersFile()}));
     return kExitOk;
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
-    session.ShowExistingUser(options.name);
+    UserSession session(options.files.Users(), std::nullopt, options.name,
+                        {.changeUsers = true});
+    session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, false)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().UpdateUser(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Tr("user {0} updated in {1}\n"), {options.name, session.usersFile()}));
     return kExitOk;
 }
@@ -78,11 +82,13 @@ struct NameOptions {
 };
 
 int RunDelete(const NameOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
-    session.ShowExistingUser(options.name);
+    UserSession session(options.files.Users(), std::nullopt, options.name,
+                        {.changeUsers = true});
+    session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
     form.userName = options.name;
     if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Tr("user {0} deleted from {1}; the entries of the IP allowing file stay\n"),
                   {options.name, session.usersFile()}));
     return kExitOk;
@@ -94,8 +100,9 @@ std::string Limit(bool on, std::uint32_t value, const char* unit) {
 }
 
 int RunShow(const NameOptions& options) {
-    UserSession session(options.files.Users(), options.files.Allow());
-    session.ShowExistingUser(options.name);
+    UserSession session(options.files.Users(), options.files.Allow(), options.name,
+                        {.addresses = true});
+    session.RequireUser(options.name);
     const UserManagerValues& v = session.model().Values();
     const std::string level = LevelName(session.model().Level());
     const std::string language = LanguageCode(session.model().Language());

@@ -17,6 +17,27 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     }
 }
 
+UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                         std::string_view userName, const UserManagerNeeds& needs)
+    : model_(state_) {
+    state_.userFilePath = std::move(usersFile);
+    state_.allowFilePath = allowFile.value_or(std::string());
+    const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
+    if (outcome.message != UserManagerOutcome::Message::None &&
+        !ReportUserManagerOutcome(outcome)) {
+        throw CommandFailed(Tr("the users file cannot be used"));
+    }
+}
+
+void UserSession::RequireUser(std::string_view name) const {
+    if (!HasUser()) {
+        throw CommandFailed(
+            Fill(Tr("there is no user {0} in {1}"), {name, state_.userFilePath}));
+    }
+}
+
+bool UserSession::WriteChanges() { return ReportUserManagerOutcome(model_.WriteChanges()); }
+
 bool UserSession::ShowUser(std::string_view name) {
     const int index = model_.Users().Find(name);
     if (index < 0) return false;

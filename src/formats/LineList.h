@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,15 @@ inline constexpr std::size_t kMaxLineBytes = 511;
 // byte for byte. Lookups are hashed, so filling a list is linear in its size.
 class LineList;
 void ReadLineList(const std::filesystem::path& path, LineList& list);
+
+// The first line of a file longer than kMaxLineBytes: its number (from 1, empty lines
+// counted) and its length without its line end.
+struct OverLongLine {
+    std::size_t lineNumber = 0;
+    std::size_t bytes = 0;
+};
+void ReadLineList(const std::filesystem::path& path, LineList& list,
+                  std::optional<OverLongLine>* firstLongLine);
 
 class LineList {
 public:
@@ -53,7 +63,8 @@ public:
     const_iterator end() const;
 
 private:
-    friend void ReadLineList(const std::filesystem::path& path, LineList& list);
+    friend void ReadLineList(const std::filesystem::path& path, LineList& list,
+                             std::optional<OverLongLine>* firstLongLine);
     struct Impl;
     Impl& Mutable();
     std::unique_ptr<Impl> impl_;
@@ -84,6 +95,10 @@ private:
 // skipped; every other byte, NUL included, is kept. A missing file leaves the list
 // unchanged; any other failure throws FileError.
 void ReadLineList(const std::filesystem::path& path, LineList& list);
+// The same in the same single pass over the file, also telling its first over-long line
+// (nullopt when there is none or the file is missing).
+std::optional<OverLongLine> ReadLineListNotingLongLine(const std::filesystem::path& path,
+                                                       LineList& list);
 
 // Writes every entry in list order, each ended by CR LF, replacing the file atomically.
 // Throws FileError naming `path`.

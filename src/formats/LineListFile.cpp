@@ -38,6 +38,18 @@ private:
 }  // namespace
 
 void ReadLineList(const std::filesystem::path& path, LineList& list) {
+    ReadLineList(path, list, nullptr);
+}
+
+std::optional<OverLongLine> ReadLineListNotingLongLine(const std::filesystem::path& path,
+                                                       LineList& list) {
+    std::optional<OverLongLine> first;
+    ReadLineList(path, list, &first);
+    return first;
+}
+
+void ReadLineList(const std::filesystem::path& path, LineList& list,
+                  std::optional<OverLongLine>* firstLongLine) {
     ReadDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return;
@@ -77,6 +89,17 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
         }
     };
 
+    // Line numbers and lengths for the first over-long line, counted in file offsets so
+    // that a line running across blocks is measured whole.
+    std::size_t blockBase = 0;  // file offset of the block's first byte
+    std::size_t lineNumber = 1;
+    std::size_t lineStart = 0;  // file offset of the current line
+    auto noteLine = [&](std::size_t endOffset) {
+        const std::size_t length = endOffset - lineStart;
+        if (firstLongLine != nullptr && !*firstLongLine && length > kMaxLineBytes)
+            *firstLongLine = OverLongLine{lineNumber, length};
+    };
+
     char* block = nullptr;
     std::size_t capacity = 0;
     std::size_t filled = 0;  // bytes of the block holding file data
@@ -99,6 +122,7 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
             std::size_t size = std::clamp(left + tail + 1, kMinBlock, kReadBlock);
             char* next = impl.NewBlock(size);
             if (tail > 0) std::memcpy(next, block + start, tail);
+            blockBase += start;
             block = next;
             capacity = size;
             filled = tail;
@@ -124,10 +148,16 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
             std::size_t end = newline;
             if (end > start && data[end - 1] == '\r') --end;
             take(data + start, data + end);
+            noteLine(blockBase + end);
+            ++lineNumber;
+            lineStart = blockBase + newline + 1;
             start = newline + 1;
             at = start;
         }
-        if (atEnd) take(data + start, data + filled);  // a last line without a line end
+        if (atEnd) {  // a last line without a line end
+            take(data + start, data + filled);
+            noteLine(blockBase + filled);
+        }
     }
     flush();
     impl.CompactIfWasteful();

@@ -1,5 +1,6 @@
 #include "models/UserManagerModel.h"
 
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -165,7 +166,7 @@ std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form)
     return std::nullopt;
 }
 
-Outcome UserManagerModel::Initialise() {
+void UserManagerModel::ResetValues() {
     users_.Clear();
     groups_.Clear();
     addresses_.Clear();
@@ -180,6 +181,11 @@ Outcome UserManagerModel::Initialise() {
     values_.note.clear();
     values_.accountAllowed = true;
     title_ = state_.userFilePath;
+}
+
+Outcome UserManagerModel::Initialise() {
+    held_ = false;
+    ResetValues();
 
     std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines,
                                          userLinesLongLine_);
@@ -237,8 +243,22 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
         values_.userName.empty() ? std::nullopt
                                  : FindUserLine(state_.userLines, values_.userName);
     if (!at) return Stopped();
+    ShowRecord(state_.userLines[*at]);
 
-    const UserRecord record = ParseForShow(state_.userLines[*at]);
+    addresses_.Clear();
+    values_.address.clear();
+    if (auto failed = Read(state_.allowFilePath, state_.allowLines, allowLinesLongLine_)) {
+        failed->showValues = true;
+        return *failed;
+    }
+    addresses_.Assign(AddressesOfUser(state_.allowLines, values_.userName));
+    addresses_.Select(addresses_.empty() ? -1 : 0);
+    values_.address = addresses_.SelectedText();
+    return Outcome{};
+}
+
+void UserManagerModel::ShowRecord(std::string_view line) {
+    const UserRecord record = ParseForShow(line);
     values_.password = record.password;
     const int group = groups_.Find(record.group);
     groups_.Select(group >= 0 ? group : (groups_.empty() ? -1 : 0));
@@ -258,17 +278,91 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
     values_.uploaded = record.uploaded;
     values_.note = record.note;
     language_ = LanguageIndex(record.language);
+}
 
-    addresses_.Clear();
-    values_.address.clear();
-    if (auto failed = Read(state_.allowFilePath, state_.allowLines, allowLinesLongLine_)) {
-        failed->showValues = true;
-        return *failed;
+Outcome UserManagerModel::OpenForCommand(std::string_view userName,
+                                         const UserManagerNeeds& needs) {
+    held_ = true;
+    needs_ = needs;
+    usersChanged_ = allowChanged_ = false;
+    ResetValues();
+    state_.userLines.Clear();
+    language_ = 0;  // "default"
+
+    // The users file: kept whole only when the command rewrites it.
+    std::optional<std::string> record;
+    try {
+        if (needs.changeUsers) {
+            userLinesLongLine_ = ReadDataFile(state_.userFilePath, state_.userLines);
+            std::unordered_set<std::string> groups;
+            std::string group;
+            for (std::string_view line : state_.userLines)
+                if (GetField(3, line, group, ':')) groups.insert(group);
+            groups_.Assign(std::vector<std::string>(groups.begin(), groups.end()));
+            const auto at = userName.empty() ? std::nullopt
+                                             : FindUserLine(state_.userLines, userName);
+            if (at) record = std::string(state_.userLines[*at]);
+        } else {
+            UserLookup found = LookUpUser(state_.userFilePath, userName);
+            userLinesLongLine_ = std::move(found.longLine);
+            groups_.Assign(std::move(found.groups));
+            record = std::move(found.record);
+        }
+    } catch (const FileError& error) {
+        userLinesLongLine_.reset();
+        Outcome failed = FileFailed(error);
+        failed.showValues = true;
+        return failed;
     }
-    addresses_.Assign(AddressesOfUser(state_.allowLines, values_.userName));
-    addresses_.Select(addresses_.empty() ? -1 : 0);
-    values_.address = addresses_.SelectedText();
-    return Outcome{};
+    users_.Assign(record ? std::vector<std::string>{std::string(userName)}
+                         : std::vector<std::string>{});
+    users_.Select(record ? 0 : -1);
+    values_.userName = users_.SelectedText();
+    if (record) {
+        ShowRecord(*record);
+        // The IP allowing file: kept whole only when the command rewrites it.
+        std::vector<std::string> addresses;
+        try {
+            if (needs.changeAllow) {
+                allowLinesLongLine_ = ReadDataFile(state_.allowFilePath, state_.allowLines);
+                addresses = AddressesOfUser(state_.allowLines, values_.userName);
+            } else if (needs.addresses) {
+                addresses = LookUpAddresses(state_.allowFilePath, values_.userName,
+                                            allowLinesLongLine_);
+            }
+        } catch (const FileError& error) {
+            allowLinesLongLine_.reset();
+            Outcome failed = FileFailed(error);
+            failed.showValues = true;
+            return failed;
+        }
+        addresses_.Assign(std::move(addresses));
+        addresses_.Select(addresses_.empty() ? -1 : 0);
+        values_.address = addresses_.SelectedText();
+    }
+    Outcome outcome;
+    if (userLinesLongLine_) {
+        outcome = LongLineIn(*userLinesLongLine_, FileKind::Users);
+    } else if (allowLinesLongLine_) {
+        outcome = LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+    }
+    outcome.warning = outcome.message != Message::None;
+    outcome.showValues = true;
+    return outcome;
+}
+
+Outcome UserManagerModel::WriteChanges() {
+    if (usersChanged_) {
+        if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
+            return *failed;
+        usersChanged_ = false;
+    }
+    if (allowChanged_) {
+        if (auto failed = Write(state_.allowLines, state_.allowFilePath, NewFileMode::Default))
+            return *failed;
+        allowChanged_ = false;
+    }
+    return Stopped();
 }
 
 Outcome UserManagerModel::RefreshUserLists() {
@@ -327,14 +421,33 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
     return refused;
 }
 
-Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
+// The users file without `name`'s record, as it is now: read again for the dialog (another
+// program may have written it since), or the lines held for a command.
+std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
+                                                        LineList& lines,
+                                                        std::optional<LongLine>& longLine) {
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
-    LineList lines;
-    std::optional<LongLine> longLine;
-    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
+    if (!held_) {
+        if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
+    } else if (!needs_.changeUsers) {
+        throw std::logic_error("the users file was opened only to be looked at");
+    }
     if (longLine) return LongLineIn(*longLine, FileKind::Users);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    return std::nullopt;
+}
+
+Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
+    LineList fresh;
+    std::optional<LongLine> freshLongLine;
+    LineList& lines = held_ ? state_.userLines : fresh;
+    std::optional<LongLine>& longLine = held_ ? userLinesLongLine_ : freshLongLine;
+    if (auto stopped = RemoveUserLine(name, lines, longLine)) return *stopped;
     lines.Insert(FormatUserRecord(record));
+    if (held_) {
+        usersChanged_ = true;
+        return Outcome{};
+    }
     if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
     return Outcome{};
 }
@@ -347,6 +460,7 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     if (auto refused = CheckRecord(record)) return *refused;
     if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
         return stored;
+    if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
 
@@ -358,6 +472,7 @@ Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     if (auto refused = CheckRecord(record)) return *refused;
     if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
         return stored;
+    if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
 
@@ -366,12 +481,15 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     const std::string name = values_.userName;
     // An empty box would otherwise delete a malformed line that has no name.
     if (name.empty()) return Stopped(Message::UserNameEmpty);
-    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
-    LineList lines;
-    std::optional<LongLine> longLine;
-    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, FileKind::Users);
-    if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    LineList fresh;
+    std::optional<LongLine> freshLongLine;
+    LineList& lines = held_ ? state_.userLines : fresh;
+    std::optional<LongLine>& longLine = held_ ? userLinesLongLine_ : freshLongLine;
+    if (auto stopped = RemoveUserLine(name, lines, longLine)) return *stopped;
+    if (held_) {
+        usersChanged_ = true;
+        return Outcome{};
+    }
     if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
     return RefreshUserLists();
 }
@@ -388,6 +506,16 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
         return BadValue(std::move(*problem), Control::AddressBox);
     if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
 
+    if (held_) {
+        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        if (!state_.allowLines.Append(FormatAllowEntry(name, address))) return Stopped();
+        allowChanged_ = true;
+        addresses_.Insert(address);
+        addresses_.Select(0);
+        values_.address = addresses_.SelectedText();
+        return Outcome{};
+    }
     // Work on the file as it is now, so an entry written meanwhile by another program is
     // not lost; AllowLines changes only once the file holds the change.
     LineList lines;
@@ -412,7 +540,13 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
-    if (!address.empty()) {
+    if (!address.empty() && held_) {
+        if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        if (state_.allowLines.Remove(FormatAllowEntry(name, address))) allowChanged_ = true;
+        addresses_.Remove(address);
+    } else if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
         LineList lines;
         std::optional<LongLine> longLine;

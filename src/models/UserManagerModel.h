@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
@@ -116,6 +117,13 @@ struct UserManagerOutcome {
     bool accepted = false;  // OK: the dialog ends
 };
 
+// What one command run from a script needs of the dialog's files.
+struct UserManagerNeeds {
+    bool changeUsers = false;  // the users file is kept whole, to be changed and written back
+    bool addresses = false;    // the shown user's addresses are looked up
+    bool changeAllow = false;  // the IP allowing file is kept whole, to be changed and written
+};
+
 // The user management dialog: one user of the users file at a time, with the addresses of
 // the IP allowing file from which that user may connect. Every change is written to its
 // file at once; the users file is created readable by its owner only.
@@ -138,6 +146,15 @@ public:
     UserManagerOutcome SaveAs(UserManagerPrompts& prompts);
     UserManagerOutcome Ok(const UserManagerForm& form);
 
+    // The way in for one command run from a script, while the caller keeps other writers
+    // out of the files: reads each file the command needs once, here, and shows `userName`
+    // (the user box holds that user alone, when the file has it). From then on the commands
+    // change the lines read here without reading a file again or refilling the boxes, and
+    // WriteChanges() writes each changed file once. The rules of every command stay the
+    // dialog's.
+    UserManagerOutcome OpenForCommand(std::string_view userName, const UserManagerNeeds& needs);
+    UserManagerOutcome WriteChanges();
+
     const UserManagerValues& Values() const { return values_; }
     const UserManagerBox& Users() const { return users_; }
     const UserManagerBox& Groups() const { return groups_; }
@@ -153,6 +170,10 @@ private:
     UserManagerOutcome StoreUserRecord(const std::string& name, const UserRecord& record);
     UserManagerOutcome RefreshUserLists();
     UserManagerOutcome ShowUser(int userIndex, bool userLinesFresh);
+    void ShowRecord(std::string_view line);
+    void ResetValues();
+    std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name, LineList& lines,
+                                                     std::optional<LongLine>& longLine);
     void FillUserAndGroupBoxes();
     UserRecord BuildRecord(const std::string& name) const;
     std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
@@ -168,6 +189,12 @@ private:
     // Set while UserLines or AllowLines came from a file holding an over-long line.
     std::optional<LongLine> userLinesLongLine_;
     std::optional<LongLine> allowLinesLongLine_;
+    // Set by OpenForCommand: the lines in the shared state are the files' contents for
+    // the whole command.
+    bool held_ = false;
+    UserManagerNeeds needs_;
+    bool usersChanged_ = false;
+    bool allowChanged_ = false;
 };
 
 }  // namespace ftpd

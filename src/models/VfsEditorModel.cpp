@@ -71,6 +71,14 @@ VfsOutcome VfsEditorModel::Opening() {
     return outcome;
 }
 
+VfsOutcome VfsEditorModel::OpeningWithoutUsersFile() {
+    VfsOutcome outcome;
+    state_.vfsLines.Clear();
+    SetOwnerBoxes({}, {});
+    LoadMountList(outcome);
+    return outcome;
+}
+
 void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
     try {
         state_.userLines = ReadFresh(state_.userFilePath);
@@ -92,6 +100,11 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
             groups.push_back(std::move(group));
         }
     }
+    SetOwnerBoxes(std::move(users), std::move(groups));
+}
+
+void VfsEditorModel::SetOwnerBoxes(std::vector<std::string> users,
+                                   std::vector<std::string> groups) {
     ownerUsers_.Assign(std::move(users));
     ownerGroups_.Assign(std::move(groups));
     ownerUsers_.Select(0);

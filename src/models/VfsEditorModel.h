@@ -51,6 +51,10 @@ public:
 
     // Run when the dialog is shown (and again by Open).
     VfsOutcome Opening();
+    // The way in for one command run from a script that names its owners itself: Opening
+    // without reading the users file, so the owner boxes start empty and hold only the
+    // owners the command shows or offers.
+    VfsOutcome OpeningWithoutUsersFile();
     // The administrator selected `row` of the mount list (-1: none): that line is shown.
     VfsOutcome SelectLine(long row);
     // The administrator picked an entry of an owner box (-1: none).
@@ -91,6 +95,7 @@ private:
 
     void ShowSelected(bool addMissingOwners = true);
     void FillOwnerBoxes(VfsOutcome& outcome);
+    void SetOwnerBoxes(std::vector<std::string> users, std::vector<std::string> groups);
     void LoadMountList(VfsOutcome& outcome);
     bool AddLine(VfsOutcome& outcome);
     void InsertMount(const std::string& line);
