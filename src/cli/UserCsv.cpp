@@ -1,8 +1,6 @@
 #include "cli/UserCsv.h"
 
 #include <CLI/CLI.hpp>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <iostream>
@@ -116,31 +114,6 @@ std::string ReadInput(const std::string& input) {
     return *bytes;
 }
 
-// A scratch copy of the users file beside it: the import works on the copy, and only a
-// complete import replaces the file, so a bad row leaves it as it was.
-class ScratchCopy {
-public:
-    explicit ScratchCopy(const fs::path& target) {
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".import-XXXXXX"))
-                                  .string();
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) throw FileError(FileError::Operation::Write, target, errno);
-        close(fd);
-        path_ = pattern;
-    }
-    ~ScratchCopy() {
-        std::error_code ignored;
-        fs::remove(path_, ignored);
-    }
-    ScratchCopy(const ScratchCopy&) = delete;
-    ScratchCopy& operator=(const ScratchCopy&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 std::string RowError(const CsvRow& row, const std::string& text) {
     return Fill(Tr("row {0} (line {1}): {2}"),
                 {std::to_string(row.row), std::to_string(row.line), text});
@@ -148,7 +121,7 @@ std::string RowError(const CsvRow& row, const std::string& text) {
 
 // The form for one row, or the reason the row is refused.
 std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::string>& cells,
-                                                     UserSession& scratch) {
+                                                     UserSession& session) {
     UserManagerForm form = NewUserForm();
     form.userName = cells[kName];
     if (form.userName.empty()) return std::string(UserNameEmptyText());
@@ -194,8 +167,8 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     form.note = cells[kNote];
     form.password = cells[kPassword];
     // An export leaves passwords out: an empty cell keeps the password a user has.
-    if (form.password.empty() && scratch.ShowUser(form.userName))
-        form.password = scratch.model().Values().password;
+    if (form.password.empty() && session.model().ShowHeldUser(form.userName))
+        form.password = session.model().Values().password;
     return form;
 }
 
@@ -232,13 +205,10 @@ int RunImport(const ImportOptions& options) {
                                      {inputName, kColumns[c]}));
     }
 
-    // The import runs on a copy with the dialog's rules, row by row, as the dialog's Add
-    // user would place each record.
-    ScratchCopy scratchFile(usersFile);
-    const auto original = ReadWholeFile(usersFile);
-    WriteFileAtomically(scratchFile.path(), original.value_or(std::string()),
-                        NewFileMode::OwnerOnly);
-    UserSession scratch(scratchFile.path().string(), std::nullopt);
+    // Every row by the dialog's rules on the lines read once; the file is written once,
+    // after the last row, so a bad row leaves it as it was.
+    UserSession session(usersFile, std::nullopt, std::string_view(),
+                        {.changeUsers = true, .manyUsers = true});
     int imported = 0;
     while (auto row = reader.Next()) {
         if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
@@ -250,10 +220,10 @@ int RunImport(const ImportOptions& options) {
         }
         std::vector<std::string> cells(kColumns.size());
         for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row->fields[columnOf[c]];
-        auto form = FormOfRow(cells, scratch);
+        auto form = FormOfRow(cells, session);
         if (const auto* refused = std::get_if<std::string>(&form))
             throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *refused)}));
-        const UserManagerOutcome outcome = scratch.model().AddUser(std::get<UserManagerForm>(form));
+        const UserManagerOutcome outcome = session.model().AddUser(std::get<UserManagerForm>(form));
         if (auto text = UserManagerOutcomeText(outcome); text && !outcome.warning)
             throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *text)}));
         ++imported;
@@ -263,8 +233,7 @@ int RunImport(const ImportOptions& options) {
                                  {inputName, std::to_string(reader.errorRow()),
                                   std::to_string(reader.errorLine()), reader.error()}));
     }
-    const auto result = ReadWholeFile(scratchFile.path());
-    WriteFileAtomically(usersFile, result.value_or(std::string()), NewFileMode::OwnerOnly);
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Tr("{0} users imported into {1}\n"), {std::to_string(imported), usersFile}));
     return kExitOk;
 }

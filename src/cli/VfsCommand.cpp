@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 #include "cli/Catalogue.h"
 #include "cli/CliSupport.h"
@@ -261,9 +262,15 @@ int RunList(const ListOptions& options) {
     VfsSession session(options.files);
     Json out = Json::MakeArray();
     std::string text;
+    // Many lines share a folder: each is looked up once.
+    std::unordered_map<std::string, bool> folderExists;
     for (const std::string& line : session.model().MountList().Entries()) {
         const MountLine m = ParseMountLine(line);
-        const bool exists = FolderExists(m.physicalPath);
+        const auto known = folderExists.find(m.physicalPath);
+        const bool exists = known != folderExists.end()
+                                ? known->second
+                                : folderExists.emplace(m.physicalPath, FolderExists(m.physicalPath))
+                                      .first->second;
         if (options.json) {
             Json item = Json::MakeObject();
             item.Set("line", line);

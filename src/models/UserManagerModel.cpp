@@ -10,6 +10,7 @@
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
+#include "models/UserRecordChain.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
@@ -113,6 +114,7 @@ int FixedBoxIndex(int index, std::size_t size) {
 }  // namespace
 
 UserManagerModel::UserManagerModel(WizardState& state) : state_(state) {}
+UserManagerModel::~UserManagerModel() = default;
 
 bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
     switch (limit) {
@@ -185,6 +187,7 @@ void UserManagerModel::ResetValues() {
 
 Outcome UserManagerModel::Initialise() {
     held_ = false;
+    chain_.reset();
     ResetValues();
 
     std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines,
@@ -283,6 +286,8 @@ void UserManagerModel::ShowRecord(std::string_view line) {
 Outcome UserManagerModel::OpenForCommand(std::string_view userName,
                                          const UserManagerNeeds& needs) {
     held_ = true;
+    chain_.reset();
+    writtenSinceRead_ = false;
     needs_ = needs;
     usersChanged_ = allowChanged_ = false;
     ResetValues();
@@ -302,6 +307,13 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName,
             const auto at = userName.empty() ? std::nullopt
                                              : FindUserLine(state_.userLines, userName);
             if (at) record = std::string(state_.userLines[*at]);
+            chain_.reset();
+            if (needs.manyUsers) {
+                if (auto chain = UserRecordChain::From(state_.userLines)) {
+                    chain_ = std::make_unique<UserRecordChain>(std::move(*chain));
+                    state_.userLines.Clear();  // the chain holds the records now
+                }
+            }
         } else {
             UserLookup found = LookUpUser(state_.userFilePath, userName);
             userLinesLongLine_ = std::move(found.longLine);
@@ -351,8 +363,37 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName,
     return outcome;
 }
 
+void UserManagerModel::ReadBackIfWritten() {
+    if (!writtenSinceRead_) return;
+    writtenSinceRead_ = false;
+    if (chain_) {
+        chain_->ReadBack();
+        return;
+    }
+    LineList again;  // a file with a repeated name: the plain list, read back the slow way
+    for (std::string_view line : state_.userLines) again.Insert(line);
+    state_.userLines = std::move(again);
+}
+
+bool UserManagerModel::ShowHeldUser(std::string_view userName) {
+    ReadBackIfWritten();
+    std::optional<std::string_view> record;
+    if (chain_) {
+        record = chain_->Find(userName);
+    } else if (const auto at = FindUserLine(state_.userLines, userName)) {
+        record = state_.userLines[*at];
+    }
+    users_.Assign(record ? std::vector<std::string>{std::string(userName)}
+                         : std::vector<std::string>{});
+    users_.Select(record ? 0 : -1);
+    values_.userName = users_.SelectedText();
+    if (record) ShowRecord(*record);
+    return record.has_value();
+}
+
 Outcome UserManagerModel::WriteChanges() {
     if (usersChanged_) {
+        if (chain_) state_.userLines = chain_->ToLineList();
         if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
             return *failed;
         usersChanged_ = false;
@@ -433,7 +474,15 @@ std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
         throw std::logic_error("the users file was opened only to be looked at");
     }
     if (longLine) return LongLineIn(*longLine, FileKind::Users);
-    if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    if (held_ && needs_.manyUsers) {
+        ReadBackIfWritten();
+        writtenSinceRead_ = true;
+    }
+    if (held_ && chain_) {
+        chain_->Remove(name);
+    } else if (const auto at = FindUserLine(lines, name)) {
+        lines.RemoveAt(*at);
+    }
     return std::nullopt;
 }
 
@@ -443,7 +492,10 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRec
     LineList& lines = held_ ? state_.userLines : fresh;
     std::optional<LongLine>& longLine = held_ ? userLinesLongLine_ : freshLongLine;
     if (auto stopped = RemoveUserLine(name, lines, longLine)) return *stopped;
-    lines.Insert(FormatUserRecord(record));
+    if (held_ && chain_)
+        chain_->Insert(FormatUserRecord(record));
+    else
+        lines.Insert(FormatUserRecord(record));
     if (held_) {
         usersChanged_ = true;
         return Outcome{};

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace ftpd {
 
 struct WizardState;
+class UserRecordChain;
 struct UserRecord;
 
 // Ids of the controls a command may hand the focus to.
@@ -122,6 +124,7 @@ struct UserManagerNeeds {
     bool changeUsers = false;  // the users file is kept whole, to be changed and written back
     bool addresses = false;    // the shown user's addresses are looked up
     bool changeAllow = false;  // the IP allowing file is kept whole, to be changed and written
+    bool manyUsers = false;    // many user commands in a row (an import): users found by name
 };
 
 // The user management dialog: one user of the users file at a time, with the addresses of
@@ -130,6 +133,7 @@ struct UserManagerNeeds {
 class UserManagerModel {
 public:
     explicit UserManagerModel(WizardState& state);
+    ~UserManagerModel();
 
     UserManagerOutcome Initialise();
     UserManagerOutcome ShowSelectedUser(int userIndex);
@@ -154,6 +158,9 @@ public:
     // dialog's.
     UserManagerOutcome OpenForCommand(std::string_view userName, const UserManagerNeeds& needs);
     UserManagerOutcome WriteChanges();
+    // After OpenForCommand: selects and shows another user of the lines held (not the
+    // addresses); false when there is none of that name.
+    bool ShowHeldUser(std::string_view userName);
 
     const UserManagerValues& Values() const { return values_; }
     const UserManagerBox& Users() const { return users_; }
@@ -194,6 +201,13 @@ private:
     bool held_ = false;
     UserManagerNeeds needs_;
     bool usersChanged_ = false;
+    // With manyUsers: the held users file's records by name, in list order.
+    std::unique_ptr<UserRecordChain> chain_;
+    // With manyUsers: a user command changed the held lines. The dialog writes the file
+    // then and the next command reads it back, which puts the lines after the first in
+    // reverse order; the next command sees them so.
+    bool writtenSinceRead_ = false;
+    void ReadBackIfWritten();
     bool allowChanged_ = false;
 };
 
