@@ -1,4 +1,3 @@
-#include <map>
 #include <system_error>
 #include <unordered_set>
 
@@ -13,14 +12,15 @@ namespace ftpd::cli {
 namespace fs = std::filesystem;
 namespace {
 
-std::vector<std::string_view> Split(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
+// Into `fields`, which a caller reuses line after line rather than allocating each time.
+void Split(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
     std::size_t start = 0;
     while (true) {
         const std::size_t end = line.find(separator, start);
         if (end == std::string_view::npos) {
             fields.push_back(line.substr(start));
-            return fields;
+            return;
         }
         fields.push_back(line.substr(start, end - start));
         start = end + 1;
@@ -31,7 +31,9 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 template <class Check>
 void ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
     std::unordered_set<std::string_view> seen;
-    for (const RawLine& line : SplitRawLines(text)) {
+    const std::vector<RawLine> lines = SplitRawLines(text);
+    seen.reserve(lines.size());
+    for (const RawLine& line : lines) {
         if (line.text.empty() || !seen.insert(line.text).second) continue;
         if (!CheckLineBytes(line.number, line.text, sink)) continue;
         check(line);
@@ -68,17 +70,19 @@ void CheckNameLength(int line, std::string_view what, std::string_view value, Fi
 
 }  // namespace
 
-UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
+UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
     UsersFacts facts;
     facts.known = true;
-    std::map<std::string, int, std::less<>> firstLineOf;
+    facts.text = std::move(bytes);
+    const std::string_view text = facts.text;
+    std::vector<std::string_view> fields;
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
     static const char* const kNumberNames[] = {
         nullptr, "level", nullptr, nullptr, "account allowed", "download limit",
         "upload limit", "ratio", "maximum logins", "IP checking disabled", "downloaded",
         "uploaded"};
     ForEachEntry(text, sink, [&](const RawLine& line) {
-        const auto fields = Split(line.text, ':');
+        Split(line.text, ':', fields);
         const std::string_view name = fields[0];
         if (fields.size() != 14) {
             sink.Add(line.number, "field-count",
@@ -91,13 +95,12 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
         if (name.empty()) {
             sink.Add(line.number, "empty-user", Tr("the user name is empty"));
         } else {
-            const auto [it, inserted] = firstLineOf.emplace(std::string(name), line.number);
+            const auto [it, inserted] = facts.users.emplace(name, line.number);
             if (!inserted) {
                 sink.Add(line.number, "repeated-user",
                          Fill(Tr("user {0} repeats line {1}; readers take the first record"),
                               {name, std::to_string(it->second)}));
             }
-            facts.users.emplace(name);
         }
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
@@ -136,10 +139,13 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
 }
 
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
-    std::map<std::string, int, std::less<>> firstLineOf;
+    std::unordered_map<std::string_view, int> firstLineOf;
+    enum class Kind { Missing, NotFolder, Folder };
+    std::unordered_map<std::string_view, Kind> kinds;  // many lines share a folder
+    std::vector<std::string_view> fields;
     bool hasRoot = false;
     ForEachEntry(text, sink, [&](const RawLine& line) {
-        const auto fields = Split(line.text, '|');
+        Split(line.text, '|', fields);
         if (fields.size() != 6) {
             sink.Add(line.number, "field-count",
                      Fill(fields.size() < 6
@@ -154,12 +160,19 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
         if (physical.empty()) {
             sink.Add(line.number, "empty-physical-path", Tr("the physical path is empty"));
         } else {
-            std::error_code ec;
-            const auto status = fs::status(fs::path(std::string(physical)), ec);
-            if (!fs::exists(status)) {
+            auto known = kinds.find(physical);
+            if (known == kinds.end()) {
+                std::error_code ec;
+                const auto status = fs::status(fs::path(std::string(physical)), ec);
+                const Kind kind = !fs::exists(status)         ? Kind::Missing
+                                  : !fs::is_directory(status) ? Kind::NotFolder
+                                                              : Kind::Folder;
+                known = kinds.emplace(physical, kind).first;
+            }
+            if (known->second == Kind::Missing) {
                 sink.Add(line.number, "missing-folder",
                          Fill(Tr("the physical folder {0} does not exist"), {physical}));
-            } else if (!fs::is_directory(status)) {
+            } else if (known->second == Kind::NotFolder) {
                 sink.Add(line.number, "not-a-folder",
                          Fill(Tr("the physical path {0} is not a folder"), {physical}));
             }
@@ -170,7 +183,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
             sink.Add(line.number, "relative-virtual-path",
                      Fill(Tr("the virtual path \"{0}\" does not begin with /"), {virtualPath}));
         } else {
-            const auto [it, inserted] = firstLineOf.emplace(std::string(virtualPath), line.number);
+            const auto [it, inserted] = firstLineOf.emplace(virtualPath, line.number);
             if (!inserted) {
                 sink.Add(line.number, "repeated-virtual-path",
                          Fill(Tr("the virtual path {0} repeats line {1}"),

@@ -64,6 +64,7 @@ std::string VfsEditorModel::TitlePath() const {
 }
 
 VfsOutcome VfsEditorModel::Opening() {
+    treeShown_ = true;
     VfsOutcome outcome;
     state_.vfsLines.Clear();
     FillOwnerBoxes(outcome);
@@ -72,6 +73,7 @@ VfsOutcome VfsEditorModel::Opening() {
 }
 
 VfsOutcome VfsEditorModel::OpeningWithoutUsersFile() {
+    treeShown_ = false;  // a command shows no tree
     VfsOutcome outcome;
     state_.vfsLines.Clear();
     SetOwnerBoxes({}, {});
@@ -411,7 +413,7 @@ void VfsEditorModel::CollectIntoVfsLines() {
 void VfsEditorModel::InsertMount(const std::string& line) {
     mounts_.Insert(line);
     ++virtualPathCounts_[Field(1, line)];
-    tree_.AddLine(line);
+    if (treeShown_) tree_.AddLine(line);
 }
 
 void VfsEditorModel::RemoveMount(std::size_t row) {
@@ -419,13 +421,13 @@ void VfsEditorModel::RemoveMount(std::size_t row) {
     mounts_.RemoveAt(row);
     const auto count = virtualPathCounts_.find(Field(1, line));
     if (count != virtualPathCounts_.end() && --count->second == 0) virtualPathCounts_.erase(count);
-    tree_.RemoveLine(line);
+    if (treeShown_) tree_.RemoveLine(line);
 }
 
 void VfsEditorModel::AssignMounts(std::vector<std::string> lines) {
     virtualPathCounts_.clear();
     for (const auto& line : lines) ++virtualPathCounts_[Field(1, line)];
-    tree_.Reset(lines);
+    if (treeShown_) tree_.Reset(lines);
     mounts_.Assign(std::move(lines));
 }
 

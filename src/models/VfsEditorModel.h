@@ -53,7 +53,7 @@ public:
     VfsOutcome Opening();
     // The way in for one command run from a script that names its owners itself: Opening
     // without reading the users file, so the owner boxes start empty and hold only the
-    // owners the command shows or offers.
+    // owners the command shows or offers; and without the tree, which only a view shows.
     VfsOutcome OpeningWithoutUsersFile();
     // The administrator selected `row` of the mount list (-1: none): that line is shown.
     VfsOutcome SelectLine(long row);
@@ -109,6 +109,7 @@ private:
     std::filesystem::path workingDirectory_;
     VfsEditorPrompts& prompts_;
     bool fileMode_ = false;
+    bool treeShown_ = true;
     // Whether VfsFilePath is the file this editor read (or was told to create) or saved:
     // only then may OK and Save replace it without asking for a name.
     bool hasOwnFile_ = false;
