@@ -1,5 +1,7 @@
 // Plays systemd for the service host: starts it on a list of COUNT programs, waits for
-// READY=1, sends SIGTERM and waits for it to end, RUNS times; prints the median times.
+// READY=1, sends SIGTERM and waits for it to end, RUNS times; prints the median times, then
+// the host's largest number of open descriptors and its peak resident memory (kB), both
+// read at READY=1, when it holds every program.
 //   service_bench_driver SERVICE "PROGRAM LINE" COUNT RUNS
 #include <poll.h>
 #include <signal.h>
@@ -31,7 +33,27 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 struct Times {
     double ready = 0, stop = 0;
+    long descriptors = 0, peakKilobytes = 0;
 };
+
+long OpenDescriptors(pid_t pid) {
+    std::error_code error;
+    long count = 0;
+    for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+         !error && it != fs::directory_iterator(); it.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+long PeakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
 
 bool WaitFor(int fd, const char* state) {
     char buffer[4096];
@@ -77,6 +99,8 @@ Times RunOnce(const std::string& service, const std::string& line, int count) {
     ftpd::ChildProcess host = ftpd::ChildProcess::Spawn(request);
     if (!WaitFor(socket.get(), "READY=1")) std::exit(3);
     auto ready = Clock::now();
+    times.descriptors = OpenDescriptors(host.pid());
+    times.peakKilobytes = PeakKilobytes(host.pid());
     host.Signal(SIGTERM);
     ftpd::ExitStatus status = host.Reap();
     auto end = Clock::now();
@@ -97,16 +121,19 @@ int main(int argc, char** argv) {
     int count = std::atoi(argv[3]);
     int runs = std::atoi(argv[4]);
     std::vector<double> ready, stop, total;
+    long descriptors = 0, peakKilobytes = 0;
     for (int i = 0; i < runs; ++i) {
         Times t = RunOnce(argv[1], argv[2], count);
         ready.push_back(t.ready);
         stop.push_back(t.stop);
         total.push_back(t.ready + t.stop);
+        descriptors = std::max(descriptors, t.descriptors);
+        peakKilobytes = std::max(peakKilobytes, t.peakKilobytes);
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("%.1f %.1f %.1f\n", median(ready), median(stop), median(total));
+    std::printf("%.1f %.1f %.1f %ld %ld\n", median(ready), median(stop), median(total), descriptors, peakKilobytes);
     return 0;
 }

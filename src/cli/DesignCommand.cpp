@@ -11,6 +11,8 @@
 #include "cli/Errors.h"
 #include "cli/ModelTexts.h"
 #include "formats/DataFiles.h"
+#include "formats/FileLock.h"
+#include "formats/StartupList.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/BasicOptionsModel.h"
@@ -77,6 +79,10 @@ public:
     std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
     std::optional<std::string> ChooseFileToSave(const std::string&) override {
         return std::nullopt;
+    }
+    // The design's editor works in wizard mode and writes no file of its own.
+    ChangedFileAnswer AskFileChanged(const std::string&) override {
+        return ChangedFileAnswer::Cancel;
     }
 };
 
@@ -350,6 +356,13 @@ int RunDesign(const DesignOptions& options) {
     const fs::path folder = fs::current_path(error);
     if (error) throw CommandFailed(Fill(Tr("the current folder cannot be read: {0}"),
                                         {error.message()}));
+    // The users file is read on page 3 and written back by Finish: every file the design
+    // may read or write stays locked from the first page to the end.
+    std::vector<FileLock> locks;
+    locks.emplace_back(folder / kStartupListFileName);
+    for (const auto* file : {&options.definitionFile, &options.vfsFile, &options.usersFile,
+                             &options.allowFile})
+        if (*file && !(*file)->empty()) locks.emplace_back(**file);
     WizardState state;
     BasicOptionsPage(state, options, folder);
     MoreOptionsPage(state, options);

@@ -4,6 +4,7 @@
 
 #include "cli/Catalogue.h"
 #include "cli/Console.h"
+#include "formats/FileIO.h"
 #include "formats/LineList.h"
 #include "models/VfsEditorModel.h"
 
@@ -96,6 +97,14 @@ std::string FormatProblemText(const FormatProblem& problem) {
     const std::string field = FieldName(problem.what);
     switch (problem.kind) {
     case FormatProblem::Kind::SeparatorInField:
+        if (problem.separator == '\r' || problem.separator == '\n')
+            return Fill(Tr("The {0} must not contain a line break: line breaks separate the "
+                           "records of the file."),
+                        {field});
+        if (problem.separator == '\0')
+            return Fill(Tr("The {0} must not contain a NUL byte: the server reads a line only "
+                           "up to it."),
+                        {field});
         return Fill(Tr("The {0} must not contain {1}: the file uses it to separate its fields."),
                     {field, SeparatorName(problem.separator)});
     case FormatProblem::Kind::AtInUserName:
@@ -119,9 +128,16 @@ std::string FormatProblemText(const FormatProblem& problem) {
 
 std::string FileErrorText(FileError::Operation operation, std::string_view path,
                           std::string_view reason) {
+    // The reasons the file layer gives in words of its own have a translation; the
+    // system's own words are shown as they come.
+    static const char* const kReasons[] = {kFileBusyReason, kFolderNotWritableReason,
+                                           kNotRegularReason};
+    std::string shownReason(reason);
+    for (const char* known : kReasons)
+        if (reason == known) shownReason = Tr(known);
     return Fill(operation == FileError::Operation::Read ? Tr("Cannot read \u201C{0}\u201D: {1}")
                                                         : Tr("Cannot write \u201C{0}\u201D: {1}"),
-                {path, reason});
+                {path, shownReason});
 }
 
 std::string FileErrorText(const FileError& error) {

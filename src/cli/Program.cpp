@@ -10,6 +10,7 @@
 #include "cli/Console.h"
 #include "cli/Errors.h"
 #include "cli/Language.h"
+#include "cli/ModelTexts.h"
 #include "formats/FileError.h"
 
 namespace ftpd::cli {
@@ -88,7 +89,7 @@ int RunProgram(int argc, char** argv) {
         PrintError(e.what());
         return kExitFailure;
     } catch (const FileError& e) {
-        PrintError(e.what());
+        PrintError(FileErrorText(e));
         return kExitFailure;
     } catch (const std::exception& e) {
         PrintError(e.what());

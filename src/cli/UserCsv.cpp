@@ -93,9 +93,11 @@ int RunExport(const ExportOptions& options) {
     if (!options.output || *options.output == "-") {
         PrintOut(csv);
     } else {
-        // Passwords in plain text: readable by the owner only, like the users file.
+        // Passwords in plain text: readable by the owner only, like the users file, also when
+        // the file was there before with a wider mode.
         WriteFileAtomically(*options.output, csv,
-                            options.withPasswords ? NewFileMode::OwnerOnly : NewFileMode::Default);
+                            options.withPasswords ? NewFileMode::AlwaysOwnerOnly
+                                                  : NewFileMode::Default);
     }
     return kExitOk;
 }
@@ -109,7 +111,7 @@ std::string ReadInput(const std::string& input) {
     if (input == "-") {
         return std::string(std::istreambuf_iterator<char>(std::cin), {});
     }
-    auto bytes = ReadWholeFile(input);
+    auto bytes = ReadWholeFile(input, true);  // a pipe such as <(command) is fine here
     if (!bytes) throw FileError(FileError::Operation::Read, input, ENOENT);
     return *bytes;
 }

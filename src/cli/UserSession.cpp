@@ -6,10 +6,15 @@
 
 namespace ftpd::cli {
 
-UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile)
+UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                         SessionUse use)
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
+    if (use == SessionUse::Change) {
+        locks_.emplace_back(state_.userFilePath);
+        if (!state_.allowFilePath.empty()) locks_.emplace_back(state_.allowFilePath);
+    }
     const UserManagerOutcome outcome = model_.Initialise();
     if (outcome.message != UserManagerOutcome::Message::None &&
         !ReportUserManagerOutcome(outcome)) {
@@ -22,6 +27,10 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
+    if (needs.changeUsers || needs.changeAllow) {
+        locks_.emplace_back(state_.userFilePath);
+        if (!state_.allowFilePath.empty()) locks_.emplace_back(state_.allowFilePath);
+    }
     const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
     if (outcome.message != UserManagerOutcome::Message::None &&
         !ReportUserManagerOutcome(outcome)) {

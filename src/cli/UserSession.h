@@ -2,20 +2,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "formats/FileLock.h"
 
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
 
 namespace ftpd::cli {
 
+// What a command does with the files it opens. A changing command holds the files' locks
+// from before it reads them until it ends, so that two commands at once lose nothing; a
+// reading command takes no lock and never waits.
+enum class SessionUse { Read, Change };
+
 // The user management dialog, opened on a users file (and an allow file) as the welcome
 // screen's Edit action opens it. Throws CommandFailed when the files cannot be read.
 class UserSession {
 public:
     // Every user in the boxes, as the dialog shows them.
-    UserSession(std::string usersFile, std::optional<std::string> allowFile);
+    UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                SessionUse use = SessionUse::Read);
     // For one command on `userName`: each file the command needs is read once, here, and
-    // the command's changes are written by WriteChanges().
+    // the command's changes are written by WriteChanges(). A command that changes a file
+    // holds the locks from before this read until the session ends.
     UserSession(std::string usersFile, std::optional<std::string> allowFile,
                 std::string_view userName, const UserManagerNeeds& needs);
 
@@ -39,6 +49,7 @@ public:
     UserManagerForm CurrentForm() const;
 
 private:
+    std::vector<FileLock> locks_;
     WizardState state_;
     UserManagerModel model_;
 };

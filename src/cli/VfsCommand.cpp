@@ -13,6 +13,7 @@
 #include "cli/Errors.h"
 #include "cli/Json.h"
 #include "cli/ModelTexts.h"
+#include "cli/UserSession.h"
 #include "cli/VfsAccess.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
@@ -30,6 +31,11 @@ public:
     std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
     std::optional<std::string> ChooseFileToSave(const std::string&) override {
         return std::nullopt;
+    }
+    // A changing command holds the file's lock from its read to its write, so the file it
+    // writes is the one it read.
+    ChangedFileAnswer AskFileChanged(const std::string&) override {
+        return ChangedFileAnswer::Overwrite;
     }
 };
 
@@ -62,11 +68,12 @@ struct VfsOptions {
 // The editor opened in file mode, as the welcome screen's Edit action opens it.
 class VfsSession {
 public:
-    explicit VfsSession(const VfsOptions& options)
+    explicit VfsSession(const VfsOptions& options, SessionUse use = SessionUse::Read)
         : usersFile_(options.Users()),
           model_(state_, fs::current_path(ignored_), prompts_) {
         state_.vfsFilePath = options.Vfs();
         state_.userFilePath = usersFile_.value_or(std::string());
+        if (use == SessionUse::Change) lock_.emplace(state_.vfsFilePath);
         model_.SetFileMode(true);
         // The users file is read only to check an owner the command names.
         if (!ReportVfsNotices(model_.OpeningWithoutUsersFile()))
@@ -141,6 +148,7 @@ private:
             model_.SelectOwnerUser(model_.OfferOwnerUser(name));
     }
 
+    std::optional<FileLock> lock_;
     std::error_code ignored_;
     WizardState state_;
     NoChoosers prompts_;
@@ -207,7 +215,7 @@ std::vector<VfsMessage> ExpectedWarnings(const MountOptions& options) {
 }
 
 int RunAdd(const MountOptions& options) {
-    VfsSession session(options.files);
+    VfsSession session(options.files, SessionUse::Change);
     VfsFields fields;
     fields.physicalPath = options.physicalPath;
     fields.virtualPath = options.virtualPath;
@@ -224,7 +232,7 @@ int RunAdd(const MountOptions& options) {
 }
 
 int RunUpdate(const MountOptions& options) {
-    VfsSession session(options.files);
+    VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
     VfsFields fields = session.model().Fields();
     if (options.newPhysicalPath) fields.physicalPath = *options.newPhysicalPath;
@@ -240,7 +248,7 @@ int RunUpdate(const MountOptions& options) {
 }
 
 int RunDelete(const MountOptions& options) {
-    VfsSession session(options.files);
+    VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
     if (!ReportVfsNotices(session.model().Delete(session.model().Fields()))) return kExitFailure;
     if (!session.Save()) return kExitFailure;

@@ -26,6 +26,11 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -58,25 +63,76 @@ fs::path ResolveLinks(const fs::path& path, const fs::path& named) {
     throw FileError(FileError::Operation::Write, named, ELOOP);
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kSuffixLength = 8;
+
+std::string TempPrefix(const fs::path& target) {
+    // Stay within the 255-byte name limit whatever the target's name.
+    return "." + target.filename().string().substr(0, 200) + std::string(kTempMark);
+}
+
+bool IsSuffix(std::string_view text) {
+    if (text.size() != kSuffixLength) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+// Temporary files of `target` that a killed writer left behind. Called under the lock,
+// when no live writer of this file can own one.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = TempPrefix(target);
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix)) continue;
+        if (!IsSuffix(std::string_view(name).substr(prefix.size()))) continue;
+        struct stat st {};
+        if (::lstat(entries->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(entries->path().c_str());
+    }
+}
+
+// Opens a file for reading without ever blocking on a pipe, and refuses anything but a
+// regular file unless `anyKind`. -1 with errno ENOENT for a missing file.
+int OpenForReading(const fs::path& path, bool anyKind) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return -1;
+        ThrowRead(path, errno);
+    }
+    Descriptor guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) ThrowRead(path, errno);
+    if (S_ISDIR(st.st_mode)) ThrowRead(path, EISDIR);
+    if (!anyKind && !S_ISREG(st.st_mode))
+        throw FileError(FileError::Operation::Read, path, kNotRegularReason);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return guard.release();
+}
+
 std::string RandomSuffix() {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix(8, '0');
+    std::string suffix(kSuffixLength, '0');
     for (char& c : suffix) c = digits[generator() % 36];
     return suffix;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        ThrowRead(path, errno);
-    }
+fs::path ResolveWriteTarget(const fs::path& path) { return ResolveLinks(path, path); }
+
+int OpenRegularForReading(const fs::path& path) { return OpenForReading(path, false); }
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, bool anyKind) {
+    Descriptor fd(OpenForReading(path, anyKind));
+    if (fd.get() < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) ThrowRead(path, errno);
-    if (S_ISDIR(st.st_mode)) ThrowRead(path, EISDIR);
 
     std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -98,15 +154,17 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return bytes;
 }
 
-void WriteFileAtomically(const fs::path& path, std::string_view bytes, NewFileMode mode) {
-    AtomicFileWriter writer(path, mode);
+void WriteFileAtomically(const fs::path& path, std::string_view bytes, NewFileMode mode,
+                         FolderRefuses folderRefuses) {
+    AtomicFileWriter writer(path, mode, folderRefuses);
     writer.Write(bytes);
     writer.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode)
-    : path_(std::move(path)) {
+AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuses folderRefuses)
+    : lock_(path), path_(std::move(path)) {
     target_ = ResolveLinks(path_, path_);
+    if (lock_.held()) RemoveStaleTemporaries(target_);
 
     struct stat old {};
     bool exists = ::stat(target_.c_str(), &old) == 0;
@@ -119,11 +177,10 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode)
     if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
 
     fs::path folder = target_.parent_path();
-    // Stay within the 255-byte name limit whatever the target's name.
-    std::string base = target_.filename().string().substr(0, 200);
-    ::mode_t createMode = mode == NewFileMode::OwnerOnly ? 0600 : 0666;
+    const std::string prefix = TempPrefix(target_);
+    ::mode_t createMode = mode == NewFileMode::Default ? 0666 : 0600;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = folder / ("." + base + ".tmp-" + RandomSuffix());
+        temp_ = folder / (prefix + RandomSuffix());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -134,6 +191,16 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode)
             std::string shown = folder.empty() ? std::string(".") : folder.string();
             throw FileError(FileError::Operation::Write, path_, err,
                             "the folder \u201C" + shown + "\u201D does not exist");
+        }
+        if (err == EACCES || err == EPERM) {
+            // The file may be writable while its folder is not.
+            if (exists && folderRefuses == FolderRefuses::RewriteInPlace) {
+                fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd_ < 0) Fail(errno);
+                inPlace_ = true;
+                return;
+            }
+            throw FileError(FileError::Operation::Write, path_, err, kFolderNotWritableReason);
         }
         Fail(err);
     }
@@ -146,6 +213,8 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode)
         }
         if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
     }
+    // After fchown, which may clear it: secrets end readable by the owner alone.
+    if (mode == NewFileMode::AlwaysOwnerOnly && ::fchmod(fd_, 0600) != 0) Fail(errno);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
@@ -153,7 +222,7 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 void AtomicFileWriter::Discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!done_ && !temp_.empty()) ::unlink(temp_.c_str());
+    if (!done_ && !temp_.empty() && !inPlace_) ::unlink(temp_.c_str());
     done_ = true;
 }
 
@@ -164,6 +233,10 @@ void AtomicFileWriter::Fail(int errorNumber) {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
     if (done_) return;
+    if (inPlace_) {  // the old contents stay whole until every new byte is known
+        buffer_.append(bytes);
+        return;
+    }
     if (buffer_.size() + bytes.size() <= kWriteBuffer) {
         if (buffer_.capacity() == 0) buffer_.reserve(std::min(kWriteBuffer, bytes.size() * 4));
         buffer_.append(bytes);
@@ -194,8 +267,36 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
     }
 }
 
+// The fallback where the folder refuses new files: the space is reserved first, so a
+// full disk stops the write before any old byte is overwritten.
+void AtomicFileWriter::CommitInPlace() {
+    const auto size = static_cast<off_t>(buffer_.size());
+    if (size > 0) {
+        int err = ::posix_fallocate(fd_, 0, size);
+        if (err != 0 && err != EOPNOTSUPP && err != EINVAL) Fail(err);
+    }
+    std::string_view rest = buffer_;
+    off_t at = 0;
+    while (!rest.empty()) {
+        ssize_t n = ::pwrite(fd_, rest.data(), rest.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno);
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
+    }
+    if (::ftruncate(fd_, size) != 0) Fail(errno);
+    if (::fsync(fd_) != 0) Fail(errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    done_ = true;
+}
+
 void AtomicFileWriter::Commit() {
     if (done_) return;
+    if (inPlace_) return CommitInPlace();
     Flush();
     if (::fsync(fd_) != 0) Fail(errno);
     int fd = fd_;

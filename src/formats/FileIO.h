@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileLock.h"
+
 namespace ftpd {
 
 // Permissions of a file that does not exist yet. An existing file always keeps its own
@@ -11,27 +13,56 @@ namespace ftpd {
 enum class NewFileMode {
     Default,    // 0666 less the umask
     OwnerOnly,  // 0600: the users file holds passwords in plain text
+    // 0600 whatever the old file's mode: the contents are secret (an export of passwords)
+    // and an existing file readable by others must not keep showing them.
+    AlwaysOwnerOnly,
 };
 
+// Where the folder refuses the temporary file but the file itself may be written.
+enum class FolderRefuses {
+    Fail,            // data files: the atomic replace or nothing; the message blames the folder
+    RewriteInPlace,  // the definition file and the start-up list: rewritten in place
+};
+
+// Why a write failed when the folder, not the file, refused it.
+inline constexpr const char* kFolderNotWritableReason =
+    "its folder cannot be written, and the file is replaced through a new file made there";
+// A data file that is a folder, a pipe, a device.
+inline constexpr const char* kNotRegularReason = "it is not a regular file";
+
+// The file a write to `path` replaces: symbolic links followed, also dangling ones.
+std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path);
+
 // Reads a whole file as bytes. A missing file gives nullopt; any other failure
-// (a folder, no access, an I/O error) throws FileError.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// (a folder, no access, an I/O error) throws FileError. Anything but a regular file (a
+// pipe that would never end or block the reader, a device) is refused, unless `anyKind`.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, bool anyKind = false);
+
+// The descriptor of a regular file opened for reading (never blocking on a pipe), or -1
+// when the file does not exist. Throws FileError naming `path` for anything else.
+int OpenRegularForReading(const std::filesystem::path& path);
 
 // Replaces the file's contents with `bytes`: written to a temporary file in the same
 // folder, flushed, then renamed over the target, so a failure or a crash leaves the old
 // file whole. A target that is a symbolic link is followed and its target replaced.
 // Throws FileError naming `path` on any failure; the temporary file is removed.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         NewFileMode mode = NewFileMode::Default);
+                         NewFileMode mode = NewFileMode::Default,
+                         FolderRefuses folderRefuses = FolderRefuses::Fail);
 
 // Writes a file in pieces with the guarantees of WriteFileAtomically: the bytes go to a
 // temporary file beside the target, and only Commit() puts them in the target's place.
 // A writer destroyed without a successful Commit() removes its temporary file.
 // Every failure throws FileError naming the path given here.
+//
+// The writer holds the file's lock (FileLock.h) from construction to the end, and under
+// it removes the temporary files an earlier writer of the same file left behind when it
+// was killed: while the lock is held, no live writer owns one.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path path,
-                              NewFileMode mode = NewFileMode::Default);
+                              NewFileMode mode = NewFileMode::Default,
+                              FolderRefuses folderRefuses = FolderRefuses::Fail);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -44,13 +75,16 @@ private:
     void WriteOut(std::string_view bytes);
     [[noreturn]] void Fail(int errorNumber);
     void Discard() noexcept;
+    void CommitInPlace();
 
+    FileLock lock_;
     std::filesystem::path path_;    // as the caller named it, for messages
     std::filesystem::path target_;  // symbolic links resolved
     std::filesystem::path temp_;
     int fd_ = -1;
     std::string buffer_;
     bool done_ = false;
+    bool inPlace_ = false;  // fd_ is the target itself; everything is written at Commit
 };
 
 }  // namespace ftpd

@@ -47,7 +47,9 @@ std::string FormatProblem::English() const {
     switch (kind) {
     case Kind::SeparatorInField:
         if (separator == '\r' || separator == '\n')
-            return what + " contains a line break, which would split its line in two";
+            return what + " contains a line break; line breaks separate the records of the file";
+        if (separator == '\0')
+            return what + " contains a NUL byte, where the server would end the line";
         return Named(what, value) + " contains " + Quoted(std::string(1, separator)) +
                ", which separates " + WhatTheSeparatorSeparates(separator);
     case Kind::AtInUserName:
@@ -76,7 +78,8 @@ Problem CheckNoSeparator(std::string_view what, std::string_view value, char sep
 }
 
 Problem CheckNoLineBreak(std::string_view what, std::string_view value) {
-    std::size_t at = value.find_first_of("\r\n");
+    static constexpr std::string_view kLineEnders{"\r\n\0", 3};
+    std::size_t at = value.find_first_of(kLineEnders);
     if (at == std::string_view::npos) return std::nullopt;
     FormatProblem problem{FormatProblem::Kind::SeparatorInField, std::string(what),
                           std::string(value)};

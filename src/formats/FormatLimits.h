@@ -35,7 +35,8 @@ inline constexpr std::size_t kMaxFormatLineBytes = 511;  // a longer line reads 
 
 std::optional<FormatProblem> CheckNoSeparator(std::string_view what, std::string_view value,
                                               char separator);
-// A CR or LF would end the line early (reported as SeparatorInField with that byte).
+// A CR or LF would end the line early, and so would a NUL for the server, which reads a
+// line as a C string (reported as SeparatorInField with that byte).
 std::optional<FormatProblem> CheckNoLineBreak(std::string_view what, std::string_view value);
 std::optional<FormatProblem> CheckMaxBytes(std::string_view what, std::string_view value,
                                            std::size_t limit);

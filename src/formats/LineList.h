@@ -93,7 +93,8 @@ private:
 // Merges the lines of the file at `path` into `list` by the insertion rule: pieces of at
 // most 511 bytes, CR LF or LF ends removed (a lone CR stays), empty and repeated lines
 // skipped; every other byte, NUL included, is kept. A missing file leaves the list
-// unchanged; any other failure throws FileError.
+// unchanged; anything but a regular file (a folder, a pipe, a device) is refused without
+// waiting; any other failure throws FileError.
 void ReadLineList(const std::filesystem::path& path, LineList& list);
 // The same in the same single pass over the file, also telling its first over-long line
 // (nullopt when there is none or the file is missing).
@@ -103,7 +104,8 @@ std::optional<OverLongLine> ReadLineListNotingLongLine(const std::filesystem::pa
 // Writes every entry in list order, each ended by CR LF, replacing the file atomically.
 // Throws FileError naming `path`.
 void WriteLineList(const LineList& list, const std::filesystem::path& path,
-                   NewFileMode mode = NewFileMode::Default);
+                   NewFileMode mode = NewFileMode::Default,
+                   FolderRefuses folderRefuses = FolderRefuses::Fail);
 
 // Merges item texts (of a list box, or any sequence of strings) into `list` by the
 // insertion rule. Empty texts are not skipped.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "FileError.h"
+#include "FileIO.h"
 #include "LineList.h"
 #include "LineListImpl.h"
 
@@ -50,14 +51,10 @@ std::optional<OverLongLine> ReadLineListNotingLongLine(const std::filesystem::pa
 
 void ReadLineList(const std::filesystem::path& path, LineList& list,
                   std::optional<OverLongLine>* firstLongLine) {
-    ReadDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return;
-        throw FileError(FileError::Operation::Read, path, errno);
-    }
+    ReadDescriptor fd(OpenRegularForReading(path));
+    if (fd.get() < 0) return;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw FileError(FileError::Operation::Read, path, errno);
-    if (S_ISDIR(st.st_mode)) throw FileError(FileError::Operation::Read, path, EISDIR);
 
     LineList::Impl& impl = list.Mutable();
     std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
@@ -163,8 +160,9 @@ void ReadLineList(const std::filesystem::path& path, LineList& list,
     impl.CompactIfWasteful();
 }
 
-void WriteLineList(const LineList& list, const std::filesystem::path& path, NewFileMode mode) {
-    AtomicFileWriter writer(path, mode);
+void WriteLineList(const LineList& list, const std::filesystem::path& path, NewFileMode mode,
+                   FolderRefuses folderRefuses) {
+    AtomicFileWriter writer(path, mode, folderRefuses);
     for (std::string_view line : list) {
         writer.Write(line);
         writer.Write("\r\n");

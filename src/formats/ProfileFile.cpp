@@ -4,6 +4,7 @@
 
 #include "FileError.h"
 #include "FileIO.h"
+#include "FileLock.h"
 
 namespace ftpd {
 namespace {
@@ -146,8 +147,12 @@ void WriteProfileStrings(const std::filesystem::path& path, std::string_view sec
             throw FileError(FileError::Operation::Write, path,
                             "the value of " + key + " holds a line break, which would split it");
     }
+    FileLock lock(path);
     std::optional<std::string> old = ReadWholeFile(path);
-    WriteFileAtomically(path, UpdateProfileText(old ? *old : std::string(), section, keys));
+    // The definition file is updated where it is, like the platform's profile writer: a
+    // folder closed to new files does not stop an update of a file that may be written.
+    WriteFileAtomically(path, UpdateProfileText(old ? *old : std::string(), section, keys),
+                        NewFileMode::Default, FolderRefuses::RewriteInPlace);
 }
 
 ProfileValue ReadProfileString(std::string_view text, std::string_view section,

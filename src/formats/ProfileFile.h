@@ -14,7 +14,9 @@ namespace ftpd {
 std::string UpdateProfileText(std::string_view text, std::string_view section,
                               const std::vector<std::pair<std::string, std::string>>& keys);
 
-// Applies UpdateProfileText to a file (a missing file is created) and writes it atomically.
+// Applies UpdateProfileText to a file (a missing file is created) and writes it atomically,
+// holding the file's lock from the read to the write. Where the folder refuses the
+// temporary file but the file may be written, the file is rewritten in place.
 // Throws FileError naming the file.
 void WriteProfileStrings(const std::filesystem::path& path, std::string_view section,
                          const std::vector<std::pair<std::string, std::string>>& keys);

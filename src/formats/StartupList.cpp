@@ -1,5 +1,6 @@
 #include "StartupList.h"
 
+#include "FileLock.h"
 #include "LineList.h"
 
 namespace ftpd {
@@ -14,11 +15,14 @@ std::string StartupEntryFor(std::string_view definitionFilePath) {
 void AddStartupEntry(std::string_view definitionFilePath,
                      const std::filesystem::path& startupListPath) {
     std::string entry = StartupEntryFor(definitionFilePath);
+    FileLock lock(startupListPath);
     LineList list;
     ReadLineList(startupListPath, list);
     if (list.Contains(entry)) return;
     list.Append(entry);
-    WriteLineList(list, startupListPath);
+    // The server reads the list where it is: a folder closed to new files does not stop
+    // an update of a list that may itself be written.
+    WriteLineList(list, startupListPath, NewFileMode::Default, FolderRefuses::RewriteInPlace);
 }
 
 }  // namespace ftpd

@@ -25,6 +25,9 @@ struct InstallOutcome {
     Kind kind = Kind::Started;
     std::string text;    // the message, exactly as shown
     std::string detail;  // what failed on which file, shown below it (may be empty)
+    // For Started: a warning to show (may be empty), such as a folder the service host,
+    // running as root, will refuse to start the FTP server from.
+    std::string warning;
 
     bool EndsProgram() const { return kind == Kind::NoServiceHost || kind == Kind::NoServer; }
 };
@@ -34,7 +37,9 @@ struct InstallOutcome {
 // to that file, and starts `service -install` from the installer's folder.
 class InstallerModel {
 public:
-    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher);
+    // `chinese`: the installer's own new texts in Traditional Chinese (the texts it shares
+    // with its first platform stay as they were).
+    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher, bool chinese = false);
 
     InstallOutcome Install();
 
@@ -44,6 +49,7 @@ public:
 private:
     std::string directory_;
     ServiceLauncher& launcher_;
+    bool chinese_ = false;
 };
 
 // `text` with a full stop added when its last character sorts after the full stop, as an

@@ -9,8 +9,10 @@ void MessageBox::Show(QWidget* parent, Icon icon, const QString& text, const QSt
         record().push_back({icon, title, text, detail});
         return;
     }
-    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                    QMessageBox::Ok, parent);
+    QMessageBox::Icon shown = icon == Icon::Error     ? QMessageBox::Critical
+                              : icon == Icon::Warning ? QMessageBox::Warning
+                                                      : QMessageBox::NoIcon;
+    QMessageBox box(shown, title, text, QMessageBox::Ok, parent);
     if (!detail.isEmpty()) box.setInformativeText(detail);
     box.exec();
 }

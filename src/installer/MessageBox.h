@@ -16,7 +16,7 @@ inline constexpr const char* kApplicationTitle = "TaskKeeper Manager";
 // recorded, so the test can check what would have been shown.
 class MessageBox {
 public:
-    enum class Icon { None, Error };
+    enum class Icon { None, Warning, Error };
     struct Shown {
         Icon icon;
         QString title;

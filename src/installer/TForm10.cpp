@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -13,10 +14,30 @@
 
 namespace ftpd {
 
+namespace {
+
+// Traditional Chinese when the first UI language is zh_TW, zh_HK, zh_MO or any zh-Hant tag.
+bool PrefersTraditionalChinese() {
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty()) return false;
+    const QStringList parts = QString(languages.constFirst()).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
+    if (parts.constFirst().compare(QLatin1String("zh"), Qt::CaseInsensitive) != 0) return false;
+    for (const QString& part : parts.mid(1)) {
+        if (part.compare(QLatin1String("Hant"), Qt::CaseInsensitive) == 0) return true;
+        if (part.compare(QLatin1String("Hans"), Qt::CaseInsensitive) == 0) return false;
+        for (const char* region : {"TW", "HK", "MO"}) {
+            if (part.compare(QLatin1String(region), Qt::CaseInsensitive) == 0) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      model_(installerDirectory, launcher) {
+      model_(installerDirectory, launcher, PrefersTraditionalChinese()) {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("SorrelFTPD"));
     setWindowIcon(QIcon(QStringLiteral(":/installer/icon.png")));
@@ -73,7 +94,12 @@ void TForm10::showEvent(QShowEvent* event) {
 
 void TForm10::BitBtn1Click() {
     InstallOutcome outcome = model_.Install();
-    if (outcome.kind == InstallOutcome::Kind::Started) return;
+    if (outcome.kind == InstallOutcome::Kind::Started) {
+        if (!outcome.warning.empty()) {
+            MessageBox::Show(this, MessageBox::Icon::Warning, QString::fromLocal8Bit(outcome.warning.c_str()));
+        }
+        return;
+    }
     MessageBox::Show(this, outcome.EndsProgram() ? MessageBox::Icon::None : MessageBox::Icon::Error,
                      QString::fromLocal8Bit(outcome.text.c_str()), QString::fromLocal8Bit(outcome.detail.c_str()));
     if (outcome.EndsProgram()) close();

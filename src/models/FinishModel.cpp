@@ -1,5 +1,8 @@
 #include "models/FinishModel.h"
 
+#include <vector>
+
+#include "formats/FileLock.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/ServerDefinition.h"
@@ -52,6 +55,13 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
     result.invalid = Store(values);
     if (result.invalid) return result;
     try {
+        // All the files Finish writes, held together, so that another program's change
+        // between two of the writes cannot slip in half-way.
+        std::vector<FileLock> locks;
+        for (const std::string* path : {&state_.definitionFilePath, &state_.vfsFilePath,
+                                        &state_.userFilePath, &state_.allowFilePath})
+            if (!path->empty()) locks.emplace_back(*path);
+        locks.emplace_back(StartupListPath());
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
         WriteLineList(state_.vfsLines, state_.vfsFilePath);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/AllowList.h"
+#include "formats/FileLock.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
@@ -71,6 +72,17 @@ std::optional<Outcome> Read(const std::string& path, LineList& list,
 std::optional<Outcome> Write(const LineList& list, const std::string& path, NewFileMode mode) {
     try {
         WriteLineList(list, path, mode);
+    } catch (const FileError& error) {
+        return FileFailed(error);
+    }
+    return std::nullopt;
+}
+
+// Holds the lock of a file for one command's read-change-write. Another program that
+// keeps it too long is a file error like any other.
+std::optional<Outcome> Lock(const std::string& path, std::optional<FileLock>& lock) {
+    try {
+        lock.emplace(path);
     } catch (const FileError& error) {
         return FileFailed(error);
     }
@@ -406,8 +418,24 @@ Outcome UserManagerModel::WriteChanges() {
     return Stopped();
 }
 
+std::optional<Outcome> UserManagerModel::ReadUsers(LineList& lines,
+                                                   std::optional<LongLine>& longLine) {
+    if (!heldUsers_) return Read(state_.userFilePath, lines, longLine);
+    // As a read of the file holding these lines would fill the list.
+    lines.Clear();
+    longLine.reset();
+    for (std::string_view line : *heldUsers_) lines.Insert(line);
+    return std::nullopt;
+}
+
+std::optional<Outcome> UserManagerModel::WriteUsers(const LineList& lines) {
+    if (!holdUsersFile_) return Write(lines, state_.userFilePath, NewFileMode::OwnerOnly);
+    heldUsers_ = lines;
+    return std::nullopt;
+}
+
 Outcome UserManagerModel::RefreshUserLists() {
-    if (auto failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_)) {
+    if (auto failed = ReadUsers(state_.userLines, userLinesLongLine_)) {
         users_.Clear();
         groups_.Clear();
         failed->showValues = true;
@@ -462,23 +490,18 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
     return refused;
 }
 
-// The users file without `name`'s record, as it is now: read again for the dialog (another
-// program may have written it since), or the lines held for a command.
+// The lines held for a command without `name`'s record.
 std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
                                                         LineList& lines,
                                                         std::optional<LongLine>& longLine) {
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
-    if (!held_) {
-        if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
-    } else if (!needs_.changeUsers) {
-        throw std::logic_error("the users file was opened only to be looked at");
-    }
+    if (!needs_.changeUsers) throw std::logic_error("the users file was opened only to be looked at");
     if (longLine) return LongLineIn(*longLine, FileKind::Users);
-    if (held_ && needs_.manyUsers) {
+    if (needs_.manyUsers) {
         ReadBackIfWritten();
         writtenSinceRead_ = true;
     }
-    if (held_ && chain_) {
+    if (chain_) {
         chain_->Remove(name);
     } else if (const auto at = FindUserLine(lines, name)) {
         lines.RemoveAt(*at);
@@ -487,20 +510,26 @@ std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
 }
 
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
-    LineList fresh;
-    std::optional<LongLine> freshLongLine;
-    LineList& lines = held_ ? state_.userLines : fresh;
-    std::optional<LongLine>& longLine = held_ ? userLinesLongLine_ : freshLongLine;
-    if (auto stopped = RemoveUserLine(name, lines, longLine)) return *stopped;
-    if (held_ && chain_)
-        chain_->Insert(FormatUserRecord(record));
-    else
-        lines.Insert(FormatUserRecord(record));
     if (held_) {
+        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+            return *stopped;
+        if (chain_)
+            chain_->Insert(FormatUserRecord(record));
+        else
+            state_.userLines.Insert(FormatUserRecord(record));
         usersChanged_ = true;
         return Outcome{};
     }
-    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
+    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    std::optional<FileLock> lock;
+    if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
+    LineList lines;
+    std::optional<LongLine> longLine;
+    if (auto failed = ReadUsers(lines, longLine)) return *failed;
+    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    lines.Insert(FormatUserRecord(record));
+    if (auto failed = WriteUsers(lines)) return *failed;
     return Outcome{};
 }
 
@@ -533,16 +562,22 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     const std::string name = values_.userName;
     // An empty box would otherwise delete a malformed line that has no name.
     if (name.empty()) return Stopped(Message::UserNameEmpty);
-    LineList fresh;
-    std::optional<LongLine> freshLongLine;
-    LineList& lines = held_ ? state_.userLines : fresh;
-    std::optional<LongLine>& longLine = held_ ? userLinesLongLine_ : freshLongLine;
-    if (auto stopped = RemoveUserLine(name, lines, longLine)) return *stopped;
     if (held_) {
+        if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+            return *stopped;
         usersChanged_ = true;
         return Outcome{};
     }
-    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
+    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    std::optional<FileLock> lock;
+    if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
+    LineList lines;
+    std::optional<LongLine> longLine;
+    if (auto failed = ReadUsers(lines, longLine)) return *failed;
+    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
+    if (auto failed = WriteUsers(lines)) return *failed;
     return RefreshUserLists();
 }
 
@@ -570,6 +605,8 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     }
     // Work on the file as it is now, so an entry written meanwhile by another program is
     // not lost; AllowLines changes only once the file holds the change.
+    std::optional<FileLock> lock;
+    if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
@@ -600,6 +637,8 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
         addresses_.Remove(address);
     } else if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        std::optional<FileLock> lock;
+        if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;
         LineList lines;
         std::optional<LongLine> longLine;
         if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;

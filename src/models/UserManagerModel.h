@@ -161,6 +161,12 @@ public:
     // After OpenForCommand: selects and shows another user of the lines held (not the
     // addresses); false when there is none of that name.
     bool ShowHeldUser(std::string_view userName);
+    // Many changes in one go (an import): from the next change on, the users file is
+    // read and written in memory only, and the caller writes HeldUsersFile() once at the
+    // end, so that the disk needs room for one rewrite and a failed row writes nothing.
+    void HoldUsersFileInMemory() { holdUsersFile_ = true; }
+    // The lines the users file would hold now, in file order (nullptr: nothing changed).
+    const LineList* HeldUsersFile() const { return heldUsers_ ? &*heldUsers_ : nullptr; }
 
     const UserManagerValues& Values() const { return values_; }
     const UserManagerBox& Users() const { return users_; }
@@ -184,6 +190,8 @@ private:
     void FillUserAndGroupBoxes();
     UserRecord BuildRecord(const std::string& name) const;
     std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
+    std::optional<UserManagerOutcome> ReadUsers(LineList& lines, std::optional<LongLine>& longLine);
+    std::optional<UserManagerOutcome> WriteUsers(const LineList& lines);
 
     WizardState& state_;
     UserManagerValues values_;
@@ -209,6 +217,8 @@ private:
     bool writtenSinceRead_ = false;
     void ReadBackIfWritten();
     bool allowChanged_ = false;
+    bool holdUsersFile_ = false;
+    std::optional<LineList> heldUsers_;
 };
 
 }  // namespace ftpd

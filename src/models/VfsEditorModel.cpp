@@ -6,6 +6,8 @@
 
 #include "formats/DataFiles.h"
 #include "formats/FileError.h"
+#include "formats/FileLock.h"
+#include "formats/FileStamp.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/WizardState.h"
@@ -121,6 +123,8 @@ void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
     if (fileMode_) {
         LineList lines;
         try {
+            // Taken before the read: a write during the read makes Save ask, not lose it.
+            stamp_ = StampOf(state_.vfsFilePath);
             lines = ReadFresh(state_.vfsFilePath);
             hasOwnFile_ = !state_.vfsFilePath.empty();
         } catch (const FileError& error) {
@@ -369,7 +373,8 @@ VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
     state_.vfsFilePath = *chosen;
     hasOwnFile_ = true;
     CollectIntoVfsLines();
-    if (fileMode_ && WriteVfsFile(outcome) != WriteResult::Written) {
+    // The chooser asked before replacing a file: no question about changes here.
+    if (fileMode_ && WriteWithStamp(*chosen, outcome) != WriteResult::Written) {
         state_.vfsFilePath = previous;  // the old name still names what is on disk
         hasOwnFile_ = hadOwnFile;
     }
@@ -386,18 +391,42 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
             outcome.notices.push_back(Problem(std::move(*problem)));
             return WriteResult::Failed;
         }
-        try {
-            WriteLineList(state_.vfsLines, *chosen);
-        } catch (const FileError& error) {
-            outcome.notices.push_back(Failure(error));
-            return WriteResult::Failed;
+        const WriteResult result = WriteWithStamp(*chosen, outcome);
+        if (result == WriteResult::Written) {
+            state_.vfsFilePath = *chosen;
+            hasOwnFile_ = true;
         }
-        state_.vfsFilePath = *chosen;
-        hasOwnFile_ = true;
-        return WriteResult::Written;
+        return result;
     }
+    // The list was read when the file was opened; another program may have written the
+    // file since. The lock is not held while the administrator answers.
+    const std::string path = state_.vfsFilePath;
     try {
-        WriteLineList(state_.vfsLines, state_.vfsFilePath);
+        FileLock lock(path);
+        if (StampOf(path) == stamp_) return WriteWithStamp(path, outcome);
+    } catch (const FileError& error) {
+        outcome.notices.push_back(Failure(error));
+        return WriteResult::Failed;
+    }
+    switch (prompts_.AskFileChanged(path)) {
+    case VfsEditorPrompts::ChangedFileAnswer::Overwrite:
+        return WriteWithStamp(path, outcome);
+    case VfsEditorPrompts::ChangedFileAnswer::Reload:
+        state_.vfsLines.Clear();
+        LoadMountList(outcome);
+        return WriteResult::Cancelled;
+    case VfsEditorPrompts::ChangedFileAnswer::Cancel:
+        break;
+    }
+    return WriteResult::Cancelled;
+}
+
+VfsEditorModel::WriteResult VfsEditorModel::WriteWithStamp(const std::string& path,
+                                                           VfsOutcome& outcome) {
+    try {
+        FileLock lock(path);
+        WriteLineList(state_.vfsLines, path);
+        stamp_ = StampOf(path);
     } catch (const FileError& error) {
         outcome.notices.push_back(Failure(error));
         return WriteResult::Failed;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/FileStamp.h"
 #include "formats/MountLine.h"
 #include "models/VfsEditorPrompts.h"
 #include "models/VfsMessage.h"
@@ -104,6 +105,7 @@ private:
     long FirstWithVirtualPath(std::string_view virtualPath) const;
     void CollectIntoVfsLines();
     WriteResult WriteVfsFile(VfsOutcome& outcome);
+    WriteResult WriteWithStamp(const std::string& path, VfsOutcome& outcome);
 
     WizardState& state_;
     std::filesystem::path workingDirectory_;
@@ -113,6 +115,8 @@ private:
     // Whether VfsFilePath is the file this editor read (or was told to create) or saved:
     // only then may OK and Save replace it without asking for a name.
     bool hasOwnFile_ = false;
+    // The file as it was when this editor last read or wrote it.
+    FileStamp stamp_;
     VfsFields fields_;
     VfsSortedList mounts_;
     VfsSortedList ownerUsers_;

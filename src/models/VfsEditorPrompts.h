@@ -9,6 +9,7 @@ namespace ftpd {
 class VfsEditorPrompts {
 public:
     enum class FileKind { Vfs, Users };
+    enum class ChangedFileAnswer { Overwrite, Reload, Cancel };
 
     virtual ~VfsEditorPrompts() = default;
 
@@ -19,6 +20,10 @@ public:
     // A save chooser for a virtual file system file that asks before replacing one,
     // starting at `proposed`. nullopt: cancelled.
     virtual std::optional<std::string> ChooseFileToSave(const std::string& proposed) = 0;
+    // The file at `path` is no longer the one the editor read: another program has
+    // written it since. Overwrite it with the editor's list, reload it (the editor's
+    // changes are dropped), or write nothing.
+    virtual ChangedFileAnswer AskFileChanged(const std::string& path) = 0;
 };
 
 }  // namespace ftpd

@@ -18,7 +18,7 @@ namespace {
 
 class SpawnAttributes {
 public:
-    explicit SpawnAttributes(bool newSession) {
+    SpawnAttributes(bool newSession, bool newProcessGroup) {
         posix_spawnattr_init(&attr_);
         sigset_t none;
         sigemptyset(&none);
@@ -30,6 +30,10 @@ public:
         posix_spawnattr_setsigdefault(&attr_, &all);
         short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
         if (newSession) flags = static_cast<short>(flags | POSIX_SPAWN_SETSID);
+        if (newProcessGroup && !newSession) {
+            posix_spawnattr_setpgroup(&attr_, 0);
+            flags = static_cast<short>(flags | POSIX_SPAWN_SETPGROUP);
+        }
         posix_spawnattr_setflags(&attr_, flags);
     }
     ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
@@ -51,6 +55,25 @@ public:
 
 private:
     posix_spawn_file_actions_t actions_;
+};
+
+// Gives this process another limit on open files for as long as it lives, so that a child
+// started meanwhile inherits that limit; the process opens no descriptor in that time.
+class TemporaryFileLimit {
+public:
+    explicit TemporaryFileLimit(const std::optional<rlimit>& limit) {
+        if (!limit || ::getrlimit(RLIMIT_NOFILE, &saved_) != 0) return;
+        changed_ = ::setrlimit(RLIMIT_NOFILE, &*limit) == 0;
+    }
+    ~TemporaryFileLimit() {
+        if (changed_) ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    TemporaryFileLimit(const TemporaryFileLimit&) = delete;
+    TemporaryFileLimit& operator=(const TemporaryFileLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    bool changed_ = false;
 };
 
 // Called through syscall(2): glibc 2.36 declares its wrappers without C linkage.
@@ -85,7 +108,7 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     }
     // Descriptors the caller inherited without close-on-exec stay out of the child too.
     posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
-    SpawnAttributes attributes(request.newSession);
+    SpawnAttributes attributes(request.newSession, request.newProcessGroup);
 
     std::vector<char*> argv;
     argv.reserve(request.arguments.size() + 1);
@@ -94,8 +117,12 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     char* const* envp = request.environment != nullptr ? request.environment : environ;
 
     pid_t pid = -1;
-    int error = lookUp ? posix_spawnp(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), envp)
+    int error = 0;
+    {
+        TemporaryFileLimit childLimit(request.fileLimit);
+        error = lookUp ? posix_spawnp(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), envp)
                        : posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), envp);
+    }
     if (error != 0) Throw(error, "cannot start " + program);
 
     // The child is not reaped yet, so its PID cannot have been reused.
@@ -113,6 +140,13 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
 bool ChildProcess::Signal(int signal) {
     if (!pidfd_) return false;
     return SendSignal(pidfd_.get(), signal) == 0;
+}
+
+bool ChildProcess::SignalGroup(int signal) {
+    if (!pidfd_) return false;
+    bool reached = false;
+    if (::getpgid(pid_) != pid_) reached = SendSignal(pidfd_.get(), signal) == 0;
+    return ::kill(-pid_, signal) == 0 || reached;
 }
 
 std::optional<ExitStatus> ChildProcess::Wait(int options) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -17,6 +18,9 @@ struct SpawnRequest {
     std::filesystem::path workingDirectory;
     bool searchPath = false;   // a program name without "/" is looked up in PATH
     bool newSession = false;   // detached from the caller's terminal and process group
+    bool newProcessGroup = false;  // leads a process group of its own (see SignalGroup)
+    // The child's limit on open files, when the caller's own was raised for itself.
+    std::optional<rlimit> fileLimit;
     char* const* environment = nullptr;  // nullptr: the caller's own
     int outputFd = -1;         // standard output (and error) go here when >= 0
     int errorFd = -1;          // standard error goes here when >= 0
@@ -48,6 +52,10 @@ public:
 
     // False when the program has ended already (or was reaped).
     bool Signal(int signal);
+    // For a program started with newProcessGroup: the signal to its whole group (what it
+    // started in the background too), and to the program itself should it have left the
+    // group. Only before the reap, while the PID, and so the group's ID, cannot be reused.
+    bool SignalGroup(int signal);
     // The exit status once the program has ended (and then reaps it); nullopt while it runs.
     std::optional<ExitStatus> TryReap();
     // Waits for the end and reaps.

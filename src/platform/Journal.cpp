@@ -24,18 +24,39 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 void Write(std::string_view prefix, std::string_view text) {
-    std::string entry;
-    for (;;) {
-        std::size_t end = text.find('\n');
-        entry.append(prefix).append(text.substr(0, end)).append("\n");
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    // One write, so entries from one call stay together.
+    std::string entry(prefix);
+    entry += EscapeControls(text);
+    entry += '\n';
+    // One write, so that entries from several writers never interleave.
     WriteAll(STDERR_FILENO, entry);
 }
 
 }  // namespace
+
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 void JournalError(std::string_view text) { Write("<3>", text); }
 void JournalWarning(std::string_view text) { Write("<4>", text); }

@@ -9,6 +9,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "platform/ProtectedFile.h"
 
 namespace ftpd {
 
@@ -272,6 +273,7 @@ private:
         if (type == static_cast<std::uint32_t>(RegistryType::String) ||
             type == static_cast<std::uint32_t>(RegistryType::ExpandString)) {
             value.data = Utf16ToUtf8(bytes);
+            value.storedBytes = std::move(bytes);
         } else if (type == static_cast<std::uint32_t>(RegistryType::Dword) && bytes.size() != 4) {
             Fail("a hex(4) value needs four bytes");
         } else {
@@ -314,10 +316,16 @@ std::string RegistryFile::Serialize() const {
             out += '=';
             switch (static_cast<RegistryType>(value.type)) {
             case RegistryType::String:
-                out += Quote(value.data);
+                if (value.storedBytes) {
+                    AppendHex(out, "hex(1):", *value.storedBytes);
+                } else if (value.data.find('\n') != std::string::npos) {
+                    AppendHex(out, "hex(1):", Utf8ToUtf16(value.data));
+                } else {
+                    out += Quote(value.data);
+                }
                 break;
             case RegistryType::ExpandString:
-                AppendHex(out, "hex(2):", Utf8ToUtf16(value.data));
+                AppendHex(out, "hex(2):", value.storedBytes ? *value.storedBytes : Utf8ToUtf16(value.data));
                 break;
             case RegistryType::Dword: {
                 std::uint32_t number = 0;
@@ -383,8 +391,11 @@ void RegistryFile::WriteString(std::string_view keyPath, std::string_view name,
     if (text.find_first_of("\r\n") != std::string_view::npos) {
         throw std::invalid_argument("a registry string cannot hold a line break");
     }
-    SetValue(keyPath, {std::string(name), static_cast<std::uint32_t>(RegistryType::String),
-                       std::string(text)});
+    Value value;
+    value.name = std::string(name);
+    value.type = static_cast<std::uint32_t>(RegistryType::String);
+    value.data = std::string(text);
+    SetValue(keyPath, std::move(value));
 }
 
 RegistryFile::Key& RegistryFile::KeyFor(std::string_view path) {
@@ -417,9 +428,16 @@ RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_vi
 }
 
 RegistryFile LoadRegistryFile(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) return {};
-    return ParseRegistryFile(path, *bytes);
+    std::string bytes;
+    try {
+        // Only a regular file of a sensible size: a FIFO or a device here must not hang or
+        // swamp the reader.
+        bytes = ReadProtectedFile(path, false);
+    } catch (const FileError& error) {
+        if (error.errorNumber() == ENOENT) return {};
+        throw;
+    }
+    return ParseRegistryFile(path, bytes);
 }
 
 void SaveRegistryFile(const std::filesystem::path& path, const RegistryFile& registry) {

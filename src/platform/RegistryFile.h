@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ public:
         // String and ExpandString: the text (UTF-8); Dword: its four bytes, little-endian;
         // any other type: the raw bytes.
         std::string data;
+        // A String or ExpandString read in hex form: its bytes as stored (UTF-16LE, with
+        // whatever follows a NUL), written back unchanged, so that a value the reader
+        // accepts is never rewritten into one it refuses. Empty for a value set by SetValue.
+        std::optional<std::string> storedBytes;
     };
     struct Key {
         std::string path;
@@ -60,7 +65,8 @@ public:
     // Reads the export format: UTF-8 (a BOM is skipped) or UTF-16LE with its BOM, CR LF or LF
     // line ends. An empty text is an empty registry. Throws RegistryFormatError.
     static RegistryFile Parse(std::string_view bytes);
-    // The export format, UTF-8, CR LF line ends.
+    // The export format, UTF-8, CR LF line ends. A string holding a line feed is written in
+    // hex(1) form, as a quoted string ends at the line's end.
     std::string Serialize() const;
 
     const std::vector<Key>& keys() const { return keys_; }
@@ -82,8 +88,9 @@ private:
     std::vector<Key> keys_;
 };
 
-// The registry file at `path`; a missing file is an empty registry. Throws FileError, or
-// std::runtime_error naming the file and the line for a file that is not in the format.
+// The registry file at `path`; a missing file is an empty registry. Throws FileError,
+// RefusedFileError for a file that is no regular file or too large, or std::runtime_error
+// naming the file and the line for a file that is not in the format.
 RegistryFile LoadRegistryFile(const std::filesystem::path& path);
 // Parses bytes read from `path`, naming the file in a format error.
 RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_view bytes);

@@ -1,12 +1,18 @@
 #include "platform/SystemdNotify.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <systemd/sd-bus.h>
 #include <systemd/sd-daemon.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <string>
+
+#include "platform/Journal.h"
 
 namespace ftpd {
 
@@ -18,6 +24,48 @@ bool StartedBySystemd() {
 bool NotifySystemd(std::string_view state) {
     std::string text(state);
     return sd_notify(0, text.c_str()) > 0;
+}
+
+NotifySocket::NotifySocket() {
+    const char* name = std::getenv("NOTIFY_SOCKET");
+    if (name == nullptr || *name == '\0') {
+        error_ = "NOTIFY_SOCKET is not set";
+        return;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::size_t length = std::strlen(name);
+    // "@name" is a socket in the abstract namespace; anything else must be a path.
+    if ((name[0] != '/' && name[0] != '@') || length >= sizeof address.sun_path) {
+        error_ = "NOTIFY_SOCKET is not a socket path";
+        return;
+    }
+    std::memcpy(address.sun_path, name, length);
+    if (name[0] == '@') address.sun_path[0] = '\0';
+    fd_.reset(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd_) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    address_ = address;
+    addressSize_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length + (name[0] == '@' ? 0 : 1));
+}
+
+bool NotifySocket::Send(std::string_view state) const {
+    if (!fd_) return false;
+    for (;;) {
+        ssize_t sent = ::sendto(fd_.get(), state.data(), state.size(), MSG_NOSIGNAL,
+                                reinterpret_cast<const sockaddr*>(&address_), addressSize_);
+        if (sent >= 0) return static_cast<std::size_t>(sent) == state.size();
+        if (errno != EINTR) return false;
+    }
+}
+
+bool NotifySocket::SendStatus(std::string_view prefix, std::string_view text) const {
+    std::string state(prefix);
+    state += "STATUS=";
+    state += EscapeControls(text);
+    return Send(state);
 }
 
 bool SystemdIsInit() { return sd_booted() > 0; }

@@ -2,75 +2,158 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "platform/CommandLine.h"
+#include "platform/FileLimit.h"
+#include "platform/ProtectedFile.h"
 
 namespace ftpd {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-SpawnRequest RequestFor(std::vector<std::string> arguments, char* const* environment) {
-    SpawnRequest request;
-    const std::string& program = arguments.front();
-    if (program.find('/') != std::string::npos) {
-        request.workingDirectory = std::filesystem::path(program).parent_path();
-        if (request.workingDirectory.empty()) request.workingDirectory = "/";
-    } else {
-        request.searchPath = true;
+std::string Quoted(const fs::path& path) { return "\u201C" + path.string() + "\u201D"; }
+
+std::string_view PathVariable(char* const* environment) {
+    for (char* const* variable = environment; variable != nullptr && *variable != nullptr; ++variable) {
+        if (std::strncmp(*variable, "PATH=", 5) == 0) return *variable + 5;
     }
-    request.arguments = std::move(arguments);
-    request.environment = environment;
-    return request;
+    return "/usr/local/bin:/usr/bin:/bin";
+}
+
+// A bare program name looked up in PATH as posix_spawnp would, so that the file found is
+// the one checked and the one started. Empty when no folder holds it.
+fs::path FindInPath(const std::string& name, std::string_view path) {
+    while (true) {
+        std::size_t colon = path.find(':');
+        std::string_view folder = path.substr(0, colon);
+        if (!folder.empty()) {
+            fs::path candidate = fs::path(folder) / name;
+            struct stat st {};
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        if (colon == std::string_view::npos) return {};
+        path.remove_prefix(colon + 1);
+    }
+}
+
+bool IsSystemLimit(int error) { return error == EMFILE || error == ENFILE || error == EAGAIN || error == ENOMEM; }
+
+std::string LimitText(int error) {
+    if (error == EMFILE) {
+        return "the service host reached its limit of " + std::to_string(CurrentOpenFileLimit()) + " open files";
+    }
+    return std::strerror(error);
 }
 
 }  // namespace
 
-std::vector<ProcessTable::StartFailure> ProcessTable::Start(const std::vector<std::string>& lines,
-                                                            char* const* environment) {
+ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& lines, const StartOptions& options) {
     entries_.clear();
     entries_.resize(lines.size());
     started_ = 0;
-    std::vector<StartFailure> failures;
+    running_ = 0;
+    StartReport report;
+    report.notStartedFrom = lines.size();
+    const rlim_t limit = CurrentOpenFileLimit();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::optional<std::vector<std::string>> arguments = SplitCommandLine(lines[i]);
         if (!arguments) {
-            failures.push_back({i, "a quote is not closed"});
-            continue;
+            report.failures.push_back({i, "a quote is not closed"});
+        } else if (arguments->empty()) {
+            report.failures.push_back({i, "the line is empty"});
+        } else {
+            SpawnRequest request;
+            std::string program = arguments->front();
+            if (program.find('/') == std::string::npos) {
+                if (options.onlyTrustedPrograms) {
+                    program = FindInPath(program, PathVariable(options.environment)).string();
+                } else {
+                    request.searchPath = true;
+                }
+            } else {
+                request.workingDirectory = fs::path(program).parent_path();
+                if (request.workingDirectory.empty()) request.workingDirectory = "/";
+            }
+            std::optional<UntrustedPart> untrusted;
+            if (options.onlyTrustedPrograms && !program.empty()) untrusted = FindUntrustedPart(program);
+            if (program.empty()) {
+                report.failures.push_back({i, std::strerror(ENOENT), ENOENT});
+            } else if (untrusted) {
+                report.failures.push_back(
+                    {i, "users other than root can change " + Quoted(untrusted->path) + ": " + untrusted->reason});
+            } else {
+                arguments->front() = program;
+                request.arguments = std::move(*arguments);
+                request.environment = options.environment;
+                request.newProcessGroup = true;
+                request.fileLimit = options.fileLimit;
+                try {
+                    entries_[i] = ChildProcess::Spawn(request);
+                    ++started_;
+                    ++running_;
+                } catch (const std::system_error& error) {
+                    int number = error.code().value();
+                    if (IsSystemLimit(number)) {
+                        report.notStartedFrom = i;
+                        report.limit = LimitText(number);
+                        return report;
+                    }
+                    report.failures.push_back({i, std::strerror(number), number});
+                }
+            }
         }
-        if (arguments->empty()) {
-            failures.push_back({i, "the line is empty"});
-            continue;
+        if (options.afterLine && !options.afterLine(i)) {
+            report.notStartedFrom = i + 1;
+            return report;
         }
-        try {
-            entries_[i] = ChildProcess::Spawn(RequestFor(std::move(*arguments), environment));
-            ++started_;
-        } catch (const std::system_error& error) {
-            failures.push_back({i, std::strerror(error.code().value())});
+        // Keep descriptors for the service host's own work rather than start one more.
+        if (entries_[i] && limit != RLIM_INFINITY &&
+            static_cast<rlim_t>(entries_[i]->pidfd()) + 1 + static_cast<rlim_t>(options.reservedDescriptors) >= limit &&
+            i + 1 < lines.size()) {
+            report.notStartedFrom = i + 1;
+            report.limit = "the service host may hold " + std::to_string(limit) +
+                           " open files (its limit) and keeps " + std::to_string(options.reservedDescriptors) +
+                           " of them for its own work";
+            return report;
         }
     }
-    return failures;
+    return report;
 }
 
-void ProcessTable::ReapIfEnded(std::size_t index) {
+std::optional<ExitStatus> ProcessTable::ReapIfEnded(std::size_t index) {
     auto& entry = entries_[index];
-    if (entry && entry->TryReap()) entry.reset();
+    if (!entry) return std::nullopt;
+    std::optional<ExitStatus> status = entry->TryReap();
+    if (status) {
+        entry.reset();
+        --running_;
+    }
+    return status;
 }
 
-void ProcessTable::TerminateAll(std::chrono::milliseconds grace) {
-    for (auto& entry : entries_) {
-        if (entry) entry->Signal(SIGTERM);  // one that ended meanwhile is reaped below
-    }
-    const Clock::time_point deadline = Clock::now() + grace;
+std::vector<std::size_t> ProcessTable::TerminateAll(std::chrono::milliseconds grace) {
     std::vector<std::size_t> live;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]) live.push_back(i);
+        if (!entries_[i]) continue;
+        entries_[i]->SignalGroup(SIGTERM);
+        live.push_back(i);
     }
+    // Wait for the programs themselves; one that ends stays unreaped until its group has
+    // been dealt with, so that the group's ID cannot pass to another process meanwhile.
+    const Clock::time_point deadline = Clock::now() + grace;
     std::vector<pollfd> waiting;
     while (!live.empty()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -82,17 +165,22 @@ void ProcessTable::TerminateAll(std::chrono::milliseconds grace) {
         if (ready <= 0) continue;
         std::size_t kept = 0;
         for (std::size_t k = 0; k < live.size(); ++k) {
-            if (waiting[k].revents != 0) ReapIfEnded(live[k]);
-            if (entries_[live[k]]) live[kept++] = live[k];
+            if (waiting[k].revents == 0) live[kept++] = live[k];
         }
         live.resize(kept);
     }
+    // What is left in any group (a program past its grace, or what one started in the
+    // background) is killed; then every program is reaped.
+    for (auto& entry : entries_) {
+        if (entry) entry->SignalGroup(SIGKILL);
+    }
     for (auto& entry : entries_) {
         if (!entry) continue;
-        entry->Signal(SIGKILL);
         entry->Reap();
         entry.reset();
     }
+    running_ = 0;
+    return live;
 }
 
 }  // namespace ftpd

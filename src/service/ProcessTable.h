@@ -1,6 +1,9 @@
 #pragma once
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,35 +17,64 @@ namespace ftpd {
 // ended and been reaped.
 class ProcessTable {
 public:
+    struct StartOptions {
+        char* const* environment = nullptr;
+        // Refuse a program whose file or folders users other than root can change (the
+        // service host runs as root).
+        bool onlyTrustedPrograms = false;
+        // The programs' limit on open files, when the service host raised its own.
+        std::optional<rlimit> fileLimit;
+        // Descriptors kept free for the service host's own work (the stop, the journal):
+        // the start ends before a program's descriptor would take one of them.
+        int reservedDescriptors = 16;
+        // Called after each line with its index; false ends the start there.
+        std::function<bool(std::size_t)> afterLine;
+    };
+
     // Why a line could not be started, for the journal.
     struct StartFailure {
         std::size_t index;
         std::string reason;
+        int error = 0;  // the system's error number, when the system refused the start
+    };
+
+    struct StartReport {
+        std::vector<StartFailure> failures;
+        // Lines from `notStartedFrom` on were not tried, because of `limit` (a system limit
+        // reached) or because afterLine asked to end (limit empty).
+        std::size_t notStartedFrom = 0;
+        std::string limit;
     };
 
     // Starts every line in order, without a shell: the line split into arguments (quotes
-    // honoured, nothing expanded), working directory the folder of the program (unchanged
-    // for a bare name, which is looked up in PATH), the given environment. Lines that
-    // cannot start are left empty and listed in the result; the others start regardless.
-    std::vector<StartFailure> Start(const std::vector<std::string>& lines, char* const* environment);
+    // honoured, nothing expanded), each program in a process group of its own, working
+    // directory the folder of the program (unchanged for a bare name, which is looked up in
+    // PATH). Lines that cannot start are left empty and listed in the report; the others
+    // start regardless. When a limit of the system is reached (open files, processes,
+    // memory) the start ends there.
+    StartReport Start(const std::vector<std::string>& lines, const StartOptions& options);
 
     std::size_t size() const { return entries_.size(); }
     std::size_t StartedCount() const { return started_; }
+    std::size_t RunningCount() const { return running_; }
     const ChildProcess* at(std::size_t index) const {
         return entries_[index] ? &*entries_[index] : nullptr;
     }
 
     // Reaps the program of entry `index` if it has ended and then empties the entry.
-    void ReapIfEnded(std::size_t index);
+    // Returns its exit status when it did.
+    std::optional<ExitStatus> ReapIfEnded(std::size_t index);
 
-    // SIGTERM to every running program, in index order; those still running after `grace`
-    // get SIGKILL. Returns when every program has been reaped. A program that has ended on
-    // its own is simply skipped.
-    void TerminateAll(std::chrono::milliseconds grace);
+    // SIGTERM to the process group of every running program, in index order; groups whose
+    // program still runs after `grace` get SIGKILL, and so do what the others left in
+    // their groups. Returns when every program has been reaped, with the indices of those
+    // that had to be killed. A program that has ended on its own is simply skipped.
+    std::vector<std::size_t> TerminateAll(std::chrono::milliseconds grace);
 
 private:
     std::vector<std::optional<ChildProcess>> entries_;
     std::size_t started_ = 0;
+    std::size_t running_ = 0;
 };
 
 }  // namespace ftpd

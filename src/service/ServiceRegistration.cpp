@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -80,6 +81,15 @@ void Install(const fs::path& servicePath) {
     }
     fs::path unit = UnitFilePath();
     std::error_code error;
+    std::error_code ignored;  // a folder that cannot be made is reported below
+    fs::create_directories(unit.parent_path(), ignored);
+    // From the check to the write, so that two installs at once cannot both pass it.
+    std::optional<FileLock> lock;
+    try {
+        lock.emplace(unit);
+    } catch (const FileError& failure) {
+        throw RegistrationError(failure.what());
+    }
     if (fs::exists(fs::symlink_status(unit, error))) {
         throw RegistrationError("The unit " + Quoted(unit) + " already exists");
     }

@@ -8,10 +8,12 @@ namespace ftpd {
 inline constexpr int kStopGraceSeconds = 5;
 
 // The systemd unit that runs `servicePath` as the service "TaskKeeper": Type=notify, started
-// without arguments, enabled for multi-user.target. SIGTERM reaches the service host alone
-// (KillMode=process): at a stop it terminates its programs itself, and during a system
-// shutdown it leaves them to the system's own end (SIGTERM to every process, then SIGKILL)
-// rather than have the unit's stop SIGKILL them at once.
+// without arguments, after the network is up (an FTP server bound to one address fails
+// without it), enabled for multi-user.target. KillMode=mixed: SIGTERM reaches the service
+// host alone, which stops its programs' process groups itself; once it has ended, systemd
+// kills whatever is left in the service's control group (a program that left its group).
+// During a system shutdown the host leaves the programs alone and ends at once, and
+// systemd's kill of the control group ends them.
 std::string UnitFileText(const std::filesystem::path& servicePath);
 
 // Whether systemd can run a program of that path: it refuses quotes, backslashes and

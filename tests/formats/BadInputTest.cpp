@@ -2,10 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "TempFolder.h"
 #include "formats/AllowList.h"
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
 #include "formats/ProfileFile.h"
@@ -111,6 +116,35 @@ TEST(BadInput, ProfileWriterKeepsEveryOtherByte) {
         ReadProfileString(text, "a", "K");  // no crash on any bytes
         UpdateProfileText(text, "a", {{"K", "V"}});
     }
+}
+
+// A data file that is no regular file: refused by readers and writers at once (a pipe
+// would block the reader for ever, a link to /dev/zero would never end), naming the file.
+TEST(BadInput, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.user");
+    ASSERT_EQ(::mkfifo((folder / "pipe.user").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.user");
+    ::alarm(20);  // a reader that blocks ends the test instead of hanging it
+    for (const char* name : {"folder.user", "pipe.user", "zero.user"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path path = folder / name;
+        LineList lines;
+        try {
+            ReadLineList(path, lines);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(error.operation(), FileError::Operation::Read);
+        }
+        EXPECT_THROW(ReadWholeFile(path), FileError);
+        lines.Append("bob:2::staff");
+        EXPECT_THROW(WriteLineList(lines, path), FileError);
+    }
+    ::alarm(0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.user"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.user"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "zero.user"));
 }
 
 }  // namespace

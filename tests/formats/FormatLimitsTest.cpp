@@ -27,7 +27,10 @@ TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
         {CheckUserName("a@b"), "user name \"a@b\" contains \"@\", which separates the user name "
                                "from the address in the IP allowing file"},
         {CheckUserName(std::string(64, 'u')), "user name is 64 bytes long; at most 63 bytes fit"},
-        {CheckUserName("two\nlines"), "user name contains a line break, which would split its line in two"},
+        {CheckUserName("two\nlines"),
+         "user name contains a line break; line breaks separate the records of the file"},
+        {CheckUserName(std::string("nul\0byte", 8)),
+         "user name contains a NUL byte, where the server would end the line"},
         {CheckGroupName("staff:x"),
          "group \"staff:x\" contains \":\", which separates the fields of the users file"},
         {CheckGroupName(std::string(70, 'g')), "group is 70 bytes long; at most 63 bytes fit"},

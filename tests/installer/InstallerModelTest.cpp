@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include "InstallerTestSupport.h"
+#include "platform/CommandLine.h"
+#include "platform/Journal.h"
+#include "platform/ProgramList.h"
+#include "platform/RegistryFile.h"
 
 namespace ftpd::test {
 namespace {
@@ -119,33 +123,43 @@ TEST(InstallerModel, FilesAreNotLeftWritableByOthers) {
     }
 }
 
-// Failures: the text shown (with its full stop), and how far the install got.
+// Failures: the text shown (with its full stop), and how far the install got. A failed
+// install leaves the list file as it was.
 TEST(InstallerModel, Failures) {
     struct Case {
         const char* name;
         void (*prepare)(InstallerSandbox&, RecordingLauncher&);
         std::string text;
-        bool listWritten;
+        bool listReplaced;
         bool launched;
     };
     const std::vector<Case> cases = {
         {"no Windows directory", [](InstallerSandbox& s, RecordingLauncher&) { fs::remove_all(s.root() / "etc"); },
          "File not found.", false, false},
         {"the list file is a folder",
-         [](InstallerSandbox& s, RecordingLauncher&) { fs::create_directories(s.listFile() / "x"); },
+         [](InstallerSandbox& s, RecordingLauncher&) {
+             fs::remove(s.listFile());
+             fs::create_directories(s.listFile() / "x");
+         },
          "File access denied.", false, false},
         {"the registry cannot be read",
          [](InstallerSandbox& s, RecordingLauncher&) { WriteFile(s.root() / "etc" / "taskkeeper", "a file"); },
-         "Invalid filename.", true, false},
+         "Invalid filename.", false, false},
         {"the registry cannot be written",
          [](InstallerSandbox& s, RecordingLauncher&) {
              fs::create_directories(s.registryFile().parent_path());
              fs::create_symlink(s.root() / "missing" / "registry.reg", s.registryFile());
          },
-         "Failed to set data for 'INIPath'", true, false},
+         "Failed to set data for 'INIPath'", false, false},
         {"the registry file is damaged",
          [](InstallerSandbox& s, RecordingLauncher&) { WriteFile(s.registryFile(), "REGEDIT4\r\n[K\r\n"); },
-         "", true, false},
+         "", false, false},
+        {"the registry file is a FIFO",
+         [](InstallerSandbox& s, RecordingLauncher&) {
+             fs::create_directories(s.registryFile().parent_path());
+             ASSERT_EQ(::mkfifo(s.registryFile().c_str(), 0644), 0);
+         },
+         "", false, false},
         {"the service host does not start",
          [](InstallerSandbox&, RecordingLauncher& l) { l.failure = "Exec format error"; }, "", true, true},
     };
@@ -154,6 +168,7 @@ TEST(InstallerModel, Failures) {
         InstallerSandbox sandbox;
         sandbox.PlaceService();
         sandbox.PlaceServer();
+        WriteFile(sandbox.listFile(), "/opt/old\r\n");
         RecordingLauncher launcher;
         c.prepare(sandbox, launcher);
         InstallOutcome outcome = InstallerModel(sandbox.folder(), launcher).Install();
@@ -162,8 +177,94 @@ TEST(InstallerModel, Failures) {
         if (!c.text.empty()) {
             EXPECT_EQ(outcome.text, c.text);
         }
-        EXPECT_EQ(fs::is_regular_file(sandbox.listFile()), c.listWritten);
+        if (c.listReplaced) {
+            EXPECT_EQ(ReadFile(sandbox.listFile()), (sandbox.folder() / "ftpharbor").string() + "\r\n");
+        } else if (fs::is_regular_file(sandbox.listFile())) {
+            EXPECT_EQ(ReadFile(sandbox.listFile()), "/opt/old\r\n");
+        }
         EXPECT_EQ(launcher.launches.size(), c.launched ? 1u : 0u);
+    }
+}
+
+// The line written must come back, through the service host's own reading and splitting,
+// as exactly the FTP server's path: a folder name with a control byte is refused, naming
+// the folder, before anything is written.
+TEST(InstallerModel, AFolderTheListCannotHoldIsRefused) {
+    for (std::string name : {std::string("ftp\x1a"), std::string("ftp\rx"), std::string("ftp\nx"), std::string("t\tab")}) {
+        SCOPED_TRACE(name);
+        InstallerSandbox sandbox(name);
+        sandbox.PlaceService();
+        sandbox.PlaceServer();
+        RecordingLauncher launcher;
+        InstallOutcome outcome = InstallerModel(sandbox.folder(), launcher).Install();
+        EXPECT_EQ(outcome.kind, Kind::Failed);
+        EXPECT_EQ(outcome.text, "Invalid filename.");
+        EXPECT_THAT(outcome.detail, HasSubstr("the folder \u201C" + EscapeControls(sandbox.folder().string() + "/") +
+                                              "\u201D holds a control character"));
+        EXPECT_FALSE(fs::exists(sandbox.listFile()));
+        EXPECT_FALSE(fs::exists(sandbox.registryFile()));
+        EXPECT_TRUE(launcher.launches.empty());
+
+        InstallOutcome chinese = InstallerModel(sandbox.folder(), launcher, true).Install();
+        EXPECT_THAT(chinese.detail, HasSubstr("資料夾\u300C" + EscapeControls(sandbox.folder().string() + "/") + "\u300D"));
+    }
+    // Quotes, backslashes, blanks and non-ASCII bytes are written so that they read back.
+    for (std::string name : {"say \"hi\" it's", "back\\slash $HOME", "latin\xe9 \xe4\xb8\xad"}) {
+        SCOPED_TRACE(name);
+        InstallerSandbox sandbox(name);
+        sandbox.PlaceService();
+        sandbox.PlaceServer();
+        RecordingLauncher launcher;
+        EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().kind, Kind::Started);
+        std::vector<std::string> entries = ParseProgramList(ReadFile(sandbox.listFile()));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(SplitCommandLine(entries[0]), std::vector<std::string>{(sandbox.folder() / "ftpharbor").string()});
+    }
+}
+
+// A registry value the reader accepts survives the installer's load, change and save in a
+// form the service host still reads.
+TEST(InstallerModel, KeepsAHexStringWithALineFeedReadable) {
+    InstallerSandbox sandbox;
+    sandbox.PlaceService();
+    sandbox.PlaceServer();
+    const std::string note = "\"Note\"=hex(1):61,00,0a,00,62,00,00,00\r\n";
+    WriteFile(sandbox.registryFile(), "Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n" + note);
+    RecordingLauncher launcher;
+    EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().kind, Kind::Started);
+    std::string written = ReadFile(sandbox.registryFile());
+    EXPECT_THAT(written, HasSubstr(note));
+    RegistryFile reread = RegistryFile::Parse(written);
+    EXPECT_EQ(reread.ReadString(kTaskKeeperKey, "Note").text, "a\nb");
+    EXPECT_EQ(reread.ReadString(kTaskKeeperKey, kIniPathValue).text, sandbox.listFile().string());
+}
+
+// Run as root, the service host refuses to start a program others can change: the
+// installer says so (and still installs).
+TEST(InstallerModel, WarnsWhenTheServiceHostWouldRefuseTheServer) {
+    InstallerSandbox sandbox;
+    sandbox.PlaceService();
+    sandbox.PlaceServer();
+    RecordingLauncher launcher;
+    EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().warning, "");
+
+    ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0777), 0);
+    InstallOutcome english = InstallerModel(sandbox.folder(), launcher).Install();
+    EXPECT_EQ(english.kind, Kind::Started);
+    EXPECT_EQ(english.warning, "The service host, which runs as root, will refuse to start the FTP server: users "
+                               "other than root can change \u201C" + sandbox.folder().string() +
+                               "\u201D (it is writable by all users). Make it belong to root and writable by root alone.");
+    InstallOutcome chinese = InstallerModel(sandbox.folder(), launcher, true).Install();
+    EXPECT_EQ(chinese.warning, "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更\u300C" +
+                                   sandbox.folder().string() + "\u300D (所有使用者都可以寫入)。請將它的擁有者改為 root，並只讓 root 可以寫入。");
+    ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0755), 0);
+
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((sandbox.folder() / "ftpharbor").c_str(), 65534, 0), 0);
+        EXPECT_THAT(InstallerModel(sandbox.folder(), launcher).Install().warning,
+                    HasSubstr("\u201C" + (sandbox.folder() / "ftpharbor").string() +
+                              "\u201D (it is owned by user 65534, not by root)"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "InstallerTestSupport.h"
 #include "installer/DetachedLauncher.h"
@@ -31,8 +32,9 @@ protected:
 };
 
 std::string ExpectedUnit(const fs::path& service) {
-    return "[Unit]\nDescription=TaskKeeper\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
-           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=process\nTimeoutStopSec=30\n"
+    return "[Unit]\nDescription=TaskKeeper\nDocumentation=man:ftpd-tools-service(8)\n"
+           "After=network-online.target\nWants=network-online.target\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
+           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=mixed\nTimeoutStopSec=30\n"
            "Restart=no\n\n[Install]\nWantedBy=multi-user.target\n";
 }
 
@@ -165,6 +167,27 @@ TEST_F(TForm10Test, AFailureIsAnErrorBoxAndTheWindowStays) {
     EXPECT_TRUE(MessageBox::shown()[0].detail.contains(QString::fromStdString(sandbox.listFile().string())));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(launcher.running(), 0u);
+}
+
+// A folder others can change: the install goes through, and a warning box says that the
+// service host will refuse to start the server from there.
+TEST_F(TForm10Test, AFolderTheServiceHostWouldRefuseIsAWarning) {
+    InstallerSandbox sandbox;
+    sandbox.PlaceService();
+    sandbox.PlaceServer();
+    ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0777), 0);
+    DetachedLauncher launcher;
+    TForm10 form(sandbox.folder(), launcher);
+    form.show();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(MessageBox::shown().size(), 1u);
+    EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Warning);
+    EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
+    EXPECT_TRUE(MessageBox::shown()[0].text.contains(QString::fromStdString(sandbox.folder().string())));
+    EXPECT_TRUE(MessageBox::shown()[0].text.startsWith(QStringLiteral("The service host, which runs as root, will refuse")));
+    EXPECT_TRUE(fs::is_regular_file(sandbox.listFile()));
+    EXPECT_TRUE(form.isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "TempFolder.h"
@@ -124,6 +125,34 @@ TEST_F(FinishModelTest, BackStoresTheNamesAndTheChoice) {
     EXPECT_EQ(state.definitionFilePath, "/srv/main.ftpd");
     EXPECT_EQ(state.definition.startWithServer, 0);
     EXPECT_EQ(model.Open(), values);
+}
+
+// Finish in many wizards at once, each with a design of its own: the start-up list ends
+// with every entry.
+TEST_F(FinishModelTest, ManyWizardsFinishingAtOnceKeepEveryStartupEntry) {
+    constexpr int kWizards = 50;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kWizards; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WizardState own;
+            own.definition.serverName = "s" + std::to_string(i);
+            FinishModel page(own, folder.path());
+            ::_exit(page.Finish(page.Open()).done ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string list = folder.Read("ftpharbor.startup");
+    for (int i = 0; i < kWizards; ++i) {
+        const std::string entry = "ftpdstart s" + std::to_string(i) + ".ftpd\r\n";
+        EXPECT_NE(list.find(entry), std::string::npos) << entry;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
@@ -685,7 +687,11 @@ TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
     WriteBytes(users, Crlf({kExample, odd}));
     model.Initialise();
     EXPECT_EQ(model.Users().size(), 2u);
-    Add("bob");
+    // The boxes may show the odd record's NUL byte, which a record of its own cannot hold.
+    UserManagerForm bob = FormOf(model);
+    bob.userName = "bob";
+    bob.password = "pw";
+    EXPECT_EQ(model.AddUser(bob).message, Message::None);
     const auto lines = LinesOf(ReadBytes(users));
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_THAT(lines, ::testing::Contains(kExample));
@@ -756,6 +762,45 @@ TEST_F(UserManagerModelTest, OkTakesTheValuesAndStaysOpenOnABadNumber) {
     EXPECT_TRUE(model.Ok(form).accepted);
     EXPECT_EQ(model.Values().ratio, 7u);
     EXPECT_FALSE(std::filesystem::exists(users));  // closing writes nothing
+}
+
+// The dialog's Add user and Add address from many processes at once (the wizard and
+// scripts side by side): each reads, changes and writes its file under the file's lock.
+TEST_F(UserManagerModelTest, DialogsInManyProcessesAtOnceLoseNoChange) {
+    constexpr int kProcesses = 50;
+    WriteBytes(users, Crlf({kExample}));
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WizardState own;
+            own.userFilePath = users;
+            own.allowFilePath = allow;
+            UserManagerModel dialog(own);
+            dialog.Initialise();
+            UserManagerForm form = FormOf(dialog);
+            form.userName = "u" + std::to_string(i);
+            bool ok = dialog.AddUser(form).message == Message::None;
+            dialog.ShowSelectedUser(dialog.Users().Find("alice"));
+            form = FormOf(dialog);
+            form.address = "10.0.0." + std::to_string(i);
+            ok = ok && dialog.AddAddress(form).message == Message::None;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string written = ReadBytes(users);
+    const std::string addresses = ReadBytes(allow);
+    for (int i = 0; i < kProcesses; ++i) {
+        EXPECT_THAT(written, HasSubstr("\r\nu" + std::to_string(i) + ":")) << i;
+        EXPECT_THAT(addresses, HasSubstr("alice@10.0.0." + std::to_string(i) + "\r\n")) << i;
+    }
 }
 
 }  // namespace

@@ -532,3 +532,52 @@ TEST_F(VfsEditorTest, PathsTheDefinitionCannotHoldAreRefused) {
 
 }  // namespace
 }  // namespace ftpd
+
+namespace ftpd {
+namespace {
+
+// Another program writes the file while the editor holds its list: Save asks before
+// overwriting, and Reload and Cancel write nothing.
+TEST_F(VfsEditorTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
+    using Answer = VfsEditorPrompts::ChangedFileAnswer;
+    const std::string path = folder / "site.vfs";
+    const std::string root = folder.Dir("root");
+    const std::string mine = folder.Dir("mine");
+    WriteBytes(path, Crlf({root + "|/|default|default|754|r"}));
+    OpenFileMode(path);
+    model->Add(Form(mine, "/mine"));
+
+    // Rewritten in place, then replaced by a file of the same size in the same instant.
+    const std::string theirs = Crlf({root + "|/|default|default|754|r", "/x|/theirs|a|b|754|r"});
+    WriteBytes(path, theirs);
+    prompts.changedAnswers = {Answer::Cancel};
+    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(prompts.changedFiles, std::vector<std::string>{path});
+
+    prompts.changedAnswers = {Answer::Reload};
+    EXPECT_FALSE(model->Ok(model->Fields()).accepted);  // the dialog stays, with their list
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_GE(Row("/x|/theirs|a|b|754|r"), 0);
+    EXPECT_LT(Row(mine + "|/mine|default|default|754|r"), 0);
+
+    // Their file is now the one read: no question, and their line stays.
+    model->Add(Form(mine, "/mine"));
+    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    const std::string merged = ReadBytes(path);
+    EXPECT_NE(merged.find("/theirs"), std::string::npos);
+    EXPECT_NE(merged.find("|/mine|"), std::string::npos);
+    EXPECT_EQ(prompts.changedFiles.size(), 2u);
+
+    std::string sameSize = merged;
+    sameSize[sameSize.find("/theirs")] = '_';
+    WriteBytes(path + ".new", sameSize);
+    std::filesystem::rename(path + ".new", path);
+    prompts.changedAnswers = {Answer::Overwrite};
+    EXPECT_TRUE(model->Ok(model->Fields()).accepted);
+    EXPECT_EQ(ReadBytes(path), merged);
+    EXPECT_EQ(prompts.changedFiles.size(), 3u);
+}
+
+}  // namespace
+}  // namespace ftpd

@@ -69,6 +69,8 @@ public:
     std::deque<std::optional<std::string>> saveAnswers;
     std::vector<FileKind> opened;
     std::vector<std::string> saveProposals;
+    std::deque<ChangedFileAnswer> changedAnswers;
+    std::vector<std::string> changedFiles;
 
     std::optional<std::string> ChooseFileToOpen(FileKind kind) override {
         opened.push_back(kind);
@@ -77,6 +79,13 @@ public:
     std::optional<std::string> ChooseFileToSave(const std::string& proposed) override {
         saveProposals.push_back(proposed);
         return Next(saveAnswers);
+    }
+    ChangedFileAnswer AskFileChanged(const std::string& path) override {
+        changedFiles.push_back(path);
+        if (changedAnswers.empty()) throw std::logic_error("a question nobody expected");
+        const ChangedFileAnswer answer = changedAnswers.front();
+        changedAnswers.pop_front();
+        return answer;
     }
 
 private:

@@ -83,6 +83,33 @@ TEST(RegistryFile, WritesBackWhatItRead) {
     EXPECT_THAT(written, HasSubstr("\"Multi\"=hex(7):61,00,00,00,00,00\r\n"));
 }
 
+// Strings in hex form are written back byte for byte: a line feed in a hex(1) value must not
+// become a raw line feed inside quotes (which the reader refuses), and nothing after a NUL
+// is lost. A string set with a line feed goes out in hex form too.
+TEST(RegistryFile, StringsInHexFormStayInHexForm) {
+    const std::string text = "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
+                             "\"Note\"=hex(1):61,00,0a,00,62,00,00,00,7a,00\r\n"
+                             "\"Path\"=hex(2):2f,00,0d,00,0a,00,00,00,ff\r\n";
+    RegistryFile registry = RegistryFile::Parse(text);
+    registry.WriteString(kTaskKeeperKey, kIniPathValue, "/etc/ftpharborservice.ini");
+    std::string written = registry.Serialize();
+    EXPECT_THAT(written, HasSubstr("\"Note\"=hex(1):61,00,0a,00,62,00,00,00,7a,00\r\n"));
+    EXPECT_THAT(written, HasSubstr("\"Path\"=hex(2):2f,00,0d,00,0a,00,00,00,ff\r\n"));
+    RegistryFile reread = RegistryFile::Parse(written);
+    EXPECT_EQ(reread.ReadString(kTaskKeeperKey, "Note").text, "a\nb");
+    EXPECT_EQ(reread.ReadString(kTaskKeeperKey, "Path").text, "/\r\n");
+    EXPECT_EQ(reread.Serialize(), written);
+
+    RegistryFile set;
+    RegistryFile::Value value;
+    value.name = "Lines";
+    value.type = static_cast<std::uint32_t>(RegistryType::String);
+    value.data = "a\nb";
+    set.SetValue(kTaskKeeperKey, value);
+    EXPECT_THAT(set.Serialize(), HasSubstr("\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\r\n"));
+    EXPECT_EQ(RegistryFile::Parse(set.Serialize()).ReadString(kTaskKeeperKey, "Lines").text, "a\nb");
+}
+
 TEST(RegistryFile, WriteStringCreatesTheKeyAndKeepsEverythingElse) {
     RegistryFile fresh;
     fresh.WriteString(kTaskKeeperKey, kIniPathValue, "/etc/ftpharborservice.ini");

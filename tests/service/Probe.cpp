@@ -1,7 +1,8 @@
 // A stand-in for a listed program. It reports how it was started (working directory, open
 // descriptors, arguments) to $PROBE_DIR/<pid>.start, then acts by the name it was started
 // under: "quick" ends at once, "stubborn" ignores SIGTERM, anything else (e.g. "ftpharbor")
-// waits for SIGTERM and reports it in <pid>.term.
+// waits for SIGTERM and reports it in <pid>.term. "failing" ends at once with status 3;
+// "forker" first leaves a child in the background that ignores SIGTERM (<child pid>.bg).
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -57,8 +58,17 @@ int main(int argc, char** argv) {
     } else {
         ::sigprocmask(SIG_BLOCK, &term, nullptr);  // taken by sigwait below
     }
+    if (name == "forker") {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGTERM, SIG_IGN);
+            WriteReport(dir, "bg", "background\n");
+            for (;;) ::pause();
+        }
+    }
     WriteReport(dir, "start", Describe(argc, argv));
     if (name == "quick") return 0;
+    if (name == "failing") return 3;
     if (name == "stubborn") {
         for (;;) ::pause();
     }

@@ -61,7 +61,7 @@ ServiceHarness::ServiceHarness() {
     fs::create_directories(root() / "etc" / "taskkeeper");
     fs::create_directories(root() / "probes");
     fs::create_directories(bin());
-    for (const char* name : {"ftpharbor", "quick", "stubborn"}) fs::create_symlink(kProbeProgram, bin() / name);
+    for (const char* name : {"ftpharbor", "quick", "stubborn", "failing", "forker"}) fs::create_symlink(kProbeProgram, bin() / name);
 
     notify_.reset(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
@@ -94,7 +94,7 @@ void ServiceHarness::WriteList(const std::string& bytes) {
     WriteRegistry(RegistryWithIniPath(listPath().string()));
 }
 
-void ServiceHarness::Start(bool notify) {
+void ServiceHarness::Start(bool notify, const std::string& fileLimit) {
     for (char** variable = environ; *variable != nullptr; ++variable) {
         std::string text = *variable;
         std::string name = text.substr(0, text.find('='));
@@ -110,12 +110,24 @@ void ServiceHarness::Start(bool notify) {
     output_.reset(::open((root() / "service.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     SpawnRequest request;
     request.arguments = {kServiceProgram.string()};
+    if (!fileLimit.empty()) {
+        // prlimit runs the service host in its own process, so pid() stays the host's.
+        request.arguments.insert(request.arguments.begin(), {"/usr/bin/prlimit", "--nofile=" + fileLimit, "--"});
+    }
     request.environment = environmentPointers_.data();
     request.outputFd = output_.get();
     service_ = ChildProcess::Spawn(request);
 }
 
 std::optional<std::string> ServiceHarness::Receive(std::chrono::milliseconds timeout) {
+    for (;;) {
+        std::optional<std::string> message = ReceiveAny(timeout);
+        if (!message || message->rfind("EXTEND_TIMEOUT_USEC=", 0) != 0) return message;
+        progress_.push_back(*message);
+    }
+}
+
+std::optional<std::string> ServiceHarness::ReceiveAny(std::chrono::milliseconds timeout) {
     pollfd waiting{notify_.get(), POLLIN, 0};
     if (::poll(&waiting, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
     char buffer[4096];
@@ -172,6 +184,15 @@ std::vector<ProbeReport> ServiceHarness::Probes() const {
     return reports;
 }
 
+std::vector<pid_t> ServiceHarness::BackgroundProbes() const {
+    std::vector<pid_t> pids;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root() / "probes", error)) {
+        if (entry.path().extension() == ".bg") pids.push_back(static_cast<pid_t>(std::stol(entry.path().stem().string())));
+    }
+    return pids;
+}
+
 std::vector<ProbeReport> ServiceHarness::WaitForProbes(std::size_t count, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<ProbeReport> reports = Probes();
@@ -212,5 +233,15 @@ std::vector<pid_t> ChildrenOf(pid_t parentPid, bool zombiesOnly) {
 }
 
 std::vector<pid_t> ServiceHarness::Zombies() const { return ChildrenOf(pid(), true); }
+
+bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        ::waitpid(pid, nullptr, WNOHANG);
+        if (!ProcessExists(pid)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+}
 
 }  // namespace ftpd::test

@@ -237,9 +237,10 @@ TEST(ServiceRun, AProgramThatEndedIsReapedAtOnceAndSkippedAtTheStop) {
         descriptors = service.Descriptors();
     }
     EXPECT_THAT(service.Zombies(), IsEmpty());
-    // 0, 1, 2, the epoll set and the signalfd, and one pidfd per running program: no more.
+    // 0, 1, 2, the epoll set, the signalfd, the notification socket, and one pidfd per
+    // running program: no more.
     EXPECT_EQ(descriptors.pidfds, 2);
-    EXPECT_EQ(descriptors.total, 5 + descriptors.pidfds);
+    EXPECT_EQ(descriptors.total, 6 + descriptors.pidfds);
 
     std::optional<ExitStatus> status = service.Stop();
     ASSERT_TRUE(status);
@@ -261,7 +262,7 @@ TEST(ServiceRun, DescriptorsFollowTheNumberOfRunningPrograms) {
     }
     DescriptorCount descriptors = service.Descriptors();
     EXPECT_EQ(descriptors.pidfds, 30);
-    EXPECT_EQ(descriptors.total, 5 + 30);
+    EXPECT_EQ(descriptors.total, 6 + 30);
     EXPECT_THAT(service.Zombies(), IsEmpty());
     ASSERT_TRUE(service.Stop());
 }
@@ -283,24 +284,21 @@ TEST(ServiceRun, AProgramThatIgnoresSigtermIsKilledAfterTheGracePeriod) {
 
 TEST(ServiceRun, ASigtermDuringTheStartIsHandledAfterIt) {
     ServiceHarness service;
-    // A FIFO as the list file holds the start until the test writes to it; the stop signal
-    // arrives meanwhile.
-    ASSERT_EQ(::mkfifo(service.listPath().c_str(), 0644), 0);
-    service.WriteRegistry(RegistryWithIniPath(service.listPath().string()));
+    std::string list;
+    for (int i = 0; i < 300; ++i) list += "/bin/sleep 1000\r\n";
+    service.WriteList(list);
     service.Start();
-    UniqueFd writer(::open(service.listPath().c_str(), O_WRONLY | O_CLOEXEC));  // once the service reads
-    ASSERT_TRUE(writer);
+    // The first progress report comes before the first program starts.
+    EXPECT_EQ(service.ReceiveAny(), "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Reading the program list");
+    EXPECT_EQ(service.ReceiveAny(), "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 300");
     ASSERT_EQ(::kill(service.pid(), SIGTERM), 0);
-    std::string list = Line(service.bin() / "ftpharbor") + Line(service.bin() / "ftpharbor");
-    ASSERT_EQ(::write(writer.get(), list.data(), list.size()), static_cast<ssize_t>(list.size()));
-    writer.reset();
 
+    EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=300 of 300 programs started");
+    EXPECT_EQ(service.Receive(), "STOPPING=1");
     std::optional<ExitStatus> status = service.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->Success());
-    EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=2 of 2 programs started");
-    EXPECT_EQ(service.Receive(), "STOPPING=1");
-    for (const ProbeReport& probe : service.Probes()) EXPECT_FALSE(ProcessExists(probe.pid));
+    EXPECT_THAT(ChildrenOf(::getpid()), IsEmpty());
 }
 
 TEST(ServiceRun, NotStartedBySystemdLogsAndEnds) {

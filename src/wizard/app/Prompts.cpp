@@ -1,6 +1,8 @@
 #include "wizard/app/Prompts.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QStringList>
 
 namespace ftpd {
@@ -35,6 +37,22 @@ public:
             parent, title, initialPath, QFileDialog::ShowDirsOnly);
         if (folder.isEmpty()) return std::nullopt;
         return folder;
+    }
+
+    int Choose(QWidget* parent, const QString& caption, const QString& text,
+               const QStringList& buttons) override {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        QList<QAbstractButton*> added;
+        for (const QString& label : buttons)
+            added.push_back(box.addButton(label, QMessageBox::AcceptRole));
+        if (!added.isEmpty()) {
+            box.setDefaultButton(qobject_cast<QPushButton*>(added.constLast()));
+            box.setEscapeButton(added.constLast());
+        }
+        box.exec();
+        const qsizetype index = added.indexOf(box.clickedButton());
+        return index < 0 ? -1 : static_cast<int>(index);
     }
 
 private:
@@ -75,6 +93,11 @@ std::optional<QString> Prompts::SaveFile(QWidget* parent, const FileChoice& choi
 std::optional<QString> Prompts::Folder(QWidget* parent, const QString& title,
                                        const QString& initialPath) {
     return Backend().Folder(parent, title, initialPath);
+}
+
+int Prompts::Choose(QWidget* parent, const QString& caption, const QString& text,
+                    const QStringList& buttons) {
+    return Backend().Choose(parent, caption, text, buttons);
 }
 
 void Prompts::SetBackend(PromptBackend* backend) { g_backend = backend; }

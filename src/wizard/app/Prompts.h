@@ -1,6 +1,7 @@
 #pragma once
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -28,6 +29,9 @@ public:
     virtual std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice) = 0;
     virtual std::optional<QString> Folder(QWidget* parent, const QString& title,
                                           const QString& initialPath) = 0;
+    // A question answered by one of `buttons`: its index, or -1 when the box is closed.
+    virtual int Choose(QWidget* parent, const QString& caption, const QString& text,
+                       const QStringList& buttons) = 0;
 };
 
 // Every message box and chooser of the wizard goes through these.
@@ -40,6 +44,9 @@ public:
     static std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice);
     static std::optional<QString> Folder(QWidget* parent, const QString& title,
                                          const QString& initialPath = {});
+    // The last button answers Esc and the close box as well.
+    static int Choose(QWidget* parent, const QString& caption, const QString& text,
+                      const QStringList& buttons);
 
     // Replaces the real dialogs (tests); nullptr brings them back. Not owned.
     static void SetBackend(PromptBackend* backend);

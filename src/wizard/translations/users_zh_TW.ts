@@ -244,6 +244,14 @@
         <translation>%1不可包含 %2：檔案以它分隔欄位。</translation>
     </message>
     <message>
+        <source>The %1 must not contain a line break: line breaks separate the records of the file.</source>
+        <translation>%1不可包含換行：檔案以換行分隔各筆資料。</translation>
+    </message>
+    <message>
+        <source>The %1 must not contain a NUL byte: the server reads a line only up to it.</source>
+        <translation>%1不可包含 NUL 位元組：伺服器讀取一行時只讀到該位元組為止。</translation>
+    </message>
+    <message>
         <source>The user name must not contain "@": the IP allowing file uses it to separate the user name from the address.</source>
         <translation>使用者名稱不可包含 "@"：IP連線許可設定檔以它分隔使用者名稱與位址。</translation>
     </message>

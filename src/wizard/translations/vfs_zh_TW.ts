@@ -211,6 +211,27 @@
         <translation>%1 含有換行字元 , 虛擬檔案系統設定檔無法儲存</translation>
     </message>
     <message>
+        <source>The %1 contains a NUL byte, which the virtual file system file cannot hold.</source>
+        <translation>%1 含有 NUL 位元組，虛擬檔案系統設定檔無法儲存</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has been changed by another program since it was opened. Overwrite it with this list, reload it (the changes made here are lost), or cancel?</source>
+        <translation>「%1」在開啟之後已被其他程式變更。要以此清單覆寫它、重新載入它（此處所做的變更將遺失），還是取消？</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆寫</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新載入</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>question</comment>
+        <translation>取消</translation>
+    </message>
+    <message>
         <source>The %1 &quot;%2&quot; contains &quot;%3&quot;, which separates the fields of the virtual file system file; please choose one without it.</source>
         <translation>%1 &quot;%2&quot; 含有 &quot;%3&quot; , 這是虛擬檔案系統設定檔的欄位分隔字元 , 請選擇不含此字元的名稱</translation>
     </message>

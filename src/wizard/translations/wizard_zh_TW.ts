@@ -308,6 +308,18 @@
         <translation>無法寫入「%1」：%2</translation>
     </message>
     <message>
+        <source>another program is changing it</source>
+        <translation>另一個程式正在變更此檔案</translation>
+    </message>
+    <message>
+        <source>its folder cannot be written, and the file is replaced through a new file made there</source>
+        <translation>無法寫入其所在的資料夾，而此檔案須經由在該處建立的新檔案替換</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是一般檔案</translation>
+    </message>
+    <message>
         <source>Cannot read &quot;%1&quot;: %2</source>
         <translation>無法讀取「%1」：%2</translation>
     </message>

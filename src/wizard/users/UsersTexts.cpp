@@ -41,6 +41,14 @@ QString FormatProblemText(const FormatProblem& problem) {
     const QString field = FieldName(problem.what);
     switch (problem.kind) {
     case FormatProblem::Kind::SeparatorInField:
+        if (problem.separator == '\r' || problem.separator == '\n')
+            return UsersTr("The %1 must not contain a line break: line breaks separate the "
+                           "records of the file.")
+                .arg(field);
+        if (problem.separator == '\0')
+            return UsersTr("The %1 must not contain a NUL byte: the server reads a line only "
+                           "up to it.")
+                .arg(field);
         return UsersTr("The %1 must not contain %2: the file uses it to separate its fields.")
             .arg(field, Separator(problem.separator));
     case FormatProblem::Kind::AtInUserName:

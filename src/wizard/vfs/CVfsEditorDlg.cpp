@@ -70,6 +70,19 @@ public:
         return WithDefaultExtension(ToBytes(*chosen), "vfs");
     }
 
+    ChangedFileAnswer AskFileChanged(const std::string& path) override {
+        const QStringList buttons = {VfsTr("Overwrite"), VfsTr("Reload"), VfsTr("Cancel", "question")};
+        const int chosen = Prompts::Choose(
+            parent_, WarningCaption(),
+            VfsTr("\"%1\" has been changed by another program since it was opened. Overwrite "
+                  "it with this list, reload it (the changes made here are lost), or cancel?")
+                .arg(FromBytes(path)),
+            buttons);
+        if (chosen == 0) return ChangedFileAnswer::Overwrite;
+        if (chosen == 1) return ChangedFileAnswer::Reload;
+        return ChangedFileAnswer::Cancel;
+    }
+
 private:
     QWidget* parent_;
     const WizardState& state_;

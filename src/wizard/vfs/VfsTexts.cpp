@@ -1,6 +1,7 @@
 #include "wizard/vfs/VfsTexts.h"
 
 #include "wizard/app/Bytes.h"
+#include "wizard/app/FileErrorView.h"
 #include "wizard/app/WizardTexts.h"
 
 namespace ftpd {
@@ -27,6 +28,11 @@ QString ProblemText(const FormatProblem& problem) {
                          "cannot hold.")
                 .arg(field);
         }
+        if (problem.separator == '\0') {
+            return VfsTr("The %1 contains a NUL byte, which the virtual file system file "
+                         "cannot hold.")
+                .arg(field);
+        }
         return VfsTr("The %1 \"%2\" contains \"%3\", which separates the fields of the virtual "
                      "file system file; please choose one without it.")
             .arg(field, FromBytes(problem.value), QString(QLatin1Char(problem.separator)));
@@ -50,7 +56,7 @@ QString ProblemText(const FormatProblem& problem) {
 
 QString FileText(const VfsFileFailure& failure) {
     const QString path = FromBytes(failure.path);
-    const QString reason = FromBytes(failure.reason);
+    const QString reason = FileReasonText(failure.reason);
     if (failure.operation == FileError::Operation::Read) {
         return VfsTr("Cannot read \"%1\": %2").arg(path, reason);
     }

@@ -21,7 +21,8 @@ ScriptedPrompts::ScriptedPrompts() { Prompts::SetBackend(this); }
 ScriptedPrompts::~ScriptedPrompts() { Prompts::SetBackend(nullptr); }
 
 bool ScriptedPrompts::AllAnswersUsed() const {
-    return openAnswers_.empty() && saveAnswers_.empty() && folderAnswers_.empty();
+    return openAnswers_.empty() && saveAnswers_.empty() && folderAnswers_.empty() &&
+           choiceAnswers_.empty();
 }
 
 void ScriptedPrompts::Message(QWidget*, const QString& caption, const QString& text,
@@ -47,6 +48,19 @@ std::optional<QString> ScriptedPrompts::SaveFile(QWidget*, const FileChoice& cho
 std::optional<QString> ScriptedPrompts::Folder(QWidget*, const QString& title, const QString&) {
     folderTitles << title;
     return Next(folderAnswers_, "folder");
+}
+
+int ScriptedPrompts::Choose(QWidget*, const QString& caption, const QString& text,
+                            const QStringList& buttons) {
+    questions.push_back({caption, text, QMessageBox::Warning});
+    questionButtons.push_back(buttons);
+    if (choiceAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return -1;
+    }
+    const int answer = choiceAnswers_.front();
+    choiceAnswers_.pop_front();
+    return answer;
 }
 
 }  // namespace ftpd::test

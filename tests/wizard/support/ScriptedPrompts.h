@@ -31,6 +31,8 @@ public:
     void AnswerOpenFile(std::optional<QString> path) { openAnswers_.push_back(std::move(path)); }
     void AnswerSaveFile(std::optional<QString> path) { saveAnswers_.push_back(std::move(path)); }
     void AnswerFolder(std::optional<QString> path) { folderAnswers_.push_back(std::move(path)); }
+    // The index of the button pressed in the next question; -1 closes it.
+    void AnswerChoice(int button) { choiceAnswers_.push_back(button); }
     // Runs while the next message is "shown", e.g. to look at the files at that moment.
     void OnNextMessage(std::function<void(const ShownMessage&)> hook) {
         messageHooks_.push_back(std::move(hook));
@@ -41,6 +43,8 @@ public:
     std::vector<FileChoice> openRequests;
     std::vector<FileChoice> saveRequests;
     QStringList folderTitles;
+    std::vector<ShownMessage> questions;
+    std::vector<QStringList> questionButtons;
 
     void Message(QWidget* parent, const QString& caption, const QString& text,
                  QMessageBox::Icon icon) override;
@@ -48,11 +52,14 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const FileChoice& choice) override;
     std::optional<QString> Folder(QWidget* parent, const QString& title,
                                   const QString& initialPath) override;
+    int Choose(QWidget* parent, const QString& caption, const QString& text,
+               const QStringList& buttons) override;
 
 private:
     std::deque<std::optional<QString>> openAnswers_;
     std::deque<std::optional<QString>> saveAnswers_;
     std::deque<std::optional<QString>> folderAnswers_;
+    std::deque<int> choiceAnswers_;
     std::deque<std::function<void(const ShownMessage&)>> messageHooks_;
 };
 

@@ -402,6 +402,37 @@ TEST_F(VfsEditorDlgTest, SaveAfterNewFromWizardModeAsksForTheName) {
     EXPECT_EQ(prompts.saveRequests[0].initialPath.toStdString(), InFolder("earlier.vfs").string());
 }
 
+// Another program writes the file while the editor shows it: Save asks, and Reload shows
+// their list while Overwrite writes the editor's.
+TEST_F(VfsEditorDlgTest, SaveAsksWhenAnotherProgramChangedTheFile) {
+    const std::string pub = Folder("pub");
+    Write(InFolder("site.vfs"), CrlfLines({root + "|/|default|default|754|r"}));
+    state.vfsFilePath = InFolder("site.vfs").string();
+    auto dialog = Shown(true);
+    QWidget* d = dialog.get();
+    const std::string theirs = CrlfLines({root + "|/|default|default|754|r", "/x|/theirs|a|b|754|r"});
+    Write(InFolder("site.vfs"), theirs);
+
+    prompts.AnswerChoice(1);  // Reload
+    Trigger(d, 32773);
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].caption, "WARNING");
+    EXPECT_TRUE(prompts.questions[0].text.contains(QString::fromStdString(InFolder("site.vfs").string())));
+    EXPECT_EQ(prompts.questionButtons[0], QStringList({"Overwrite", "Reload", "Cancel"}));
+    EXPECT_EQ(Read(InFolder("site.vfs")), theirs);
+    EXPECT_EQ(MountLines(d).size(), 2u);
+
+    Fill(d, pub, "/pub");
+    Click(d, 1013);
+    Write(InFolder("site.vfs"), CrlfLines({root + "|/|default|default|754|r"}));
+    prompts.AnswerChoice(0);  // Overwrite
+    Trigger(d, 32773);
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_THAT(Read(InFolder("site.vfs")), HasSubstr("|/pub|"));
+    EXPECT_THAT(Read(InFolder("site.vfs")), HasSubstr("/theirs"));
+    EXPECT_TRUE(prompts.AllAnswersUsed());
+}
+
 TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
     {
         auto dialog = Shown();
