@@ -25,7 +25,7 @@ public:
         if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
         root_ = name;
         std::ofstream users(root_ / "site.user", std::ios::binary);
-        for (int user = 0, users = UserCount(); user < users; ++user) {
+        for (int user = 0, count = UserCount(); user < count; ++user) {
             users << "user" << user << ":2:pw:group" << user % 10 << ":1:0:0:0:0:0:0:0::default\r\n";
         }
         for (int folder = 0; folder < 200; ++folder) {
