@@ -11,7 +11,7 @@
 #include "cli/Errors.h"
 #include "cli/ModelTexts.h"
 #include "formats/DataFiles.h"
-#include "formats/FileLock.h"
+#include "formats/FileLockSet.h"
 #include "formats/StartupList.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
@@ -358,11 +358,11 @@ int RunDesign(const DesignOptions& options) {
                                         {error.message()}));
     // The users file is read on page 3 and written back by Finish: every file the design
     // may read or write stays locked from the first page to the end.
-    std::vector<FileLock> locks;
-    locks.emplace_back(folder / kStartupListFileName);
+    std::vector<std::filesystem::path> files = {folder / kStartupListFileName};
     for (const auto* file : {&options.definitionFile, &options.vfsFile, &options.usersFile,
                              &options.allowFile})
-        if (*file && !(*file)->empty()) locks.emplace_back(**file);
+        if (*file) files.emplace_back(**file);
+    const std::vector<FileLock> locks = LockFiles(files);
     WizardState state;
     BasicOptionsPage(state, options, folder);
     MoreOptionsPage(state, options);

@@ -3,6 +3,7 @@
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
 #include "cli/ModelTexts.h"
+#include "formats/FileLockSet.h"
 
 namespace ftpd::cli {
 
@@ -11,10 +12,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
-    if (use == SessionUse::Change) {
-        locks_.emplace_back(state_.userFilePath);
-        if (!state_.allowFilePath.empty()) locks_.emplace_back(state_.allowFilePath);
-    }
+    if (use == SessionUse::Change) locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.Initialise();
     if (outcome.message != UserManagerOutcome::Message::None &&
         !ReportUserManagerOutcome(outcome)) {

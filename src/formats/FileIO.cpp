@@ -171,7 +171,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuse
     if (!exists && errno != ENOENT) Fail(errno);
     if (exists && S_ISDIR(old.st_mode)) Fail(EISDIR);
     if (exists && !S_ISREG(old.st_mode))
-        throw FileError(FileError::Operation::Write, path_, "it is not a regular file");
+        throw FileError(FileError::Operation::Write, path_, kNotRegularReason);
     // Renaming bypasses the file's own write permission; a file that could not be
     // opened for writing must not be replaced either.
     if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);

@@ -3,9 +3,11 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/FileLockSet.h"
 #include "platform/CommandLine.h"
 #include "platform/FileErrorText.h"
 #include "platform/Journal.h"
@@ -116,9 +118,10 @@ InstallOutcome InstallerModel::Install() {
     const fs::path listFile = WindowsDirectory() / kProgramListFileName;
     const fs::path registryFile = RegistryFilePath();
     RegistryFile registry;
-    std::optional<FileLock> registryLock;  // from the read to the write, as every writer
+    // Both files, from their reads to their writes, as every writer holds them.
+    std::vector<FileLock> locks;
     try {
-        registryLock.emplace(registryFile);
+        locks = LockFiles({registryFile, listFile});
         registry = LoadRegistryFile(registryFile);
         registry.WriteString(kTaskKeeperKey, kIniPathValue, listFile.string());
     } catch (const FileError& failure) {
@@ -160,7 +163,7 @@ InstallOutcome InstallerModel::Install() {
         }
         return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'", failure.what());
     }
-    registryLock.reset();
+    locks.clear();
 
     // The service host, run as root, starts no program that others could change.
     std::string warning;

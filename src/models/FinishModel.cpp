@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "formats/FileLock.h"
+#include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/ServerDefinition.h"
@@ -57,11 +57,9 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
     try {
         // All the files Finish writes, held together, so that another program's change
         // between two of the writes cannot slip in half-way.
-        std::vector<FileLock> locks;
-        for (const std::string* path : {&state_.definitionFilePath, &state_.vfsFilePath,
-                                        &state_.userFilePath, &state_.allowFilePath})
-            if (!path->empty()) locks.emplace_back(*path);
-        locks.emplace_back(StartupListPath());
+        const std::vector<FileLock> locks =
+            LockFiles({state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
+                       state_.allowFilePath, StartupListPath()});
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
         WriteLineList(state_.vfsLines, state_.vfsFilePath);

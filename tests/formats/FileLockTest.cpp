@@ -13,10 +13,13 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/FileLockSet.h"
 #include "formats/LineList.h"
 #include "formats/ProfileFile.h"
 #include "formats/StartupList.h"
@@ -146,6 +149,38 @@ TEST(FileLock, AProgramStartedMeanwhileDoesNotInheritIt) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+}
+
+// Commands that need the same two folders, named in opposite orders, never wait for each
+// other crosswise until one gives up.
+TEST(FileLock, SeveralFoldersAreTakenInOneOrderByEveryone) {
+    TempFolder folder;
+    fs::create_directory(folder / "x");
+    fs::create_directory(folder / "y");
+    const fs::path a = folder / "x" / "a.user";
+    const fs::path b = folder / "y" / "b.allow";
+    std::vector<pid_t> children;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (int round = 0; round < 20; ++round) {
+                    const auto locks = i % 2 == 0 ? LockFiles({a, b}) : LockFiles({b, a});
+                    std::this_thread::sleep_for(1ms);
+                }
+            } catch (const FileError&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer gave up";
+    }
 }
 
 }  // namespace
