@@ -25,10 +25,9 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
-    if (needs.changeUsers || needs.changeAllow) {
-        locks_.emplace_back(state_.userFilePath);
-        if (!state_.allowFilePath.empty()) locks_.emplace_back(state_.allowFilePath);
-    }
+    // The same locks in the same order as every other changing command.
+    if (needs.changeUsers || needs.changeAllow)
+        locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
     if (outcome.message != UserManagerOutcome::Message::None &&
         !ReportUserManagerOutcome(outcome)) {
