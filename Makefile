@@ -2,11 +2,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+SECONDS    ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build run test test-asan test-plain bench screenshots deb package-check clean
+.PHONY: all deps configure build run test test-asan test-plain bench fuzz screenshots deb package-check clean
 
 all: build
 
@@ -43,6 +45,10 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bench/run.sh $(BENCH_BUILD)
 
+# Every fuzz target under tests/fuzz, built with clang's libFuzzer, each run for SECONDS.
+fuzz: deps
+	tests/fuzz/run.sh $(SECONDS) $(FUZZ_BUILD)
+
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
 
@@ -54,4 +60,4 @@ package-check: deb
 	packaging/package-check.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

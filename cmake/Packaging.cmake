@@ -54,7 +54,7 @@ endif()
 
 # Manual pages, compressed as Debian keeps them. The service host's page has a name of its
 # own: service(8) belongs to the system.
-set(FTPD_MAN_PAGES ftpdconf.1 ftpdwizard.1 ftpd-tools-service.8)
+set(FTPD_MAN_PAGES ftpdconf.1 ftpdwizard.1 TaskKeeperMng.1 ftpd-tools-service.8)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(compressed_pages)
 foreach(page IN LISTS FTPD_MAN_PAGES)
@@ -74,18 +74,36 @@ add_custom_target(man_pages ALL DEPENDS ${compressed_pages})
 
 install(FILES ${FTPD_PACKAGING_SOURCE}/copyright
         DESTINATION share/doc/ftpd-tools COMPONENT runtime)
+# A native package's changelog, compressed as Debian keeps it.
+set(changelog ${FTPD_PACKAGING_BUILD}/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${FTPD_PACKAGING_SOURCE}/changelog > ${changelog}
+  DEPENDS ${FTPD_PACKAGING_SOURCE}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION share/doc/ftpd-tools COMPONENT runtime)
+
+# Completion of ftpdconf's commands and options in bash.
+install(FILES ${FTPD_PACKAGING_SOURCE}/bash-completion/ftpdconf
+        DESTINATION share/bash-completion/completions COMPONENT runtime)
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME ftpd-tools)
 set(CPACK_PACKAGE_VENDOR "Sorrel FTPD tools")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Sorrel FTPD tools maintainers <ftpd-tools@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "configuration wizard, service host and command line for the Sorrel FTP server")
+# Who answers for the package; a distributor sets their own address here.
+set(FTPD_PACKAGE_MAINTAINER "Sorrel FTPD tools maintainers <ftpd-tools@example.org>"
+    CACHE STRING "Maintainer of the Debian package, as Name <address>")
+set(CPACK_PACKAGE_CONTACT "${FTPD_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FTPD_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration tools for the Sorrel FTP server")
+# Lines of at most 80 characters, as Debian's tools want them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "ftpdwizard designs an FTP server and edits its users, groups, allowed addresses and\n"
-    "virtual file system; ftpdconf does the same from a shell and checks a server's files;\n"
-    "TaskKeeperMng sets up the TaskKeeper service, whose host starts the FTP server.")
+    "ftpdwizard designs an FTP server and edits its users, groups, allowed\n"
+    "addresses and virtual file system; ftpdconf does the same from a shell\n"
+    "and checks a server's files; TaskKeeperMng sets up the TaskKeeper\n"
+    "service, whose host starts the FTP server.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -24,6 +24,12 @@ remove_package() {
 cleanup() { remove_package || true; rm -rf "$work"; }
 trap cleanup EXIT
 
+# Debian's own checker first: no error and no warning.
+command -v lintian >/dev/null || { echo "package-check: lintian is not installed" >&2; exit 1; }
+echo "package-check: lintian $deb"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || {
+  echo "package-check: lintian found errors or warnings in the package" >&2; exit 1; }
+
 echo "package-check: installing $deb"
 $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 
@@ -37,6 +43,16 @@ if [ -e /usr/bin/service ] && dpkg -S /usr/bin/service 2>/dev/null | grep -q '^f
 fi
 
 /usr/bin/ftpdconf --version
+# The package's completion for ftpdconf loads and completes a command.
+completion=/usr/share/bash-completion/completions/ftpdconf
+[ -f "$completion" ] || { echo "package-check: $completion is missing" >&2; exit 1; }
+completed=$(bash -c 'source "$1"; COMP_WORDS=(ftpdconf us); COMP_CWORD=1; _ftpdconf
+                     echo "${COMPREPLY[*]}"' _ "$completion")
+[ "$completed" = user ] || {
+  echo "package-check: the completion gave \"$completed\" for \"ftpdconf us\"" >&2; exit 1; }
+for page in ftpdwizard.1 ftpdconf.1 TaskKeeperMng.1; do
+  [ -f "/usr/share/man/man1/$page.gz" ] || { echo "package-check: no manual page $page" >&2; exit 1; }
+done
 mkdir "$work/root"
 # A design, a user and an address: then the definition names three files that exist.
 (cd "$work" &&

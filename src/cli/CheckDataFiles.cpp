@@ -28,15 +28,36 @@ void Split(std::string_view line, char separator, std::vector<std::string_view>&
 }
 
 // Readers skip empty lines and take a repeated line once, so neither is a finding.
+// Returns the number of the line that readers keep first (0 for none).
 template <class Check>
-void ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
+int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
     std::unordered_set<std::string_view> seen;
     const std::vector<RawLine> lines = SplitRawLines(text);
     seen.reserve(lines.size());
+    int firstEntry = 0;
     for (const RawLine& line : lines) {
         if (line.text.empty() || !seen.insert(line.text).second) continue;
+        if (firstEntry == 0) firstEntry = line.number;
         if (!CheckLineBytes(line.number, line.text, sink)) continue;
         check(line);
+    }
+    return firstEntry;
+}
+
+// Lines that share a key (a user name, a virtual path), by key; the keys view the text.
+using LinesByKey = std::unordered_map<std::string_view, std::vector<int>>;
+
+// Readers keep the first line first and put every later one directly after it, so among
+// lines sharing a key they meet the first line of the file if it is one of them, and
+// otherwise the last. Each other line is told which one that is.
+template <class Text>
+void ReportRepeats(const LinesByKey& lines, int firstEntry, const char* code, FindingSink& sink,
+                   Text text) {
+    for (const auto& [key, numbers] : lines) {
+        if (numbers.size() < 2) continue;
+        const int taken = numbers.front() == firstEntry ? numbers.front() : numbers.back();
+        for (const int number : numbers)
+            if (number != taken) sink.Add(number, code, text(key, std::to_string(taken)));
     }
 }
 
@@ -76,12 +97,13 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
     facts.text = std::move(bytes);
     const std::string_view text = facts.text;
     std::vector<std::string_view> fields;
+    LinesByKey linesOf;
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
     static const char* const kNumberNames[] = {
         nullptr, "level", nullptr, nullptr, "account allowed", "download limit",
         "upload limit", "ratio", "maximum logins", "IP checking disabled", "downloaded",
         "uploaded"};
-    ForEachEntry(text, sink, [&](const RawLine& line) {
+    const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
         Split(line.text, ':', fields);
         const std::string_view name = fields[0];
         if (fields.size() != 14) {
@@ -95,12 +117,8 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
         if (name.empty()) {
             sink.Add(line.number, "empty-user", Tr("the user name is empty"));
         } else {
-            const auto [it, inserted] = facts.users.emplace(name, line.number);
-            if (!inserted) {
-                sink.Add(line.number, "repeated-user",
-                         Fill(Tr("user {0} repeats line {1}; readers take the first record"),
-                              {name, std::to_string(it->second)}));
-            }
+            linesOf[name].push_back(line.number);
+            facts.users.emplace(name, line.number);
         }
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
@@ -135,16 +153,20 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
                      Fill(Tr("language \"{0}\" is not default, eng, cht or jpn"), {language}));
         }
     });
+    ReportRepeats(linesOf, firstEntry, "repeated-user", sink, [](std::string_view name, std::string_view taken) {
+        return Fill(Tr("user {0} is also on line {1}; readers take the record on line {1}"),
+                    {name, taken});
+    });
     return facts;
 }
 
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
-    std::unordered_map<std::string_view, int> firstLineOf;
+    LinesByKey linesOf;
     enum class Kind { Missing, NotFolder, Folder };
     std::unordered_map<std::string_view, Kind> kinds;  // many lines share a folder
     std::vector<std::string_view> fields;
     bool hasRoot = false;
-    ForEachEntry(text, sink, [&](const RawLine& line) {
+    const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
         Split(line.text, '|', fields);
         if (fields.size() != 6) {
             sink.Add(line.number, "field-count",
@@ -183,12 +205,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
             sink.Add(line.number, "relative-virtual-path",
                      Fill(Tr("the virtual path \"{0}\" does not begin with /"), {virtualPath}));
         } else {
-            const auto [it, inserted] = firstLineOf.emplace(virtualPath, line.number);
-            if (!inserted) {
-                sink.Add(line.number, "repeated-virtual-path",
-                         Fill(Tr("the virtual path {0} repeats line {1}"),
-                              {virtualPath, std::to_string(it->second)}));
-            }
+            linesOf[virtualPath].push_back(line.number);
             if (virtualPath == "/") hasRoot = true;
         }
         if (fields.size() != 6) return;
@@ -219,6 +236,12 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                              "inheritance"),
                           {fields[5]}));
         }
+    });
+    ReportRepeats(linesOf, firstEntry, "repeated-virtual-path", sink,
+                  [](std::string_view path, std::string_view taken) {
+        return Fill(Tr("the virtual path {0} is also on line {1}; readers take the mount line "
+                       "on line {1}"),
+                    {path, taken});
     });
     if (!hasRoot) {
         sink.Add(0, "no-root", Tr("no mount line has the virtual path / (the server's root)"));

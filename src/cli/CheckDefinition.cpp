@@ -230,6 +230,8 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
     path("VFSFILE", facts.vfsFile, facts.vfsLine);
     path("USRFILE", facts.usersFile, facts.usersLine);
     path("IPFILE", facts.allowFile, facts.allowLine);
+    if (const auto mode = number("IPCHK"); mode && (*mode == 1 || *mode == 2))
+        facts.ipCheckMode = static_cast<int>(*mode);
     return facts;
 }
 

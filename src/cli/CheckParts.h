@@ -43,6 +43,7 @@ struct DefinitionFacts {
     int vfsLine = 0;        // where each key stands, for messages about the target
     int usersLine = 0;
     int allowLine = 0;
+    int ipCheckMode = 0;    // IPCHK: 0 off, 1 before login, 2 after (0 when unreadable)
 };
 
 DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink);

@@ -97,7 +97,18 @@ std::vector<Finding> CheckServer(const fs::path& definitionFile) {
     if (!facts.allowFile.empty()) {
         const fs::path path = Resolve(definitionFile, facts.allowFile);
         FindingSink sink(findings, path.string());
-        if (const auto text = ReadCheckedFile(path, sink)) CheckAllowText(*text, users, sink);
+        std::error_code ec;
+        const bool missing = fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+        // No allow file allows no address, as Finish means it when it writes none: that
+        // matters only while the server checks client addresses.
+        if (missing && facts.ipCheckMode != 0) {
+            sink.Add(0, "no-address-allowed",
+                     Fill(Tr("the file does not exist, so no client address is allowed: with "
+                             "IPCHK {0} only users whose IP checking is disabled can log in"),
+                          {std::to_string(facts.ipCheckMode)}));
+        } else if (const auto text = missing ? std::nullopt : ReadCheckedFile(path, sink)) {
+            CheckAllowText(*text, users, sink);
+        }
     }
     // File by file as they were checked, and within a file by line, as an editor shows them.
     std::vector<std::string> order;

@@ -11,11 +11,14 @@
 #include "cli/Errors.h"
 #include "cli/ModelTexts.h"
 #include "formats/DataFiles.h"
+#include "formats/DefinitionReader.h"
+#include "formats/FileError.h"
 #include "formats/FileLockSet.h"
 #include "formats/StartupList.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/BasicOptionsModel.h"
+#include "models/DesignSource.h"
 #include "models/FinishModel.h"
 #include "models/MoreOptionsModel.h"
 #include "models/UsersGroupsIntroModel.h"
@@ -64,6 +67,7 @@ struct DesignOptions {
     std::optional<std::string> usersFile;
     std::optional<std::string> allowFile;
     std::vector<std::string> mounts;
+    std::optional<std::string> from;
 };
 
 // The design pages' file choosers, answered from the command line.
@@ -189,7 +193,9 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
         } else if (mode == "after-login" || mode == "2") {
             page.PickIpCheckMode(2);
         } else if (mode == "none" || mode == "0") {
-            // The radio buttons cannot be cleared once picked; a design starts with none.
+            // The page's radio buttons cannot be cleared once picked; a shell can, which
+            // matters for a design started from a definition that checks addresses.
+            state.definition.ipCheckMode = 0;
         } else {
             throw UsageError(Fill(Tr("--ip-check-mode: \"{0}\" is not none, before-login or "
                                      "after-login"),
@@ -205,11 +211,12 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
     if (o.timeoutSeconds) v.timeoutSeconds = *o.timeoutSeconds;
     if (const auto problem = page.Leave(v))
         Refuse(FieldProblemText(*problem, OptionOfControl(problem->controlId, 2)));
+    if (const auto warning = page.RangeWarning(v)) PrintWarning(WizardMessageText(*warning));
 }
 
 // Page 3: the users file the server uses, loaded into UserLines.
 void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
-    if (!o.usersFile) {
+    if (!o.usersFile && state.designSource.empty()) {
         // The page would ask which one; a command line cannot.
         const auto found = FindDataFiles(folder, "*.user");
         if (found.size() > 1) {
@@ -225,6 +232,8 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
             Refuse(FileErrorText(*outcome.fileError));
         if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue)
             Refuse(FormatProblemText(*outcome.problem));
+        if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine)
+            PrintWarning(LongLineText(*outcome.longLine, false));
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.
@@ -336,6 +345,7 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     const auto result = page.Finish(v);
     if (result.invalid)
         Refuse(FieldProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
+    if (result.longLine) Refuse(LongLineText(*result.longLine));
     for (const WizardMessage message : result.messages) PrintNotice(WizardMessageText(message));
     if (result.error) Refuse(FileErrorText(*result.error));
 
@@ -362,8 +372,25 @@ int RunDesign(const DesignOptions& options) {
     for (const auto* file : {&options.definitionFile, &options.vfsFile, &options.usersFile,
                              &options.allowFile})
         if (*file) files.emplace_back(**file);
+    if (options.from) {
+        // The definition started from, and the files it names: read, then written back.
+        files.emplace_back(folder / *options.from);
+        try {
+            const ReadDefinition named = ReadServerDefinition(folder / *options.from);
+            for (const std::string* path : {&named.paths.vfs, &named.paths.user, &named.paths.allow})
+                if (!path->empty()) files.emplace_back(folder / *path);
+        } catch (const FileError&) {
+            // Reported below, where the design starts from it.
+        }
+    }
     const std::vector<FileLock> locks = LockFiles(files);
     WizardState state;
+    if (options.from) {
+        const FinishModel finish(state, folder);
+        if (const auto refusal = StartDesignFrom(state, folder / *options.from,
+                                                   finish.StartupListPath()))
+            Refuse(DesignSourceText(*refusal));
+    }
     BasicOptionsPage(state, options, folder);
     MoreOptionsPage(state, options);
     UsersGroupsPage(state, options, folder);
@@ -400,7 +427,8 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
               Tr("Choose the address automatically (default on)"));
     o->autoChooseIp.option->group(basic);
     c->add_option("--root-directory", o->rootDirectory,
-                  Tr("Server root directory; it must exist (required)"))
+                  Tr("Server root directory; it must exist (required, except with --from: the folder "
+                     "of its / mount point)"))
         ->type_name("DIR")->group(basic);
     AddSwitch(*c, o->allowAnonymous, "--allow-anonymous,!--no-allow-anonymous",
               Tr("Allow anonymous users (default on)"));
@@ -450,6 +478,12 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
                   Tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)"))
         ->type_name("N")->group(more);
 
+    c->add_option("--from", o->from,
+                  Tr("Start from this existing definition file: every option not given keeps "
+                     "its value there, and the files it names (mount points, users, allowed "
+                     "addresses) are kept and written back; without --definition-file the "
+                     "file itself is updated"))
+        ->type_name("FILE")->group(files);
     c->add_option("--definition-file", o->definitionFile,
                   Tr("Definition file (default: NAME.ftpd in the current folder); other "
                      "sections and keys of an existing file stay"))

@@ -65,6 +65,8 @@ std::string WizardMessageText(WizardMessage message) {
     case WizardMessage::AllowListEmpty:
         return Tr("your *.allow (IP allowing file) is empty , setup will not save it for you "
                   "and the IP checking is disabled");
+    case WizardMessage::PortRangeReversed:
+        return Tr("The first PASV port is above the last one: the range holds no port.");
     }
     return {};
 }
@@ -122,6 +124,10 @@ std::string FormatProblemText(const FormatProblem& problem) {
     case FormatProblem::Kind::NotANumber:
         return Fill(Tr("Please enter an unsigned integer (0 to 4294967295) for the {0}."),
                     {field});
+    case FormatProblem::Kind::ReservedName:
+        return Fill(Tr("The {0} \"default\" is reserved: mount points use it for no owner at "
+                       "all. Please choose another name."),
+                    {field});
     }
     return field;
 }
@@ -157,23 +163,45 @@ std::string LongLineText(const LongLine& line, bool refused) {
                          "line is shortened with a text editor."));
 }
 
+std::string DesignSourceText(const DesignSourceRefusal& refusal) {
+    using Kind = DesignSourceRefusal::Kind;
+    switch (refusal.kind) {
+    case Kind::FileFailed: return FileErrorText(*refusal.fileError);
+    case Kind::LongLine: return LongLineText(*refusal.longLine);
+    case Kind::NoDefinition:
+        return Fill(Tr("\"{0}\" is not a server definition file: it holds no key of section "
+                       "[FTPD]."),
+                    {refusal.file});
+    case Kind::BadValue:
+        return Fill(Tr("Line {0} of \"{1}\": {2}={3} is not a value the wizard writes, so the "
+                       "design does not start from this file."),
+                    {std::to_string(refusal.value->lineNumber), refusal.file, refusal.value->key,
+                     refusal.value->value});
+    }
+    return {};
+}
+
 std::string FieldProblemText(const FieldProblem& problem, std::string_view option) {
     std::string text;
     switch (problem.kind) {
     case FieldProblem::Kind::TooManyCharacters:
-        text = Fill(Tr("Please enter no more than {0} characters."),
-                    {std::to_string(problem.limit)});
+        text = Fill(Tr("enter no more than {0} characters."), {std::to_string(problem.limit)});
         break;
     case FieldProblem::Kind::PathTooLong:
-        text = Fill(Tr("Please enter a path of no more than {0} bytes."),
-                    {std::to_string(problem.limit)});
+        text = Fill(Tr("enter a path of no more than {0} bytes."), {std::to_string(problem.limit)});
         break;
     case FieldProblem::Kind::NotInRange:
-        text = Fill(Tr("Please enter an integer between {0} and {1}."),
+        text = Fill(Tr("enter a number from {0} to {1}."),
                     {std::to_string(problem.min), std::to_string(problem.max)});
         break;
+    case FieldProblem::Kind::NotAFileName:
+        text = Tr("it names the server's files, so it cannot be empty, \".\" or \"..\", nor "
+                  "hold \"/\".");
+        break;
     }
-    return std::string(option) + ": " + text;
+    // The option fills the box; the box's name says what it is.
+    if (problem.field.empty()) return std::string(option) + ": " + text;
+    return Fill(Tr("{0} ({1}): {2}"), {option, Tr(problem.field.c_str()), text});
 }
 
 std::optional<std::string> UserManagerOutcomeText(const UserManagerOutcome& outcome) {
@@ -212,6 +240,8 @@ bool ReportVfsNotices(const VfsOutcome& outcome, const std::vector<VfsMessage>& 
             text = FormatProblemText(*notice.problem);
         } else if (notice.file) {
             text = FileErrorText(notice.file->operation, notice.file->path, notice.file->reason);
+        } else if (notice.longLine) {
+            text = LongLineText(*notice.longLine, notice.longLineRefused);
         }
         if (notice.isError()) {
             PrintError(text);

@@ -6,6 +6,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
+#include "models/DesignSource.h"
 #include "models/FieldCheck.h"
 #include "models/UserManagerFiles.h"
 #include "models/UserManagerModel.h"
@@ -27,6 +28,9 @@ std::string FileErrorText(FileError::Operation operation, std::string_view path,
 std::string LongLineText(const LongLine& line, bool refused = true);
 // A box the dialog would refuse, named by the option that filled it.
 std::string FieldProblemText(const FieldProblem& problem, std::string_view option);
+
+// Why a design cannot start from an existing definition file.
+std::string DesignSourceText(const DesignSourceRefusal& refusal);
 
 // The text of an outcome of the user management dialog's model; nullopt when it has none.
 std::optional<std::string> UserManagerOutcomeText(const UserManagerOutcome& outcome);

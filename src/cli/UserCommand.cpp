@@ -14,6 +14,10 @@
 #include "cli/UserCsv.h"
 #include "cli/UserRecordOptions.h"
 #include "cli/UserSession.h"
+#include "cli/UserTraces.h"
+#include "formats/DefinitionReader.h"
+#include "formats/FileError.h"
+#include "formats/FileLockSet.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
 
@@ -39,6 +43,108 @@ struct FileOptions {
     std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
     std::optional<std::string> Allow() const { return OptionalDataFile(allowFile, "*.allow"); }
 };
+
+// The files that may name a user: the users file, and the allow and virtual file system
+// files named by a definition, by option, or found alone in the current folder.
+struct TraceOptions {
+    std::optional<std::string> usersFile;
+    std::optional<std::string> allowFile;
+    std::optional<std::string> vfsFile;
+    std::optional<std::string> definitionFile;
+
+    void AddTo(CLI::App& command) {
+        command.add_option("--definition-file", definitionFile,
+                           Tr("The server definition (*.ftpd) whose users, allow and virtual "
+                              "file system files are meant"))
+            ->type_name("FILE");
+        command.add_option("--users-file", usersFile,
+                           Tr("The users and groups file (*.user); by default the definition's, "
+                              "else the one *.user file of the current folder"))
+            ->type_name("FILE");
+        command.add_option("--allow-file", allowFile,
+                           Tr("The IP allowing file (*.allow); by default the definition's, "
+                              "else the one *.allow file of the current folder"))
+            ->type_name("FILE");
+        command.add_option("--vfs-file", vfsFile,
+                           Tr("The virtual file system file (*.vfs); by default the "
+                              "definition's, else the one *.vfs file of the current folder"))
+            ->type_name("FILE");
+    }
+
+    TraceFiles Files() const {
+        DataFilePaths named;
+        if (definitionFile) {
+            try {
+                const ReadDefinition read = ReadServerDefinition(*definitionFile);
+                if (read.anyKey) named = read.paths;
+            } catch (const FileError& error) {
+                throw CommandFailed(FileErrorText(error));
+            }
+        }
+        const auto pick = [](const std::optional<std::string>& given, const std::string& fromDefinition)
+            -> std::optional<std::string> { return given ? given : fromDefinition.empty() ? std::nullopt : std::optional(fromDefinition); };
+        TraceFiles files;
+        const auto users = pick(usersFile, named.user);
+        files.users = RequiredDataFile(users, "*.user", "--users-file");
+        files.allow = OptionalDataFile(pick(allowFile, named.allow), "*.allow");
+        files.vfs = OptionalDataFile(pick(vfsFile, named.vfs), "*.vfs");
+        return files;
+    }
+};
+
+std::string NotLookedAt(const TraceFiles& files) {
+    std::string text;
+    if (!files.allow)
+        text += Tr("no IP allowing file was named or found alone here: its entries were not "
+                   "looked at");
+    if (!files.vfs) {
+        if (!text.empty()) text += "; ";
+        text += Tr("no virtual file system file was named or found alone here: its mount points "
+                   "were not looked at");
+    }
+    return text;
+}
+
+struct WhereOptions {
+    TraceOptions files;
+    std::string name;
+    bool group = false;
+};
+
+int RunWhere(const WhereOptions& options) {
+    const TraceFiles files = options.files.Files();
+    const Traces traces = FindTraces(files, options.name, options.group);
+    if (!options.group && traces.records.empty())
+        throw CommandFailed(Fill(Tr("{0} has no user {1}"), {files.users, options.name}));
+    std::string text;
+    for (const auto* list : {&traces.records, &traces.allowEntries, &traces.mountPoints}) {
+        for (const Trace& trace : *list)
+            text += trace.file + ":" + std::to_string(trace.lineNumber) + ": " + trace.line + "\n";
+    }
+    text += Fill(options.group ? Tr("group {0}: {1} members, {2} mount points\n")
+                               : Tr("user {0}: {1} allow entries, {2} mount points\n"),
+                 {options.name,
+                  std::to_string(options.group ? traces.records.size()
+                                               : traces.allowEntries.size()),
+                  std::to_string(traces.mountPoints.size())});
+    PrintOut(text);
+    if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
+    return kExitOk;
+}
+
+struct RenameOptions {
+    TraceOptions files;
+    std::string from;
+    std::string to;
+};
+
+int RunRename(const RenameOptions& options) {
+    const TraceFiles files = options.files.Files();
+    const std::string summary = RenameUser(files, options.from, options.to);
+    PrintOut(summary);
+    if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
+    return kExitOk;
+}
 
 struct ChangeOptions {
     FileOptions files;
@@ -81,16 +187,58 @@ struct NameOptions {
     bool withPassword = false;
 };
 
-int RunDelete(const NameOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, options.name,
-                        {.changeUsers = true});
+struct DeleteOptions {
+    TraceOptions files;
+    std::string name;
+    bool withAddresses = false;
+};
+
+int RunDelete(const DeleteOptions& options) {
+    const TraceFiles files = options.files.Files();
+    // The allow file changes too with --with-addresses: both held until the end.
+    const std::vector<FileLock> locks = LockFiles(
+        {files.users, options.withAddresses ? files.allow.value_or(std::string()) : std::string()});
+    UserSession session(files.users, std::nullopt, options.name, {.changeUsers = true});
     session.RequireUser(options.name);
+    // The session has read the users file, and removing the entries reads the allow file:
+    // the traces look only at what is left, so that no file is read twice.
+    TraceFiles others = files;
+    others.users.clear();
+    if (options.withAddresses) others.allow.reset();
+    const Traces traces = FindTraces(others, options.name, false);
     UserManagerForm form = session.CurrentForm();
     form.userName = options.name;
-    if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) return kExitFailure;
-    if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(Tr("user {0} deleted from {1}; the entries of the IP allowing file stay\n"),
-                  {options.name, session.usersFile()}));
+
+    // The allow file first: should the users file then fail, its entries are put back.
+    std::optional<RemovedEntries> removed;
+    if (options.withAddresses && files.allow)
+        removed = RemoveAllowEntries(*files.allow, options.name);
+    if (!ReportUserManagerOutcome(session.model().DeleteUser(form)) || !session.WriteChanges()) {
+        if (removed) {
+            try {
+                PutBack(*files.allow, removed->before);
+                PrintNotice(Fill(Tr("the allow entries of {0} were put back into {1}"),
+                                 {options.name, *files.allow}));
+            } catch (const FileError& error) {
+                PrintError(FileErrorText(error));
+            }
+        }
+        return kExitFailure;
+    }
+    std::string text = Fill(Tr("user {0} deleted from {1}\n"), {options.name, session.usersFile()});
+    if (removed) {
+        text += Fill(Tr("{0} allow entries removed from {1}\n"),
+                     {std::to_string(removed->count), *files.allow});
+    } else if (!traces.allowEntries.empty()) {
+        text += Fill(Tr("{0} allow entries in {1} still name {2}; --with-addresses removes them\n"),
+                     {std::to_string(traces.allowEntries.size()), *files.allow, options.name});
+    }
+    if (!traces.mountPoints.empty()) {
+        text += Fill(Tr("{0} mount points in {1} are still owned by {2}\n"),
+                     {std::to_string(traces.mountPoints.size()), *files.vfs, options.name});
+    }
+    PrintOut(text);
+    if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
     return kExitOk;
 }
 
@@ -212,13 +360,40 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     update->record.AddTo(*updateCommand);
     updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
 
-    auto remove = std::make_shared<NameOptions>();
+    auto remove = std::make_shared<DeleteOptions>();
     CLI::App* deleteCommand = AddSubcommand(
         *user, "delete",
-        Tr("Delete a user; the user's entries in the IP allowing file stay"));
+        Tr("Delete a user, and say how many allow entries and mount points still name it"));
     deleteCommand->add_option("NAME", remove->name, Tr("The user name"))->required();
-    remove->files.AddTo(*deleteCommand, false);
+    remove->files.AddTo(*deleteCommand);
+    deleteCommand->add_flag("--with-addresses", remove->withAddresses,
+                            Tr("Remove the user's entries from the IP allowing file too"));
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+
+    auto rename = std::make_shared<RenameOptions>();
+    CLI::App* renameCommand = AddSubcommand(
+        *user, "rename",
+        Tr("Rename a user, carrying its allow entries and the mount points it owns along"));
+    renameCommand->add_option("OLD", rename->from, Tr("The user's name now"))->required();
+    renameCommand->add_option("NEW", rename->to, Tr("The new name"))->required();
+    rename->files.AddTo(*renameCommand);
+    renameCommand->footer(
+        Tr("Every file is prepared before any is written; the virtual file system file is "
+           "written first, the IP allowing file next, the users file last. When a write "
+           "fails, the files already written are put back."));
+    renameCommand->callback([rename, &context] { context.status = RunRename(*rename); });
+
+    auto where = std::make_shared<WhereOptions>();
+    CLI::App* whereCommand = AddSubcommand(
+        *user, "where",
+        Tr("List every record, allow entry and mount point that names a user (or, with "
+           "--group, a group)"));
+    whereCommand->add_option("NAME", where->name, Tr("The user name, or the group name"))
+        ->required();
+    whereCommand->add_flag("--group", where->group,
+                           Tr("NAME is a group: list its members and the mount points it owns"));
+    where->files.AddTo(*whereCommand);
+    whereCommand->callback([where, &context] { context.status = RunWhere(*where); });
 
     auto show = std::make_shared<NameOptions>();
     CLI::App* showCommand =

@@ -105,6 +105,7 @@ int RunExport(const ExportOptions& options) {
 struct ImportOptions {
     std::optional<std::string> usersFile;
     std::string input;
+    bool dryRun = false;
 };
 
 std::string ReadInput(const std::string& input) {
@@ -176,7 +177,9 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
 
 int RunImport(const ImportOptions& options) {
     const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
-    const std::string csv = ReadInput(options.input);
+    std::string csv = ReadInput(options.input);
+    // Spreadsheets start their CSV with a UTF-8 byte-order mark.
+    if (csv.starts_with("\xEF\xBB\xBF")) csv.erase(0, 3);
     const std::string inputName = options.input == "-" ? Tr("standard input") : options.input;
 
     CsvReader reader(csv);
@@ -212,6 +215,7 @@ int RunImport(const ImportOptions& options) {
     UserSession session(usersFile, std::nullopt, std::string_view(),
                         {.changeUsers = true, .manyUsers = true});
     int imported = 0;
+    std::unordered_map<std::string, int> rowOfName;  // a name twice would replace itself
     while (auto row = reader.Next()) {
         if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
         if (row->fields.size() != kColumns.size()) {
@@ -222,6 +226,13 @@ int RunImport(const ImportOptions& options) {
         }
         std::vector<std::string> cells(kColumns.size());
         for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row->fields[columnOf[c]];
+        if (const auto [first, added] = rowOfName.emplace(cells[kName], row->row); !added) {
+            throw CommandFailed(Fill(
+                Tr("{0}: {1}"),
+                {inputName, RowError(*row, Fill(Tr("the user {0} is named again (first in row "
+                                                   "{1}); nothing was written"),
+                                                {cells[kName], std::to_string(first->second)}))}));
+        }
         auto form = FormOfRow(cells, session);
         if (const auto* refused = std::get_if<std::string>(&form))
             throw CommandFailed(Fill(Tr("{0}: {1}"), {inputName, RowError(*row, *refused)}));
@@ -234,6 +245,11 @@ int RunImport(const ImportOptions& options) {
         throw CommandFailed(Fill(Tr("{0}: row {1} (line {2}): {3}"),
                                  {inputName, std::to_string(reader.errorRow()),
                                   std::to_string(reader.errorLine()), reader.error()}));
+    }
+    if (options.dryRun) {
+        PrintOut(Fill(Tr("{0} users would be imported into {1}; nothing was written (--dry-run)\n"),
+                      {std::to_string(imported), usersFile}));
+        return kExitOk;
     }
     if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Tr("{0} users imported into {1}\n"), {std::to_string(imported), usersFile}));
@@ -273,11 +289,15 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
                               Tr("The users and groups file (*.user); by default the one "
                                  "*.user file of the current folder"))
         ->type_name("FILE");
+    importCommand->add_flag("--dry-run", importOptions->dryRun,
+                            Tr("Check every row and say how many users would be imported, "
+                               "writing nothing"));
     importCommand->footer(
         Tr("The header names the fields name, level, password, group, account_allowed, "
            "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
            "uploaded, note and language, in any order. An empty password keeps the password "
-           "the user has."));
+           "the user has. A byte-order mark before the header is skipped; a name given in "
+           "two rows refuses the file."));
     importCommand->callback(
         [importOptions, &context] { context.status = RunImport(*importOptions); });
 }

@@ -65,6 +65,9 @@ std::string FormatProblem::English() const {
         return what + " is empty";
     case Kind::NotANumber:
         return Named(what, value) + " is not a whole number from 0 to 4294967295";
+    case Kind::ReservedName:
+        return "the " + what + " \"default\" is reserved: the virtual file system uses it for "
+               "no " + what + " at all";
     }
     return what;
 }
@@ -95,15 +98,22 @@ Problem CheckMaxBytes(std::string_view what, std::string_view value, std::size_t
     return problem;
 }
 
+// The owner fields' word for nobody (MountLine.h's kDefaultOwner).
+constexpr std::string_view kReservedOwnerName = "default";
+
 Problem CheckUserName(std::string_view name) {
     const std::string_view what = "user name";
     if (auto problem = CheckTextField(what, name, ':')) return problem;
     if (name.find('@') != std::string_view::npos)
         return FormatProblem{FormatProblem::Kind::AtInUserName, std::string(what), std::string(name)};
+    if (name == kReservedOwnerName)
+        return FormatProblem{FormatProblem::Kind::ReservedName, std::string(what), std::string(name)};
     return CheckMaxBytes(what, name, kMaxNameBytes);
 }
 
 Problem CheckGroupName(std::string_view group) {
+    if (group == kReservedOwnerName)
+        return FormatProblem{FormatProblem::Kind::ReservedName, "group", std::string(group)};
     return FirstOf({CheckTextField("group", group, ':'), CheckMaxBytes("group", group, kMaxNameBytes)});
 }
 

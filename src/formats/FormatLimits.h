@@ -20,6 +20,7 @@ struct FormatProblem {
         LineTooLong,       // whole record or mount line over 511 bytes
         Empty,
         NotANumber,        // not an unsigned 32-bit integer
+        ReservedName,      // "default": the virtual file system's word for nobody
     };
     Kind kind;
     std::string what;
@@ -40,7 +41,8 @@ std::optional<FormatProblem> CheckNoSeparator(std::string_view what, std::string
 std::optional<FormatProblem> CheckNoLineBreak(std::string_view what, std::string_view value);
 std::optional<FormatProblem> CheckMaxBytes(std::string_view what, std::string_view value,
                                            std::size_t limit);
-// Each also refuses a line break.
+// Each also refuses a line break, and "default", which a mount line's owner fields use for
+// no user or group at all.
 std::optional<FormatProblem> CheckUserName(std::string_view name);  // ":", "@", 63 bytes
 std::optional<FormatProblem> CheckGroupName(std::string_view group);
 std::optional<FormatProblem> CheckAddress(std::string_view address);  // "@", 63 bytes

@@ -185,7 +185,8 @@ void LineList::Impl::CompactIfWasteful() {
 LineList::LineList() : impl_(std::make_unique<Impl>()) {}
 LineList::~LineList() = default;
 
-LineList::LineList(const LineList& other) : impl_(std::make_unique<Impl>()) {
+LineList::LineList(const LineList& other)
+    : impl_(std::make_unique<Impl>()), longLine_(other.longLine_) {
     if (other.impl_) impl_->CopyFrom(*other.impl_);
 }
 
@@ -194,13 +195,19 @@ LineList& LineList::operator=(const LineList& other) {
         auto copy = std::make_unique<Impl>();
         if (other.impl_) copy->CopyFrom(*other.impl_);
         impl_ = std::move(copy);
+        longLine_ = other.longLine_;
     }
     return *this;
 }
 
 // A moved-from list has no Impl until it is changed again; it reads as empty.
-LineList::LineList(LineList&& other) noexcept = default;
-LineList& LineList::operator=(LineList&& other) noexcept = default;
+LineList::LineList(LineList&& other) noexcept
+    : impl_(std::move(other.impl_)), longLine_(std::exchange(other.longLine_, std::nullopt)) {}
+LineList& LineList::operator=(LineList&& other) noexcept {
+    impl_ = std::move(other.impl_);
+    longLine_ = std::exchange(other.longLine_, std::nullopt);
+    return *this;
+}
 
 LineList::Impl& LineList::Mutable() {
     if (!impl_) impl_ = std::make_unique<Impl>();
@@ -238,7 +245,10 @@ void LineList::RemoveAt(std::size_t index) {
     impl_->RemoveId(probe.slot, id, index);
 }
 
-void LineList::Clear() { impl_ = std::make_unique<Impl>(); }
+void LineList::Clear() {
+    impl_ = std::make_unique<Impl>();
+    longLine_.reset();
+}
 
 std::vector<std::string> LineList::Lines() const {
     std::vector<std::string> lines;

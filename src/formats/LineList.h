@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileError.h"
 #include "FileIO.h"
 
 namespace ftpd {
@@ -14,19 +15,29 @@ namespace ftpd {
 // The longest line a line-list file holds; a longer line is read as pieces of this size.
 inline constexpr std::size_t kMaxLineBytes = 511;
 
+// A line longer than kMaxLineBytes: the reader takes it as pieces, so a list holding them
+// must never be written back, which would split the line in the file.
+struct LongLine {
+    std::string file;
+    std::size_t lineNumber = 0;  // from 1
+    std::size_t bytes = 0;       // without its line end
+};
+
+// WriteLineList refused a list read from a file with an over-long line; nothing was
+// written. A FileError too, so that a caller without its own message still names the file.
+class LongLineError : public FileError {
+public:
+    LongLineError(const std::filesystem::path& path, LongLine line);
+    const LongLine& longLine() const { return line_; }
+
+private:
+    LongLine line_;
+};
+
 // An ordered list of distinct byte strings, one per line of a file. Entries are compared
 // byte for byte. Lookups are hashed, so filling a list is linear in its size.
 class LineList;
 void ReadLineList(const std::filesystem::path& path, LineList& list);
-
-// The first line of a file longer than kMaxLineBytes: its number (from 1, empty lines
-// counted) and its length without its line end.
-struct OverLongLine {
-    std::size_t lineNumber = 0;
-    std::size_t bytes = 0;
-};
-void ReadLineList(const std::filesystem::path& path, LineList& list,
-                  std::optional<OverLongLine>* firstLongLine);
 
 class LineList {
 public:
@@ -55,6 +66,12 @@ public:
     void RemoveAt(std::size_t index);
     void Clear();
 
+    // The first over-long line of the files read into this list (their pieces are in it).
+    // Kept through copies; Clear() forgets it, and so may a caller that has dropped the
+    // pieces. WriteLineList refuses a list that carries one.
+    const std::optional<LongLine>& longLine() const { return longLine_; }
+    void SetLongLine(std::optional<LongLine> line) { longLine_ = std::move(line); }
+
     // All entries in list order, as copies.
     std::vector<std::string> Lines() const;
 
@@ -63,11 +80,11 @@ public:
     const_iterator end() const;
 
 private:
-    friend void ReadLineList(const std::filesystem::path& path, LineList& list,
-                             std::optional<OverLongLine>* firstLongLine);
+    friend void ReadLineList(const std::filesystem::path& path, LineList& list);
     struct Impl;
     Impl& Mutable();
     std::unique_ptr<Impl> impl_;
+    std::optional<LongLine> longLine_;
 };
 
 class LineList::const_iterator {
@@ -94,15 +111,13 @@ private:
 // most 511 bytes, CR LF or LF ends removed (a lone CR stays), empty and repeated lines
 // skipped; every other byte, NUL included, is kept. A missing file leaves the list
 // unchanged; anything but a regular file (a folder, a pipe, a device) is refused without
-// waiting; any other failure throws FileError.
+// waiting; any other failure throws FileError. The first over-long line is recorded in
+// the list (longLine()) unless it already records one.
 void ReadLineList(const std::filesystem::path& path, LineList& list);
-// The same in the same single pass over the file, also telling its first over-long line
-// (nullopt when there is none or the file is missing).
-std::optional<OverLongLine> ReadLineListNotingLongLine(const std::filesystem::path& path,
-                                                       LineList& list);
 
 // Writes every entry in list order, each ended by CR LF, replacing the file atomically.
-// Throws FileError naming `path`.
+// Throws FileError naming `path`; LongLineError, before touching the file, when the list
+// holds the pieces of an over-long line.
 void WriteLineList(const LineList& list, const std::filesystem::path& path,
                    NewFileMode mode = NewFileMode::Default,
                    FolderRefuses folderRefuses = FolderRefuses::Fail);

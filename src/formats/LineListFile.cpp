@@ -39,18 +39,6 @@ private:
 }  // namespace
 
 void ReadLineList(const std::filesystem::path& path, LineList& list) {
-    ReadLineList(path, list, nullptr);
-}
-
-std::optional<OverLongLine> ReadLineListNotingLongLine(const std::filesystem::path& path,
-                                                       LineList& list) {
-    std::optional<OverLongLine> first;
-    ReadLineList(path, list, &first);
-    return first;
-}
-
-void ReadLineList(const std::filesystem::path& path, LineList& list,
-                  std::optional<OverLongLine>* firstLongLine) {
     ReadDescriptor fd(OpenRegularForReading(path));
     if (fd.get() < 0) return;
     struct stat st {};
@@ -73,7 +61,11 @@ void ReadLineList(const std::filesystem::path& path, LineList& list,
             impl.Add(batch[i].line, batch[i].hash, LineList::Impl::Where::InsertionRule, false);
         batched = 0;
     };
-    // A line longer than kMaxLineBytes is taken as pieces of that size, each an entry.
+    // A line longer than kMaxLineBytes is taken as pieces of that size, each an entry;
+    // the first such line is recorded, so that no writer puts the pieces back as lines.
+    std::size_t lineNumber = 1;
+    std::size_t takenOfLine = 0;  // bytes of the current line already taken as pieces
+    const bool recordLongLine = !list.longLine_.has_value();
     auto take = [&](const char* begin, const char* end) {
         while (begin < end) {
             std::size_t size = std::min<std::size_t>(kMaxLineBytes, static_cast<std::size_t>(end - begin));
@@ -85,16 +77,14 @@ void ReadLineList(const std::filesystem::path& path, LineList& list,
             begin += size;
         }
     };
-
-    // Line numbers and lengths for the first over-long line, counted in file offsets so
-    // that a line running across blocks is measured whole.
-    std::size_t blockBase = 0;  // file offset of the block's first byte
-    std::size_t lineNumber = 1;
-    std::size_t lineStart = 0;  // file offset of the current line
-    auto noteLine = [&](std::size_t endOffset) {
-        const std::size_t length = endOffset - lineStart;
-        if (firstLongLine != nullptr && !*firstLongLine && length > kMaxLineBytes)
-            *firstLongLine = OverLongLine{lineNumber, length};
+    // The rest of the current line, up to its end.
+    auto takeLineEnd = [&](const char* begin, const char* end) {
+        std::size_t bytes = takenOfLine + static_cast<std::size_t>(end - begin);
+        if (bytes > kMaxLineBytes && recordLongLine && !list.longLine_)
+            list.longLine_ = LongLine{path.string(), lineNumber, bytes};
+        take(begin, end);
+        takenOfLine = 0;
+        ++lineNumber;
     };
 
     char* block = nullptr;
@@ -113,13 +103,13 @@ void ReadLineList(const std::filesystem::path& path, LineList& list,
                     take(block + start, block + start + kMaxLineBytes);
                     start += kMaxLineBytes;
                     tail -= kMaxLineBytes;
+                    takenOfLine += kMaxLineBytes;
                 }
             }
             std::size_t left = expected > consumed ? expected - consumed : 0;
             std::size_t size = std::clamp(left + tail + 1, kMinBlock, kReadBlock);
             char* next = impl.NewBlock(size);
             if (tail > 0) std::memcpy(next, block + start, tail);
-            blockBase += start;
             block = next;
             capacity = size;
             filled = tail;
@@ -144,24 +134,27 @@ void ReadLineList(const std::filesystem::path& path, LineList& list,
             std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - data);
             std::size_t end = newline;
             if (end > start && data[end - 1] == '\r') --end;
-            take(data + start, data + end);
-            noteLine(blockBase + end);
-            ++lineNumber;
-            lineStart = blockBase + newline + 1;
+            takeLineEnd(data + start, data + end);
             start = newline + 1;
             at = start;
         }
-        if (atEnd) {  // a last line without a line end
-            take(data + start, data + filled);
-            noteLine(blockBase + filled);
-        }
+        if (atEnd && filled > start) takeLineEnd(data + start, data + filled);  // no line end
     }
     flush();
     impl.CompactIfWasteful();
 }
 
+LongLineError::LongLineError(const std::filesystem::path& path, LongLine line)
+    : FileError(Operation::Write, path,
+                "line " + std::to_string(line.lineNumber) + " is " + std::to_string(line.bytes) +
+                    " bytes long, more than the " + std::to_string(kMaxLineBytes) +
+                    " bytes a line can hold; the file is not rewritten, so that the line is "
+                    "not split"),
+      line_(std::move(line)) {}
+
 void WriteLineList(const LineList& list, const std::filesystem::path& path, NewFileMode mode,
                    FolderRefuses folderRefuses) {
+    if (list.longLine()) throw LongLineError(path, *list.longLine());
     AtomicFileWriter writer(path, mode, folderRefuses);
     for (std::string_view line : list) {
         writer.Write(line);

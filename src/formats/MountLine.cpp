@@ -44,6 +44,7 @@ MountLine ParseMountLine(std::string_view text, int* fieldCount) {
     std::string* targets[] = {&line.physicalPath, &line.virtualPath, &line.ownerUser,
                               &line.ownerGroup, &line.permissionDigits};
     for (int n = 0; n < 5; ++n) {
+        field.clear();  // a field the line lacks is empty, never the previous field's text
         GetField(n, text, field, '|');
         *targets[n] = field;
     }

@@ -42,8 +42,8 @@ std::optional<Permissions> ParsePermissionDigits(std::string_view text);
 
 // "%s|%s|%s|%s|%s|%s", inherit written as "r" or "n".
 std::string FormatMountLine(const MountLine& line);
-// Fields by GetField; a field the line lacks keeps the previous field's text, as a
-// reader reusing one buffer would. `fieldCount` receives the number of fields.
+// Fields by GetField; a field the line lacks is empty (and inheritance off).
+// `fieldCount` receives the number of fields.
 MountLine ParseMountLine(std::string_view line, int* fieldCount = nullptr);
 
 // "%s|/|default|default|754|r": the virtual file system page's default.

@@ -94,11 +94,17 @@ std::string WithFullStop(std::string text) {
 InstallerModel::InstallerModel(fs::path installerDirectory, ServiceLauncher& launcher, bool chinese)
     : directory_(installerDirectory.string()), launcher_(launcher), chinese_(chinese) {
     if (directory_.empty() || directory_.back() != '/') directory_ += '/';
+    serverDirectory_ = directory_;
+}
+
+void InstallerModel::SetServerDirectory(const fs::path& folder) {
+    serverDirectory_ = folder.string();
+    if (serverDirectory_.empty() || serverDirectory_.back() != '/') serverDirectory_ += '/';
 }
 
 InstallOutcome InstallerModel::Install() {
     const fs::path service = directory_ + "service";
-    const fs::path server = directory_ + "ftpharbor";
+    const fs::path server = serverDirectory_ + "ftpharbor";
     std::error_code error;
     if (!fs::is_regular_file(service, error)) {
         return {InstallOutcome::Kind::NoServiceHost, "No Sorrel TaskKeeper founded!", {}, {}};
@@ -110,8 +116,8 @@ InstallOutcome InstallerModel::Install() {
     // The line must come back from the list file, through the service host's own reading
     // and splitting, as exactly the FTP server's path.
     const std::string line = ProgramListLine(server);
-    if (HoldsControlBytes(directory_) || !ReadsBackAs(line, server.string())) {
-        return Failure(WithFullStop("Invalid filename"), UnreadableFolderText(directory_, chinese_));
+    if (HoldsControlBytes(serverDirectory_) || !ReadsBackAs(line, server.string())) {
+        return Failure(WithFullStop("Invalid filename"), UnreadableFolderText(serverDirectory_, chinese_));
     }
 
     // The registry first: when it cannot be used, the install stops before anything changes.

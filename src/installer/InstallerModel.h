@@ -46,8 +46,14 @@ public:
     // The folder with a trailing "/".
     const std::string& installerDirectory() const { return directory_; }
 
+    // Where ftpharbor is looked for and named from, when it is not the installer's own
+    // folder (the installer of the package lives apart from the server).
+    void SetServerDirectory(const std::filesystem::path& folder);
+    const std::string& serverDirectory() const { return serverDirectory_; }
+
 private:
     std::string directory_;
+    std::string serverDirectory_;
     ServiceLauncher& launcher_;
     bool chinese_ = false;
 };

@@ -69,6 +69,13 @@ TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLaunche
     setTabOrder(Button3, BitBtn1);
     Button3->setFocus();
 
+    Notice = new QLabel(this);
+    Notice->setObjectName(QStringLiteral("Notice"));
+    Notice->setWordWrap(true);
+    Notice->setTextFormat(Qt::PlainText);
+    Notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Notice->hide();
+
     connect(BitBtn1, &QPushButton::clicked, this, &TForm10::BitBtn1Click);
     connect(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     FormCreate();
@@ -77,11 +84,32 @@ TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLaunche
 void TForm10::FormCreate() {
     // The frame is known only once the window exists; until then it counts as none.
     QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+    const QSize outer = OuterSize();
+    resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
     QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    QRect area = display != nullptr ? display->geometry() : QRect(0, 0, kOuterWidth, kOuterHeight);
+    QRect area = display != nullptr ? display->geometry() : QRect(QPoint(0, 0), outer);
     // move() places the outer frame.
-    move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+QSize TForm10::OuterSize() const {
+    if (Notice == nullptr || Notice->isHidden()) return {kOuterWidth, kOuterHeight};
+    return {kNoticeWidth, kOuterHeight + Notice->height() + 8};
+}
+
+void TForm10::SetServerFolder(const std::filesystem::path& folder) {
+    model_.SetServerDirectory(folder);
+}
+
+void TForm10::ShowRootNotice(const QString& command) {
+    Notice->setText(tr("Installing the service needs root. Close this window and start the "
+                       "installer as root:") +
+                    QStringLiteral("\n\n") + command);
+    Notice->setGeometry(8, 88, kNoticeWidth - 24, 10);
+    Notice->setFixedHeight(Notice->heightForWidth(Notice->width()));
+    Notice->show();
+    BitBtn1->setEnabled(false);
+    FormCreate();
 }
 
 void TForm10::showEvent(QShowEvent* event) {

@@ -16,10 +16,18 @@ class TForm10 : public QWidget {
 public:
     static constexpr int kOuterWidth = 227;
     static constexpr int kOuterHeight = 111;
+    static constexpr int kNoticeWidth = 440;
 
     TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher, QWidget* parent = nullptr);
 
+    // The FTP server's folder, when it is not the installer's own.
+    void SetServerFolder(const std::filesystem::path& folder);
+    // Run by a user who may not install: says so, with the command that may, below the
+    // buttons, and Install does nothing.
+    void ShowRootNotice(const QString& command);
+
     QLabel* Image1 = nullptr;
+    QLabel* Notice = nullptr;  // the folder worked on, and the root notice
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button3 = nullptr;
 
@@ -33,6 +41,9 @@ protected:
 private:
     // Gives the window its outer size and puts it in the middle of the screen.
     void FormCreate();
+
+    // The outer size: the Part's, or taller (and wider) while a notice stands below.
+    QSize OuterSize() const;
 
     InstallerModel model_;
     bool placedWithFrame_ = false;

@@ -36,9 +36,17 @@ BasicOptionsValues BasicOptionsModel::Open(const std::vector<std::string>& hostA
     const auto match = std::find(addresses_.begin(), addresses_.end(), d.serverIp);
     if (match != addresses_.end())
         values.selectedAddress = static_cast<std::size_t>(match - addresses_.begin());
+    // A design started from a definition keeps the address it names even when this host
+    // does not have it (made for another host, or an interface that is down): no entry is
+    // picked, so Next leaves it as it is.
+    else if (!state_.designSource.empty() && !d.serverIp.empty())
+        values.selectedAddress.reset();
 
-    state_.userFilePath = InFolder(currentDirectory, "default.user");
-    state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+    // A design started from a definition keeps the files it names.
+    if (state_.designSource.empty()) {
+        state_.userFilePath = InFolder(currentDirectory, "default.user");
+        state_.allowFilePath = InFolder(currentDirectory, "default.allow");
+    }
 
     values.serverName = d.serverName;
     values.port = std::to_string(d.listenPort);
@@ -58,12 +66,17 @@ std::optional<FieldProblem> BasicOptionsModel::Read(const BasicOptionsValues& va
                                                     Numbers& numbers) const {
     using namespace BasicOptionsIds;
     FieldCheck check;
-    check.MaxCharacters(kServerName, values.serverName, kMaxServerNameCharacters)
-        .Unsigned(kPort, values.port, numbers.port)
-        .MaxPathBytes(kRootDirectory, values.rootDirectory, kMaxPathBytes)
-        .UnsignedInRange(kAnonymousMax, values.anonymousMax, 1, 65535, numbers.anonymousMax)
-        .UnsignedInRange(kUserMax, values.userMax, 1, 65535, numbers.userMax)
-        .UnsignedInRange(kMaxPerIp, values.maxUsersPerIp, 1, 65535, numbers.maxUsersPerIp);
+    namespace name = FieldNames;
+    check.MaxCharacters(kServerName, name::kServerName, values.serverName, kMaxServerNameCharacters)
+        // The name becomes "<name>.ftpd" and "<name>.vfs" in the current folder.
+        .FileName(kServerName, name::kServerName, values.serverName)
+        .Port(kPort, name::kServerPort, values.port, numbers.port)
+        .MaxPathBytes(kRootDirectory, name::kRootDirectory, values.rootDirectory, kMaxPathBytes)
+        .UnsignedInRange(kAnonymousMax, name::kAnonymousMax, values.anonymousMax, 1, 65535,
+                         numbers.anonymousMax)
+        .UnsignedInRange(kUserMax, name::kUserMax, values.userMax, 1, 65535, numbers.userMax)
+        .UnsignedInRange(kMaxPerIp, name::kMaxPerIp, values.maxUsersPerIp, 1, 65535,
+                         numbers.maxUsersPerIp);
     return check.problem();
 }
 

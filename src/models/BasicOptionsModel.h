@@ -34,6 +34,8 @@ inline constexpr int kNameLabel = 1007;
 inline constexpr int kPortLabel = 1008;
 inline constexpr int kAddressLabel = 1009;
 inline constexpr int kRootLabel = 1010;
+// Not in the original dialog: fills the design from an existing definition file.
+inline constexpr int kLoadDefinition = 1040;
 }  // namespace BasicOptionsIds
 
 // What the page's controls hold.

@@ -34,41 +34,56 @@ std::size_t CountCharacters(std::string_view utf8) {
     return count;
 }
 
-FieldCheck& FieldCheck::MaxCharacters(int controlId, std::string_view text, std::size_t limit) {
+bool IsPlainFileName(std::string_view text) {
+    return !text.empty() && text != "." && text != ".." && text.find('/') == std::string_view::npos &&
+           text.find('\0') == std::string_view::npos;
+}
+
+FieldCheck& FieldCheck::MaxCharacters(int controlId, const char* field, std::string_view text,
+                                      std::size_t limit) {
     if (ok() && CountCharacters(text) > limit)
-        problem_ = FieldProblem{controlId, FieldProblem::Kind::TooManyCharacters, 0, 0, limit};
+        problem_ = FieldProblem{controlId, FieldProblem::Kind::TooManyCharacters, 0, 0, limit, field};
     return *this;
 }
 
-FieldCheck& FieldCheck::MaxPathBytes(int controlId, std::string_view text, std::size_t limit) {
+FieldCheck& FieldCheck::MaxPathBytes(int controlId, const char* field, std::string_view text,
+                                     std::size_t limit) {
     if (ok() && text.size() > limit)
-        problem_ = FieldProblem{controlId, FieldProblem::Kind::PathTooLong, 0, 0, limit};
+        problem_ = FieldProblem{controlId, FieldProblem::Kind::PathTooLong, 0, 0, limit, field};
     return *this;
 }
 
-FieldCheck& FieldCheck::Unsigned(int controlId, std::string_view text, std::uint32_t& out) {
-    return UnsignedInRange(controlId, text, 0, std::numeric_limits<std::uint32_t>::max(), out);
+FieldCheck& FieldCheck::FileName(int controlId, const char* field, std::string_view text) {
+    if (ok() && !IsPlainFileName(text))
+        problem_ = FieldProblem{controlId, FieldProblem::Kind::NotAFileName, 0, 0, 0, field};
+    return *this;
 }
 
-FieldCheck& FieldCheck::UnsignedInRange(int controlId, std::string_view text,
+FieldCheck& FieldCheck::Unsigned(int controlId, const char* field, std::string_view text,
+                                 std::uint32_t& out) {
+    return UnsignedInRange(controlId, field, text, 0, std::numeric_limits<std::uint32_t>::max(),
+                           out);
+}
+
+FieldCheck& FieldCheck::UnsignedInRange(int controlId, const char* field, std::string_view text,
                                         std::uint32_t min, std::uint32_t max,
                                         std::uint32_t& out) {
     if (!ok()) return *this;
     const auto value = ParseInteger(text);
     if (!value || *value < min || *value > max) {
-        problem_ = FieldProblem{controlId, FieldProblem::Kind::NotInRange, min, max, 0};
+        problem_ = FieldProblem{controlId, FieldProblem::Kind::NotInRange, min, max, 0, field};
         return *this;
     }
     out = static_cast<std::uint32_t>(*value);
     return *this;
 }
 
-FieldCheck& FieldCheck::IntegerInRange(int controlId, std::string_view text, std::int32_t min,
-                                       std::int32_t max, std::int32_t& out) {
+FieldCheck& FieldCheck::IntegerInRange(int controlId, const char* field, std::string_view text,
+                                       std::int32_t min, std::int32_t max, std::int32_t& out) {
     if (!ok()) return *this;
     const auto value = ParseInteger(text);
     if (!value || *value < min || *value > max) {
-        problem_ = FieldProblem{controlId, FieldProblem::Kind::NotInRange, min, max, 0};
+        problem_ = FieldProblem{controlId, FieldProblem::Kind::NotInRange, min, max, 0, field};
         return *this;
     }
     out = static_cast<std::int32_t>(*value);

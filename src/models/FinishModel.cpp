@@ -1,5 +1,6 @@
 #include "models/FinishModel.h"
 
+#include <system_error>
 #include <vector>
 
 #include "formats/FileLockSet.h"
@@ -21,6 +22,7 @@ FinishValues FinishModel::Open() {
     propose(state_.vfsFilePath, ".vfs");
     propose(state_.userFilePath, ".user");
     propose(state_.allowFilePath, ".allow");
+    proposedDefinition_ = state_.definitionFilePath;
     return {state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
             state_.allowFilePath, state_.definition.startWithServer != 0};
 }
@@ -28,10 +30,11 @@ FinishValues FinishModel::Open() {
 std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {
     using namespace FinishIds;
     FieldCheck check;
-    check.MaxPathBytes(kDefinitionFile, values.definitionFilePath, kMaxPathBytes)
-        .MaxPathBytes(kVfsFile, values.vfsFilePath, kMaxPathBytes)
-        .MaxPathBytes(kUserFile, values.userFilePath, kMaxPathBytes)
-        .MaxPathBytes(kAllowFile, values.allowFilePath, kMaxPathBytes);
+    namespace name = FieldNames;
+    check.MaxPathBytes(kDefinitionFile, name::kDefinitionFile, values.definitionFilePath, kMaxPathBytes)
+        .MaxPathBytes(kVfsFile, name::kVfsFile, values.vfsFilePath, kMaxPathBytes)
+        .MaxPathBytes(kUserFile, name::kUserFile, values.userFilePath, kMaxPathBytes)
+        .MaxPathBytes(kAllowFile, name::kAllowFile, values.allowFilePath, kMaxPathBytes);
     if (!check.ok()) return check.problem();
     state_.definitionFilePath = values.definitionFilePath;
     state_.vfsFilePath = values.vfsFilePath;
@@ -45,6 +48,13 @@ std::optional<FieldProblem> FinishModel::Back(const FinishValues& values) {
     return Store(values);
 }
 
+bool FinishModel::WouldReplaceProposedDefinition(const FinishValues& values) const {
+    const std::string& path = values.definitionFilePath;
+    if (path.empty() || path != proposedDefinition_ || path == chosenDefinition_) return false;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(path), error);
+}
+
 std::filesystem::path FinishModel::StartupListPath() const {
     return folder_.empty() ? std::filesystem::path(kStartupListFileName)
                            : folder_ / kStartupListFileName;
@@ -54,6 +64,12 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
     FinishResult result;
     result.invalid = Store(values);
     if (result.invalid) return result;
+    for (const LineList* list : {&state_.vfsLines, &state_.userLines, &state_.allowLines}) {
+        if (list->longLine() && (list == &state_.vfsLines || !list->empty())) {
+            result.longLine = list->longLine();
+            return result;
+        }
+    }
     try {
         // All the files Finish writes, held together, so that another program's change
         // between two of the writes cannot slip in half-way.
@@ -62,6 +78,8 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
                        state_.allowFilePath, StartupListPath()});
         WriteServerDefinition(state_.definition, state_.dataFilePaths(),
                               state_.definitionFilePath);
+        // Written now with the administrator's consent: a second Finish does not ask again.
+        chosenDefinition_ = state_.definitionFilePath;
         WriteLineList(state_.vfsLines, state_.vfsFilePath);
         if (!state_.userLines.empty()) {
             // The users file holds passwords in plain text.
@@ -76,6 +94,9 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
         }
         if (state_.definition.startWithServer != 0)
             AddStartupEntry(state_.definitionFilePath, StartupListPath());
+    } catch (const LongLineError& error) {  // the start-up list holds one
+        result.longLine = error.longLine();
+        return result;
     } catch (const FileError& error) {
         result.error = error;
         return result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/FileError.h"
+#include "formats/LineList.h"
 #include "models/FieldCheck.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
@@ -50,22 +51,35 @@ public:
         std::optional<FieldProblem> invalid;        // a path too long: nothing stored
         std::vector<WizardMessage> messages;        // 142, 143, in the order shown
         std::optional<FileError> error;             // the step that failed; later steps skipped
+        // A list holds the pieces of an over-long line: nothing is written at all.
+        std::optional<LongLine> longLine;
         bool done = false;                          // everything written: the sequence ends
     };
     // Stores the names, then writes the definition file, the vfs file (even empty), the
     // users and allow files when their lists hold lines, and the start-up entry when
-    // ticked. A failed write stops there and keeps what earlier steps wrote.
+    // ticked. A failed write stops there and keeps what earlier steps wrote. A list read
+    // from a file with an over-long line stops Finish before anything is written.
     FinishResult Finish(const FinishValues& values);
     // Back: stores the names and the choice. Fails only on a path too long.
     std::optional<FieldProblem> Back(const FinishValues& values);
 
     std::filesystem::path StartupListPath() const;
 
+    // The definition path a file chooser returned: the chooser asked before replacing.
+    void ChosenWithChooser(const std::string& definitionFilePath) {
+        chosenDefinition_ = definitionFilePath;
+    }
+    // True when Finish would replace an existing definition file under the name the page
+    // proposed itself (not confirmed with the chooser): the view asks first.
+    bool WouldReplaceProposedDefinition(const FinishValues& values) const;
+
 private:
     std::optional<FieldProblem> Store(const FinishValues& values);
 
     WizardState& state_;
     std::filesystem::path folder_;
+    std::string proposedDefinition_;
+    std::string chosenDefinition_;
 };
 
 }  // namespace ftpd

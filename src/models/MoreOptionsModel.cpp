@@ -16,6 +16,16 @@ MoreOptionsValues MoreOptionsModel::Open() const {
     return values;
 }
 
+std::optional<WizardMessage> MoreOptionsModel::RangeWarning(const MoreOptionsValues& values) const {
+    if (!values.useDataPortRange) return std::nullopt;
+    std::uint32_t portFrom = 0;
+    std::uint32_t portTo = 0;
+    FieldCheck check;
+    check.Port(0, "", values.portFrom, portFrom).Port(0, "", values.portTo, portTo);
+    if (check.ok() && portFrom > portTo) return WizardMessage::PortRangeReversed;
+    return std::nullopt;
+}
+
 void MoreOptionsModel::PickIpCheckMode(int mode) {
     if (mode == 1 || mode == 2) state_.definition.ipCheckMode = mode;
 }
@@ -26,9 +36,11 @@ std::optional<FieldProblem> MoreOptionsModel::Leave(const MoreOptionsValues& val
     std::uint32_t portTo = 0;
     std::int32_t timeout = 0;
     FieldCheck check;
-    check.Unsigned(kPortFrom, values.portFrom, portFrom)
-        .Unsigned(kPortTo, values.portTo, portTo)
-        .IntegerInRange(kTimeout, values.timeoutSeconds, kMinTimeout, kMaxTimeout, timeout);
+    namespace name = FieldNames;
+    check.Port(kPortFrom, name::kPortFrom, values.portFrom, portFrom)
+        .Port(kPortTo, name::kPortTo, values.portTo, portTo)
+        .IntegerInRange(kTimeout, name::kTimeout, values.timeoutSeconds, kMinTimeout, kMaxTimeout,
+                        timeout);
     if (!check.ok()) return check.problem();
 
     ServerDefinition& d = state_.definition;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "models/FieldCheck.h"
+#include "models/WizardMessage.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
@@ -48,6 +49,9 @@ public:
     // Next and Back alike: validates every box, ticked or not, then stores; the range and
     // the time-out only while their boxes are ticked. Nothing is stored on a failure.
     std::optional<FieldProblem> Leave(const MoreOptionsValues& values);
+    // A warning to show before Leave: the range is ticked and its first port, a valid
+    // one, is above its last. Leave still takes the values as typed.
+    std::optional<WizardMessage> RangeWarning(const MoreOptionsValues& values) const;
 
 private:
     WizardState& state_;

@@ -10,10 +10,8 @@ namespace ftpd {
 std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list) {
     list.Clear();
     if (path.empty()) return std::nullopt;
-    // One pass over the file: a missing file (not written yet) holds nothing.
-    const std::optional<OverLongLine> longLine = ReadLineListNotingLongLine(path, list);
-    if (!longLine) return std::nullopt;
-    return LongLine{path, longLine->lineNumber, longLine->bytes};
+    ReadLineList(path, list);  // a file not written yet holds nothing
+    return list.longLine();
 }
 
 UserLookup LookUpUser(const std::string& usersFile, std::string_view name) {

@@ -11,14 +11,6 @@
 
 namespace ftpd {
 
-// A line longer than the line-list reader takes whole: it would come back as pieces and be
-// written back as several lines, so the dialog refuses to rewrite a file holding one.
-struct LongLine {
-    std::string file;
-    std::size_t lineNumber = 0;  // from 1
-    std::size_t bytes = 0;       // without its line end
-};
-
 // Reads a data file into `list` (emptied first) and reports its first over-long line.
 // An empty path names no file: the list stays empty. Throws FileError naming the file.
 std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list);

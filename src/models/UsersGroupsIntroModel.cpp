@@ -1,5 +1,6 @@
 #include "models/UsersGroupsIntroModel.h"
 
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ bool UsersGroupsIntroModel::FindSingleFile(std::string_view pattern, std::string
 std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(FileKind kind,
                                                          UserManagerPrompts& prompts) {
     std::string& target = kind == FileKind::Users ? state_.userFilePath : state_.allowFilePath;
+    // A design started from a definition uses the files it names, found or not.
+    if (!state_.designSource.empty() && !target.empty()) return std::nullopt;
     if (FindSingleFile(kind == FileKind::Users ? "*.user" : "*.allow", target))
         return std::nullopt;
     prompts.ShowNotFound(kind);
@@ -74,15 +77,27 @@ std::optional<Outcome> UsersGroupsIntroModel::TakePath(const std::string& pathBo
 }
 
 std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
+    std::optional<LongLine> longLine;
     try {
-        ReadDataFile(state_.userFilePath, state_.userLines);
+        longLine = ReadDataFile(state_.userFilePath, state_.userLines);
     } catch (const FileError& error) {
         Outcome outcome;
         outcome.message = Outcome::Message::FileFailed;
         outcome.fileError = error;
         return outcome;
     }
-    return std::nullopt;
+    if (!longLine) return std::nullopt;
+    std::error_code error;  // the same file, though named by another path
+    const bool told = announced_ && announced_->lineNumber == longLine->lineNumber &&
+                      announced_->bytes == longLine->bytes &&
+                      (announced_->file == longLine->file ||
+                       std::filesystem::equivalent(announced_->file, longLine->file, error));
+    announced_ = longLine;
+    if (told) return std::nullopt;
+    Outcome outcome;
+    outcome.message = Outcome::Message::LongLine;
+    outcome.longLine = std::move(longLine);
+    return outcome;
 }
 
 Outcome UsersGroupsIntroModel::Open(UserManagerPrompts& prompts) {
@@ -120,8 +135,9 @@ Outcome UsersGroupsIntroModel::Browse(UserManagerPrompts& prompts) {
 
 Outcome UsersGroupsIntroModel::Leave(const std::string& pathBox, Outcome::Move move) {
     if (auto refused = TakePath(pathBox)) return *refused;
-    if (auto failed = LoadUserLines()) return *failed;
-    Outcome outcome;
+    std::optional<Outcome> loaded = LoadUserLines();
+    if (loaded && loaded->message == Outcome::Message::FileFailed) return *loaded;
+    Outcome outcome = loaded.value_or(Outcome{});  // a warning lets the page go on
     outcome.move = move;
     return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
+#include "formats/LineList.h"
 #include "models/UserManagerPrompts.h"
 
 namespace ftpd {
@@ -18,6 +19,7 @@ struct UsersGroupsIntroOutcome {
         None,
         FileFailed,  // `fileError`: the users file could not be read
         BadValue,    // `problem`: a path longer than the paths hold
+        LongLine,    // `longLine` (a warning): Finish will not write the file back split
     };
     enum class Move {
         Stay,
@@ -28,6 +30,7 @@ struct UsersGroupsIntroOutcome {
     Message message = Message::None;
     std::optional<FileError> fileError;
     std::optional<FormatProblem> problem;
+    std::optional<LongLine> longLine;
     Move move = Move::Stay;
     bool showPath = false;         // copy Path() into the path box
     bool openUserManager = false;  // run the user management dialog now
@@ -68,6 +71,7 @@ private:
     WizardState& state_;
     std::optional<std::filesystem::path> folder_;
     std::string path_;
+    std::optional<LongLine> announced_;  // told once per file and line, not on every move
 };
 
 }  // namespace ftpd

@@ -33,6 +33,13 @@ VfsNotice Problem(FormatProblem problem) {
     return notice;
 }
 
+VfsNotice LongLineNotice(const LongLine& line, bool refused) {
+    VfsNotice notice;
+    notice.longLine = line;
+    notice.longLineRefused = refused;
+    return notice;
+}
+
 VfsNotice Failure(const FileError& error) {
     VfsNotice notice;
     notice.file = VfsFileFailure{error.operation(), error.path().string(), error.reason()};
@@ -68,8 +75,19 @@ std::string VfsEditorModel::TitlePath() const {
 VfsOutcome VfsEditorModel::Opening() {
     treeShown_ = true;
     VfsOutcome outcome;
-    state_.vfsLines.Clear();
+    // A design started from a definition edits the mount points it already has, and keeps
+    // them when the editor is cancelled.
+    const bool fromSource = !fileMode_ && !state_.designSource.empty() && !state_.vfsLines.empty();
+    std::vector<std::string> sourceLines;
+    if (fromSource) sourceLines = state_.vfsLines.Lines();
+    else state_.vfsLines.Clear();
     FillOwnerBoxes(outcome);
+    if (fromSource) {
+        AssignMounts(std::move(sourceLines));
+        mounts_.Select(0);
+        ShowSelected();
+        return outcome;
+    }
     LoadMountList(outcome);
     return outcome;
 }
@@ -120,6 +138,7 @@ void VfsEditorModel::SetOwnerBoxes(std::vector<std::string> users,
 }
 
 void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
+    longLine_.reset();
     if (fileMode_) {
         LineList lines;
         try {
@@ -127,6 +146,8 @@ void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
             stamp_ = StampOf(state_.vfsFilePath);
             lines = ReadFresh(state_.vfsFilePath);
             hasOwnFile_ = !state_.vfsFilePath.empty();
+            longLine_ = lines.longLine();
+            if (longLine_) outcome.notices.push_back(LongLineNotice(*longLine_, false));
         } catch (const FileError& error) {
             // Not read, so not to be replaced unasked: OK and Save ask for a name first.
             outcome.notices.push_back(Failure(error));
@@ -344,6 +365,7 @@ VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
 
 VfsOutcome VfsEditorModel::New() {
     AssignMounts({});
+    longLine_.reset();
     ownerUsers_.Clear();
     ownerGroups_.Clear();
     fields_ = VfsFields{};
@@ -382,6 +404,10 @@ VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
 }
 
 VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
+    if (const auto& longLine = state_.vfsLines.longLine()) {  // refused before any chooser
+        outcome.notices.push_back(LongLineNotice(*longLine, true));
+        return WriteResult::Failed;
+    }
     if (!hasOwnFile_) {
         // No file of its own yet (New from wizard mode, or a file that could not be read):
         // ask for the name rather than replace whatever VfsFilePath happens to name.
@@ -427,6 +453,9 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteWithStamp(const std::string& pa
         FileLock lock(path);
         WriteLineList(state_.vfsLines, path);
         stamp_ = StampOf(path);
+    } catch (const LongLineError& error) {
+        outcome.notices.push_back(LongLineNotice(error.longLine(), true));
+        return WriteResult::Failed;
     } catch (const FileError& error) {
         outcome.notices.push_back(Failure(error));
         return WriteResult::Failed;
@@ -437,6 +466,8 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteWithStamp(const std::string& pa
 void VfsEditorModel::CollectIntoVfsLines() {
     state_.vfsLines.Clear();
     CollectListBoxLines(mounts_.Entries(), state_.vfsLines);
+    // The pieces went through the list box: the list still must not be written.
+    state_.vfsLines.SetLongLine(longLine_);
 }
 
 void VfsEditorModel::InsertMount(const std::string& line) {

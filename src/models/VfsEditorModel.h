@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,6 +124,9 @@ private:
     VfsSortedList ownerGroups_;
     VfsTreeModel tree_;
     std::unordered_map<std::string, std::size_t> virtualPathCounts_;
+    // The over-long line of the file read in file mode: its pieces are in the list, so the
+    // list is never written back.
+    std::optional<LongLine> longLine_;
 };
 
 }  // namespace ftpd

@@ -5,6 +5,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
+#include "formats/LineList.h"
 
 namespace ftpd {
 
@@ -37,8 +38,15 @@ struct VfsNotice {
     std::optional<VfsMessage> message;
     std::optional<FormatProblem> problem;  // what the file format cannot hold
     std::optional<VfsFileFailure> file;
+    // A file holding a line too long to be written back whole: `longLineRefused` when a
+    // write was refused for it (an error); otherwise read and shown in pieces (a warning).
+    std::optional<LongLine> longLine;
+    bool longLineRefused = false;
 
-    bool isError() const { return !message || !IsWarning(*message); }
+    bool isError() const {
+        if (longLine) return longLineRefused;
+        return !message || !IsWarning(*message);
+    }
 };
 
 }  // namespace ftpd

@@ -34,6 +34,8 @@ VfsTreeMount MakeMount(std::string_view line) {
     mount.line = std::string(line);
     mount.physicalPath = Field(0, line);
     mount.permissionField = Field(4, line);
+    mount.ownerUser = Field(2, line);
+    mount.ownerGroup = Field(3, line);
     mount.permissions = ParsePermissionDigits(mount.permissionField);
     mount.inherit = Field(5, line) == "r";
     return mount;
@@ -237,6 +239,8 @@ VfsTreeRow VfsTreeModel::Describe(const VfsTreeNode& node) const {
         if (!mount.missing) mount.missing = !IsDirectory(mount.physicalPath);
         row.physicalMissing = *mount.missing;
         row.inherits = mount.inherit;
+        row.ownerUser = mount.ownerUser;
+        row.ownerGroup = mount.ownerGroup;
         if (mount.permissions) {
             row.permissions = PermissionTriplets(*mount.permissions);
         } else {
@@ -254,6 +258,8 @@ VfsTreeRow VfsTreeModel::Describe(const VfsTreeNode& node) const {
     if (mount.inherit && mount.permissions) {
         row.permissions = PermissionTriplets(*mount.permissions);
         row.permissionsInherited = true;
+        row.ownerUser = mount.ownerUser;
+        row.ownerGroup = mount.ownerGroup;
     }
     return row;
 }

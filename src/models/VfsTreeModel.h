@@ -31,6 +31,8 @@ struct VfsTreeMount {
     std::string line;
     std::string physicalPath;
     std::string permissionField;
+    std::string ownerUser;
+    std::string ownerGroup;
     std::optional<Permissions> permissions;  // nullopt: the field cannot be read
     bool inherit = false;
     // Whether the physical folder is not an existing directory: looked up when the row is
@@ -78,6 +80,10 @@ struct VfsTreeRow {
     std::string permissions;
     bool permissionsInherited = false;
     bool permissionsUnreadable = false;  // the field, shown as it stands
+    // Whom "owner" and "same group" mean: the mount point's owner user and group, shown
+    // wherever its permissions are.
+    std::string ownerUser;
+    std::string ownerGroup;
     bool inherits = false;               // mount points: the line's inherit flag
     bool notFullPath = false;            // a virtual path that does not begin with "/"
 };

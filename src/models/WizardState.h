@@ -18,6 +18,9 @@ struct WizardState {
     std::string vfsFilePath;
     std::string userFilePath;
     std::string allowFilePath;
+    // The definition file the design was filled from (empty for a new design): the pages
+    // then keep the users and allow files it names instead of proposing their own.
+    std::string designSource;
 
     DataFilePaths dataFilePaths() const { return {vfsFilePath, userFilePath, allowFilePath}; }
 };

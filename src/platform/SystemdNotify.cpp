@@ -95,7 +95,7 @@ bool SystemIsShuttingDown() {
     sd_bus* bus = ConnectToSystemd();
     if (bus == nullptr) return false;
     sd_bus_set_method_call_timeout(bus, kAnswerMicroseconds);
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
     char* state = nullptr;
     int result = sd_bus_get_property_string(bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
                                             "org.freedesktop.systemd1.Manager", "SystemState", &error,

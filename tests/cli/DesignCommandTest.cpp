@@ -120,21 +120,33 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         {{"--root-directory", "nowhere"}, 1, "ERROR: the server root directory does not exist"},
         {{"--root-directory", "afile"}, 1, "ERROR: the server root directory does not exist"},
         {{"--server-name", std::string(33, 'n'), "--root-directory", "x"}, 1,
-         "ERROR: --server-name: Please enter no more than 32 characters."},
+         "ERROR: --server-name (Server name): enter no more than 32 characters."},
         {{"--listen-port", "twenty-one"}, 1,
-         "ERROR: --listen-port: Please enter an integer between 0 and 4294967295."},
+         "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
+        {{"--listen-port", "0"}, 1,
+         "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
+        {{"--listen-port", "3000000000"}, 1,
+         "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
+        {{"--port-from", "70000"}, 1,
+         "ERROR: --port-from (First PASV port): enter a number from 1 to 65535."},
+        {{"--server-name", "../escape"}, 1,
+         "ERROR: --server-name (Server name): it names the server's files, so it cannot be "
+         "empty, \".\" or \"..\", nor hold \"/\"."},
+        {{"--server-name", ""}, 1, "ERROR: --server-name (Server name): it names"},
+        {{"--server-name", ".."}, 1, "ERROR: --server-name (Server name): it names"},
+        {{"--server-name", "."}, 1, "ERROR: --server-name (Server name): it names"},
         {{"--anonymous-max", "0", "--no-use-anonymous-max"}, 1,
-         "ERROR: --anonymous-max: Please enter an integer between 1 and 65535."},
+         "ERROR: --anonymous-max (Max anonymous connections): enter a number from 1 to 65535."},
         {{"--user-max", "70000"}, 1,
-         "ERROR: --user-max: Please enter an integer between 1 and 65535."},
+         "ERROR: --user-max (Max normal connections): enter a number from 1 to 65535."},
         {{"--root-directory", std::string(256, 'r')}, 1,
-         "ERROR: --root-directory: Please enter a path of no more than 255 bytes."},
+         "ERROR: --root-directory (Root directory): enter a path of no more than 255 bytes."},
         {{"--timeout-seconds", "59", "--no-timeout"}, 1,
-         "ERROR: --timeout-seconds: Please enter an integer between 60 and 100000."},
+         "ERROR: --timeout-seconds (Seconds of idling): enter a number from 60 to 100000."},
         {{"--port-to", "-1"}, 1,
-         "ERROR: --port-to: Please enter an integer between 0 and 4294967295."},
+         "ERROR: --port-to (Last PASV port): enter a number from 1 to 65535."},
         {{"--definition-file", std::string(256, 'd')}, 1,
-         "ERROR: --definition-file: Please enter a path of no more than 255 bytes."},
+         "ERROR: --definition-file (Server configuration file): enter a path of no more than 255 bytes."},
         {{"--ip-check-mode", "always"}, 2,
          "--ip-check-mode: \"always\" is not none, before-login or after-login"},
         {{"--server-ip", "10.0.0"}, 2, "--server-ip: \"10.0.0\" is not an IPv4 address"},
@@ -155,7 +167,25 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd"));
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
+        EXPECT_FALSE(folder.Exists(".ftpd"));
+        EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.ftpd"));
     }
+}
+
+// A reversed passive range is taken as typed, with a warning; every number written is the
+// number typed.
+TEST_F(Design, AReversedPassiveRangeIsWarnedAbout) {
+    const CliResult result = Run({"--root-directory", root, "--use-data-port-range",
+                                  "--port-from", "5000", "--port-to", "4000",
+                                  "--listen-port", "65535"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("WARNING: The first PASV port is above the last one: the range "
+                              "holds no port."),
+              std::string::npos)
+        << result.err;
+    const std::string written = folder.Read("SorrelFTPD32.ftpd");
+    EXPECT_NE(written.find("LISTEN_PORT=65535\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("PORT_FROM=5000\r\nPORT_TO=4000\r\n"), std::string::npos) << written;
 }
 
 TEST_F(Design, AnExistingDefinitionKeepsItsOtherSectionsAndKeys) {
@@ -210,6 +240,88 @@ TEST_F(Design, StartupEntryAddedOnce) {
     ASSERT_EQ(Run({"--root-directory", root}).status, 0);
     ASSERT_EQ(Run({"--root-directory", root}).status, 0);
     EXPECT_EQ(folder.Read("ftpharbor.startup"), "A\r\nC\r\nB\r\nftpdstart SorrelFTPD32.ftpd\r\n");
+}
+
+// Changing one setting of a running server keeps every other one: its address check, its
+// time-out, its own users, allow and mount files, and what the start-up list says.
+TEST_F(Design, FromAnExistingDefinitionOnlyTheGivenOptionsChange) {
+    folder.MakeFolder("srv");
+    folder.MakeFolder("srv/pub");
+    const std::string srv = dir + "/srv";
+    const std::string vfs = srv + "/pub|/pub|zoe|web|750|n\r\n" + root + "|/|zoe|web|755|r\r\n";
+    const std::string users = "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n"
+                              "adam:3::ops:1:0:0:0:0:0:0:0::default\r\n";
+    const std::string allow = "zoe@192.0.2.1\r\nadam@10.0.0.\r\n";
+    folder.Write("srv/main.vfs", vfs);
+    folder.Write("srv/team.user", users);
+    folder.Write("srv/team.allow", allow);
+    const auto definition = [&](const std::string& port, const std::string& ipchk) {
+        return "[FTPD]\r\nSERVER_NAME=main\r\nSERVER_IP=192.0.2.9\r\nLISTEN_PORT=" + port +
+               "\r\nALLOW_ANON=0\r\nUSE_ANON_MAX=1\r\nANON_MAX=4\r\nUSE_USER_MAX=0\r\n"
+               "USER_MAX=70\r\nUSE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=3\r\nIPCHK=" + ipchk +
+               "\r\nIPCHK_DATA=1\r\nPASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=0\r\nVFSFILE=" + srv +
+               "/main.vfs\r\nUSRFILE=" + srv + "/team.user\r\nIPFILE=" + srv +
+               "/team.allow\r\nUSE_DATAPORT_RANGE=1\r\nPORT_FROM=4000\r\nPORT_TO=4100\r\n"
+               "TIMEOUT=1200\r\n[Other]\r\nkeep=1\r\n";
+    };
+    folder.Write("srv/main.ftpd", definition("21", "2"));
+    // The current folder holds users files of its own: none of them is taken.
+    folder.Write("a.user", "");
+    folder.Write("b.user", "");
+
+    CliResult result = Run({"--from", "srv/main.ftpd", "--listen-port", "2121"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("srv/main.ftpd"), definition("2121", "2"));
+    EXPECT_EQ(folder.Read("srv/main.vfs"), vfs);
+    EXPECT_EQ(folder.Read("srv/team.user"), users);
+    EXPECT_EQ(folder.Read("srv/team.allow"), allow);
+    EXPECT_EQ(result.err, "");  // the allow file is not "empty"
+    EXPECT_FALSE(folder.Exists("ftpharbor.startup"));  // it was not listed, it stays so
+    EXPECT_FALSE(folder.Exists("main.ftpd"));
+
+    // Listed servers stay listed; a mount point for / changes only the root line; the
+    // address check can be switched off from a shell.
+    folder.Write("ftpharbor.startup", "ftpdstart main.ftpd\r\n");
+    result = Run({"--from", "srv/main.ftpd", "--ip-check-mode", "none", "--mount",
+                  root + "|/|adam|ops|700|r"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("srv/main.ftpd"), definition("2121", "0"));
+    // Through the editor: its list, written back with the root line first.
+    EXPECT_EQ(folder.Read("srv/main.vfs"),
+              root + "|/|adam|ops|700|r\r\n" + srv + "/pub|/pub|zoe|web|750|n\r\n");
+    EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart main.ftpd\r\n");
+
+    // A copy under another name leaves the source as it was.
+    result = Run({"--from", "srv/main.ftpd", "--server-name", "copy", "--definition-file",
+                  "copy.ftpd", "--no-startup"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("srv/main.ftpd"), definition("2121", "0"));
+    EXPECT_NE(folder.Read("copy.ftpd").find("SERVER_NAME=copy\r\n"), std::string::npos);
+    EXPECT_NE(folder.Read("copy.ftpd").find("TIMEOUT=1200\r\n"), std::string::npos);
+}
+
+TEST_F(Design, FromRefusesWhatItCannotKeep) {
+    folder.Write("bad.ftpd", "[FTPD]\r\nSERVER_NAME=x\r\nIPCHK=7\r\n");
+    folder.Write("none.ftpd", "[Other]\r\nIPCHK=1\r\n");
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"bad.ftpd", "Line 3 of \"{dir}/bad.ftpd\": IPCHK=7 is not a value the wizard "
+                              "writes"},
+             Case{"none.ftpd", "\"{dir}/none.ftpd\" is not a server definition file"},
+             Case{"missing.ftpd", "Cannot read \u201C{dir}/missing.ftpd\u201D"},
+         }) {
+        std::string message = c.message;
+        message.replace(message.find("{dir}"), 5, dir);
+        const CliResult result = Run({"--from", dir + "/" + c.file, "--root-directory", root});
+        EXPECT_EQ(result.status, 1) << c.file;
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd")) << c.file;
+        EXPECT_FALSE(folder.Exists("x.ftpd")) << c.file;
+    }
+    EXPECT_EQ(folder.Read("bad.ftpd"), "[FTPD]\r\nSERVER_NAME=x\r\nIPCHK=7\r\n");
 }
 
 }  // namespace

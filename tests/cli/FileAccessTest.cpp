@@ -67,7 +67,10 @@ std::map<std::string, Counts> CountAccesses(const std::string& log) {
         const std::size_t space = line.find(' ');
         if (space == std::string::npos) continue;
         const std::string pid = line.substr(0, space);
-        const std::string call = line.substr(space + 1);
+        // strace pads a short pid with spaces.
+        const std::size_t callStart = line.find_first_not_of(' ', space);
+        if (callStart == std::string::npos) continue;
+        const std::string call = line.substr(callStart);
         const auto starts = [&call](const char* name) { return call.rfind(name, 0) == 0; };
         if (starts("openat(") || starts("open(")) {
             const std::size_t result = call.rfind("= ");
@@ -119,13 +122,28 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
         {{"user", "add", "carol", "--no-password", users}, {}, {{"s.user", {1, 1}}}},
         {{"user", "add", "alice", "--no-password", users}, {}, {{"s.user", {1, 1}}}},
         {{"user", "update", "alice", "--note", "day", users}, {}, {{"s.user", {1, 1}}}},
-        {{"user", "delete", "bob", users}, {}, {{"s.user", {1, 1}}}},
+        // Delete, rename and where also look at the allow and vfs files found alone here.
+        {{"user", "delete", "bob", users},
+         {},
+         {{"s.user", {1, 1}}, {"s.allow", {1, 0}}, {"s.vfs", {1, 0}}}},
+        {{"user", "delete", "alice", "--with-addresses", users},
+         {},
+         {{"s.user", {1, 1}}, {"s.allow", {1, 1}}, {"s.vfs", {1, 0}}}},
+        {{"user", "rename", "alice", "carol", users},
+         {},
+         {{"s.user", {1, 1}}, {"s.allow", {1, 1}}, {"s.vfs", {1, 1}}}},
+        {{"user", "where", "alice", users},
+         {},
+         {{"s.user", {1, 0}}, {"s.allow", {1, 0}}, {"s.vfs", {1, 0}}}},
         {{"user", "show", "alice", users, allow}, {}, {{"s.user", {1, 0}}, {"s.allow", {1, 0}}}},
         {{"user", "list", users}, {}, {{"s.user", {1, 0}}}},
         {{"user", "export", users}, {}, {{"s.user", {1, 0}}}},
         {{"user", "import", "in.csv", users},
          {},
          {{"s.user", {1, 1}}, {"in.csv", {1, 0}}}},
+        {{"user", "import", "in.csv", "--dry-run", users},
+         {},
+         {{"s.user", {1, 0}}, {"in.csv", {1, 0}}}},
         {{"allow", "add", "alice", "10.0.0.2", users, allow},
          {},
          {{"s.user", {1, 0}}, {"s.allow", {1, 1}}}},

@@ -159,6 +159,42 @@ TEST_F(Users, DeleteShowAndList) {
     EXPECT_EQ(folder.Read("s.allow"), "alice@10.0.0.\r\n140.141.41.\r\nBob@1.2.3.4\r\n");
 }
 
+// "default" names no user and no group in a mount line's owner fields, so no user or group
+// may be called that: add, update and import refuse it and write nothing.
+TEST_F(Users, DefaultIsNeitherAUserNorAGroupName) {
+    folder.Write("s.user", kAlice);
+    const std::string header =
+        "name,level,password,group,account_allowed,download_limit,upload_limit,ratio,"
+        "max_logins,ip_check_disabled,downloaded,uploaded,note,language\r\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"add", "default", "--no-password"}, "", "The user name \"default\" is reserved"},
+        {{"add", "carol", "--no-password", "--group", "default"}, "",
+         "The group \"default\" is reserved"},
+        {{"update", "alice", "--group", "default"}, "", "The group \"default\" is reserved"},
+        {{"import", "-"}, header + "default,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n",
+         "The user name \"default\" is reserved: mount points use it for no owner at all."},
+        {{"import", "-"}, header + "carol,2,pw,default,1,0,0,0,0,0,0,0,,eng\r\n",
+         "The group \"default\" is reserved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> all = {"user"};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        all.insert(all.end(), {"--users-file", "s.user"});
+        const CliResult result = RunFtpdconf({all, folder.path(), c.input, {}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        EXPECT_EQ(folder.Read("s.user"), kAlice);
+    }
+    // Another letter case is another name.
+    EXPECT_EQ(User({"add", "Default", "--no-password", "--group", "DEFAULT"}).status, 0);
+}
+
 TEST_F(Users, AnOverLongLineStopsEveryWrite) {
     const std::string file = std::string(kAlice) + "bob:" + std::string(600, 'x') + "\r\n";
     folder.Write("s.user", file);

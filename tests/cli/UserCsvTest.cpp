@@ -159,5 +159,39 @@ TEST_F(UserCsv, ImportFromStandardInput) {
     EXPECT_EQ(folder.Read("new.user"), "ann:3:pw:g:1:0:0:0:0:0:0:0::default\r\n");
 }
 
+// What a spreadsheet writes: a byte-order mark before the header. A name given twice would
+// replace itself and report one user too many; a dry run checks every row, writes nothing.
+TEST_F(UserCsv, ByteOrderMarkDuplicateNamesAndDryRun) {
+    const std::string before = folder.Read("s.user");
+    const std::string rows = "ann,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n"
+                             "ben,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n";
+    folder.Write("bom.csv", "\xEF\xBB\xBF" + std::string(kHeader) + rows);
+    CliResult result =
+        folder.Run({"user", "import", "bom.csv", "--users-file", "s.user", "--dry-run"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 users would be imported into s.user; nothing was written "
+                          "(--dry-run)\n");
+    EXPECT_EQ(folder.Read("s.user"), before);
+
+    folder.Write("twice.csv", std::string(kHeader) + rows + "\r\n" +
+                                  "ann,1,other,g,1,0,0,0,0,0,0,0,,default\r\n");
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> args = {"user", "import", "twice.csv", "--users-file", "s.user"};
+        if (dryRun) args.push_back("--dry-run");
+        result = RunFtpdconf({args, folder.path(), {}, {}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("twice.csv: row 5 (line 5): the user ann is named again "
+                                  "(first in row 2); nothing was written"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(folder.Read("s.user"), before);
+    }
+
+    result = folder.Run({"user", "import", "bom.csv", "--users-file", "s.user"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 users imported into s.user\n");
+    EXPECT_NE(folder.Read("s.user").find("ann:3:pw:g:"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ftpd::test

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <random>
 #include <set>
 #include <string>
@@ -46,6 +48,25 @@ std::vector<std::string> Expected(std::string_view bytes) {
     }
     if (!arrival.empty()) std::reverse(arrival.begin() + 1, arrival.end());
     return arrival;
+}
+
+// The first line over kMaxLineBytes, found plainly: number from 1 and length without its end.
+std::optional<std::pair<std::size_t, std::size_t>> FirstLongLine(std::string_view bytes) {
+    for (std::size_t number = 1; !bytes.empty(); ++number) {
+        std::size_t newline = bytes.find('\n');
+        std::string_view line = bytes.substr(0, newline);
+        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > kMaxLineBytes) return std::pair(number, line.size());
+        if (newline == std::string_view::npos) break;
+        bytes.remove_prefix(newline + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> Recorded(const LineList& list) {
+    if (!list.longLine()) return std::nullopt;
+    return std::pair(list.longLine()->lineNumber, list.longLine()->bytes);
 }
 
 struct ReadCase {
@@ -131,6 +152,26 @@ TEST(ReadLineList, LargeFilesMatchThePlainReading) {
     TempFolder folder;
     WriteBytes(folder / "big", bytes);
     EXPECT_EQ(ReadInto(folder / "big"), Expected(bytes));
+
+    LineList list;
+    ReadLineList(folder / "big", list);
+    EXPECT_EQ(Recorded(list), FirstLongLine(bytes));
+
+    // The first over-long line crossing the reader's 4 MiB blocks, at several offsets.
+    for (std::size_t before : {1U, 300U, 511U, 512U, 1000U}) {
+        std::string crossing;
+        std::size_t lines = 0;
+        while (crossing.size() + 10 < (std::size_t{4} << 20) - before) {
+            crossing += std::to_string(lines % 1000) + "s\n";
+            ++lines;
+        }
+        crossing += std::string(1000, 'L') + "\r\nend\r\n";
+        WriteBytes(folder / "crossing", crossing);
+        LineList crossed;
+        ReadLineList(folder / "crossing", crossed);
+        EXPECT_EQ(Recorded(crossed), FirstLongLine(crossing)) << before;
+        EXPECT_EQ(Recorded(crossed), std::pair(lines + 1, std::size_t{1000})) << before;
+    }
 }
 
 TEST(ReadLineList, TenMegabyteLineBecomesPieces) {
@@ -163,6 +204,65 @@ TEST(WriteLineList, WritesListOrderWithCrLf) {
     WriteLineList(odd, folder / "odd");
     EXPECT_EQ(ReadBytes(folder / "odd"), std::string("\xA5\x5C\0\xFF\r\na\rb\r\n", 11));
     EXPECT_EQ(ReadInto(folder / "odd"), odd.Lines());
+}
+
+TEST(ReadLineList, RecordsTheFirstOverLongLine) {
+    TempFolder folder;
+    const struct {
+        std::string bytes;
+        std::optional<std::pair<std::size_t, std::size_t>> recorded;
+    } cases[] = {
+        {"a\r\n" + std::string(511, 'x') + "\r\nb\r\n", std::nullopt},  // 511 fits
+        {"a\r\n\r\n" + std::string(512, 'x') + "\r\n", std::pair(3, 512)},
+        {std::string(600, 'y') + "\n" + std::string(700, 'z'), std::pair(1, 600)},
+        {"a\n" + std::string(625, 'v'), std::pair(2, 625)},  // no final line end
+        {"a\n" + std::string(511, 'w') + "\r\r\n", std::pair(2, 512)},  // a lone CR counts
+    };
+    for (const auto& c : cases) {
+        WriteBytes(folder / "f", c.bytes);
+        LineList list;
+        ReadLineList(folder / "f", list);
+        EXPECT_EQ(Recorded(list), c.recorded) << c.bytes.size();
+        if (c.recorded) {
+            EXPECT_EQ(list.longLine()->file, (folder / "f").string());
+        }
+    }
+
+    // Merging a second file keeps the first record; Clear forgets it.
+    WriteBytes(folder / "one", "a\n" + std::string(520, 'a'));
+    WriteBytes(folder / "two", std::string(530, 'b'));
+    LineList merged;
+    ReadLineList(folder / "one", merged);
+    ReadLineList(folder / "two", merged);
+    EXPECT_EQ(Recorded(merged), std::pair(std::size_t{2}, std::size_t{520}));
+    merged.Clear();
+    EXPECT_FALSE(merged.longLine());
+}
+
+TEST(WriteLineList, AListHoldingPiecesIsNeverWritten) {
+    TempFolder folder;
+    const std::string original = "head\r\n" + std::string(625, 'p') + "\r\ntail\r\n";
+    WriteBytes(folder / "a.vfs", original);
+    LineList list;
+    ReadLineList(folder / "a.vfs", list);
+    list.Insert("new|/new|default|default|754|r");
+    const LineList copy = list;  // copies carry the record
+    LineList moved = LineList(list);
+    for (const LineList* each : std::initializer_list<const LineList*>{&list, &copy, &moved}) {
+        for (const auto& target : {folder / "a.vfs", folder / "other.vfs"}) {
+            try {
+                WriteLineList(*each, target);
+                ADD_FAILURE() << "written: " << target;
+            } catch (const LongLineError& error) {
+                EXPECT_EQ(error.longLine().lineNumber, 2u);
+                EXPECT_EQ(error.longLine().bytes, 625u);
+                EXPECT_EQ(error.path(), target);
+                EXPECT_THAT(error.what(), HasSubstr("line 2 is 625 bytes long"));
+            }
+        }
+    }
+    EXPECT_EQ(ReadBytes(folder / "a.vfs"), original);
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.vfs"));
 }
 
 TEST(WriteLineList, EmptyListLeavesZeroBytes) {

@@ -54,18 +54,25 @@ TEST(MountLine, InheritRuleAndShortLines) {
     EXPECT_TRUE(ParseMountLine("/a|/b|u|g|754|r").inherit);
     EXPECT_TRUE(ParseMountLine("/a|/b|u|g|754|r|extra").inherit);
 
-    int fields = 0;
-    MountLine shortLine = ParseMountLine("/a|r", &fields);  // a missing field keeps the last text
-    EXPECT_EQ(fields, 2);
-    EXPECT_EQ(shortLine.virtualPath, "r");
-    EXPECT_EQ(shortLine.ownerUser, "r");
-    EXPECT_EQ(shortLine.permissionDigits, "r");
-    EXPECT_FALSE(shortLine.inherit);  // a missing inherit field means none
-
-    MountLine bare = ParseMountLine("/only", &fields);
-    EXPECT_EQ(fields, 1);
-    EXPECT_EQ(bare.physicalPath, "/only");
-    EXPECT_EQ(bare.virtualPath, "");  // field 1 of a line without separators comes back empty
+    // A field the line lacks is empty, whichever field came before it.
+    struct Case {
+        const char* line;
+        int fields;
+        MountLine expected;
+    };
+    const Case cases[] = {
+        {"/only", 1, {"/only", "", "", "", "", false}},
+        {"/a|r", 2, {"/a", "r", "", "", "", false}},
+        {"/srv|/short", 2, {"/srv", "/short", "", "", "", false}},
+        {"/srv|/four|bob|staff", 4, {"/srv", "/four", "bob", "staff", "", false}},
+        {"/srv|/five|bob|staff|750", 5, {"/srv", "/five", "bob", "staff", "750", false}},
+        {"/srv|/gap||staff|750|r", 6, {"/srv", "/gap", "", "staff", "750", true}},
+    };
+    for (const Case& c : cases) {
+        int fields = 0;
+        EXPECT_EQ(ParseMountLine(c.line, &fields), c.expected) << c.line;
+        EXPECT_EQ(fields, c.fields) << c.line;
+    }
 }
 
 TEST(MountLine, DefaultRootLines) {

@@ -1,5 +1,6 @@
 // libFuzzer target for the readers of the formats library. The first byte picks the
 // reader; the rest is its input. Build and run with tests/fuzz/run.sh.
+// fuzz-link: ftpd_formats
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -169,6 +169,31 @@ TEST_F(TForm10Test, AFailureIsAnErrorBoxAndTheWindowStays) {
     EXPECT_EQ(launcher.running(), 0u);
 }
 
+// Started by a user who may not install, the window says so, with the command that may,
+// instead of failing on the first system file.
+TEST_F(TForm10Test, ARootNoticeStandsBelowTheButtonsAndInstallIsOff) {
+    InstallerSandbox sandbox;
+    sandbox.PlaceService();
+    sandbox.PlaceServer();
+    DetachedLauncher launcher;
+    TForm10 form(sandbox.folder(), launcher);
+    form.ShowRootNotice("sudo /usr/lib/ftpd-tools/TaskKeeperMng /srv/ftp");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_NE(form.Notice, nullptr);
+    EXPECT_TRUE(form.Notice->isVisible());
+    EXPECT_EQ(form.Notice->text(),
+              "Installing the service needs root. Close this window and start the installer as "
+              "root:\n\nsudo /usr/lib/ftpd-tools/TaskKeeperMng /srv/ftp");
+    EXPECT_GE(form.Notice->geometry().top(), form.BitBtn1->geometry().bottom());
+    EXPECT_LE(form.Notice->geometry().bottom(), form.height());
+    EXPECT_LE(form.Notice->geometry().right(), form.width());
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(sandbox.listFile()));
+    EXPECT_TRUE(MessageBox::shown().empty());
+}
+
 // A folder others can change: the install goes through, and a warning box says that the
 // service host will refuse to start the server from there.
 TEST_F(TForm10Test, AFolderTheServiceHostWouldRefuseIsAWarning) {

@@ -100,12 +100,54 @@ TEST_F(BasicOptionsModelTest, ValidationStopsAtTheFirstBadBoxAndStoresNothing) {
     }
 }
 
-TEST_F(BasicOptionsModelTest, PortsOutsideTheTcpRangePassNext) {
-    for (const char* port : {"0", "65536", "4294967295"}) {
+// A port is 1 to 65535, and the number stored is the number typed; the server name becomes
+// the name of the server's files in the current folder.
+TEST_F(BasicOptionsModelTest, PortsAndServerNamesThatCannotMeanWhatTheySay) {
+    struct Case {
+        const char* what;
+        void (*edit)(BasicOptionsValues&);
+        int controlId;  // 0: taken
+        FieldProblem::Kind kind = FieldProblem::Kind::NotInRange;
+    };
+    const Case cases[] = {
+        {"port 0", [](BasicOptionsValues& v) { v.port = "0"; }, kPort},
+        {"port 65536", [](BasicOptionsValues& v) { v.port = "65536"; }, kPort},
+        {"port 3000000000", [](BasicOptionsValues& v) { v.port = "3000000000"; }, kPort},
+        {"port 1", [](BasicOptionsValues& v) { v.port = "1"; }, 0},
+        {"port 65535", [](BasicOptionsValues& v) { v.port = "65535"; }, 0},
+        {"empty name", [](BasicOptionsValues& v) { v.serverName = ""; }, kServerName,
+         FieldProblem::Kind::NotAFileName},
+        {"name .", [](BasicOptionsValues& v) { v.serverName = "."; }, kServerName,
+         FieldProblem::Kind::NotAFileName},
+        {"name ..", [](BasicOptionsValues& v) { v.serverName = ".."; }, kServerName,
+         FieldProblem::Kind::NotAFileName},
+        {"name ../escape", [](BasicOptionsValues& v) { v.serverName = "../escape"; }, kServerName,
+         FieldProblem::Kind::NotAFileName},
+        {"name ..x", [](BasicOptionsValues& v) { v.serverName = "..x"; }, 0},
+    };
+    for (const auto& c : cases) {
         auto values = Valid();
-        values.port = port;
-        EXPECT_TRUE(model.Next(values).moveOn) << port;
-        EXPECT_EQ(std::to_string(state.definition.listenPort), port);
+        c.edit(values);
+        const ServerDefinition before = state.definition;
+        const auto result = model.Next(values);
+        if (c.controlId == 0) {
+            EXPECT_TRUE(result.moveOn) << c.what;
+            EXPECT_EQ(std::to_string(state.definition.listenPort), values.port) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(result.invalid) << c.what;
+        EXPECT_EQ(result.invalid->controlId, c.controlId) << c.what;
+        EXPECT_EQ(result.invalid->kind, c.kind) << c.what;
+        EXPECT_EQ(result.invalid->field, c.controlId == kPort ? "Server port" : "Server name");
+        EXPECT_EQ(state.definition, before) << c.what;
+        // The port check gives the same answer instead of probing a port that cannot be.
+        bool probed = false;
+        const auto checked = model.CheckPort(values, [&](std::uint32_t) {
+            probed = true;
+            return PortStatus::Used;
+        });
+        EXPECT_EQ(checked.invalid, result.invalid) << c.what;
+        EXPECT_FALSE(probed) << c.what;
     }
 }
 

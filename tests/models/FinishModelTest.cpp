@@ -80,6 +80,33 @@ TEST_F(FinishModelTest, ListsWithLinesAreWrittenTheUsersFileForItsOwnerOnly) {
     EXPECT_EQ(state.definition.startWithServer, 0);
 }
 
+// A list read from a file whose line the reader split is never written back, so Finish
+// refuses before writing anything at all.
+TEST_F(FinishModelTest, AListHoldingTheHalvesOfALongLineStopsFinishBeforeAnyWrite) {
+    const std::string record = "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(560, 'n') + ":eng";
+    const std::string users = "alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n" + record + "\r\n";
+    folder.Write("site.user", users);
+    for (LineList* list : {&state.userLines, &state.vfsLines, &state.allowLines}) {
+        state.userLines.Clear();
+        state.vfsLines.Clear();
+        state.allowLines.Clear();
+        ReadLineList(In("site.user"), *list);
+        auto values = model.Open();
+        values.userFilePath = In("site.user");
+        const auto result = model.Finish(values);
+        EXPECT_FALSE(result.done);
+        EXPECT_FALSE(result.error);
+        ASSERT_TRUE(result.longLine);
+        EXPECT_EQ(result.longLine->file, In("site.user"));
+        EXPECT_EQ(result.longLine->lineNumber, 2u);
+        EXPECT_EQ(result.longLine->bytes, record.size());
+        EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd"));
+        EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
+        EXPECT_FALSE(folder.Exists("ftpharbor.startup"));
+        EXPECT_EQ(folder.Read("site.user"), users);
+    }
+}
+
 TEST_F(FinishModelTest, AFailedWriteStopsThereNamesTheFileAndKeepsEarlierWrites) {
     auto values = model.Open();
     values.vfsFilePath = In("missing-folder/site.vfs");

@@ -66,6 +66,8 @@ TEST(MoreOptionsModelTest, EveryBoxIsValidatedTickedOrNotAndAFailureStoresNothin
     };
     const Case cases[] = {
         {"x", "500", "600", kPortFrom},  {"200", "-5", "600", kPortTo},
+        {"0", "500", "600", kPortFrom},  {"200", "65536", "600", kPortTo},
+        {"3000000000", "500", "600", kPortFrom},
         {"200", "500", "59", kTimeout},  {"200", "500", "100001", kTimeout},
         {"200", "500", "", kTimeout},
     };
@@ -82,6 +84,35 @@ TEST(MoreOptionsModelTest, EveryBoxIsValidatedTickedOrNotAndAFailureStoresNothin
         ASSERT_TRUE(problem) << c.timeout;
         EXPECT_EQ(problem->controlId, c.controlId);
         EXPECT_EQ(state.definition, ServerDefinition{}) << "nothing stored";
+    }
+}
+
+// A ticked range whose first port is above its last is taken as typed, with a warning.
+TEST(MoreOptionsModelTest, AReversedRangeIsWarnedAbout) {
+    struct Case {
+        bool ticked;
+        const char* from;
+        const char* to;
+        bool warned;
+    };
+    const Case cases[] = {
+        {true, "500", "200", true},  {true, "200", "500", false}, {true, "300", "300", false},
+        {false, "500", "200", false}, {true, "x", "200", false},
+    };
+    for (const auto& c : cases) {
+        WizardState state;
+        MoreOptionsModel model(state);
+        auto values = model.Open();
+        values.useDataPortRange = c.ticked;
+        values.portFrom = c.from;
+        values.portTo = c.to;
+        EXPECT_EQ(model.RangeWarning(values).has_value(), c.warned) << c.from << "-" << c.to;
+        if (c.warned) {
+            EXPECT_EQ(model.RangeWarning(values), WizardMessage::PortRangeReversed);
+            EXPECT_FALSE(model.Leave(values));
+            EXPECT_EQ(state.definition.portFrom, 500U);
+            EXPECT_EQ(state.definition.portTo, 200U);
+        }
     }
 }
 

@@ -46,6 +46,24 @@ TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
     EXPECT_THAT(UserLines(), ElementsAre("a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"));
 }
 
+// The page tells of a users file holding a line the reader splits when it reads it, once,
+// and lets the design go on; Finish is what refuses to write it back.
+TEST_F(UsersGroupsIntroModelTest, AnOverLongRecordIsToldWhenTheFileIsRead) {
+    const std::string record = "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(560, 'n') + ":eng";
+    WriteBytes(folder / "site.user", Crlf({"alice:2::g:1:0:0:0:0:0:0:0::", record}));
+    const Outcome opened = page.Open(prompts);
+    ASSERT_EQ(opened.message, Outcome::Message::LongLine);
+    EXPECT_EQ(opened.longLine->file, folder / "site.user");
+    EXPECT_EQ(opened.longLine->lineNumber, 2u);
+    EXPECT_EQ(opened.longLine->bytes, record.size());
+    EXPECT_TRUE(state.userLines.longLine());
+
+    const Outcome next = page.Next(page.Path());
+    EXPECT_EQ(next.message, Outcome::Message::None) << "told once";
+    EXPECT_EQ(next.move, Outcome::Move::NextPage);
+    EXPECT_TRUE(state.userLines.longLine()) << "the list still may not be written";
+}
+
 TEST_F(UsersGroupsIntroModelTest, NoneOrSeveralUsersFilesAskWithMessage140) {
     struct Case {
         const char* name;

@@ -92,6 +92,21 @@ TEST_F(VfsEditorTest, WizardModeStartsFromTheServerRootWithTheFirstOwnerNames) {
     EXPECT_EQ(model->TitlePath(), "");
 }
 
+// A design started from a definition edits the mount points the definition's file holds,
+// not a fresh root line, and keeps them when the editor is left without OK.
+TEST_F(VfsEditorTest, WizardModeOfADesignFromADefinitionStartsFromItsMountPoints) {
+    UseUsersFixture();
+    state.designSource = folder / "main.ftpd";
+    state.vfsLines.Insert("/srv|/|alice|staff|700|r");
+    state.vfsLines.Insert("/srv/pub|/pub|bob|staff|755|n");
+    OpenWizardMode("/elsewhere");
+    EXPECT_EQ(List().size(), 2u);
+    EXPECT_GE(Row("/srv/pub|/pub|bob|staff|755|n"), 0);
+    EXPECT_EQ(state.vfsLines.size(), 2u) << "kept while the editor is open";
+    model.reset();
+    EXPECT_EQ(state.vfsLines.size(), 2u) << "and after it closed without OK";
+}
+
 TEST_F(VfsEditorTest, WizardModeWithoutUsersFileOrRoot) {
     const std::string root = folder.Dir("ftp");
     OpenWizardMode(root);
@@ -139,6 +154,44 @@ TEST_F(VfsEditorTest, FileModeKeepsEveryLineOfABadFileByteForByte) {
         std::reverse(order.begin() + 1, order.end());
         EXPECT_EQ(ReadBytes(path), Crlf(order));
     }
+}
+
+// A line the reader splits is shown in pieces and never written back: OK, Save and Save As
+// refuse with the file and the line, even once the pieces are deleted, and change nothing.
+TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {
+    const std::string root = folder.Dir("ftp");
+    const std::string path = folder / "long.vfs";
+    const std::string longLine = root + "|/" + std::string(600, 'x') + "|a|b|754|r";
+    const std::string bytes = root + "|/|default|default|754|r\r\n" + longLine + "\r\n";
+    WriteBytes(path, bytes);
+    const VfsOutcome opened = OpenFileMode(path);
+    ASSERT_EQ(opened.notices.size(), 1u);
+    ASSERT_TRUE(opened.notices[0].longLine);
+    EXPECT_FALSE(opened.notices[0].isError());
+    EXPECT_EQ(opened.notices[0].longLine->lineNumber, 2u);
+    EXPECT_EQ(List().size(), 3u) << "the root line and two pieces";
+
+    prompts.saveAnswers = {folder / "copy.vfs", folder / "copy.vfs"};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const auto& command : {&VfsEditorModel::Ok, &VfsEditorModel::Save, &VfsEditorModel::SaveAs}) {
+            const VfsOutcome outcome = ((*model).*command)(model->Fields());
+            EXPECT_FALSE(outcome.accepted);
+            ASSERT_EQ(outcome.notices.size(), 1u);
+            ASSERT_TRUE(outcome.notices[0].longLine);
+            EXPECT_TRUE(outcome.notices[0].isError());
+            EXPECT_EQ(outcome.notices[0].longLine->file, path);
+            EXPECT_EQ(outcome.notices[0].longLine->bytes, longLine.size());
+        }
+        // Deleting the pieces does not make the file whole again.
+        for (const std::string& line : List())
+            if (line.find("|/|") == std::string::npos) {
+                model->SelectLine(Row(line));
+                model->Delete(model->Fields());
+                break;
+            }
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(std::filesystem::exists(folder / "copy.vfs"));
 }
 
 TEST_F(VfsEditorTest, ShowingLinesThatTheEditorNeverWrites) {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "GuiTest.h"
+#include "models/BasicOptionsModel.h"
+#include "models/FinishModel.h"
 #include "wizard/app/DesignPage.h"
 #include "wizard/app/WelcomeDlg.h"
 
@@ -171,24 +173,38 @@ TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreN
         SetText(page, 1002, QString(33, 'n'));
         Click(page, 1);
         ASSERT_EQ(prompts.messages.size(), 1U);
-        EXPECT_EQ(prompts.messages.back().text, "Please enter no more than 32 characters.");
+        EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+        EXPECT_EQ(prompts.messages.back().text, "Server name: enter no more than 32 characters.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1002));
+
+        SetText(page, 1002, "../escape");  // the name becomes the server's file names
+        Click(page, 1);
+        EXPECT_EQ(prompts.messages.back().text,
+                  "Server name: it names the server's files, so it cannot be empty, \".\" or "
+                  "\"..\", nor hold \"/\".");
+        EXPECT_EQ(page->focusWidget(), Control(page, 1002));
+        EXPECT_EQ(state.definition, before);
         EXPECT_EQ(state.definition, before);
 
         SetText(page, 1002, "Main");
         SetText(page, 1019, "0");  // unticked or not, 0 is refused
         SetChecked(page, 1013, false);
         Click(page, 1);
-        EXPECT_EQ(prompts.messages.back().text, "Please enter an integer between 1 and 65535.");
+        EXPECT_EQ(prompts.messages.back().text,
+                  "Max anonymous connections: enter a number from 1 to 65535.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1019));
         EXPECT_EQ(state.definition, before);
 
         SetText(page, 1019, "16");
-        SetText(page, 1003, "ftp");
-        Click(page, 1);
-        EXPECT_EQ(prompts.messages.back().text,
-                  "Please enter an integer between 0 and 4294967295.");
-        EXPECT_EQ(page->focusWidget(), Control(page, 1003));
+        for (const char* port : {"ftp", "0", "3000000000"}) {
+            SetText(page, 1003, port);
+            Click(page, 1);
+            EXPECT_EQ(prompts.messages.back().text, "Server port: enter a number from 1 to 65535.");
+            EXPECT_EQ(page->focusWidget(), Control(page, 1003));
+            // The port check names the box too, rather than calling the port used.
+            Click(page, 1012);
+            EXPECT_EQ(prompts.messages.back().text, "Server port: enter a number from 1 to 65535.");
+        }
 
         SetText(page, 1003, "21");
         SetText(page, 1005, QString::fromStdString(InFolder("missing").string()));
@@ -207,7 +223,7 @@ TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreN
         SetChecked(page, 1001, false);
         SetText(page, 1003, "59");
         Key(page, Qt::Key_Escape);  // Back validates too
-        EXPECT_EQ(prompts.messages.back().text, "Please enter an integer between 60 and 100000.");
+        EXPECT_EQ(prompts.messages.back().text, "Seconds of idling: enter a number from 60 to 100000.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1003));
         EXPECT_EQ(state.definition, stored);
         SetText(page, 1003, "60");
@@ -257,6 +273,91 @@ TEST_F(DesignSequenceGuiTest, RegisteredPagesThreeAndFourAreShownInTheirPlaces) 
     script.Then("IDD_135", [](QWidget* page) { Click(page, 1038); });
     ASSERT_TRUE(Design(script));
     EXPECT_EQ(shown, 1);
+}
+
+// Changing the port of an existing server on the pages keeps every other setting and the
+// files it names; Finish asks before it replaces the definition it proposed itself.
+TEST_F(DesignSequenceGuiTest, StartingFromADefinitionKeepsItsSettingsAndFinishAsksFirst) {
+    const std::string dir = folder().string();
+    std::filesystem::create_directories(InFolder("srv"));
+    const std::string vfs = dir + "|/|default|default|755|r\r\n";
+    Write(InFolder("srv/main.vfs"), vfs);
+    Write(InFolder("srv/team.user"), "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n");
+    Write(InFolder("srv/team.allow"), "zoe@192.0.2.1\r\n");
+    const auto definition = [&](const std::string& port) {
+        return "[FTPD]\r\nSERVER_NAME=main\r\nSERVER_IP=10.0.0.2\r\nLISTEN_PORT=" + port +
+               "\r\nALLOW_ANON=0\r\nUSE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\n"
+               "USER_MAX=32\r\nUSE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=2\r\n"
+               "IPCHK_DATA=0\r\nPASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" + dir +
+               "/srv/main.vfs\r\nUSRFILE=" + dir + "/srv/team.user\r\nIPFILE=" + dir +
+               "/srv/team.allow\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=200\r\nPORT_TO=500\r\n"
+               "TIMEOUT=1200\r\n";
+    };
+    const std::string source = InFolder("srv/main.ftpd").string();
+    Write(source, definition("21"));
+    Write(InFolder("bad.ftpd"), "[FTPD]\r\nTIMEOUT=soon\r\n");
+
+    prompts.AnswerOpenFile(QString::fromStdString(InFolder("bad.ftpd").string()));
+    prompts.AnswerOpenFile(QString::fromStdString(source));
+    prompts.AnswerChoice(1);  // Cancel
+    prompts.AnswerChoice(0);  // Replace
+    ModalScript script;
+    script.Then("IDD_102", [&](QWidget* page) {
+        Click(page, BasicOptionsIds::kLoadDefinition);
+        ASSERT_EQ(prompts.messages.size(), 1U);
+        EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+        EXPECT_TRUE(prompts.messages[0].text.contains("TIMEOUT=soon")) << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(Text(page, 1002), "SorrelFTPD32") << "a refused file changes nothing";
+
+        Click(page, BasicOptionsIds::kLoadDefinition);
+        EXPECT_EQ(prompts.openRequests.back().filter.left(29), "FTP server configuration file");
+        EXPECT_EQ(Text(page, 1002), "main");
+        EXPECT_EQ(Text(page, 1005), QString::fromStdString(dir)) << "the / mount point";
+        EXPECT_FALSE(IsChecked(page, 1011));
+        SetText(page, 1003, "2121");
+        Click(page, 1);
+    });
+    script.Then("IDD_131", [](QWidget* page) {
+        EXPECT_TRUE(IsChecked(page, 1023));
+        EXPECT_EQ(Text(page, 1003), "1200");
+        Click(page, 1);
+    });
+    script.Then("IDD_135", [&](QWidget* page) {
+        EXPECT_EQ(Text(page, 1002), QString::fromStdString(source));
+        EXPECT_EQ(Text(page, 1005), QString::fromStdString(dir + "/srv/team.user"));
+        EXPECT_FALSE(IsChecked(page, 1001)) << "the start-up list does not name it";
+        Click(page, 1);  // answered No: nothing written, the page stays
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(Read(source), definition("21"));
+        Click(page, 1);  // answered Yes
+    });
+    ASSERT_TRUE(Design(script));
+    ASSERT_EQ(prompts.questions.size(), 2U);
+    EXPECT_EQ(prompts.questions[0].caption, "WARNING");
+    EXPECT_EQ(prompts.questionButtons[0], QStringList({"Replace", "Cancel"}));
+    EXPECT_EQ(prompts.questions[0].text,
+              QString::fromStdString(source) + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(Read(source), definition("2121"));
+    EXPECT_EQ(Read(InFolder("srv/main.vfs")), vfs);
+    EXPECT_EQ(Read(InFolder("srv/team.user")), "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n");
+    EXPECT_EQ(Read(InFolder("srv/team.allow")), "zoe@192.0.2.1\r\n");
+    EXPECT_FALSE(Exists(InFolder("ftpharbor.startup")));
+    EXPECT_EQ(prompts.messages.size(), 1U) << "no \"file is empty\" message";
+    EXPECT_TRUE(prompts.AllAnswersUsed());
+
+    // A new design from the welcome screen proposes its own files again; a name chosen with
+    // the chooser was confirmed there, so Finish does not ask twice.
+    prompts.AnswerSaveFile(QString::fromStdString(source));
+    ModalScript again;
+    again.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+    again.Then("IDD_131", [](QWidget* page) { Click(page, 1); });
+    again.Then("IDD_135", [&](QWidget* page) {
+        Click(page, FinishIds::kDefinitionBrowse);
+        Click(page, 1);
+    });
+    ASSERT_TRUE(Design(again));
+    EXPECT_EQ(prompts.questions.size(), 2U);
+    EXPECT_EQ(state.userFilePath, InFolder("default.user").string());
 }
 
 }  // namespace

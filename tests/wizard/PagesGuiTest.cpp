@@ -8,7 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "GuiTest.h"
+#include "formats/LineList.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/pages/BasicOptionsDlg.h"
 #include "wizard/pages/FinishDlg.h"
@@ -186,6 +191,49 @@ TEST_F(PagesGuiTest, Page2RangeIsDroppedWhileUntickedAndCancelExits) {
     EXPECT_EQ(second.move(), PageMove::ExitProgram);
 }
 
+// A reversed passive range goes through as typed, after a warning.
+TEST_F(PagesGuiTest, Page2WarnsOfAReversedRangeAndGoesOn) {
+    CMoreOptionsDlg page(*context, nullptr);
+    page.show();
+    SetChecked(&page, 1002, true);
+    SetText(&page, 1005, "5000");
+    SetText(&page, 1006, "4000");
+    Click(&page, 1);
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(prompts.messages[0].caption, "WARNING");
+    EXPECT_EQ(prompts.messages[0].text,
+              "The first PASV port is above the last one: the range holds no port.");
+    EXPECT_EQ(page.move(), PageMove::Next);
+    EXPECT_EQ(state.definition.portFrom, 5000U);
+    EXPECT_EQ(state.definition.portTo, 4000U);
+}
+
+// Finish writes nothing when a list holds the pieces of a line too long to write back.
+TEST_F(PagesGuiTest, Page5RefusesToSplitALongLineAndWritesNothing) {
+    const std::string users = "a:2::g:1:0:0:0:0:0:0:0::\r\n" + std::string(600, 'x') + "\r\n";
+    const auto usersFile = InFolder("site.user");
+    {
+        std::ofstream out(usersFile, std::ios::binary);
+        out << users;
+    }
+    ReadLineList(usersFile, state.userLines);
+    state.userFilePath = usersFile.string();
+    CFinishDlg page(*context, nullptr);
+    page.show();
+    Click(&page, 1);
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[0].text,
+              QString::fromStdString("Line 2 of \"" + usersFile.string() +
+                                     "\" is 600 bytes long, more than the 511 bytes a line of this "
+                                     "file can hold. The file is not changed, so that the line is "
+                                     "not split. Please shorten it with a text editor first."));
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()),
+                            std::filesystem::directory_iterator()),
+              1) << "only the users file";
+}
+
 TEST_F(PagesGuiTest, Page5ProposesTheNamesAndItsChoosersAskForEachType) {
     state.userFilePath = InFolder("default.user").string();
     CFinishDlg page(*context, nullptr);
@@ -231,7 +279,9 @@ TEST_F(PagesGuiTest, Page5RefusesAPathLongerThanTheServerReads) {
     SetText(&page, 1005, "/" + QString(300, 'u'));
     Click(&page, 1);
     ASSERT_EQ(prompts.messages.size(), 1U);
-    EXPECT_EQ(prompts.messages[0].text, "Please enter a path of no more than 255 bytes.");
+    EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Users and groups configuration file: enter a path of no more than 255 bytes.");
     EXPECT_EQ(page.focusWidget(), Control(&page, 1005));
     EXPECT_TRUE(page.isVisible());
     EXPECT_TRUE(std::filesystem::is_empty(folder()));

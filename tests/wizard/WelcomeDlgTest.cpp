@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "GuiTest.h"
 #include "wizard/app/Tooltip.h"
@@ -129,6 +131,71 @@ TEST_F(WelcomeDlgTest, EditorsNotYetBuiltShowAWindowSayingSo) {
         Click(dialog, 1);
     });
     EXPECT_TRUE(script.Run([&] { Click(&welcome, 1012); }));
+}
+
+// Started from the menu, the wizard's folder is the home folder: it moves to the folder of
+// the FTP server the installed service starts, and always says where the files go.
+TEST_F(WelcomeDlgTest, StartedOutsideTheServersFolderItWorksInTheServersFolder) {
+    const std::filesystem::path root = InFolder("root");
+    const std::filesystem::path server = InFolder("opt server");
+    const std::filesystem::path home = InFolder("home");
+    for (const auto& folder : {root / "etc/taskkeeper", server, home})
+        std::filesystem::create_directories(folder);
+    Write(root / "etc/taskkeeper/registry.reg",
+          "Windows Registry Editor Version 5.00\r\n\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n\"INIPath\"=\"" +
+              (root / "etc/ftpharborservice.ini").string() + "\"\r\n");
+    Write(root / "etc/ftpharborservice.ini", "/usr/bin/true\r\n\"" +
+                                                 (server / "ftpharbor").string() + "\" -q\r\n");
+    ASSERT_EQ(setenv("TASKKEEPER_ROOT", root.c_str(), 1), 0);
+    std::filesystem::current_path(home);
+    const FolderOrigin origin = SettleWorkFolder(*context);
+    unsetenv("TASKKEEPER_ROOT");
+    EXPECT_EQ(origin, FolderOrigin::Service);
+    EXPECT_EQ(std::filesystem::current_path(), server);
+
+    context->folderOrigin = origin;
+    CWelcomeDlg welcome(*context);
+    welcome.show();
+    auto* label = welcome.findChild<QLabel*>("FolderLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Files are read and written in " +
+                                 QString::fromStdString(server.string()) +
+                                 ", the folder of the FTP server the TaskKeeper service starts");
+
+    // The user may choose another folder; the next design proposes its files there.
+    prompts.AnswerFolder(QString::fromStdString(home.string()));
+    auto* change = welcome.findChild<QPushButton*>("ChangeFolderButton");
+    ASSERT_NE(change, nullptr);
+    change->click();
+    EXPECT_EQ(prompts.folderTitles.value(0), "Choose the FTP server's folder");
+    EXPECT_EQ(std::filesystem::current_path(), home);
+    EXPECT_EQ(label->text(), "Files are read and written in " + QString::fromStdString(home.string()));
+}
+
+TEST_F(WelcomeDlgTest, AFolderWithServerFilesStaysAndNoServerIsSaidSo) {
+    const std::filesystem::path empty = InFolder("empty");
+    std::filesystem::create_directories(empty);
+    ASSERT_EQ(setenv("TASKKEEPER_ROOT", InFolder("no-root").c_str(), 1), 0);
+    struct Case {
+        const char* file;  // "" for none
+        FolderOrigin origin;
+    };
+    for (const Case& c : {Case{"", FolderOrigin::NoServer}, Case{"main.ftpd", FolderOrigin::Here},
+                          Case{"ftpharbor", FolderOrigin::Here}}) {
+        std::filesystem::remove_all(empty);
+        std::filesystem::create_directories(empty);
+        if (*c.file != '\0') Write(empty / c.file, "");
+        std::filesystem::current_path(empty);
+        EXPECT_EQ(SettleWorkFolder(*context), c.origin) << c.file;
+        EXPECT_EQ(std::filesystem::current_path(), empty);
+    }
+    unsetenv("TASKKEEPER_ROOT");
+    context->folderOrigin = FolderOrigin::NoServer;
+    CWelcomeDlg welcome(*context);
+    EXPECT_TRUE(welcome.findChild<QLabel*>("FolderLabel")->text().startsWith(
+        "This folder holds no FTP server files: files would be written in " +
+        QString::fromStdString(empty.string())));
 }
 
 }  // namespace

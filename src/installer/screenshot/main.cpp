@@ -27,5 +27,15 @@ int main(int argc, char** argv) {
     form.show();
     QApplication::setActiveWindow(&form);  // so that the focus on Close shows
     QApplication::processEvents();
-    return form.grab().save(target) ? 0 : 1;
+    if (!form.grab().save(target)) return 1;
+
+    // The same window as a user who is not root sees it, beside the first picture.
+    ftpd::TForm10 notice("/usr/lib/ftpd-tools", launcher);
+    notice.SetServerFolder("/opt/sorrelftpd");
+    notice.ShowRootNotice(QStringLiteral("sudo /usr/lib/ftpd-tools/TaskKeeperMng /opt/sorrelftpd"));
+    notice.show();
+    QApplication::processEvents();
+    QString second = target;
+    second.replace(QStringLiteral(".png"), QStringLiteral("_not_root.png"));
+    return notice.grab().save(second) ? 0 : 1;
 }

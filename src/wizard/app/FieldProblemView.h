@@ -7,7 +7,7 @@ class QWidget;
 
 namespace ftpd {
 
-// The standard sentence for a field that cannot be taken, naming its limit.
+// The sentence for a field that cannot be taken: the box's name, then what it takes.
 QString FieldProblemText(const FieldProblem& problem);
 
 // The validation helper's view side: shows the sentence, puts the focus on the box

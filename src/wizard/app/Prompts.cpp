@@ -5,14 +5,21 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "wizard/app/Translate.h"
+
 namespace ftpd {
 namespace {
+
+QString ProgramTitle() { return WizTr("SORREL FTP SERVER configuration wizard"); }
 
 class RealPrompts final : public PromptBackend {
 public:
     void Message(QWidget* parent, const QString& caption, const QString& text,
                  QMessageBox::Icon icon) override {
-        QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+        // A message without a caption of its own carries the program's title, so that the
+        // window manager never shows a bare program name.
+        QMessageBox box(icon, caption.isEmpty() ? ProgramTitle() : caption, text,
+                        QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }

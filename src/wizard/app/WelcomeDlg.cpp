@@ -77,6 +77,20 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     top->addWidget(picture, 0, Qt::AlignTop);
     top->addLayout(texts, 1);
 
+    // Every file goes to the current folder: say which one, and let the user change it.
+    folder_ = new QLabel(this);
+    folder_->setObjectName(QStringLiteral("FolderLabel"));
+    folder_->setWordWrap(true);
+    folder_->setTextFormat(Qt::PlainText);
+    folder_->setMinimumWidth(360);
+    auto* changeFolderButton = new QPushButton(WizTr("Change folder..."), this);
+    changeFolderButton->setObjectName(QStringLiteral("ChangeFolderButton"));
+    changeFolderButton->setAccessibleName(WizTr("Change folder..."));
+    changeFolderButton->setAutoDefault(false);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folder_, 1);
+    folderRow->addWidget(changeFolderButton, 0, Qt::AlignTop);
+
     // The About box has no place of its own on this screen; a desktop user finds it next
     // to Exit, and in the window's context menu.
     auto* about = new QPushButton(AboutMenuText(), this);
@@ -94,6 +108,7 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(folderRow);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
@@ -107,10 +122,49 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     connect(about, &QPushButton::clicked, this, [this] { ShowAboutBox(this); });
     connect(aboutAction, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(changeFolderButton, &QPushButton::clicked, this, &CWelcomeDlg::changeFolder);
+    showFolder();
     exitButton->setFocus();
 }
 
-void CWelcomeDlg::designServer() { RunDesignSequence(context_, this); }
+void CWelcomeDlg::showFolder() {
+    const QString folder = FromBytes(context_.currentDirectory().string());
+    switch (context_.folderOrigin) {
+    case FolderOrigin::Here:
+    case FolderOrigin::Chosen:
+        folder_->setText(WizTr("Files are read and written in %1").arg(folder));
+        break;
+    case FolderOrigin::Service:
+        folder_->setText(WizTr("Files are read and written in %1, the folder of the FTP "
+                               "server the TaskKeeper service starts")
+                             .arg(folder));
+        break;
+    case FolderOrigin::NoServer:
+        folder_->setText(WizTr("This folder holds no FTP server files: files would be written "
+                               "in %1. Choose the FTP server's folder with \"Change folder\".")
+                             .arg(folder));
+        break;
+    }
+}
+
+void CWelcomeDlg::changeFolder() {
+    const auto chosen = Prompts::Folder(this, WizTr("Choose the FTP server's folder"),
+                                        FromBytes(context_.currentDirectory().string()));
+    if (!chosen) return;
+    if (!context_.changeDirectory(ToBytes(*chosen))) {
+        Prompts::Message(this, ErrorCaption(),
+                         WizTr("The folder \"%1\" cannot be entered.").arg(*chosen));
+        return;
+    }
+    context_.folderOrigin = FolderOrigin::Chosen;
+    showFolder();
+}
+
+void CWelcomeDlg::designServer() {
+    // A new design proposes its own files again; page 1 may start it from a definition.
+    context_.state.designSource.clear();
+    RunDesignSequence(context_, this);
+}
 
 void CWelcomeDlg::editUserAndGroup() {
     if (settleFiles(EditAction::EditUsers(context_.state, context_.currentDirectory())))

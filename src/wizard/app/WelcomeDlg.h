@@ -3,6 +3,8 @@
 
 #include "models/LocateDataFile.h"
 
+class QLabel;
+
 namespace ftpd {
 
 struct WizardContext;
@@ -17,12 +19,16 @@ public:
     void designServer();      // 1006
     void editUserAndGroup();  // 1012
     void editVirtualFiles();  // 1013
+    void changeFolder();      // the folder the files are read from and written to
 
 private:
     // Finds or asks for each file of the action; false when the user cancelled.
     bool settleFiles(EditAction action);
 
+    void showFolder();
+
     WizardContext& context_;
+    QLabel* folder_ = nullptr;
 };
 
 }  // namespace ftpd

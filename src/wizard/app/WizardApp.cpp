@@ -24,6 +24,7 @@ int RunWizard(int argc, char** argv) {
     WizardState state;
     const ViewRegistry views = BuildViewRegistry();
     WizardContext context(state, views);
+    context.folderOrigin = SettleWorkFolder(context);
     CWelcomeDlg welcome(context);
 
     // For the start-up benchmark: leave as soon as the first window has been shown.

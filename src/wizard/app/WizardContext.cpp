@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/HostAddresses.h"
+#include "platform/ServerFolder.h"
 
 namespace ftpd {
 
@@ -15,7 +16,23 @@ WizardContext::WizardContext(WizardState& wizardState, const ViewRegistry& viewR
       hostAddresses(&HostIPv4Addresses),
       probePort([](std::uint32_t port) { return ProbePort(port); }),
       currentDirectory(&CurrentDirectory),
-      exitProgram(&ExitProcessNow) {}
+      exitProgram(&ExitProcessNow),
+      changeDirectory(&ChangeDirectory) {}
+
+FolderOrigin SettleWorkFolder(WizardContext& context) {
+    const std::filesystem::path here = context.currentDirectory();
+    if (!here.empty() && LooksLikeServerFolder(here)) return FolderOrigin::Here;
+    // Started from the menu, the folder is the home folder: the files belong with the server.
+    if (const auto server = InstalledServerFolder(); server && context.changeDirectory(*server))
+        return FolderOrigin::Service;
+    return FolderOrigin::NoServer;
+}
+
+bool ChangeDirectory(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    return !error;
+}
 
 std::filesystem::path CurrentDirectory() {
     std::error_code error;

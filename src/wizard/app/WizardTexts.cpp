@@ -1,7 +1,10 @@
 #include "wizard/app/WizardTexts.h"
 
 #include "formats/FormatLimits.h"
+#include "wizard/app/Bytes.h"
+#include "wizard/app/FileErrorView.h"
 #include "wizard/app/Translate.h"
+#include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
 
@@ -26,6 +29,8 @@ QString MessageText(WizardMessage message) {
     case WizardMessage::AllowListEmpty:
         return WizTr("your *.allow (IP allowing file) is empty , setup will not save it for you "
                      "and the IP checking is disabled");
+    case WizardMessage::PortRangeReversed:
+        return WizTr("The first PASV port is above the last one: the range holds no port.");
     }
     return {};
 }
@@ -53,6 +58,25 @@ QString PathTooLongText(const QString& path) {
     return WizTr("The path \"%1\" is longer than %2 bytes; please choose a shorter one.")
         .arg(path)
         .arg(kMaxPathBytes);
+}
+
+QString DesignSourceText(const DesignSourceRefusal& refusal) {
+    using Kind = DesignSourceRefusal::Kind;
+    const QString file = FromBytes(refusal.file);
+    switch (refusal.kind) {
+    case Kind::FileFailed: return FileErrorMessage(*refusal.fileError);
+    case Kind::LongLine: return LongLineText(*refusal.longLine, true);
+    case Kind::NoDefinition:
+        return WizTr("\"%1\" is not a server definition file: it holds no key of section "
+                     "[FTPD].")
+            .arg(file);
+    case Kind::BadValue:
+        return WizTr("Line %1 of \"%2\": %3=%4 is not a value the wizard writes, so the design "
+                     "does not start from this file.")
+            .arg(refusal.value->lineNumber)
+            .arg(file, FromBytes(refusal.value->key), FromBytes(refusal.value->value));
+    }
+    return {};
 }
 
 }  // namespace ftpd

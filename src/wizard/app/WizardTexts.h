@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "models/DesignSource.h"
 #include "models/LocateDataFile.h"
 #include "models/WizardMessage.h"
 
@@ -15,5 +16,7 @@ QString DefinitionFilterText();         // 130
 QString AboutMenuText();                // 101
 // A path that would not fit the path buffers the server reads.
 QString PathTooLongText(const QString& path);
+// Why a design cannot start from an existing definition file.
+QString DesignSourceText(const DesignSourceRefusal& refusal);
 
 }  // namespace ftpd

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "formats/StartupList.h"
+#include "models/DesignSource.h"
 #include "wizard/app/AboutDlg.h"
 #include "wizard/app/Bytes.h"
 #include "wizard/app/ControlIds.h"
@@ -93,9 +95,13 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     auto* nextButton = MakeButton(this, 1, WizTr("Next"));
     nextButton->setDefault(true);
     auto* cancel = MakeButton(this, 2, WizTr("Cancel"));
+    auto* load = MakeButton(this, kLoadDefinition, WizTr("Start from a *.ftpd file..."));
+    load->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(load);
     buttons->addStretch(1);
     buttons->addWidget(nextButton);
+    buttons->addSpacing(12);
     buttons->addWidget(cancel);
 
     auto* right = new QVBoxLayout;
@@ -125,6 +131,9 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &CBasicOptionsDlg::reject);
     connect(check, &QPushButton::clicked, this, &CBasicOptionsDlg::checkPort);
     connect(browse, &QPushButton::clicked, this, &CBasicOptionsDlg::browseRoot);
+    connect(load, &QPushButton::clicked, this, &CBasicOptionsDlg::loadDefinition);
+    AttachTooltip(load, WizTr("Fill every page from an existing server definition file, so "
+                              "that Finish changes only what you change"));
 
     showValues(model_.Open(context.hostAddresses(), context.currentDirectory()));
     name_->setFocus();
@@ -193,6 +202,21 @@ void CBasicOptionsDlg::checkPort() {
 void CBasicOptionsDlg::browseRoot() {
     const auto folder = Prompts::Folder(this, WizTr("Browse for local dir"), root_->text());
     if (folder) root_->setText(*folder);
+}
+
+void CBasicOptionsDlg::loadDefinition() {
+    const std::filesystem::path folder = context().currentDirectory();
+    const auto chosen = Prompts::OpenFile(
+        this, FileChoice{DefinitionFilterText(), QStringLiteral("ftpd"),
+                         folder.empty() ? QString() : FromBytes(folder.string()) + u'/'});
+    if (!chosen) return;
+    const std::filesystem::path startupList =
+        folder.empty() ? std::filesystem::path(kStartupListFileName) : folder / kStartupListFileName;
+    if (const auto refusal = StartDesignFrom(context().state, ToBytes(*chosen), startupList)) {
+        Prompts::Message(this, ErrorCaption(), DesignSourceText(*refusal));
+        return;
+    }
+    showValues(model_.Open(context().hostAddresses(), folder));
 }
 
 void CBasicOptionsDlg::reject() { leave(PageMove::EndSequence); }

@@ -18,6 +18,7 @@
 #include "wizard/app/Translate.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
+#include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
 
@@ -72,6 +73,7 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(backButton);
     buttons->addWidget(finishButton);
+    buttons->addSpacing(12);
     buttons->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
@@ -105,10 +107,22 @@ FinishValues CFinishDlg::values() const {
 void CFinishDlg::choose(QLineEdit* box, const QString& filter, const char* extension) {
     const auto chosen = Prompts::SaveFile(
         this, FileChoice{filter, QString::fromLatin1(extension), box->text()});
-    if (chosen) box->setText(FromBytes(WithDefaultExtension(ToBytes(*chosen), extension)));
+    if (!chosen) return;
+    const std::string path = WithDefaultExtension(ToBytes(*chosen), extension);
+    box->setText(FromBytes(path));
+    if (box == definition_) model_.ChosenWithChooser(path);
 }
 
 void CFinishDlg::finish() {
+    // The chooser asks before replacing a file; a name the page proposed must too.
+    if (model_.WouldReplaceProposedDefinition(values()) &&
+        Prompts::Choose(this, WarningCaption(),
+                        WizTr("%1 already exists.\nDo you want to replace it?")
+                            .arg(definition_->text()),
+                        {WizTr("Replace"), WizTr("Cancel")}) != 0) {
+        definition_->setFocus();
+        return;
+    }
     const auto result = model_.Finish(values());
     if (result.invalid) {
         ShowFieldProblem(this, *result.invalid);
@@ -116,6 +130,11 @@ void CFinishDlg::finish() {
     }
     for (const WizardMessage message : result.messages)
         Prompts::Message(this, QString(), MessageText(message));
+    if (result.longLine) {
+        Prompts::Message(this, ErrorCaption(), LongLineText(*result.longLine, true),
+                         QMessageBox::Warning);
+        return;
+    }
     if (result.error) {
         ShowFileError(this, *result.error);
         return;

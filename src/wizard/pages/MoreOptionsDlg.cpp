@@ -14,9 +14,11 @@
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FieldProblemView.h"
 #include "wizard/app/PageWidgets.h"
+#include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/Translate.h"
 #include "wizard/app/WizardContext.h"
+#include "wizard/app/WizardTexts.h"
 
 namespace ftpd {
 
@@ -76,6 +78,7 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(backButton);
     buttons->addWidget(nextButton);
+    buttons->addSpacing(12);
     buttons->addWidget(cancelButton);
 
     auto* right = new QVBoxLayout;
@@ -142,10 +145,13 @@ MoreOptionsValues CMoreOptionsDlg::values() const {
 }
 
 void CMoreOptionsDlg::leaveBy(PageMove move) {
-    if (const auto problem = model_.Leave(values())) {
+    const MoreOptionsValues typed = values();
+    if (const auto problem = model_.Leave(typed)) {
         ShowFieldProblem(this, *problem);
         return;
     }
+    if (const auto warning = model_.RangeWarning(typed))
+        Prompts::Message(this, WarningCaption(), MessageText(*warning), QMessageBox::Warning);
     leave(move);
 }
 

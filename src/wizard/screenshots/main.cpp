@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "wizard/app/DesignLoop.h"
+#include "wizard/app/DesignPage.h"
 #include "wizard/app/UiLanguage.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
             auto widget = scene.build(context);
             widget->show();
             widget->adjustSize();
+            // A design page as the sequence shows it: in the one frame every page shares.
+            if (qobject_cast<ftpd::DesignPage*>(widget.get()) != nullptr) {
+                widget->resize(QSize(ftpd::kDesignPageWidth, ftpd::kDesignPageHeight)
+                                   .expandedTo(widget->minimumSizeHint()));
+            }
             QApplication::processEvents();
             const QString file = out.filePath(
                 QStringLiteral("%1_%2.png").arg(scene.name, chinese ? "zh" : "en"));

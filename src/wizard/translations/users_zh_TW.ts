@@ -291,5 +291,9 @@
         <source>kb/s</source>
         <translation>kb/s</translation>
     </message>
+    <message>
+        <source>The %1 "default" is reserved: mount points use it for no owner at all. Please choose another name.</source>
+        <translation>%1 "default" 是保留字：連結點以它表示沒有擁有者。請選擇其他名稱。</translation>
+    </message>
 </context>
 </TS>

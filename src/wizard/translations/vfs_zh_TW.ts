@@ -315,5 +315,9 @@
         <source>R read, W write, X delete: owner, same group users, other group users</source>
         <translation>R 讀取 , W 寫入 , X 刪除 : 擁有者 , 同群組使用者 , 其它群組使用者</translation>
     </message>
+    <message>
+        <source>owner : group</source>
+        <translation>擁有者 : 群組</translation>
+    </message>
 </context>
 </TS>

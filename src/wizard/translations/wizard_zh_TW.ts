@@ -284,18 +284,6 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>Please enter no more than %1 characters.</source>
-        <translation>請輸入不超過 %1 個字元。</translation>
-    </message>
-    <message>
-        <source>Please enter a path of no more than %1 bytes.</source>
-        <translation>請輸入不超過 %1 個位元組的路徑。</translation>
-    </message>
-    <message>
-        <source>Please enter an integer between %1 and %2.</source>
-        <translation>請輸入介於 %1 和 %2 之間的整數。</translation>
-    </message>
-    <message>
         <source>This editor is not available yet.</source>
         <translation>此編輯器尚未提供。</translation>
     </message>
@@ -322,6 +310,136 @@
     <message>
         <source>Cannot read &quot;%1&quot;: %2</source>
         <translation>無法讀取「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>伺服器名稱</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>埠號</translation>
+    </message>
+    <message>
+        <source>Root directory</source>
+        <translation>伺服器根目錄</translation>
+    </message>
+    <message>
+        <source>Max anonymous connections</source>
+        <translation>同時匿名連線使用者上限</translation>
+    </message>
+    <message>
+        <source>Max normal connections</source>
+        <translation>同時一般使用者連線上限</translation>
+    </message>
+    <message>
+        <source>Max connections per same IP</source>
+        <translation>來自同一個IP位置的連線上限</translation>
+    </message>
+    <message>
+        <source>First PASV port</source>
+        <translation>DATA連線起始埠號</translation>
+    </message>
+    <message>
+        <source>Last PASV port</source>
+        <translation>DATA連線結束埠號</translation>
+    </message>
+    <message>
+        <source>Seconds of idling</source>
+        <translation>閒置秒數</translation>
+    </message>
+    <message>
+        <source>Server configuration file</source>
+        <translation>伺服器主設定檔</translation>
+    </message>
+    <message>
+        <source>Virtual file system configuration file</source>
+        <translation>虛擬檔案系統設定檔</translation>
+    </message>
+    <message>
+        <source>Users and groups configuration file</source>
+        <translation>使用者與群組設定檔</translation>
+    </message>
+    <message>
+        <source>IP allowing definition file</source>
+        <translation>允許連線之IP位址設定檔</translation>
+    </message>
+    <message>
+        <source>enter no more than %1 characters.</source>
+        <translation>請輸入不超過 %1 個字元。</translation>
+    </message>
+    <message>
+        <source>enter a path of no more than %1 bytes.</source>
+        <translation>請輸入不超過 %1 個位元組的路徑。</translation>
+    </message>
+    <message>
+        <source>enter a number from %1 to %2.</source>
+        <translation>請輸入 %1 到 %2 之間的數字。</translation>
+    </message>
+    <message>
+        <source>it names the server's files, so it cannot be empty, "." or "..", nor hold "/".</source>
+        <translation>它會成為伺服器的檔案名稱，因此不可為空白、"." 或 ".."，也不可包含 "/"。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>The first PASV port is above the last one: the range holds no port.</source>
+        <translation>DATA連線起始埠號大於結束埠號：範圍內沒有任何埠號。</translation>
+    </message>
+    <message>
+        <source>SORREL FTP SERVER configuration wizard</source>
+        <translation>青嵐FTPD32 伺服器設計精靈</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已經存在。
+您要取代它嗎？</translation>
+    </message>
+    <message>
+        <source>Start from a *.ftpd file...</source>
+        <translation>從 *.ftpd 設定檔開始...</translation>
+    </message>
+    <message>
+        <source>Fill every page from an existing server definition file, so that Finish changes only what you change</source>
+        <translation>由現有的伺服器主設定檔填入每一頁，完成時只會變更您所變更的設定</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server definition file: it holds no key of section [FTPD].</source>
+        <translation>「%1」不是伺服器主設定檔：其中沒有 [FTPD] 區段的任何設定。</translation>
+    </message>
+    <message>
+        <source>Line %1 of &quot;%2&quot;: %3=%4 is not a value the wizard writes, so the design does not start from this file.</source>
+        <translation>「%2」第 %1 行：%3=%4 不是設計精靈會寫入的值，因此無法從這個檔案開始設計。</translation>
+    </message>
+    <message>
+        <source>Change folder...</source>
+        <translation>變更資料夾...</translation>
+    </message>
+    <message>
+        <source>Files are read and written in %1</source>
+        <translation>檔案讀寫於 %1</translation>
+    </message>
+    <message>
+        <source>Files are read and written in %1, the folder of the FTP server the TaskKeeper service starts</source>
+        <translation>檔案讀寫於 %1，即 TaskKeeper 服務所啟動之 FTP 伺服器的資料夾</translation>
+    </message>
+    <message>
+        <source>This folder holds no FTP server files: files would be written in %1. Choose the FTP server's folder with &quot;Change folder&quot;.</source>
+        <translation>這個資料夾中沒有 FTP 伺服器的檔案：檔案將寫入 %1。請以「變更資料夾」選擇 FTP 伺服器的資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose the FTP server's folder</source>
+        <translation>選擇 FTP 伺服器的資料夾</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be entered.</source>
+        <translation>無法進入資料夾「%1」。</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>取代</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "wizard/app/Artwork.h"
@@ -136,8 +137,12 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
 }
 
 int CUsersGroupsIntroDlg::exec() {
-    UserFilePrompts prompts(this);
-    present(model_.Open(prompts));
+    // Opening may ask for a users file (message 140): once the page is on screen, so that
+    // the message stands over the page it belongs to.
+    QTimer::singleShot(0, this, [this] {
+        UserFilePrompts prompts(this);
+        present(model_.Open(prompts));
+    });
     return DesignPage::exec();
 }
 
@@ -154,6 +159,9 @@ void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
                          QMessageBox::Warning);
         path_->setFocus(Qt::OtherFocusReason);
         path_->selectAll();
+    } else if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine) {
+        Prompts::Message(this, WarningCaption(), LongLineText(*outcome.longLine, false),
+                         QMessageBox::Warning);
     }
     switch (outcome.move) {
     case Move::Stay: return;

@@ -68,6 +68,10 @@ QString FormatProblemText(const FormatProblem& problem) {
     case FormatProblem::Kind::NotANumber:
         return UsersTr("Please enter an unsigned integer (0 to 4294967295) for the %1.")
             .arg(field);
+    case FormatProblem::Kind::ReservedName:
+        return UsersTr("The %1 \"default\" is reserved: mount points use it for no owner at "
+                       "all. Please choose another name.")
+            .arg(field);
     }
     return field;
 }

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -142,6 +144,14 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     BuildControls();
     AttachTooltips();
     ConnectCommands();
+    // Never larger than the screen it opens on (a 1024x768 one leaves room for the
+    // title bar and a panel): the splitter and the tree's scroll bars take what is missing.
+    if (const QScreen* display = screen()) {
+        const QSize room = display->availableGeometry().size() - QSize(16, 48);
+        // Wide enough for every column of the tree where the screen allows.
+        const QSize wanted(std::max(sizeHint().width(), 1000), sizeHint().height());
+        resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
+    }
 }
 
 CVfsEditorDlg::~CVfsEditorDlg() {
@@ -188,7 +198,7 @@ void CVfsEditorDlg::BuildControls() {
     mountList_->setSelectionMode(QAbstractItemView::SingleSelection);
     mountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mountList_->setMinimumHeight(140);
-    mountList_->setMinimumWidth(300);
+    mountList_->setMinimumWidth(200);
     auto* add = Button(1013, VfsTr("Add"), settings);
     auto* remove = Button(1014, VfsTr("Delete"), settings);
     auto* update = Button(1016, VfsTr("Update"), settings);
@@ -289,10 +299,14 @@ void CVfsEditorDlg::BuildControls() {
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setMinimumWidth(600);
+    // Narrow enough that the editor fits a 1024x768 screen; the columns shrink with it
+    // and the tree scrolls sideways rather than pushing the buttons off the screen.
+    tree_->setMinimumWidth(260);
     tree_->header()->setStretchLastSection(false);
+    tree_->header()->setMinimumSectionSize(24);
+    tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
     tree_->header()->setSectionResizeMode(VfsTreeItemModel::PhysicalColumn, QHeaderView::Stretch);
-    tree_->setColumnWidth(VfsTreeItemModel::NameColumn, 160);
+    tree_->setColumnWidth(VfsTreeItemModel::NameColumn, 120);
     const auto headerWidth = [this](int column) {
         const QString text = treeModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         return tree_->header()->fontMetrics().horizontalAdvance(text) + 24;
@@ -303,15 +317,24 @@ void CVfsEditorDlg::BuildControls() {
                                        QStringLiteral("RWX RWX RWX")) + 48));
     tree_->setColumnWidth(VfsTreeItemModel::InheritColumn,
                           std::max(64, headerWidth(VfsTreeItemModel::InheritColumn)));
+    tree_->setColumnWidth(VfsTreeItemModel::OwnersColumn,
+                          std::max(headerWidth(VfsTreeItemModel::OwnersColumn),
+                                   tree_->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("default : default")) + 12));
     connect(treeModel_, &QAbstractItemModel::modelReset, tree_, [this] { tree_->expandToDepth(0); });
     connect(treeModel_, &VfsTreeItemModel::subtreeChanged, tree_->viewport(),
             qOverload<>(&QWidget::update));
     auto* treeLayout = new QVBoxLayout(treeGroup);
     treeLayout->addWidget(tree_);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(settings, 3);
-    body->addWidget(treeGroup, 4);
+    // The list and the tree share the width as the user drags the splitter between them.
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    body->setObjectName(QStringLiteral("VfsSplitter"));
+    body->setChildrenCollapsible(false);
+    body->addWidget(settings);
+    body->addWidget(treeGroup);
+    body->setStretchFactor(0, 3);
+    body->setStretchFactor(1, 4);
 
     auto* ok = new QPushButton(VfsTr("Ok"), this);
     SetControlId(ok, 1, VfsTr("Ok"));
@@ -330,7 +353,7 @@ void CVfsEditorDlg::BuildControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
-    layout->addLayout(body, 1);
+    layout->addWidget(body, 1);
     layout->addLayout(buttons);
 
     // Reading order: the list and its buttons, the fields top to bottom, OK, Cancel, tree.

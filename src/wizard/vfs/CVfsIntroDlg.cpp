@@ -84,19 +84,20 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     body->addLayout(texts, 1);
 
     auto* buttons = new QHBoxLayout;
+    // The order of every page: Back, Next, then Cancel apart.
     buttons->addStretch();
-    buttons->addWidget(cancel);
     buttons->addWidget(back);
     buttons->addWidget(nextButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    setMinimumWidth(560);
 
-    setTabOrder(editor, cancel);
-    setTabOrder(cancel, back);
+    setTabOrder(editor, back);
     setTabOrder(back, nextButton);
+    setTabOrder(nextButton, cancel);
     nextButton->setFocus();  // Enter goes on to the finishing page
 }
 

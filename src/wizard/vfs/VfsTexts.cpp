@@ -3,6 +3,7 @@
 #include "wizard/app/Bytes.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/WizardTexts.h"
+#include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
 namespace {
@@ -49,6 +50,7 @@ QString ProblemText(const FormatProblem& problem) {
     case FormatProblem::Kind::AtInUserName:
     case FormatProblem::Kind::Empty:
     case FormatProblem::Kind::NotANumber:
+    case FormatProblem::Kind::ReservedName:
         break;
     }
     return FromBytes(problem.English());
@@ -91,6 +93,8 @@ QString NoticeText(const VfsNotice& notice) {
     if (notice.message) return VfsMessageText(*notice.message);
     if (notice.problem) return ProblemText(*notice.problem);
     if (notice.file) return FileText(*notice.file);
+    // The users editor's words: one message for a line no editor writes back split.
+    if (notice.longLine) return LongLineText(*notice.longLine, notice.longLineRefused);
     return {};
 }
 

@@ -28,6 +28,12 @@ QString PhysicalText(const VfsTreeRow& row) {
     return text;
 }
 
+// "owner user : owner group", beside the triplets they give a meaning to.
+QString OwnersText(const VfsTreeRow& row) {
+    if (row.ownerUser.empty() && row.ownerGroup.empty()) return {};
+    return FromBytes(row.ownerUser) + QStringLiteral(" : ") + FromBytes(row.ownerGroup);
+}
+
 QString InheritText(const VfsTreeRow& row) {
     if (row.mountLines == 0) return {};
     return row.inherits ? VfsTr("yes") : VfsTr("no");
@@ -118,6 +124,7 @@ QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
         case NameColumn: return NameText(row);
         case PhysicalColumn: return PhysicalText(row);
         case PermissionsColumn: return FromBytes(row.permissions);
+        case OwnersColumn: return OwnersText(row);
         case InheritColumn: return InheritText(row);
         default: return {};
         }
@@ -130,7 +137,8 @@ QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
             return QBrush(QColor(0xb0, 0x00, 0x20));
         }
         if ((column == PhysicalColumn && row.physicalDerived) ||
-            (column == PermissionsColumn && row.permissionsInherited)) {
+            ((column == PermissionsColumn || column == OwnersColumn) &&
+             row.permissionsInherited)) {
             return QBrush(QColor(0x70, 0x70, 0x70));
         }
         return {};
@@ -161,6 +169,7 @@ QVariant VfsTreeItemModel::headerData(int section, Qt::Orientation orientation, 
         case NameColumn: return VfsTr("virtual path");
         case PhysicalColumn: return VfsTr("physical path");
         case PermissionsColumn: return VfsTr("owner / group / others");
+        case OwnersColumn: return VfsTr("owner : group");
         case InheritColumn: return VfsTr("inherit");
         default: return {};
         }

@@ -11,7 +11,14 @@ namespace ftpd {
 class VfsTreeItemModel final : public QAbstractItemModel, private VfsTreeObserver {
     Q_OBJECT
 public:
-    enum Column { NameColumn, PhysicalColumn, PermissionsColumn, InheritColumn, ColumnCount };
+    enum Column {
+        NameColumn,
+        PhysicalColumn,
+        PermissionsColumn,
+        OwnersColumn,
+        InheritColumn,
+        ColumnCount
+    };
 
     VfsTreeItemModel(const VfsTreeModel& tree, QObject* parent);
     VfsTreeObserver* observer() { return this; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 namespace ftpd::test {
 namespace {
 
@@ -25,9 +27,11 @@ bool ScriptedPrompts::AllAnswersUsed() const {
            choiceAnswers_.empty();
 }
 
-void ScriptedPrompts::Message(QWidget*, const QString& caption, const QString& text,
+void ScriptedPrompts::Message(QWidget* parent, const QString& caption, const QString& text,
                               QMessageBox::Icon icon) {
-    messages.push_back({caption, text, icon});
+    QWidget* window = parent != nullptr ? parent->window() : nullptr;
+    messages.push_back({caption, text, icon, window != nullptr ? window->objectName() : QString(),
+                        window != nullptr && window->isVisible()});
     if (!messageHooks_.empty()) {
         auto hook = std::move(messageHooks_.front());
         messageHooks_.pop_front();
@@ -64,3 +68,4 @@ int ScriptedPrompts::Choose(QWidget*, const QString& caption, const QString& tex
 }
 
 }  // namespace ftpd::test
+

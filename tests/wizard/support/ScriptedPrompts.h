@@ -15,6 +15,8 @@ struct ShownMessage {
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString parentName;          // object name of the window it stands over
+    bool parentVisible = false;  // whether that window was on screen
 };
 
 // Answers the wizard's choosers from a script and records every message box, instead of

@@ -68,6 +68,9 @@ TEST_F(UsersGroupsIntroDlgTest, NoUsersFileAsksWithMessage140AndCancelKeepsThePa
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].caption.isEmpty());
     EXPECT_TRUE(prompts.messages[0].text.startsWith("setup can not find *.user"));
+    // Over the page it belongs to, not alone on the screen before the page is shown.
+    EXPECT_EQ(prompts.messages[0].parentName, "IDD_142");
+    EXPECT_TRUE(prompts.messages[0].parentVisible);
     EXPECT_EQ(prompts.openRequests.at(0).filter, "user&group file|*.user|All files|*.*||");
 }
 

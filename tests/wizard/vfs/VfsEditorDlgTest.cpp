@@ -143,7 +143,7 @@ TEST_F(VfsEditorDlgTest, WizardModeStartsFromTheServerRootWithTheFirstOwners) {
     EXPECT_EQ(Permissions(dialog.get()), "755");
     EXPECT_TRUE(IsChecked(dialog.get(), 1011));
     EXPECT_EQ(TreeRows(dialog.get()),
-              QStringList({"/ | " + QString::fromStdString(root) + " | RWX R-X R-X | yes"}));
+              QStringList({"/ | " + QString::fromStdString(root) + " | RWX R-X R-X | alice : guests | yes"}));
 }
 
 TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
@@ -251,30 +251,30 @@ TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
     auto dialog = Shown(true);
     QWidget* d = dialog.get();
     const QString r = QString::fromStdString(root);
-    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | yes",
-                                        "  gone | /no/such/dir (does not exist) | 7a5 | no"}));
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
+                                        "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no"}));
 
     Fill(d, docs, "/pub/docs", "700", true);
     Click(d, 1013);
-    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | yes",
-                                        "  gone | /no/such/dir (does not exist) | 7a5 | no",
-                                        "  pub | " + r + "/pub | RWX R-X R-- | ",
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
+                                        "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no",
+                                        "  pub | " + r + "/pub | RWX R-X R-- | alice : staff | ",
                                         "    docs | " + QString::fromStdString(docs) +
-                                            " | RWX --- --- | yes"}));
+                                            " | RWX --- --- | alice : staff | yes"}));
 
     // The directory on the way becomes a mount point of its own.
     Fill(d, pub, "/pub", "000", false);
     Click(d, 1013);
     EXPECT_THAT(TreeRows(d).join('\n').toStdString(),
-                HasSubstr("  pub | " + pub + " | --- --- --- | no"));
+                HasSubstr("  pub | " + pub + " | --- --- --- | alice : staff | no"));
 
     SelectLine(d, RowOf(d, "/no/such/dir|/gone|alice|staff|7a5|n"));
     Click(d, 1014);
     SelectLine(d, RowOf(d, docs + "|/pub/docs|alice|staff|700|r"));
     Click(d, 1014);
-    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | yes",
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
                                         "  pub | " + QString::fromStdString(pub) +
-                                            " | --- --- --- | no"}));
+                                            " | --- --- --- | alice : staff | no"}));
 
     // Update moves the node; Open rebuilds the tree from the other file.
     SelectLine(d, RowOf(d, pub + "|/pub|alice|staff|000|n"));
@@ -286,7 +286,7 @@ TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
     prompts.AnswerOpenFile(QString::fromStdString(InFolder("other.vfs").string()));
     Trigger(d, 32771);
     EXPECT_EQ(TreeRows(d),
-              QStringList({"/ | " + QString::fromStdString(pub) + " | RWX RWX RWX | yes"}));
+              QStringList({"/ | " + QString::fromStdString(pub) + " | RWX RWX RWX | alice : staff | yes"}));
 }
 
 TEST_F(VfsEditorDlgTest, WelcomeScreenOpensTheEditorInFileModeOnTheFilesItFound) {
@@ -448,6 +448,12 @@ TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(state.vfsLines.empty());
     }
+}
+
+// On a 1024x768 screen the whole editor shows: OK and Cancel, the list and the tree side
+// by side with a splitter between them, and every column of the tree, owners included.
+TEST_F(VfsEditorDlgTest, FitsA1024By768ScreenWithEveryColumn) {
+    ExpectFitsSmallScreen(*context);
 }
 
 }  // namespace

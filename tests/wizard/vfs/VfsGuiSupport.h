@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QListView>
 #include <QTest>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QTreeView>
 #include <functional>
 #include <string>
@@ -79,7 +81,8 @@ inline QTreeView* Tree(const QWidget* dialog) {
     return dialog->findChild<QTreeView*>(QStringLiteral("VfsTree"));
 }
 
-// The tree's rows, depth first, each as "indent name | physical | permissions | inherit".
+// The tree's rows, depth first, each as
+// "indent name | physical | permissions | owner : group | inherit".
 inline QStringList TreeRows(const QWidget* dialog) {
     QStringList rows;
     const QAbstractItemModel* model = Tree(dialog)->model();
@@ -130,6 +133,35 @@ inline std::string Permissions(const QWidget* dialog) {
         digits += static_cast<char>('0' + digit);
     }
     return digits;
+}
+
+// The editor in wizard mode, laid out for a 1024x768 screen (less a title bar and a
+// panel): it fits, OK and Cancel lie inside it, the splitter holds list and tree, and the
+// tree shows all its columns, the owners beside the triplets.
+inline void ExpectFitsSmallScreen(WizardContext& context) {
+    CVfsEditorDlg dialog(context, nullptr);
+    const QSize screen(1024 - 16, 768 - 48);
+    EXPECT_LE(dialog.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(dialog.minimumSizeHint().height(), screen.height());
+    dialog.resize(screen);
+    dialog.show();
+    QApplication::processEvents();
+    for (int id : {1, 1006}) {
+        QWidget* button = FindControl<QWidget>(&dialog, id);
+        ASSERT_NE(button, nullptr) << id;
+        const QRect place(button->mapTo(&dialog, QPoint()), button->size());
+        EXPECT_TRUE(dialog.rect().contains(place)) << id;
+    }
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("VfsSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->count(), 2);
+    QTreeView* tree = Tree(&dialog);
+    EXPECT_EQ(tree->model()->columnCount(), 5);
+    const QHeaderView* header = tree->header();
+    const int last = tree->model()->columnCount() - 1;
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last),
+              tree->viewport()->width())
+        << "the inherit column is cut off";
 }
 
 }  // namespace ftpd::test

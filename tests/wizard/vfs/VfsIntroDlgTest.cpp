@@ -43,9 +43,9 @@ TEST_F(VfsIntroDlgTest, ShowsItsTextsButtonsAndPicture) {
     EXPECT_EQ(Text(&page, 3), "Back");
     EXPECT_EQ(Text(&page, 2), "Next");
     EXPECT_TRUE(FindControl<QPushButton>(&page, 2)->isDefault());
-    // Cancel, Back and Next from left to right.
-    EXPECT_LT(Control(&page, 1038)->x(), Control(&page, 3)->x());
+    // Back, Next and Cancel from left to right, as on every page.
     EXPECT_LT(Control(&page, 3)->x(), Control(&page, 2)->x());
+    EXPECT_LT(Control(&page, 2)->x(), Control(&page, 1038)->x());
     for (int id : {1006, 1038, 3, 2}) EXPECT_FALSE(Control(&page, id)->accessibleName().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "../vfs/VfsGuiSupport.h"
 #include "GuiTest.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/vfs/CVfsEditorDlg.h"
@@ -54,6 +55,10 @@ TEST_F(VfsChineseTest, PageSpeaksTraditionalChinese) {
     EXPECT_EQ(ButtonText(&page, 3), "上一步");
     EXPECT_EQ(ButtonText(&page, 2), "下一步");
     EXPECT_TRUE(page.findChild<QLabel*>("VfsIntroText")->text().startsWith("青嵐ＦＴＰＤ３２提共"));
+}
+
+TEST_F(VfsChineseTest, EditorFitsA1024By768Screen) {
+    ExpectFitsSmallScreen(*context);
 }
 
 }  // namespace

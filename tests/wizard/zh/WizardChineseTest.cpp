@@ -53,7 +53,8 @@ TEST_F(WizardChineseTest, Page1ShowsEveryTextInChinese) {
     EXPECT_EQ(prompts.messages[0].text, "伺服器根目錄位置不可為空");
     SetText(&page, 1020, "0");
     Click(&page, 1);
-    EXPECT_EQ(prompts.messages.back().text, "請輸入介於 1 和 65535 之間的整數。");
+    EXPECT_EQ(prompts.messages.back().caption, "錯誤");
+    EXPECT_EQ(prompts.messages.back().text, "同時一般使用者連線上限：請輸入 1 到 65535 之間的數字。");
 }
 
 TEST_F(WizardChineseTest, WelcomePage2AndPage5TextsAreChinese) {

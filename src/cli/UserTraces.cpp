@@ -1,0 +1,219 @@
+#include "cli/UserTraces.h"
+
+#include <unordered_set>
+
+#include "cli/Catalogue.h"
+#include "cli/Errors.h"
+#include "cli/ModelTexts.h"
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "formats/FileLockSet.h"
+#include "formats/FormatLimits.h"
+#include "formats/LineList.h"
+
+namespace ftpd::cli {
+namespace {
+
+// A line as it stands, with its own line end, so a rewrite changes only what it must.
+struct Piece {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<Piece> SplitKeepingEnds(std::string_view bytes) {
+    std::vector<Piece> pieces;
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        std::size_t textEnd = lf == std::string_view::npos ? bytes.size() : lf;
+        const std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        if (textEnd > 0 && lf != std::string_view::npos && bytes[textEnd - 1] == '\r') --textEnd;
+        pieces.push_back({bytes.substr(0, textEnd), bytes.substr(textEnd, next - textEnd)});
+        bytes.remove_prefix(next);
+    }
+    return pieces;
+}
+
+std::string Field(std::string_view line, int n, char separator) {
+    std::string out;
+    GetField(n, line, out, separator);
+    return out;
+}
+
+// The whole file, or "" for a missing one.
+std::string ReadOrEmpty(const std::string& file) {
+    try {
+        return ReadWholeFile(file).value_or(std::string());
+    } catch (const FileError& error) {
+        throw CommandFailed(FileErrorText(error));
+    }
+}
+
+// Field `n` of each line equal to `from` becomes `to`; the line is otherwise unchanged.
+std::string ReplaceField(std::string_view line, int n, char separator, std::string_view to) {
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) start = line.find(separator, start) + 1;
+    std::size_t end = line.find(separator, start);
+    if (end == std::string_view::npos) end = line.size();
+    return std::string(line.substr(0, start)) + std::string(to) + std::string(line.substr(end));
+}
+
+bool IsAllowEntryOf(std::string_view line, std::string_view name) {
+    return line.size() > name.size() && line.starts_with(name) && line[name.size()] == '@';
+}
+
+struct Rewrite {
+    std::string file;
+    std::string before;
+    std::string after;
+    int changed = 0;
+};
+
+// Applies `change` to every line; a line it returns nullopt for is kept, an empty string
+// drops the line. A changed line over the line limit refuses the whole rename.
+template <class Change>
+Rewrite RewriteLines(const std::string& file, Change change) {
+    Rewrite rewrite{file, ReadOrEmpty(file), {}, 0};
+    std::unordered_set<std::string> seen;
+    int number = 0;
+    for (const Piece& piece : SplitKeepingEnds(rewrite.before)) {
+        ++number;
+        std::optional<std::string> changed = change(piece.text);
+        if (!changed) {
+            seen.emplace(piece.text);
+            rewrite.after.append(piece.text).append(piece.end);
+            continue;
+        }
+        ++rewrite.changed;
+        // A line the file holds already would be read once anyway: no second copy.
+        if (changed->empty() || !seen.insert(*changed).second) continue;
+        if (changed->size() > kMaxLineBytes) {
+            throw CommandFailed(Fill(Tr("line {0} of \"{1}\" would be {2} bytes long with the "
+                                        "new name, more than the {3} bytes a line can hold; "
+                                        "nothing was changed"),
+                                     {std::to_string(number), file,
+                                      std::to_string(changed->size()),
+                                      std::to_string(kMaxLineBytes)}));
+        }
+        rewrite.after.append(*changed).append(piece.end);
+    }
+    return rewrite;
+}
+
+void Write(const Rewrite& rewrite, NewFileMode mode) {
+    WriteFileAtomically(rewrite.file, rewrite.after, mode);
+}
+
+}  // namespace
+
+Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) {
+    Traces traces;
+    const auto scan = [&](const std::string& file, std::vector<Trace>& into, auto matches) {
+        const std::string bytes = ReadOrEmpty(file);
+        int number = 0;
+        for (const Piece& piece : SplitKeepingEnds(bytes)) {
+            ++number;
+            if (!piece.text.empty() && matches(piece.text))
+                into.push_back({file, number, std::string(piece.text)});
+        }
+    };
+    if (!files.users.empty()) {
+        scan(files.users, traces.records,
+             [&](std::string_view line) { return Field(line, group ? 3 : 0, ':') == name; });
+    }
+    if (files.allow && !group) {
+        scan(*files.allow, traces.allowEntries,
+             [&](std::string_view line) { return IsAllowEntryOf(line, name); });
+    }
+    if (files.vfs) {
+        scan(*files.vfs, traces.mountPoints,
+             [&](std::string_view line) { return Field(line, group ? 3 : 2, '|') == name; });
+    }
+    return traces;
+}
+
+std::string RenameUser(const TraceFiles& files, const std::string& from, const std::string& to) {
+    if (auto problem = CheckUserName(to)) throw CommandFailed(FormatProblemText(*problem));
+    if (to.empty()) throw CommandFailed(UserNameEmptyText());
+    if (from == to) throw UsageError(Tr("the old and the new name are the same"));
+    // Every file it reads is held from its read to the last write (FileError when busy).
+    const std::vector<FileLock> locks =
+        LockFiles({files.users, files.allow.value_or(std::string()), files.vfs.value_or(std::string())});
+
+    Rewrite users = RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
+        if (Field(line, 0, ':') == to && !line.empty()) {
+            throw CommandFailed(Fill(Tr("{0} has a user named {1} already; nothing was changed"),
+                                     {files.users, to}));
+        }
+        if (!line.empty() && Field(line, 0, ':') == from) return ReplaceField(line, 0, ':', to);
+        return std::nullopt;
+    });
+    if (users.changed == 0)
+        throw CommandFailed(Fill(Tr("{0} has no user {1}"), {files.users, from}));
+    std::vector<Rewrite> steps;
+    if (files.vfs) {
+        steps.push_back(RewriteLines(*files.vfs, [&](std::string_view line) -> std::optional<std::string> {
+            if (!line.empty() && Field(line, 2, '|') == from) return ReplaceField(line, 2, '|', to);
+            return std::nullopt;
+        }));
+    }
+    if (files.allow) {
+        steps.push_back(RewriteLines(*files.allow, [&](std::string_view line) -> std::optional<std::string> {
+            if (IsAllowEntryOf(line, from)) return to + std::string(line.substr(from.size()));
+            return std::nullopt;
+        }));
+    }
+    const int mounts = files.vfs ? steps.front().changed : 0;
+    const int entries = files.allow ? steps.back().changed : 0;
+    steps.push_back(std::move(users));
+
+    std::vector<const Rewrite*> written;
+    for (const Rewrite& step : steps) {
+        if (step.changed == 0) continue;
+        try {
+            Write(step, &step == &steps.back() ? NewFileMode::OwnerOnly : NewFileMode::Default);
+            written.push_back(&step);
+        } catch (const FileError& error) {
+            std::string text = FileErrorText(error);
+            std::string notBack;
+            for (auto it = written.rbegin(); it != written.rend(); ++it) {
+                try {
+                    WriteFileAtomically((*it)->file, (*it)->before);
+                } catch (const FileError&) {
+                    notBack += (notBack.empty() ? "" : ", ") + (*it)->file;
+                }
+            }
+            text += " ";
+            text += notBack.empty()
+                        ? Tr("Nothing was changed: the files written before were put back.")
+                        : Fill(Tr("These files already carry the new name and could not be put "
+                                  "back: {0}"),
+                               {notBack});
+            throw CommandFailed(text);
+        }
+    }
+    return Fill(Tr("user {0} renamed to {1} in {2}; {3} allow entries and {4} mount points "
+                   "carried along\n"),
+                {from, to, files.users, std::to_string(entries), std::to_string(mounts)});
+}
+
+std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
+                                              const std::string& name) {
+    const Rewrite rewrite =
+        RewriteLines(allowFile, [&](std::string_view line) -> std::optional<std::string> {
+            if (IsAllowEntryOf(line, name)) return std::string();
+            return std::nullopt;
+        });
+    if (rewrite.changed == 0) return std::nullopt;
+    try {
+        Write(rewrite, NewFileMode::Default);
+    } catch (const FileError& error) {
+        throw CommandFailed(FileErrorText(error));
+    }
+    return RemovedEntries{rewrite.before, rewrite.changed};
+}
+
+void PutBack(const std::string& file, const std::string& bytes) {
+    WriteFileAtomically(file, bytes);
+}
+
+}  // namespace ftpd::cli

@@ -1,0 +1,78 @@
+#include "models/DesignSource.h"
+
+#include <utility>
+
+#include "formats/LineList.h"
+#include "formats/MountLine.h"
+#include "formats/StartupList.h"
+#include "models/WizardState.h"
+
+namespace ftpd {
+namespace {
+
+using Kind = DesignSourceRefusal::Kind;
+
+DesignSourceRefusal Refusal(Kind kind, const std::filesystem::path& file) {
+    return DesignSourceRefusal{kind, file.string(), std::nullopt, std::nullopt, std::nullopt};
+}
+
+// The physical folder of the "/" mount point, the root directory page 1 shows.
+std::string RootDirectoryOf(const LineList& vfsLines) {
+    for (const std::string_view line : vfsLines) {
+        const MountLine mount = ParseMountLine(line);
+        if (mount.virtualPath == "/") return mount.physicalPath;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
+                                                   const std::filesystem::path& definitionFile,
+                                                   const std::filesystem::path& startupListPath) {
+    ReadDefinition read;
+    LineList vfsLines;
+    LineList userLines;
+    LineList allowLines;
+    LineList startup;
+    try {
+        read = ReadServerDefinition(definitionFile);
+        if (read.problem) {
+            DesignSourceRefusal refusal = Refusal(Kind::BadValue, definitionFile);
+            refusal.value = read.problem;
+            return refusal;
+        }
+        if (!read.anyKey) return Refusal(Kind::NoDefinition, definitionFile);
+        // Each data file as the pages would load it: a missing one is empty.
+        for (auto [path, lines] : {std::pair{&read.paths.vfs, &vfsLines},
+                                   std::pair{&read.paths.user, &userLines},
+                                   std::pair{&read.paths.allow, &allowLines}}) {
+            if (auto longLine = ReadDataFile(*path, *lines)) {
+                DesignSourceRefusal refusal = Refusal(Kind::LongLine, definitionFile);
+                refusal.longLine = std::move(longLine);
+                return refusal;
+            }
+        }
+        ReadLineList(startupListPath, startup);
+    } catch (const FileError& error) {
+        DesignSourceRefusal refusal = Refusal(Kind::FileFailed, definitionFile);
+        refusal.fileError = error;
+        return refusal;
+    }
+
+    read.definition.rootDirectory = RootDirectoryOf(vfsLines);
+    read.definition.startWithServer =
+        startup.Contains(StartupEntryFor(definitionFile.string())) ? 1 : 0;
+    state.definition = std::move(read.definition);
+    state.definitionFilePath = definitionFile.string();
+    state.vfsFilePath = std::move(read.paths.vfs);
+    state.userFilePath = std::move(read.paths.user);
+    state.allowFilePath = std::move(read.paths.allow);
+    state.vfsLines = std::move(vfsLines);
+    state.userLines = std::move(userLines);
+    state.allowLines = std::move(allowLines);
+    state.designSource = definitionFile.string();
+    return std::nullopt;
+}
+
+}  // namespace ftpd
