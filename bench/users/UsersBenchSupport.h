@@ -8,8 +8,18 @@
 
 namespace ftpd::bench {
 
-inline constexpr int kUsers = 100000;
-inline constexpr int kAllowEntries = 100000;
+// 100,000 users and allow entries, or as many as FTPD_BENCH_USERS says (run.sh also runs
+// the 1,000,000 case).
+inline int UserCount() {
+    static const int count = [] {
+        const char* given = std::getenv("FTPD_BENCH_USERS");
+        const int n = given ? std::atoi(given) : 0;
+        return n > 0 ? n : 100000;
+    }();
+    return count;
+}
+inline const int kUsers = UserCount();
+inline const int kAllowEntries = UserCount();
 
 // A users file of kUsers records (200 groups, names in no sorted order) and an allow file
 // of kAllowEntries entries (one address per user, every 100th entry a bare address), in a

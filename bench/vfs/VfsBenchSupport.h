@@ -9,7 +9,14 @@ namespace ftpd::vfsbench {
 
 inline constexpr int kMountLines = 10000;
 
-// A folder with a users file of 100 users, 200 real folders and a .vfs file of 10,000
+// 100 users, or as many as FTPD_BENCH_USERS says (run.sh also runs 1,000,000).
+inline int UserCount() {
+    const char* given = std::getenv("FTPD_BENCH_USERS");
+    const int n = given ? std::atoi(given) : 0;
+    return n > 0 ? n : 100;
+}
+
+// A folder with a users file of 100 users (or UserCount()), 200 real folders and a .vfs file of 10,000
 // mount lines spread over a tree of departments, teams and projects, as a large site has.
 class Site {
 public:
@@ -18,7 +25,7 @@ public:
         if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
         root_ = name;
         std::ofstream users(root_ / "site.user", std::ios::binary);
-        for (int user = 0; user < 100; ++user) {
+        for (int user = 0, count = UserCount(); user < count; ++user) {
             users << "user" << user << ":2:pw:group" << user % 10 << ":1:0:0:0:0:0:0:0::default\r\n";
         }
         for (int folder = 0; folder < 200; ++folder) {

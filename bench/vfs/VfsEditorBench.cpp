@@ -37,6 +37,11 @@ public:
     std::optional<QString> Folder(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    // The bench changes its file only through the editor, so no question is expected.
+    int Choose(QWidget*, const QString&, const QString& text, const QStringList&) override {
+        std::fprintf(stderr, "question: %s\n", qPrintable(text));
+        return -1;
+    }
 };
 
 struct Time {

@@ -21,6 +21,10 @@ public:
     std::optional<std::string> next;
     std::optional<std::string> ChooseFileToOpen(FileKind) override { return next; }
     std::optional<std::string> ChooseFileToSave(const std::string&) override { return next; }
+    // The bench's file changes only through the editor itself.
+    ChangedFileAnswer AskFileChanged(const std::string&) override {
+        return ChangedFileAnswer::Overwrite;
+    }
 };
 
 vfsbench::Site& TheSite() {

@@ -42,8 +42,8 @@ struct AllowOptions {
 };
 
 int RunAdd(const AllowOptions& options) {
-    UserSession session(options.Users(), options.Allow(), SessionUse::Change);
-    session.ShowExistingUser(options.user);
+    UserSession session(options.Users(), options.Allow(), options.user, {.changeAllow = true});
+    session.RequireUser(options.user);
     if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
                       {options.user, options.address}));
@@ -53,14 +53,15 @@ int RunAdd(const AllowOptions& options) {
     form.address = options.address;
     if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
     if (!ReportUserManagerOutcome(session.model().AddAddress(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
     return kExitOk;
 }
 
 int RunDelete(const AllowOptions& options) {
-    UserSession session(options.Users(), options.Allow(), SessionUse::Change);
-    session.ShowExistingUser(options.user);
+    UserSession session(options.Users(), options.Allow(), options.user, {.changeAllow = true});
+    session.RequireUser(options.user);
     if (!session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         // The dialog removes only the user's own entries: a bare address is listed under
         // every user and stays.
@@ -76,6 +77,7 @@ int RunDelete(const AllowOptions& options) {
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
     if (!ReportUserManagerOutcome(session.model().DeleteAddress(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
     return kExitOk;
@@ -83,8 +85,9 @@ int RunDelete(const AllowOptions& options) {
 
 int RunList(const AllowOptions& options) {
     if (!options.user.empty()) {
-        UserSession session(options.Users(), options.Allow());
-        session.ShowExistingUser(options.user);
+        UserSession session(options.Users(), options.Allow(), options.user,
+                            {.addresses = true});
+        session.RequireUser(options.user);
         const auto& addresses = session.model().Addresses().Entries();
         if (options.json) {
             Json out = Json::MakeObject();

@@ -15,14 +15,15 @@ namespace ftpd::cli {
 namespace fs = std::filesystem;
 namespace {
 
-std::vector<std::string_view> Split(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
+// Into `fields`, which a caller reuses line after line rather than allocating each time.
+void Split(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
     std::size_t start = 0;
     while (true) {
         const std::size_t end = line.find(separator, start);
         if (end == std::string_view::npos) {
             fields.push_back(line.substr(start));
-            return fields;
+            return;
         }
         fields.push_back(line.substr(start, end - start));
         start = end + 1;
@@ -34,8 +35,10 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 template <class Check>
 int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
     std::unordered_set<std::string_view> seen;
+    const std::vector<RawLine> lines = SplitRawLines(text);
+    seen.reserve(lines.size());
     int firstEntry = 0;
-    for (const RawLine& line : SplitRawLines(text)) {
+    for (const RawLine& line : lines) {
         if (line.text.empty() || !seen.insert(line.text).second) continue;
         if (firstEntry == 0) firstEntry = line.number;
         if (!CheckLineBytes(line.number, line.text, sink)) continue;
@@ -44,8 +47,8 @@ int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
     return firstEntry;
 }
 
-// Lines that share a key (a user name, a virtual path), by key.
-using LinesByKey = std::map<std::string, std::vector<int>, std::less<>>;
+// Lines that share a key (a user name, a virtual path), by key; the keys view the text.
+using LinesByKey = std::unordered_map<std::string_view, std::vector<int>>;
 
 // Readers keep the first line first and put every later one directly after it, so among
 // lines sharing a key they meet the first line of the file if it is one of them, and
@@ -91,9 +94,12 @@ void CheckNameLength(int line, std::string_view what, std::string_view value, Fi
 
 }  // namespace
 
-UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
+UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
     UsersFacts facts;
     facts.known = true;
+    facts.text = std::move(bytes);
+    const std::string_view text = facts.text;
+    std::vector<std::string_view> fields;
     LinesByKey linesOf;
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
     static const std::optional<Field> kNumberFields[] = {
@@ -101,7 +107,7 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
         Field::AccountAllowed, Field::DownloadLimit, Field::UploadLimit, Field::Ratio,
         Field::MaxLogins,     Field::IpCheckingDisabled, Field::Downloaded, Field::Uploaded};
     const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
-        const auto fields = Split(line.text, ':');
+        Split(line.text, ':', fields);
         const std::string_view name = fields[0];
         if (fields.size() != 14) {
             sink.Add(line.number, "field-count",
@@ -114,8 +120,8 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
         if (name.empty()) {
             sink.Add(line.number, "empty-user", Utf8(CliTr::tr("the user name is empty")));
         } else {
-            linesOf[std::string(name)].push_back(line.number);
-            facts.users.emplace(name);
+            linesOf[name].push_back(line.number);
+            facts.users.emplace(name, line.number);
         }
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
@@ -159,9 +165,12 @@ UsersFacts CheckUsersText(std::string_view text, FindingSink& sink) {
 
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
     LinesByKey linesOf;
+    enum class Kind { Missing, NotFolder, Folder };
+    std::unordered_map<std::string_view, Kind> kinds;  // many lines share a folder
+    std::vector<std::string_view> fields;
     bool hasRoot = false;
     const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
-        const auto fields = Split(line.text, '|');
+        Split(line.text, '|', fields);
         if (fields.size() != 6) {
             sink.Add(line.number, "field-count",
                      Fill(fields.size() < 6
@@ -176,12 +185,19 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
         if (physical.empty()) {
             sink.Add(line.number, "empty-physical-path", Utf8(CliTr::tr("the physical path is empty")));
         } else {
-            std::error_code ec;
-            const auto status = fs::status(fs::path(std::string(physical)), ec);
-            if (!fs::exists(status)) {
+            auto known = kinds.find(physical);
+            if (known == kinds.end()) {
+                std::error_code ec;
+                const auto status = fs::status(fs::path(std::string(physical)), ec);
+                const Kind kind = !fs::exists(status)         ? Kind::Missing
+                                  : !fs::is_directory(status) ? Kind::NotFolder
+                                                              : Kind::Folder;
+                known = kinds.emplace(physical, kind).first;
+            }
+            if (known->second == Kind::Missing) {
                 sink.Add(line.number, "missing-folder",
                          Fill(Utf8(CliTr::tr("the physical folder %1 does not exist")), {physical}));
-            } else if (!fs::is_directory(status)) {
+            } else if (known->second == Kind::NotFolder) {
                 sink.Add(line.number, "not-a-folder",
                          Fill(Utf8(CliTr::tr("the physical path %1 is not a folder")), {physical}));
             }
@@ -192,7 +208,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
             sink.Add(line.number, "relative-virtual-path",
                      Fill(Utf8(CliTr::tr("the virtual path \"%1\" does not begin with /")), {virtualPath}));
         } else {
-            linesOf[std::string(virtualPath)].push_back(line.number);
+            linesOf[virtualPath].push_back(line.number);
             if (virtualPath == "/") hasRoot = true;
         }
         if (fields.size() != 6) return;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,14 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink);
 struct UsersFacts {
     bool known = false;  // false: no readable users file, so names cannot be checked
     std::string file;
-    std::set<std::string, std::less<>> users;
-    std::set<std::string, std::less<>> groups;
+    std::string text;  // the file's bytes, which the names below view
+    // Each user name with the number of the line that first names it.
+    std::unordered_map<std::string_view, int> users;
+    std::unordered_set<std::string_view> groups;
 };
 
-UsersFacts CheckUsersText(std::string_view text, FindingSink& sink);
+// Takes the bytes: the facts keep them for the names they hold.
+UsersFacts CheckUsersText(std::string text, FindingSink& sink);
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink);
 void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink& sink);
 

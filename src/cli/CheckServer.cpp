@@ -83,8 +83,8 @@ std::vector<Finding> CheckServer(const fs::path& definitionFile) {
     if (!facts.usersFile.empty()) {
         const fs::path path = Resolve(definitionFile, facts.usersFile);
         FindingSink sink(usersFindings, path.string());
-        if (const auto text = ReadCheckedFile(path, sink)) {
-            users = CheckUsersText(*text, sink);
+        if (auto text = ReadCheckedFile(path, sink)) {
+            users = CheckUsersText(std::move(*text), sink);
             users.file = path.string();
         }
     }

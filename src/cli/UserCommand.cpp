@@ -153,25 +153,29 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
-    const bool existed = session.model().Users().Find(options.name) >= 0;
+    UserSession session(options.files.Users(), std::nullopt, options.name,
+                        {.changeUsers = true});
+    const bool existed = session.HasUser();
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().AddUser(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n")) : Utf8(CliTr::tr("user %1 added to %2\n")),
                   {options.name, session.usersFile()}));
     return kExitOk;
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, SessionUse::Change);
-    session.ShowExistingUser(options.name);
+    UserSession session(options.files.Users(), std::nullopt, options.name,
+                        {.changeUsers = true});
+    session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, false)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().UpdateUser(form))) return kExitFailure;
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
     return kExitOk;
 }
@@ -194,20 +198,25 @@ int RunDelete(const DeleteOptions& options) {
     // The allow file changes too with --with-addresses: both held until the end.
     const std::vector<FileLock> locks = LockFiles(
         {files.users, options.withAddresses ? files.allow.value_or(std::string()) : std::string()});
-    UserSession session(files.users, std::nullopt, SessionUse::Change);
-    session.ShowExistingUser(options.name);
-    const Traces traces = FindTraces(files, options.name, false);
+    UserSession session(files.users, std::nullopt, options.name, {.changeUsers = true});
+    session.RequireUser(options.name);
+    // The session has read the users file, and removing the entries reads the allow file:
+    // the traces look only at what is left, so that no file is read twice.
+    TraceFiles others = files;
+    others.users.clear();
+    if (options.withAddresses) others.allow.reset();
+    const Traces traces = FindTraces(others, options.name, false);
     UserManagerForm form = session.CurrentForm();
     form.userName = options.name;
 
     // The allow file first: should the users file then fail, its entries are put back.
-    std::optional<std::string> allowBefore;
+    std::optional<RemovedEntries> removed;
     if (options.withAddresses && files.allow)
-        allowBefore = RemoveAllowEntries(*files.allow, options.name);
-    if (!ReportUserManagerOutcome(session.model().DeleteUser(form))) {
-        if (allowBefore) {
+        removed = RemoveAllowEntries(*files.allow, options.name);
+    if (!ReportUserManagerOutcome(session.model().DeleteUser(form)) || !session.WriteChanges()) {
+        if (removed) {
             try {
-                PutBack(*files.allow, *allowBefore);
+                PutBack(*files.allow, removed->before);
                 PrintNotice(Fill(Utf8(CliTr::tr("the allow entries of %1 were put back into %2")),
                                  {options.name, *files.allow}));
             } catch (const FileError& error) {
@@ -217,9 +226,9 @@ int RunDelete(const DeleteOptions& options) {
         return kExitFailure;
     }
     std::string text = Fill(Utf8(CliTr::tr("user %1 deleted from %2\n")), {options.name, session.usersFile()});
-    if (allowBefore) {
+    if (removed) {
         text += Fill(Utf8(CliTr::tr("%1 allow entries removed from %2\n")),
-                     {std::to_string(traces.allowEntries.size()), *files.allow});
+                     {std::to_string(removed->count), *files.allow});
     } else if (!traces.allowEntries.empty()) {
         text += Fill(Utf8(CliTr::tr("%1 allow entries in %2 still name %3; --with-addresses removes them\n")),
                      {std::to_string(traces.allowEntries.size()), *files.allow, options.name});
@@ -239,8 +248,9 @@ std::string Limit(bool on, std::uint32_t value, const char* unit) {
 }
 
 int RunShow(const NameOptions& options) {
-    UserSession session(options.files.Users(), options.files.Allow());
-    session.ShowExistingUser(options.name);
+    UserSession session(options.files.Users(), options.files.Allow(), options.name,
+                        {.addresses = true});
+    session.RequireUser(options.name);
     const UserManagerValues& v = session.model().Values();
     const std::string level = LevelName(session.model().Level());
     const std::string language = LanguageCode(session.model().Language());

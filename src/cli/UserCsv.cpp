@@ -1,8 +1,6 @@
 #include "cli/UserCsv.h"
 
 #include <CLI/CLI.hpp>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <iostream>
@@ -126,7 +124,7 @@ std::string RowError(const CsvRow& row, const std::string& text) {
 
 // The form for one row, or the reason the row is refused.
 std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::string>& cells,
-                                                     UserSession& scratch) {
+                                                     UserSession& session) {
     UserManagerForm form = NewUserForm();
     form.userName = cells[kName];
     if (form.userName.empty()) return std::string(Utf8(UserNameEmptyText()));
@@ -172,8 +170,8 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     form.note = cells[kNote];
     form.password = cells[kPassword];
     // An export leaves passwords out: an empty cell keeps the password a user has.
-    if (form.password.empty() && scratch.ShowUser(form.userName))
-        form.password = scratch.model().Values().password;
+    if (form.password.empty() && session.model().ShowHeldUser(form.userName))
+        form.password = session.model().Values().password;
     return form;
 }
 
@@ -212,10 +210,10 @@ int RunImport(const ImportOptions& options) {
                                      {inputName, kColumns[c]}));
     }
 
-    // The import runs in memory with the dialog's rules, row by row, as the dialog's Add
-    // user would place each record; the users file is written once, when every row is in.
-    UserSession scratch(usersFile, std::nullopt, SessionUse::Change);
-    scratch.model().HoldUsersFileInMemory();
+    // Every row by the dialog's rules on the lines read once; the file is written once,
+    // after the last row, so a bad row leaves it as it was.
+    UserSession session(usersFile, std::nullopt, std::string_view(),
+                        {.changeUsers = true, .manyUsers = true});
     int imported = 0;
     std::unordered_map<std::string, int> rowOfName;  // a name twice would replace itself
     while (auto row = reader.Next()) {
@@ -235,10 +233,10 @@ int RunImport(const ImportOptions& options) {
                                                    "%2); nothing was written")),
                                                 {cells[kName], std::to_string(first->second)}))}));
         }
-        auto form = FormOfRow(cells, scratch);
+        auto form = FormOfRow(cells, session);
         if (const auto* refused = std::get_if<std::string>(&form))
             throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, *refused)}));
-        const UserManagerOutcome outcome = scratch.model().AddUser(std::get<UserManagerForm>(form));
+        const UserManagerOutcome outcome = session.model().AddUser(std::get<UserManagerForm>(form));
         if (outcome.message != UserManagerOutcome::Message::None && !outcome.warning) {
             const std::string text = Utf8(UserManagerOutcomeText(outcome));
             throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, text)}));
@@ -255,8 +253,7 @@ int RunImport(const ImportOptions& options) {
                       {std::to_string(imported), usersFile}));
         return kExitOk;
     }
-    if (const LineList* lines = scratch.model().HeldUsersFile())
-        WriteLineList(*lines, usersFile, NewFileMode::OwnerOnly);
+    if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")), {std::to_string(imported), usersFile}));
     return kExitOk;
 }

@@ -20,6 +20,30 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     }
 }
 
+UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                         std::string_view userName, const UserManagerNeeds& needs)
+    : model_(state_) {
+    state_.userFilePath = std::move(usersFile);
+    state_.allowFilePath = allowFile.value_or(std::string());
+    // The same locks in the same order as every other changing command.
+    if (needs.changeUsers || needs.changeAllow)
+        locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
+    const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
+    if (outcome.message != UserManagerOutcome::Message::None &&
+        !ReportUserManagerOutcome(outcome)) {
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+    }
+}
+
+void UserSession::RequireUser(std::string_view name) const {
+    if (!HasUser()) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, state_.userFilePath}));
+    }
+}
+
+bool UserSession::WriteChanges() { return ReportUserManagerOutcome(model_.WriteChanges()); }
+
 bool UserSession::ShowUser(std::string_view name) {
     const int index = model_.Users().Find(name);
     if (index < 0) return false;

@@ -20,12 +20,25 @@ enum class SessionUse { Read, Change };
 // screen's Edit action opens it. Throws CommandFailed when the files cannot be read.
 class UserSession {
 public:
+    // Every user in the boxes, as the dialog shows them.
     UserSession(std::string usersFile, std::optional<std::string> allowFile,
                 SessionUse use = SessionUse::Read);
+    // For one command on `userName`: each file the command needs is read once, here, and
+    // the command's changes are written by WriteChanges(). A command that changes a file
+    // holds the locks from before this read until the session ends.
+    UserSession(std::string usersFile, std::optional<std::string> allowFile,
+                std::string_view userName, const UserManagerNeeds& needs);
 
     UserManagerModel& model() { return model_; }
     WizardState& state() { return state_; }
     const std::string& usersFile() const { return state_.userFilePath; }
+
+    // Whether the users file has the user the session was opened for.
+    bool HasUser() const { return model_.Users().Selected() >= 0; }
+    // Same, but a missing user is a CommandFailed naming the file.
+    void RequireUser(std::string_view name) const;
+    // Writes each file the command changed, once; false (reported) when that failed.
+    bool WriteChanges();
 
     // Selects and shows `name`; false when the users file has no such user.
     bool ShowUser(std::string_view name);

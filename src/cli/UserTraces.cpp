@@ -116,8 +116,10 @@ Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) 
                 into.push_back({file, number, std::string(piece.text)});
         }
     };
-    scan(files.users, traces.records,
-         [&](std::string_view line) { return Field(line, group ? 3 : 0, ':') == name; });
+    if (!files.users.empty()) {
+        scan(files.users, traces.records,
+             [&](std::string_view line) { return Field(line, group ? 3 : 0, ':') == name; });
+    }
     if (files.allow && !group) {
         scan(*files.allow, traces.allowEntries,
              [&](std::string_view line) { return IsAllowEntryOf(line, name); });
@@ -194,7 +196,7 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
                 {from, to, files.users, std::to_string(entries), std::to_string(mounts)});
 }
 
-std::optional<std::string> RemoveAllowEntries(const std::string& allowFile,
+std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
                                               const std::string& name) {
     const Rewrite rewrite =
         RewriteLines(allowFile, [&](std::string_view line) -> std::optional<std::string> {
@@ -207,7 +209,7 @@ std::optional<std::string> RemoveAllowEntries(const std::string& allowFile,
     } catch (const FileError& error) {
         throw CommandFailed(Utf8(FileErrorText(error)));
     }
-    return rewrite.before;
+    return RemovedEntries{rewrite.before, rewrite.changed};
 }
 
 void PutBack(const std::string& file, const std::string& bytes) {

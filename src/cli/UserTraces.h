@@ -29,7 +29,7 @@ struct Traces {
 // Every line of the files that names the user (field 0 of a record, the part before "@"
 // of an allow entry, the owner user of a mount line) or, with `group`, the group (field 3
 // of a record, the owner group of a mount line; allow entries name no group). A missing
-// allow or vfs file names nothing. Throws CommandFailed naming a file that cannot be read.
+// allow or vfs file names nothing; an empty users path is not looked at. Throws CommandFailed naming a file that cannot be read.
 Traces FindTraces(const TraceFiles& files, const std::string& name, bool group);
 
 // Renames user `from` to `to` in every file: its records, its allow entries and the mount
@@ -40,10 +40,13 @@ Traces FindTraces(const TraceFiles& files, const std::string& name, bool group);
 // summary for standard output.
 std::string RenameUser(const TraceFiles& files, const std::string& from, const std::string& to);
 
-// Removes the allow entries of `name` from the allow file (every other byte kept).
-// Returns the bytes the file held before, for putting them back; nullopt when nothing was
-// removed (the file is not written then).
-std::optional<std::string> RemoveAllowEntries(const std::string& allowFile,
+struct RemovedEntries {
+    std::string before;  // the file's bytes before, for putting them back
+    int count = 0;       // the entries removed
+};
+// Removes the allow entries of `name` from the allow file (every other byte kept), reading
+// it once. Returns nullopt when nothing was removed (the file is not written then).
+std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
                                               const std::string& name);
 // Puts bytes back into a file after a later step failed.
 void PutBack(const std::string& file, const std::string& bytes);

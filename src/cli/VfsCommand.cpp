@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 #include "cli/Catalogue.h"
 #include "cli/CliSupport.h"
@@ -74,10 +75,9 @@ public:
         state_.userFilePath = usersFile_.value_or(std::string());
         if (use == SessionUse::Change) lock_.emplace(state_.vfsFilePath);
         model_.SetFileMode(true);
-        if (!ReportVfsNotices(model_.Opening()))
+        // The users file is read only to check an owner the command names.
+        if (!ReportVfsNotices(model_.OpeningWithoutUsersFile()))
             throw CommandFailed(Utf8(CliTr::tr("the files cannot be opened; nothing was changed")));
-        knownUsers_ = model_.OwnerUsers().Entries();
-        knownGroups_ = model_.OwnerGroups().Entries();
     }
 
     VfsEditorModel& model() { return model_; }
@@ -97,11 +97,23 @@ public:
 
     // Picks `name` in an owner box; "default" picks none. With a users file the name must
     // be one of its users (groups); without one any name is taken.
-    void ChooseOwnerUser(const std::string& name) {
-        Choose(name, knownUsers_, false);
-    }
-    void ChooseOwnerGroup(const std::string& name) {
-        Choose(name, knownGroups_, true);
+    void ChooseOwners(const std::optional<std::string>& user,
+                      const std::optional<std::string>& group) {
+        const auto named = [](const std::optional<std::string>& owner) {
+            return owner && *owner != kDefaultOwner;
+        };
+        if (usersFile_ && (named(user) || named(group))) {
+            // One read of the users file answers both questions.
+            try {
+                UserLookup found = LookUpUser(*usersFile_, named(user) ? *user : std::string());
+                userKnown_ = found.record.has_value();
+                knownGroups_ = std::move(found.groups);
+            } catch (const FileError& error) {
+                throw CommandFailed(Utf8(FileErrorText(error)));
+            }
+        }
+        if (user) Choose(*user, false);
+        if (group) Choose(*group, true);
     }
 
     bool Save() {
@@ -109,12 +121,16 @@ public:
     }
 
 private:
-    void Choose(const std::string& name, const std::vector<std::string>& known, bool group) {
+    void Choose(const std::string& name, bool group) {
         if (name == kDefaultOwner) {
             group ? model_.SelectOwnerGroup(-1) : model_.SelectOwnerUser(-1);
             return;
         }
-        if (usersFile_ && std::find(known.begin(), known.end(), name) == known.end()) {
+        const bool known =
+            group ? !name.empty() && std::find(knownGroups_.begin(), knownGroups_.end(),
+                                               name) != knownGroups_.end()
+                  : userKnown_;
+        if (usersFile_ && !known) {
             throw CommandFailed(Fill(group ? Utf8(CliTr::tr("\"%1\" is not a group of %2"))
                                            : Utf8(CliTr::tr("\"%1\" is not a user of %2")),
                                      {name, *usersFile_}));
@@ -131,7 +147,7 @@ private:
     NoChoosers prompts_;
     std::optional<std::string> usersFile_;
     VfsEditorModel model_;
-    std::vector<std::string> knownUsers_;
+    bool userKnown_ = false;
     std::vector<std::string> knownGroups_;
 };
 
@@ -200,8 +216,7 @@ int RunAdd(const MountOptions& options) {
     fields.inherit = options.inherit;
     session.model().SelectOwnerUser(-1);
     session.model().SelectOwnerGroup(-1);
-    if (options.owner) session.ChooseOwnerUser(*options.owner);
-    if (options.group) session.ChooseOwnerGroup(*options.group);
+    session.ChooseOwners(options.owner, options.group);
     if (!ReportVfsNotices(session.model().Add(fields), ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
@@ -217,8 +232,7 @@ int RunUpdate(const MountOptions& options) {
     if (options.newVirtualPath) fields.virtualPath = *options.newVirtualPath;
     if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
     if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
-    if (options.owner) session.ChooseOwnerUser(*options.owner);
-    if (options.group) session.ChooseOwnerGroup(*options.group);
+    session.ChooseOwners(options.owner, options.group);
     if (!ReportVfsNotices(session.model().Update(fields), ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
@@ -249,9 +263,15 @@ int RunList(const ListOptions& options) {
     VfsSession session(options.files);
     Json out = Json::MakeArray();
     std::string text;
+    // Many lines share a folder: each is looked up once.
+    std::unordered_map<std::string, bool> folderExists;
     for (const std::string& line : session.model().MountList().Entries()) {
         const MountLine m = ParseMountLine(line);
-        const bool exists = FolderExists(m.physicalPath);
+        const auto known = folderExists.find(m.physicalPath);
+        const bool exists = known != folderExists.end()
+                                ? known->second
+                                : folderExists.emplace(m.physicalPath, FolderExists(m.physicalPath))
+                                      .first->second;
         if (options.json) {
             Json item = Json::MakeObject();
             item.Set("line", line);
@@ -309,14 +329,13 @@ int RunAccess(const AccessOptions& options) {
         throw UsageError(Utf8(CliTr::tr("vfs access needs the users file to know the user's group: name it "
                             "with --users-file")));
     }
-    LineList users;
-    ReadLineList(*usersFile, users);
-    const auto at = FindUserLine(users, options.user);
-    if (!at) {
+    // The user's record only: the users file is looked through, not kept.
+    const UserLookup found = LookUpUser(*usersFile, options.user);
+    if (!found.record) {
         throw CommandFailed(
             Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {options.user, *usersFile}));
     }
-    const std::string group = ParseUserRecord(users[*at]).group;
+    const std::string group = ParseUserRecord(*found.record).group;
     LineList mounts;
     ReadLineList(vfsFile, mounts);
     const VfsAccessAnswer answer = DecideAccess(mounts, options.user, group, options.path);

@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/LineList.h"
 
@@ -12,6 +14,46 @@ namespace ftpd {
 // Reads a data file into `list` (emptied first) and reports its first over-long line.
 // An empty path names no file: the list stays empty. Throws FileError naming the file.
 std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list);
+
+// The entries of a data file's bytes as the line-list reader takes them (line ends
+// removed, pieces of at most kMaxLineBytes, empty lines skipped), in file order with
+// repeats, handed to `visit` without building a list; returns the first over-long line.
+// For a command that needs a few entries of a big file it does not change.
+template <class Visit>
+std::optional<LongLine> ForEachFileEntry(const std::string& path, std::string_view bytes,
+                                         Visit visit) {
+    std::optional<LongLine> longLine;
+    std::size_t start = 0;
+    std::size_t number = 1;
+    while (start < bytes.size()) {
+        const std::size_t newline = bytes.find('\n', start);
+        const bool last = newline == std::string_view::npos;
+        std::size_t end = last ? bytes.size() : newline;
+        if (!last && end > start && bytes[end - 1] == '\r') --end;
+        if (!longLine && end - start > kMaxLineBytes) longLine = LongLine{path, number, end - start};
+        for (std::size_t at = start; at < end; at += kMaxLineBytes)
+            visit(bytes.substr(at, std::min(kMaxLineBytes, end - at)));
+        if (last) break;
+        start = newline + 1;
+        ++number;
+    }
+    return longLine;
+}
+
+// One user of a users file, found without keeping the file: the record the dialog would
+// show for `name` (the first in list order), and the entries of the group box.
+struct UserLookup {
+    std::optional<std::string> record;
+    std::vector<std::string> groups;  // each group field once, in no particular order
+    std::optional<LongLine> longLine;
+};
+// Reads the file once; a missing file holds no user. Throws FileError naming the file.
+UserLookup LookUpUser(const std::string& usersFile, std::string_view name);
+
+// The addresses listed under `userName` in an IP allowing file (as AddressesOfUser gives
+// them from the whole list), read once without keeping the file. Throws FileError.
+std::vector<std::string> LookUpAddresses(const std::string& allowFile, std::string_view userName,
+                                         std::optional<LongLine>& longLine);
 
 // Field 0 of a user record, without copying.
 std::string_view UserNameField(std::string_view line);

@@ -1,5 +1,6 @@
 #include "models/UserManagerModel.h"
 
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
+#include "models/UserRecordChain.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
@@ -124,6 +126,7 @@ int FixedBoxIndex(int index, std::size_t size) {
 }  // namespace
 
 UserManagerModel::UserManagerModel(WizardState& state) : state_(state) {}
+UserManagerModel::~UserManagerModel() = default;
 
 bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
     switch (limit) {
@@ -202,7 +205,7 @@ std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form)
     return std::nullopt;
 }
 
-Outcome UserManagerModel::Initialise() {
+void UserManagerModel::ResetValues() {
     users_.Clear();
     groups_.Clear();
     addresses_.Clear();
@@ -217,6 +220,12 @@ Outcome UserManagerModel::Initialise() {
     values_.note.clear();
     values_.accountAllowed = true;
     title_ = state_.userFilePath;
+}
+
+Outcome UserManagerModel::Initialise() {
+    held_ = false;
+    chain_.reset();
+    ResetValues();
 
     std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines,
                                          userLinesLongLine_);
@@ -274,8 +283,22 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
         values_.userName.empty() ? std::nullopt
                                  : FindUserLine(state_.userLines, values_.userName);
     if (!at) return Stopped();
+    ShowRecord(state_.userLines[*at]);
 
-    const UserRecord record = ParseForShow(state_.userLines[*at]);
+    addresses_.Clear();
+    values_.address.clear();
+    if (auto failed = Read(state_.allowFilePath, state_.allowLines, allowLinesLongLine_)) {
+        failed->showValues = true;
+        return *failed;
+    }
+    addresses_.Assign(AddressesOfUser(state_.allowLines, values_.userName));
+    addresses_.Select(addresses_.empty() ? -1 : 0);
+    values_.address = addresses_.SelectedText();
+    return Outcome{};
+}
+
+void UserManagerModel::ShowRecord(std::string_view line) {
+    const UserRecord record = ParseForShow(line);
     values_.password = record.password;
     const int group = groups_.Find(record.group);
     groups_.Select(group >= 0 ? group : (groups_.empty() ? -1 : 0));
@@ -295,17 +318,129 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
     values_.uploaded = record.uploaded;
     values_.note = record.note;
     language_ = LanguageIndex(record.language);
+}
 
-    addresses_.Clear();
-    values_.address.clear();
-    if (auto failed = Read(state_.allowFilePath, state_.allowLines, allowLinesLongLine_)) {
-        failed->showValues = true;
-        return *failed;
+Outcome UserManagerModel::OpenForCommand(std::string_view userName,
+                                         const UserManagerNeeds& needs) {
+    held_ = true;
+    chain_.reset();
+    writtenSinceRead_ = false;
+    needs_ = needs;
+    usersChanged_ = allowChanged_ = false;
+    ResetValues();
+    state_.userLines.Clear();
+    language_ = 0;  // "default"
+
+    // The users file: kept whole only when the command rewrites it.
+    std::optional<std::string> record;
+    try {
+        if (needs.changeUsers) {
+            userLinesLongLine_ = ReadDataFile(state_.userFilePath, state_.userLines);
+            std::unordered_set<std::string> groups;
+            std::string group;
+            for (std::string_view line : state_.userLines)
+                if (GetField(3, line, group, ':')) groups.insert(group);
+            groups_.Assign(std::vector<std::string>(groups.begin(), groups.end()));
+            const auto at = userName.empty() ? std::nullopt
+                                             : FindUserLine(state_.userLines, userName);
+            if (at) record = std::string(state_.userLines[*at]);
+            chain_.reset();
+            if (needs.manyUsers) {
+                if (auto chain = UserRecordChain::From(state_.userLines)) {
+                    chain_ = std::make_unique<UserRecordChain>(std::move(*chain));
+                    state_.userLines.Clear();  // the chain holds the records now
+                }
+            }
+        } else {
+            UserLookup found = LookUpUser(state_.userFilePath, userName);
+            userLinesLongLine_ = std::move(found.longLine);
+            groups_.Assign(std::move(found.groups));
+            record = std::move(found.record);
+        }
+    } catch (const FileError& error) {
+        userLinesLongLine_.reset();
+        Outcome failed = FileFailed(error);
+        failed.showValues = true;
+        return failed;
     }
-    addresses_.Assign(AddressesOfUser(state_.allowLines, values_.userName));
-    addresses_.Select(addresses_.empty() ? -1 : 0);
-    values_.address = addresses_.SelectedText();
-    return Outcome{};
+    users_.Assign(record ? std::vector<std::string>{std::string(userName)}
+                         : std::vector<std::string>{});
+    users_.Select(record ? 0 : -1);
+    values_.userName = users_.SelectedText();
+    if (record) {
+        ShowRecord(*record);
+        // The IP allowing file: kept whole only when the command rewrites it.
+        std::vector<std::string> addresses;
+        try {
+            if (needs.changeAllow) {
+                allowLinesLongLine_ = ReadDataFile(state_.allowFilePath, state_.allowLines);
+                addresses = AddressesOfUser(state_.allowLines, values_.userName);
+            } else if (needs.addresses) {
+                addresses = LookUpAddresses(state_.allowFilePath, values_.userName,
+                                            allowLinesLongLine_);
+            }
+        } catch (const FileError& error) {
+            allowLinesLongLine_.reset();
+            Outcome failed = FileFailed(error);
+            failed.showValues = true;
+            return failed;
+        }
+        addresses_.Assign(std::move(addresses));
+        addresses_.Select(addresses_.empty() ? -1 : 0);
+        values_.address = addresses_.SelectedText();
+    }
+    Outcome outcome;
+    if (userLinesLongLine_) {
+        outcome = LongLineIn(*userLinesLongLine_, FileKind::Users);
+    } else if (allowLinesLongLine_) {
+        outcome = LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+    }
+    outcome.warning = outcome.message != Message::None;
+    outcome.showValues = true;
+    return outcome;
+}
+
+void UserManagerModel::ReadBackIfWritten() {
+    if (!writtenSinceRead_) return;
+    writtenSinceRead_ = false;
+    if (chain_) {
+        chain_->ReadBack();
+        return;
+    }
+    LineList again;  // a file with a repeated name: the plain list, read back the slow way
+    for (std::string_view line : state_.userLines) again.Insert(line);
+    state_.userLines = std::move(again);
+}
+
+bool UserManagerModel::ShowHeldUser(std::string_view userName) {
+    ReadBackIfWritten();
+    std::optional<std::string_view> record;
+    if (chain_) {
+        record = chain_->Find(userName);
+    } else if (const auto at = FindUserLine(state_.userLines, userName)) {
+        record = state_.userLines[*at];
+    }
+    users_.Assign(record ? std::vector<std::string>{std::string(userName)}
+                         : std::vector<std::string>{});
+    users_.Select(record ? 0 : -1);
+    values_.userName = users_.SelectedText();
+    if (record) ShowRecord(*record);
+    return record.has_value();
+}
+
+Outcome UserManagerModel::WriteChanges() {
+    if (usersChanged_) {
+        if (chain_) state_.userLines = chain_->ToLineList();
+        if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
+            return *failed;
+        usersChanged_ = false;
+    }
+    if (allowChanged_) {
+        if (auto failed = Write(state_.allowLines, state_.allowFilePath, NewFileMode::Default))
+            return *failed;
+        allowChanged_ = false;
+    }
+    return Stopped();
 }
 
 std::optional<Outcome> UserManagerModel::ReadUsers(LineList& lines,
@@ -380,7 +515,36 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
     return refused;
 }
 
+// The lines held for a command without `name`'s record.
+std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
+                                                        LineList& lines,
+                                                        std::optional<LongLine>& longLine) {
+    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    if (!needs_.changeUsers) throw std::logic_error("the users file was opened only to be looked at");
+    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (needs_.manyUsers) {
+        ReadBackIfWritten();
+        writtenSinceRead_ = true;
+    }
+    if (chain_) {
+        chain_->Remove(name);
+    } else if (const auto at = FindUserLine(lines, name)) {
+        lines.RemoveAt(*at);
+    }
+    return std::nullopt;
+}
+
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
+    if (held_) {
+        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+            return *stopped;
+        if (chain_)
+            chain_->Insert(FormatUserRecord(record));
+        else
+            state_.userLines.Insert(FormatUserRecord(record));
+        usersChanged_ = true;
+        return Outcome{};
+    }
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
     std::optional<FileLock> lock;
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
@@ -402,6 +566,7 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     if (auto refused = CheckRecord(record)) return *refused;
     if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
         return stored;
+    if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
 
@@ -413,6 +578,7 @@ Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     if (auto refused = CheckRecord(record)) return *refused;
     if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
         return stored;
+    if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
 
@@ -421,6 +587,13 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     const std::string name = values_.userName;
     // An empty box would otherwise delete a malformed line that has no name.
     if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (held_) {
+        if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+            return *stopped;
+        usersChanged_ = true;
+        return Outcome{};
+    }
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
     std::optional<FileLock> lock;
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
@@ -445,6 +618,16 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
         return BadValue(std::move(*problem), Control::AddressBox);
     if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
 
+    if (held_) {
+        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        if (!state_.allowLines.Append(FormatAllowEntry(name, address))) return Stopped();
+        allowChanged_ = true;
+        addresses_.Insert(address);
+        addresses_.Select(0);
+        values_.address = addresses_.SelectedText();
+        return Outcome{};
+    }
     // Work on the file as it is now, so an entry written meanwhile by another program is
     // not lost; AllowLines changes only once the file holds the change.
     std::optional<FileLock> lock;
@@ -471,7 +654,13 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
-    if (!address.empty()) {
+    if (!address.empty() && held_) {
+        if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        if (state_.allowLines.Remove(FormatAllowEntry(name, address))) allowChanged_ = true;
+        addresses_.Remove(address);
+    } else if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
         std::optional<FileLock> lock;
         if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
@@ -13,6 +15,7 @@
 namespace ftpd {
 
 struct WizardState;
+class UserRecordChain;
 struct UserRecord;
 
 // Ids of the controls a command may hand the focus to.
@@ -116,12 +119,21 @@ struct UserManagerOutcome {
     bool accepted = false;  // OK: the dialog ends
 };
 
+// What one command run from a script needs of the dialog's files.
+struct UserManagerNeeds {
+    bool changeUsers = false;  // the users file is kept whole, to be changed and written back
+    bool addresses = false;    // the shown user's addresses are looked up
+    bool changeAllow = false;  // the IP allowing file is kept whole, to be changed and written
+    bool manyUsers = false;    // many user commands in a row (an import): users found by name
+};
+
 // The user management dialog: one user of the users file at a time, with the addresses of
 // the IP allowing file from which that user may connect. Every change is written to its
 // file at once; the users file is created readable by its owner only.
 class UserManagerModel {
 public:
     explicit UserManagerModel(WizardState& state);
+    ~UserManagerModel();
 
     UserManagerOutcome Initialise();
     UserManagerOutcome ShowSelectedUser(int userIndex);
@@ -138,6 +150,17 @@ public:
     UserManagerOutcome SaveAs(UserManagerPrompts& prompts);
     UserManagerOutcome Ok(const UserManagerForm& form);
 
+    // The way in for one command run from a script, while the caller keeps other writers
+    // out of the files: reads each file the command needs once, here, and shows `userName`
+    // (the user box holds that user alone, when the file has it). From then on the commands
+    // change the lines read here without reading a file again or refilling the boxes, and
+    // WriteChanges() writes each changed file once. The rules of every command stay the
+    // dialog's.
+    UserManagerOutcome OpenForCommand(std::string_view userName, const UserManagerNeeds& needs);
+    UserManagerOutcome WriteChanges();
+    // After OpenForCommand: selects and shows another user of the lines held (not the
+    // addresses); false when there is none of that name.
+    bool ShowHeldUser(std::string_view userName);
     // Many changes in one go (an import): from the next change on, the users file is
     // read and written in memory only, and the caller writes HeldUsersFile() once at the
     // end, so that the disk needs room for one rewrite and a failed row writes nothing.
@@ -163,6 +186,10 @@ private:
     UserManagerOutcome StoreUserRecord(const std::string& name, const UserRecord& record);
     UserManagerOutcome RefreshUserLists();
     UserManagerOutcome ShowUser(int userIndex, bool userLinesFresh);
+    void ShowRecord(std::string_view line);
+    void ResetValues();
+    std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name, LineList& lines,
+                                                     std::optional<LongLine>& longLine);
     void FillUserAndGroupBoxes();
     UserRecord BuildRecord(const std::string& name) const;
     std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
@@ -180,6 +207,19 @@ private:
     // Set while UserLines or AllowLines came from a file holding an over-long line.
     std::optional<LongLine> userLinesLongLine_;
     std::optional<LongLine> allowLinesLongLine_;
+    // Set by OpenForCommand: the lines in the shared state are the files' contents for
+    // the whole command.
+    bool held_ = false;
+    UserManagerNeeds needs_;
+    bool usersChanged_ = false;
+    // With manyUsers: the held users file's records by name, in list order.
+    std::unique_ptr<UserRecordChain> chain_;
+    // With manyUsers: a user command changed the held lines. The dialog writes the file
+    // then and the next command reads it back, which puts the lines after the first in
+    // reverse order; the next command sees them so.
+    bool writtenSinceRead_ = false;
+    void ReadBackIfWritten();
+    bool allowChanged_ = false;
     bool holdUsersFile_ = false;
     std::optional<LineList> heldUsers_;
 };

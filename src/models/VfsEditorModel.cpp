@@ -73,6 +73,7 @@ std::string VfsEditorModel::TitlePath() const {
 }
 
 VfsOutcome VfsEditorModel::Opening() {
+    treeShown_ = true;
     VfsOutcome outcome;
     // A design started from a definition edits the mount points it already has, and keeps
     // them when the editor is cancelled.
@@ -87,6 +88,15 @@ VfsOutcome VfsEditorModel::Opening() {
         ShowSelected();
         return outcome;
     }
+    LoadMountList(outcome);
+    return outcome;
+}
+
+VfsOutcome VfsEditorModel::OpeningWithoutUsersFile() {
+    treeShown_ = false;  // a command shows no tree
+    VfsOutcome outcome;
+    state_.vfsLines.Clear();
+    SetOwnerBoxes({}, {});
     LoadMountList(outcome);
     return outcome;
 }
@@ -112,6 +122,11 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
             groups.push_back(std::move(group));
         }
     }
+    SetOwnerBoxes(std::move(users), std::move(groups));
+}
+
+void VfsEditorModel::SetOwnerBoxes(std::vector<std::string> users,
+                                   std::vector<std::string> groups) {
     ownerUsers_.Assign(std::move(users));
     ownerGroups_.Assign(std::move(groups));
     ownerUsers_.Select(0);
@@ -458,7 +473,7 @@ void VfsEditorModel::CollectIntoVfsLines() {
 void VfsEditorModel::InsertMount(const std::string& line) {
     mounts_.Insert(line);
     ++virtualPathCounts_[FieldOf(1, line)];
-    tree_.AddLine(line);
+    if (treeShown_) tree_.AddLine(line);
 }
 
 void VfsEditorModel::RemoveMount(std::size_t row) {
@@ -466,13 +481,13 @@ void VfsEditorModel::RemoveMount(std::size_t row) {
     mounts_.RemoveAt(row);
     const auto count = virtualPathCounts_.find(FieldOf(1, line));
     if (count != virtualPathCounts_.end() && --count->second == 0) virtualPathCounts_.erase(count);
-    tree_.RemoveLine(line);
+    if (treeShown_) tree_.RemoveLine(line);
 }
 
 void VfsEditorModel::AssignMounts(std::vector<std::string> lines) {
     virtualPathCounts_.clear();
     for (const auto& line : lines) ++virtualPathCounts_[FieldOf(1, line)];
-    tree_.Reset(lines);
+    if (treeShown_) tree_.Reset(lines);
     mounts_.Assign(std::move(lines));
 }
 

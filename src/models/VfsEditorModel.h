@@ -53,6 +53,10 @@ public:
 
     // Run when the dialog is shown (and again by Open).
     VfsOutcome Opening();
+    // The way in for one command run from a script that names its owners itself: Opening
+    // without reading the users file, so the owner boxes start empty and hold only the
+    // owners the command shows or offers; and without the tree, which only a view shows.
+    VfsOutcome OpeningWithoutUsersFile();
     // The administrator selected `row` of the mount list (-1: none): that line is shown.
     VfsOutcome SelectLine(long row);
     // The administrator picked an entry of an owner box (-1: none).
@@ -96,6 +100,7 @@ private:
 
     void ShowSelected(bool addMissingOwners = true);
     void FillOwnerBoxes(VfsOutcome& outcome);
+    void SetOwnerBoxes(std::vector<std::string> users, std::vector<std::string> groups);
     void LoadMountList(VfsOutcome& outcome);
     bool AddLine(VfsOutcome& outcome);
     void InsertMount(const std::string& line);
@@ -109,6 +114,7 @@ private:
     std::filesystem::path workingDirectory_;
     VfsEditorPrompts& prompts_;
     bool fileMode_ = false;
+    bool treeShown_ = true;
     // Whether VfsFilePath is the file this editor read (or was told to create) or saved:
     // only then may OK and Save replace it without asking for a name.
     bool hasOwnFile_ = false;

@@ -1,5 +1,8 @@
 #include "models/VfsSortedList.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,10 +17,24 @@ unsigned char Lower(unsigned char c) {
 
 bool VfsSortedList::Less(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    std::size_t i = 0;
+    // Mount lines share long prefixes: equal bytes are equal in any case, so they are
+    // skipped eight at a time and only differing bytes are folded.
+    while (i < common) {
+        while (i + 8 <= common) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) break;
+            i += 8;
+        }
+        while (i < common && a[i] == b[i]) ++i;
+        if (i == common) break;
         const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
         const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y;
+        ++i;
     }
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;

@@ -55,7 +55,9 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& e
 
 }  // namespace
 
-CliResult RunFtpdconf(const CliRun& run) {
+CliResult RunFtpdconf(const CliRun& run) { return RunFtpdconfUnder({}, run); }
+
+CliResult RunFtpdconfUnder(const std::vector<std::string>& wrapper, const CliRun& run) {
     // A program that exits before reading its input must not end the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     Pipe in;
@@ -69,7 +71,8 @@ CliResult RunFtpdconf(const CliRun& run) {
     if (!run.folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
 
-    std::vector<std::string> args = {FTPDCONF};
+    std::vector<std::string> args = wrapper;
+    args.push_back(FTPDCONF);
     args.insert(args.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -80,7 +83,11 @@ CliResult RunFtpdconf(const CliRun& run) {
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, FTPDCONF, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = wrapper.empty()
+                            ? posix_spawn(&pid, FTPDCONF, &actions, nullptr, argv.data(),
+                                          envp.data())
+                            : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
+                                           envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " FTPDCONF);
     in.CloseRead();

@@ -26,6 +26,8 @@ struct CliRun {
 };
 
 CliResult RunFtpdconf(const CliRun& run);
+// The same, run by another program (found on PATH) given `wrapper` then ftpdconf's command.
+CliResult RunFtpdconfUnder(const std::vector<std::string>& wrapper, const CliRun& run);
 
 // A fresh folder per test, removed afterwards.
 class CliFolder : public TempFolder {

@@ -39,7 +39,7 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
         const char* file;
         std::string line;
         std::vector<std::string> args;
-        std::string input;
+        std::string input = {};
     };
     const std::vector<Case> cases = {
         {"s.vfs", longMount, {"vfs", "add", root, "/pub", "--vfs-file", "s.vfs", "--no-users-file"}},

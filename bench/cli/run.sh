@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# ftpdconf on big files beside LC_ALL=C sort -u, in one run: a users file of 1,000,000
+# records, an IP allowing file of 1,000,000 entries and a virtual file system file of
+# 100,000 mount lines (USERS, ALLOW and MOUNTS change the sizes), then CSV import of
+# 100,000 users (IMPORT).
+#
+# Each command runs RUNS times, each run paired with sort -u of the files the command
+# reads (written to a file, as ftpdconf writes its own); the figures are medians and the
+# ratio is command / sort -u, so a machine that slows down for a while slows both.
+# Targets: changing commands no slower than sort -u (ratio <= 1), showing commands under
+# half of it (< 0.5), CSV import under 2 times sort -u of the users file it writes; peak
+# memory of every command under 3 times the largest file it reads.
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
+ftpdconf="$build/src/cli/ftpdconf"
+users=${USERS:-1000000}
+allows=${ALLOW:-1000000}
+mounts=${MOUNTS:-100000}
+imports=${IMPORT:-100000}
+runs=${RUNS:-5}
+[ -x "$ftpdconf" ] || { echo "missing $ftpdconf (build the targets first)" >&2; exit 1; }
+command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (package time)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir -p data
+for d in $(seq 0 199); do mkdir -p "data/disk$d"; done
+
+# Names in no sorted order (i * 7919 mod a prime), CR LF line ends, as the tools write them.
+awk -v n="$users" 'BEGIN {
+  for (i = 0; i < n; i++)
+    printf "user%07d:2:pw%05d:group%03d:1:0:0:0:0:0:%d:0:note:eng\r\n", (i * 7919) % 1000003, i % 99991, i % 200, i
+}' > big.user
+awk -v n="$allows" -v u="$users" 'BEGIN {
+  for (i = 0; i < n; i++)
+    if (i % 100 == 0) printf "10.%d.%d.\r\n", int(i / 256) % 256, i % 256
+    else printf "user%07d@192.%d.%d.%d\r\n", ((i % u) * 7919) % 1000003, int(i / 65536) % 256, int(i / 256) % 256, i % 256
+}' > big.allow
+awk -v n="$mounts" -v here="$work" 'BEGIN {
+  printf "%s/data/disk0|/|default|default|754|r\r\n", here
+  for (i = 1; i < n; i++)
+    printf "%s/data/disk%d|/dept%d/team%d/project%d|user%07d|group%03d|7%d4|%s\r\n", here, i % 200, i % 20, i % 230, i, (i * 7919) % 1000003, i % 200, i % 8, (i % 3 ? "r" : "n")
+}' > big.vfs
+printf '[FTPD]\r\nVFSFILE=big.vfs\r\nUSRFILE=big.user\r\nIPFILE=big.allow\r\n' > big.ftpd
+# A user of each file, and a CSV of new users for the import.
+someone=$(awk -F: 'NR == 500000 || NR == 1 { name = $1 } END { print name }' big.user)
+someGroup=$(awk -F: 'NR == 2 { print $4 }' big.user)
+awk -v n="$imports" 'BEGIN {
+  print "name,level,password,group,account_allowed,download_limit,upload_limit,ratio,max_logins,ip_check_disabled,downloaded,uploaded,note,language"
+  for (i = 0; i < n; i++)
+    printf "new%07d,2,pw%d,group%03d,1,0,0,0,0,0,%d,0,imported,eng\r\n", (i * 7919) % 1000003, i, i % 200, i
+}' > import.csv
+printf 'name,level,password,group,account_allowed,download_limit,upload_limit,ratio,max_logins,ip_check_disabled,downloaded,uploaded,note,language\r\n' > empty.csv
+
+files="--users-file=big.user --allow-file=big.allow"
+vfsFiles="--vfs-file=big.vfs --users-file=big.user"
+
+# "seconds peak-kilobytes" of one run; the command's output goes to a file.
+measure() {
+  /usr/bin/time -o time.txt -f "%e %M" "$@" > out.txt 2> err.txt || true
+  cat time.txt | tail -n 1
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+printf "load before: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf "%-22s %8s %8s %7s %9s %10s  %s\n" command "seconds" "sort -u" "ratio" "peak MB" "peak/file" target
+status=0
+# bench NAME KIND(change|show|import) "FILES READ" "SORTED FILES" COMMAND-TEMPLATE
+# The template's {i} is the run's number, so every run changes something new.
+bench() {
+  local name=$1 kind=$2 read=$3 sorted=$4 template=$5
+  local largest=0 f size
+  for f in $read; do size=$(stat -c %s "$f"); [ "$size" -gt "$largest" ] && largest=$size; done
+  : > t.cmd; : > t.sort; : > t.ratio; : > t.peak
+  for i in $(seq 1 "$runs"); do
+    local cmd=${template//\{i\}/$i}
+    read -r secs kb < <(measure sh -c "$cmd")
+    read -r ssecs _ < <(measure sh -c "LC_ALL=C sort -u $sorted > sorted.txt")
+    echo "$secs" >> t.cmd; echo "$ssecs" >> t.sort; echo "$kb" >> t.peak
+    awk -v a="$secs" -v b="$ssecs" 'BEGIN { print (b > 0 ? a / b : 0) }' >> t.ratio
+  done
+  local mc ms mr peak
+  mc=$(median < t.cmd); ms=$(median < t.sort); mr=$(median < t.ratio)
+  peak=$(sort -g t.peak | tail -n 1)
+  awk -v n="$name" -v k="$kind" -v c="$mc" -v s="$ms" -v r="$mr" -v p="$peak" -v l="$largest" 'BEGIN {
+    limit = (k == "show") ? 0.5 : (k == "import" ? 2 : 1)
+    ok = r <= limit && p * 1024 < 3 * l
+    printf "%-22s %8.3f %8.3f %7.2f %9.1f %10.2f  %s %s\n", n, c, s, r, p / 1024, p * 1024 / l,
+           (k == "show" ? "< 0.5" : (k == "import" ? "<= 2" : "<= 1")), ok ? "met" : "NOT met"
+    exit !ok
+  }' || status=1
+}
+
+bench "user add" change "big.user" "big.user" \
+  "$ftpdconf user add added{i} --no-password --users-file=big.user"
+bench "user update" change "big.user" "big.user" \
+  "$ftpdconf user update $someone --note run{i} --users-file=big.user"
+bench "user delete" change "big.user" "big.user" \
+  "$ftpdconf user delete added{i} --users-file=big.user"
+bench "user show" show "big.user big.allow" "big.user big.allow" \
+  "$ftpdconf user show $someone $files"
+bench "allow add" change "big.user big.allow" "big.user big.allow" \
+  "$ftpdconf allow add $someone 10.250.{i}.1 $files"
+bench "allow delete" change "big.user big.allow" "big.user big.allow" \
+  "$ftpdconf allow delete $someone 10.250.{i}.1 $files"
+bench "allow list USER" show "big.user big.allow" "big.user big.allow" \
+  "$ftpdconf allow list $someone $files"
+bench "vfs add" change "big.vfs big.user" "big.vfs big.user" \
+  "$ftpdconf vfs add $work/data/disk1 /bench{i} --owner $someone --group $someGroup $vfsFiles"
+bench "vfs delete" change "big.vfs" "big.vfs" \
+  "$ftpdconf vfs delete /bench{i} $vfsFiles"
+bench "vfs list" show "big.vfs" "big.vfs" \
+  "$ftpdconf vfs list $vfsFiles"
+bench "vfs access" show "big.vfs big.user" "big.vfs big.user" \
+  "$ftpdconf vfs access $someone /dept3/team3/project3/a $vfsFiles"
+bench "check" change "big.ftpd big.vfs big.user big.allow" "big.vfs big.user big.allow" \
+  "$ftpdconf check big.ftpd"
+# The import writes a users file of IMPORT users: each run starts from an empty one.
+bench "user import" import "import.csv" "imported.user" \
+  "rm -f imported.user && $ftpdconf user import import.csv --users-file=imported.user"
+printf "load after: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf "files: %s users (%s MB), %s allow entries (%s MB), %s mount lines (%s MB); CSV import of %s users\n" \
+  "$users" "$(($(stat -c %s big.user) / 1048576))" "$allows" "$(($(stat -c %s big.allow) / 1048576))" \
+  "$mounts" "$(($(stat -c %s big.vfs) / 1048576))" "$imports"
+exit $status
