@@ -11,12 +11,13 @@
 namespace {
 
 std::string Line(std::int64_t i) {
-    return "user" + std::to_string(i * 7919 % 1000003) + ":2:secret:staff:1:0:0:0:0:0:1200:400::eng";
+    return "user" + std::to_string(i * 7919 % 1000003) +
+           ":2:secret:staff:1:0:0:0:0:0:1200:400::eng";
 }
 
 std::filesystem::path ListFile(std::int64_t lines) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("ftpd-bench-" + std::to_string(lines) + ".user");
+    auto path =
+        std::filesystem::temp_directory_path() / ("ftpd-bench-" + std::to_string(lines) + ".user");
     if (!std::filesystem::exists(path)) {
         std::ofstream out(path, std::ios::binary);
         for (std::int64_t i = 0; i < lines; ++i) out << Line(i) << "\r\n";

@@ -29,7 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Times {
     double ready = 0, stop = 0;
@@ -75,7 +77,8 @@ Times RunOnce(const std::string& service, const std::string& line, int count) {
         std::ofstream list(root / "etc" / "ftpharborservice.ini", std::ios::binary);
         for (int i = 0; i < count; ++i) list << line << "\r\n";
         std::ofstream(root / "etc" / "taskkeeper" / "registry.reg", std::ios::binary)
-            << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
+            << "Windows Registry Editor Version "
+               "5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
             << "\"INIPath\"=\"" << (root / "etc" / "ftpharborservice.ini").string() << "\"\r\n";
     }
     ftpd::UniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
@@ -83,10 +86,11 @@ Times RunOnce(const std::string& service, const std::string& line, int count) {
     address.sun_family = AF_UNIX;
     std::string socketPath = (root / "notify").string();
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::exit(2);
+    if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        std::exit(2);
 
-    std::vector<std::string> variables = {"NOTIFY_SOCKET=" + socketPath, "TASKKEEPER_ROOT=" + root.string(),
-                                          "PATH=/usr/bin:/bin"};
+    std::vector<std::string> variables = {"NOTIFY_SOCKET=" + socketPath,
+                                          "TASKKEEPER_ROOT=" + root.string(), "PATH=/usr/bin:/bin"};
     std::vector<char*> pointers;
     for (std::string& v : variables) pointers.push_back(v.data());
     pointers.push_back(nullptr);
@@ -134,6 +138,7 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("%.1f %.1f %.1f %ld %ld\n", median(ready), median(stop), median(total), descriptors, peakKilobytes);
+    std::printf("%.1f %.1f %.1f %ld %ld\n", median(ready), median(stop), median(total), descriptors,
+                peakKilobytes);
     return 0;
 }

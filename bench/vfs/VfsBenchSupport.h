@@ -16,17 +16,19 @@ inline int UserCount() {
     return n > 0 ? n : 100;
 }
 
-// A folder with a users file of 100 users (or UserCount()), 200 real folders and a .vfs file of 10,000
-// mount lines spread over a tree of departments, teams and projects, as a large site has.
+// A folder with a users file of 100 users (or UserCount()), 200 real folders and a .vfs file of
+// 10,000 mount lines spread over a tree of departments, teams and projects, as a large site has.
 class Site {
 public:
     Site() {
-        std::string name = (std::filesystem::temp_directory_path() / "ftpd-vfs-bench-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "ftpd-vfs-bench-XXXXXX").string();
         if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
         root_ = name;
         std::ofstream users(root_ / "site.user", std::ios::binary);
         for (int user = 0, count = UserCount(); user < count; ++user) {
-            users << "user" << user << ":2:pw:group" << user % 10 << ":1:0:0:0:0:0:0:0::default\r\n";
+            users << "user" << user << ":2:pw:group" << user % 10
+                  << ":1:0:0:0:0:0:0:0::default\r\n";
         }
         for (int folder = 0; folder < 200; ++folder) {
             std::filesystem::create_directories(root_ / "data" / ("disk" + std::to_string(folder)));

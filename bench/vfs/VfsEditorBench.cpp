@@ -121,8 +121,10 @@ int main(int argc, char** argv) {
         selectRow(6000);
         remove.push_back(Milliseconds([&] { click(1014); }));
         answers.file = QString::fromStdString((site.root() / "copy.vfs").string());
-        saveAs.push_back(Milliseconds([&] { d->findChild<QAction*>(ControlName(32772))->trigger(); }));
-        save.push_back(Milliseconds([&] { d->findChild<QAction*>(ControlName(32773))->trigger(); }));
+        saveAs.push_back(
+            Milliseconds([&] { d->findChild<QAction*>(ControlName(32772))->trigger(); }));
+        save.push_back(
+            Milliseconds([&] { d->findChild<QAction*>(ControlName(32773))->trigger(); }));
         answers.file = QString::fromStdString(site.VfsPath());
         openCommand.push_back(
             Milliseconds([&] { d->findChild<QAction*>(ControlName(32771))->trigger(); }));

@@ -26,19 +26,19 @@ struct AllowOptions {
     bool json = false;
 
     void AddFileOptions(CLI::App& command) {
-        command.add_option("--users-file", usersFile,
-                           Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
-                              "*.user file of the current folder")))
+        command
+            .add_option("--users-file", usersFile,
+                        Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                                       "*.user file of the current folder")))
             ->type_name("FILE");
-        command.add_option("--allow-file", allowFile,
-                           Utf8(CliTr::tr("The IP allowing file (*.allow); by default the one *.allow "
-                              "file of the current folder")))
+        command
+            .add_option("--allow-file", allowFile,
+                        Utf8(CliTr::tr("The IP allowing file (*.allow); by default the one *.allow "
+                                       "file of the current folder")))
             ->type_name("FILE");
     }
     std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
-    std::string Allow() const {
-        return RequiredDataFile(allowFile, "*.allow", "--allow-file");
-    }
+    std::string Allow() const { return RequiredDataFile(allowFile, "*.allow", "--allow-file"); }
 };
 
 int RunAdd(const AllowOptions& options) {
@@ -67,12 +67,11 @@ int RunDelete(const AllowOptions& options) {
         // every user and stays.
         if (session.state().allowLines.Contains(options.address)) {
             throw CommandFailed(Fill(Utf8(CliTr::tr("%1 is an entry of its own in %2, listed under "
-                                        "every user; it is not removed for one user")),
+                                                    "every user; it is not removed for one user")),
                                      {options.address, session.state().allowFilePath}));
         }
         throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no address %2 in %3")),
-                                 {options.user, options.address,
-                                  session.state().allowFilePath}));
+                                 {options.user, options.address, session.state().allowFilePath}));
     }
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
@@ -85,8 +84,7 @@ int RunDelete(const AllowOptions& options) {
 
 int RunList(const AllowOptions& options) {
     if (!options.user.empty()) {
-        UserSession session(options.Users(), options.Allow(), options.user,
-                            {.addresses = true});
+        UserSession session(options.Users(), options.Allow(), options.user, {.addresses = true});
         session.RequireUser(options.user);
         const auto& addresses = session.model().Addresses().Entries();
         if (options.json) {
@@ -139,9 +137,11 @@ void AddAllowCommand(CLI::App& app, CommandContext& context) {
     auto add = std::make_shared<AllowOptions>();
     CLI::App* addCommand = AddSubcommand(
         *allow, "add",
-        Utf8(CliTr::tr("Let a user connect from an address: a full IPv4 address, or its leading part "
-           "ending with a dot (192.52.62. for 192.52.62.*)")));
-    addCommand->add_option("USER", add->user, Utf8(CliTr::tr("A user of the users file")))->required();
+        Utf8(CliTr::tr(
+            "Let a user connect from an address: a full IPv4 address, or its leading part "
+            "ending with a dot (192.52.62. for 192.52.62.*)")));
+    addCommand->add_option("USER", add->user, Utf8(CliTr::tr("A user of the users file")))
+        ->required();
     addCommand->add_option("ADDRESS", add->address, Utf8(CliTr::tr("The address")))->required();
     add->AddFileOptions(*addCommand);
     addCommand->callback([add, &context] { context.status = RunAdd(*add); });
@@ -149,16 +149,19 @@ void AddAllowCommand(CLI::App& app, CommandContext& context) {
     auto remove = std::make_shared<AllowOptions>();
     CLI::App* deleteCommand =
         AddSubcommand(*allow, "delete", Utf8(CliTr::tr("Remove an address from a user")));
-    deleteCommand->add_option("USER", remove->user, Utf8(CliTr::tr("A user of the users file")))->required();
-    deleteCommand->add_option("ADDRESS", remove->address, Utf8(CliTr::tr("The address")))->required();
+    deleteCommand->add_option("USER", remove->user, Utf8(CliTr::tr("A user of the users file")))
+        ->required();
+    deleteCommand->add_option("ADDRESS", remove->address, Utf8(CliTr::tr("The address")))
+        ->required();
     remove->AddFileOptions(*deleteCommand);
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
 
     auto list = std::make_shared<AllowOptions>();
     CLI::App* listCommand = AddSubcommand(
         *allow, "list",
-        Utf8(CliTr::tr("List the addresses of one user (sorted, entries for every user included), or "
-           "every entry of the file")));
+        Utf8(CliTr::tr(
+            "List the addresses of one user (sorted, entries for every user included), or "
+            "every entry of the file")));
     listCommand->add_option("USER", list->user, Utf8(CliTr::tr("A user of the users file")));
     list->AddFileOptions(*listCommand);
     listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));

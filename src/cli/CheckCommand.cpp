@@ -55,13 +55,16 @@ void AddCheckCommand(CLI::App& app, CommandContext& context) {
     CLI::App* check = AddSubcommand(
         app, "check",
         Utf8(CliTr::tr("Check a definition file and the virtual file system, users and IP allowing "
-           "files it names for what the FTP server would trip on")));
-    check->add_option("FILE", options->definitionFile, Utf8(CliTr::tr("The server definition file (*.ftpd)")))
+                       "files it names for what the FTP server would trip on")));
+    check
+        ->add_option("FILE", options->definitionFile,
+                     Utf8(CliTr::tr("The server definition file (*.ftpd)")))
         ->required();
     check->add_flag("--json", options->json, Utf8(CliTr::tr("Print the findings as JSON")));
-    check->footer(Utf8(CliTr::tr("Exit status: 0 when nothing was found, 1 with findings, 2 on a usage "
-                     "error. Relative file names in the definition are taken from its "
-                     "folder.")));
+    check->footer(
+        Utf8(CliTr::tr("Exit status: 0 when nothing was found, 1 with findings, 2 on a usage "
+                       "error. Relative file names in the definition are taken from its "
+                       "folder.")));
     check->callback([options, &context] { context.status = RunCheck(*options); });
 }
 

@@ -6,10 +6,10 @@
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
 #include "cli/RawLines.h"
-#include "texts/ModelTexts.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
+#include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
 namespace fs = std::filesystem;
@@ -103,19 +103,23 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
     LinesByKey linesOf;
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
     static const std::optional<Field> kNumberFields[] = {
-        std::nullopt,         Field::Level,      std::nullopt,       std::nullopt,
-        Field::AccountAllowed, Field::DownloadLimit, Field::UploadLimit, Field::Ratio,
-        Field::MaxLogins,     Field::IpCheckingDisabled, Field::Downloaded, Field::Uploaded};
+        std::nullopt,          Field::Level,
+        std::nullopt,          std::nullopt,
+        Field::AccountAllowed, Field::DownloadLimit,
+        Field::UploadLimit,    Field::Ratio,
+        Field::MaxLogins,      Field::IpCheckingDisabled,
+        Field::Downloaded,     Field::Uploaded};
     const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
         Split(line.text, ':', fields);
         const std::string_view name = fields[0];
         if (fields.size() != 14) {
-            sink.Add(line.number, "field-count",
-                     Fill(fields.size() < 14
-                              ? Utf8(CliTr::tr("the user record has %1 fields, not 14"))
-                              : Utf8(CliTr::tr("the user record has %1 fields, not 14: a \":\" inside a "
-                                   "field?")),
-                          {std::to_string(fields.size())}));
+            sink.Add(
+                line.number, "field-count",
+                Fill(fields.size() < 14
+                         ? Utf8(CliTr::tr("the user record has %1 fields, not 14"))
+                         : Utf8(CliTr::tr("the user record has %1 fields, not 14: a \":\" inside a "
+                                          "field?")),
+                     {std::to_string(fields.size())}));
         }
         if (name.empty()) {
             sink.Add(line.number, "empty-user", Utf8(CliTr::tr("the user name is empty")));
@@ -137,9 +141,9 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
             if (!kNumberFields[i]) continue;
             const auto value = ParseDecimal(fields[i]);
             const bool isUnsigned = i >= 10;
-            const bool fits = value && (isUnsigned ? *value >= 0 && *value <= 4294967295LL
-                                                   : *value >= -2147483648LL &&
-                                                         *value <= 2147483647LL);
+            const bool fits =
+                value && (isUnsigned ? *value >= 0 && *value <= 4294967295LL
+                                     : *value >= -2147483648LL && *value <= 2147483647LL);
             if (!fits) {
                 sink.Add(line.number, "not-a-number",
                          Fill(Utf8(CliTr::tr("field %1 (%2) is not a whole number: \"%3\"")),
@@ -150,16 +154,20 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
             }
         }
         const std::string_view language = fields[13];
-        if (!language.empty() && language != "default" && language != "eng" &&
-            language != "cht" && language != "jpn") {
+        if (!language.empty() && language != "default" && language != "eng" && language != "cht" &&
+            language != "jpn") {
             sink.Add(line.number, "bad-language",
-                     Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht or jpn")), {language}));
+                     Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht or jpn")),
+                          {language}));
         }
     });
-    ReportRepeats(linesOf, firstEntry, "repeated-user", sink, [](std::string_view name, std::string_view taken) {
-        return Fill(Utf8(CliTr::tr("user %1 is also on line %2; readers take the record on line %2")),
-                    {name, taken});
-    });
+    ReportRepeats(
+        linesOf, firstEntry, "repeated-user", sink,
+        [](std::string_view name, std::string_view taken) {
+            return Fill(
+                Utf8(CliTr::tr("user %1 is also on line %2; readers take the record on line %2")),
+                {name, taken});
+        });
     return facts;
 }
 
@@ -172,18 +180,20 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
     const int firstEntry = ForEachEntry(text, sink, [&](const RawLine& line) {
         Split(line.text, '|', fields);
         if (fields.size() != 6) {
-            sink.Add(line.number, "field-count",
-                     Fill(fields.size() < 6
-                              ? Utf8(CliTr::tr("the mount line has %1 fields, not 6"))
-                              : Utf8(CliTr::tr("the mount line has %1 fields, not 6: a \"|\" inside a "
-                                   "path?")),
-                          {std::to_string(fields.size())}));
+            sink.Add(
+                line.number, "field-count",
+                Fill(fields.size() < 6
+                         ? Utf8(CliTr::tr("the mount line has %1 fields, not 6"))
+                         : Utf8(CliTr::tr("the mount line has %1 fields, not 6: a \"|\" inside a "
+                                          "path?")),
+                     {std::to_string(fields.size())}));
             if (fields.size() < 2) return;
         }
         const std::string_view physical = fields[0];
         const std::string_view virtualPath = fields[1];
         if (physical.empty()) {
-            sink.Add(line.number, "empty-physical-path", Utf8(CliTr::tr("the physical path is empty")));
+            sink.Add(line.number, "empty-physical-path",
+                     Utf8(CliTr::tr("the physical path is empty")));
         } else {
             auto known = kinds.find(physical);
             if (known == kinds.end()) {
@@ -195,18 +205,21 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                 known = kinds.emplace(physical, kind).first;
             }
             if (known->second == Kind::Missing) {
-                sink.Add(line.number, "missing-folder",
-                         Fill(Utf8(CliTr::tr("the physical folder %1 does not exist")), {physical}));
+                sink.Add(
+                    line.number, "missing-folder",
+                    Fill(Utf8(CliTr::tr("the physical folder %1 does not exist")), {physical}));
             } else if (known->second == Kind::NotFolder) {
                 sink.Add(line.number, "not-a-folder",
                          Fill(Utf8(CliTr::tr("the physical path %1 is not a folder")), {physical}));
             }
         }
         if (virtualPath.empty()) {
-            sink.Add(line.number, "empty-virtual-path", Utf8(CliTr::tr("the virtual path is empty")));
+            sink.Add(line.number, "empty-virtual-path",
+                     Utf8(CliTr::tr("the virtual path is empty")));
         } else if (virtualPath.front() != '/') {
             sink.Add(line.number, "relative-virtual-path",
-                     Fill(Utf8(CliTr::tr("the virtual path \"%1\" does not begin with /")), {virtualPath}));
+                     Fill(Utf8(CliTr::tr("the virtual path \"%1\" does not begin with /")),
+                          {virtualPath}));
         } else {
             linesOf[virtualPath].push_back(line.number);
             if (virtualPath == "/") hasRoot = true;
@@ -215,39 +228,48 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
 
         const std::string_view owner = fields[2];
         const std::string_view group = fields[3];
-        if (users.known && owner != std::string_view(kDefaultOwner) && !users.users.contains(owner)) {
-            sink.Add(line.number, "unknown-owner",
-                     Fill(Utf8(CliTr::tr("the owner user \"%1\" is neither default nor a user of %2")),
-                          {owner, users.file}));
+        if (users.known && owner != std::string_view(kDefaultOwner) &&
+            !users.users.contains(owner)) {
+            sink.Add(
+                line.number, "unknown-owner",
+                Fill(Utf8(CliTr::tr("the owner user \"%1\" is neither default nor a user of %2")),
+                     {owner, users.file}));
         }
-        if (users.known && group != std::string_view(kDefaultOwner) && !users.groups.contains(group)) {
-            sink.Add(line.number, "unknown-group",
-                     Fill(Utf8(CliTr::tr("the owner group \"%1\" is neither default nor a group of %2")),
-                          {group, users.file}));
+        if (users.known && group != std::string_view(kDefaultOwner) &&
+            !users.groups.contains(group)) {
+            sink.Add(
+                line.number, "unknown-group",
+                Fill(Utf8(CliTr::tr("the owner group \"%1\" is neither default nor a group of %2")),
+                     {group, users.file}));
         }
         const std::string_view digits = fields[4];
-        const bool digitsOk = digits.size() == 3 && digits.find_first_not_of("01234567") ==
-                                                        std::string_view::npos;
+        const bool digitsOk =
+            digits.size() == 3 && digits.find_first_not_of("01234567") == std::string_view::npos;
         if (!digitsOk) {
             sink.Add(line.number, "bad-permissions",
-                     Fill(Utf8(CliTr::tr("the permission digits \"%1\" are not three digits from 0 to 7")),
+                     Fill(Utf8(CliTr::tr(
+                              "the permission digits \"%1\" are not three digits from 0 to 7")),
                           {digits}));
         }
         if (fields[5] != "r" && fields[5] != "n") {
-            sink.Add(line.number, "bad-inherit-flag",
-                     Fill(Utf8(CliTr::tr("the inherit flag \"%1\" is neither r nor n; it reads as no "
-                             "inheritance")),
-                          {fields[5]}));
+            sink.Add(
+                line.number, "bad-inherit-flag",
+                Fill(Utf8(CliTr::tr("the inherit flag \"%1\" is neither r nor n; it reads as no "
+                                    "inheritance")),
+                     {fields[5]}));
         }
     });
     ReportRepeats(linesOf, firstEntry, "repeated-virtual-path", sink,
                   [](std::string_view path, std::string_view taken) {
-        return Fill(Utf8(CliTr::tr("the virtual path %1 is also on line %2; readers take the mount line "
-                       "on line %2")),
-                    {path, taken});
-    });
+                      return Fill(
+                          Utf8(CliTr::tr(
+                              "the virtual path %1 is also on line %2; readers take the mount line "
+                              "on line %2")),
+                          {path, taken});
+                  });
     if (!hasRoot) {
-        sink.Add(0, "no-root", Utf8(CliTr::tr("no mount line has the virtual path / (the server's root)")));
+        sink.Add(0, "no-root",
+                 Utf8(CliTr::tr("no mount line has the virtual path / (the server's root)")));
     }
 }
 
@@ -274,10 +296,11 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
         }
         CheckNameLength(line.number, Utf8(FieldName(Field::Address)), address, sink);
         if (address.size() <= kMaxNameBytes && !IsAllowedAddress(address)) {
-            sink.Add(line.number, "bad-address",
-                     Fill(Utf8(CliTr::tr("the address \"%1\" is neither an IPv4 address nor its leading "
-                             "part ending with a dot")),
-                          {address}));
+            sink.Add(
+                line.number, "bad-address",
+                Fill(Utf8(CliTr::tr("the address \"%1\" is neither an IPv4 address nor its leading "
+                                    "part ending with a dot")),
+                     {address}));
         }
     });
 }

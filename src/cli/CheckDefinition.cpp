@@ -49,26 +49,16 @@ struct KeySpec {
 
 // The 21 keys, in the order the wizard writes them.
 constexpr std::array<KeySpec, 21> kKeys{{
-    {"SERVER_NAME", Kind::Text},
-    {"SERVER_IP", Kind::Address},
-    {"LISTEN_PORT", Kind::Port},
-    {"ALLOW_ANON", Kind::Flag},
-    {"USE_ANON_MAX", Kind::Flag},
-    {"ANON_MAX", Kind::Count},
-    {"USE_USER_MAX", Kind::Flag},
-    {"USER_MAX", Kind::Count},
-    {"USE_MAXUSER_PER_IP", Kind::Flag},
-    {"MAXUSER_PER_IP", Kind::Count},
-    {"IPCHK", Kind::IpCheck},
-    {"IPCHK_DATA", Kind::Flag},
-    {"PASV_IP_ROLLING", Kind::Flag},
-    {"AUTO_CHOOSE_IP", Kind::Flag},
-    {"VFSFILE", Kind::FilePath},
-    {"USRFILE", Kind::FilePath},
-    {"IPFILE", Kind::FilePath},
-    {"USE_DATAPORT_RANGE", Kind::Flag},
-    {"PORT_FROM", Kind::Port},
-    {"PORT_TO", Kind::Port},
+    {"SERVER_NAME", Kind::Text},        {"SERVER_IP", Kind::Address},
+    {"LISTEN_PORT", Kind::Port},        {"ALLOW_ANON", Kind::Flag},
+    {"USE_ANON_MAX", Kind::Flag},       {"ANON_MAX", Kind::Count},
+    {"USE_USER_MAX", Kind::Flag},       {"USER_MAX", Kind::Count},
+    {"USE_MAXUSER_PER_IP", Kind::Flag}, {"MAXUSER_PER_IP", Kind::Count},
+    {"IPCHK", Kind::IpCheck},           {"IPCHK_DATA", Kind::Flag},
+    {"PASV_IP_ROLLING", Kind::Flag},    {"AUTO_CHOOSE_IP", Kind::Flag},
+    {"VFSFILE", Kind::FilePath},        {"USRFILE", Kind::FilePath},
+    {"IPFILE", Kind::FilePath},         {"USE_DATAPORT_RANGE", Kind::Flag},
+    {"PORT_FROM", Kind::Port},          {"PORT_TO", Kind::Port},
     {"TIMEOUT", Kind::Timeout},
 }};
 
@@ -121,13 +111,14 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
             values[spec.key] = value;
             continue;
         }
-        const bool numeric = spec.kind != Kind::Text && spec.kind != Kind::Address &&
-                             spec.kind != Kind::FilePath;
+        const bool numeric =
+            spec.kind != Kind::Text && spec.kind != Kind::Address && spec.kind != Kind::FilePath;
         if (numeric) {
             value.number = ParseDecimal(value.text);
             if (!value.number) {
                 sink.Add(value.line, "not-a-number",
-                         Fill(Utf8(CliTr::tr("%1 is not a whole number: \"%2\"")), {spec.key, value.text}));
+                         Fill(Utf8(CliTr::tr("%1 is not a whole number: \"%2\"")),
+                              {spec.key, value.text}));
             }
         }
         const auto outside = [&](std::int64_t low, std::int64_t high) {
@@ -146,7 +137,8 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
         case Kind::Address:
             if (!value.text.empty() && !IsIpv4Address(value.text))
                 sink.Add(value.line, "bad-address",
-                         Fill(Utf8(CliTr::tr("%1 \"%2\" is not an IPv4 address")), {spec.key, value.text}));
+                         Fill(Utf8(CliTr::tr("%1 \"%2\" is not an IPv4 address")),
+                              {spec.key, value.text}));
             break;
         case Kind::Flag:
             if (value.number && *value.number != 0 && *value.number != 1)
@@ -169,9 +161,10 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
         case Kind::Timeout:
             if (value.number && *value.number != 0 &&
                 (*value.number < 60 || *value.number > 100000))
-                sink.Add(value.line, "out-of-range",
-                         Fill(Utf8(CliTr::tr("TIMEOUT is %1: it must be 0 (off) or from 60 to 100000")),
-                              {std::to_string(*value.number)}));
+                sink.Add(
+                    value.line, "out-of-range",
+                    Fill(Utf8(CliTr::tr("TIMEOUT is %1: it must be 0 (off) or from 60 to 100000")),
+                         {std::to_string(*value.number)}));
             break;
         case Kind::FilePath:
             if (value.text.empty())
@@ -190,8 +183,9 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
     const auto& ip = values.find("SERVER_IP")->second;
     if (ip.found && ip.text.empty() && number("AUTO_CHOOSE_IP") == 0) {
         sink.Add(ip.line, "no-address",
-                 Utf8(CliTr::tr("SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
-                    "to listen on")));
+                 Utf8(CliTr::tr(
+                     "SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
+                     "to listen on")));
     }
     if (number("USE_DATAPORT_RANGE") == 1) {
         const auto from = number("PORT_FROM");
@@ -215,10 +209,10 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
         }
         const auto listen = number("LISTEN_PORT");
         if (rangeValid && listen && *from <= *listen && *listen <= *to) {
-            sink.Add(values.find("LISTEN_PORT")->second.line, "port-in-passive-range",
-                     Fill(Utf8(CliTr::tr("LISTEN_PORT %1 lies inside the passive port range %2 to %3")),
-                          {std::to_string(*listen), std::to_string(*from),
-                           std::to_string(*to)}));
+            sink.Add(
+                values.find("LISTEN_PORT")->second.line, "port-in-passive-range",
+                Fill(Utf8(CliTr::tr("LISTEN_PORT %1 lies inside the passive port range %2 to %3")),
+                     {std::to_string(*listen), std::to_string(*from), std::to_string(*to)}));
         }
     }
 

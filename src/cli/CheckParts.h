@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/Check.h"
@@ -37,13 +37,13 @@ std::optional<std::int64_t> ParseDecimal(std::string_view text);
 
 struct DefinitionFacts {
     bool readable = false;
-    std::string vfsFile;    // as written in the definition, empty when missing
+    std::string vfsFile;  // as written in the definition, empty when missing
     std::string usersFile;
     std::string allowFile;
-    int vfsLine = 0;        // where each key stands, for messages about the target
+    int vfsLine = 0;  // where each key stands, for messages about the target
     int usersLine = 0;
     int allowLine = 0;
-    int ipCheckMode = 0;    // IPCHK: 0 off, 1 before login, 2 after (0 when unreadable)
+    int ipCheckMode = 0;  // IPCHK: 0 off, 1 before login, 2 after (0 when unreadable)
 };
 
 DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink);

@@ -50,17 +50,19 @@ std::optional<std::string> ReadCheckedFile(const fs::path& path, FindingSink& si
         if (!bytes) sink.Add(0, "missing-file", Utf8(CliTr::tr("the file does not exist")));
         return bytes;
     } catch (const FileError& e) {
-        sink.Add(0, "unreadable-file", Fill(Utf8(CliTr::tr("the file cannot be read: %1")), {e.reason()}));
+        sink.Add(0, "unreadable-file",
+                 Fill(Utf8(CliTr::tr("the file cannot be read: %1")), {e.reason()}));
         return std::nullopt;
     }
 }
 
 bool CheckLineBytes(int line, std::string_view text, FindingSink& sink) {
     if (text.size() > kMaxLineBytes) {
-        sink.Add(line, "line-too-long",
-                 Fill(Utf8(CliTr::tr("the line is %1 bytes long; readers take at most 511 bytes a line "
-                         "and split the rest off as further lines")),
-                      {std::to_string(text.size())}));
+        sink.Add(
+            line, "line-too-long",
+            Fill(Utf8(CliTr::tr("the line is %1 bytes long; readers take at most 511 bytes a line "
+                                "and split the rest off as further lines")),
+                 {std::to_string(text.size())}));
         return false;
     }
     if (text.find('\0') != std::string_view::npos) {
@@ -103,8 +105,9 @@ std::vector<Finding> CheckServer(const fs::path& definitionFile) {
         // matters only while the server checks client addresses.
         if (missing && facts.ipCheckMode != 0) {
             sink.Add(0, "no-address-allowed",
-                     Fill(Utf8(CliTr::tr("the file does not exist, so no client address is allowed: with "
-                             "IPCHK %1 only users whose IP checking is disabled can log in")),
+                     Fill(Utf8(CliTr::tr(
+                              "the file does not exist, so no client address is allowed: with "
+                              "IPCHK %1 only users whose IP checking is disabled can log in")),
                           {std::to_string(facts.ipCheckMode)}));
         } else if (const auto text = missing ? std::nullopt : ReadCheckedFile(path, sink)) {
             CheckAllowText(*text, users, sink);

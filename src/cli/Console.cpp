@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "cli/Catalogue.h"
-#include "texts/ModelTexts.h"
 #include "cli/Errors.h"
+#include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
 namespace {
@@ -80,7 +80,8 @@ std::string ReadLineFromStdin() {
 }
 
 std::string AskSecret(std::string_view prompt) {
-    if (!StdinIsTerminal()) throw CommandFailed(Utf8(CliTr::tr("cannot ask for a password: no terminal")));
+    if (!StdinIsTerminal())
+        throw CommandFailed(Utf8(CliTr::tr("cannot ask for a password: no terminal")));
     std::string line;
     {
         // Echo goes off before the prompt shows, so nothing typed after it is echoed.

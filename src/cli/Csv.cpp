@@ -41,7 +41,8 @@ std::optional<CsvRow> CsvReader::Next() {
         if (pos_ < text_.size() && text_[pos_] == '"') {
             ++pos_;
             while (true) {
-                if (pos_ >= text_.size()) return fail(Utf8(CliTr::tr("a quoted field is not closed")));
+                if (pos_ >= text_.size())
+                    return fail(Utf8(CliTr::tr("a quoted field is not closed")));
                 const char c = text_[pos_++];
                 if (c == '"') {
                     if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -61,7 +62,8 @@ std::optional<CsvRow> CsvReader::Next() {
             }
         } else {
             while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n') {
-                if (text_[pos_] == '"') return fail(Utf8(CliTr::tr("a quote inside a field that is not quoted")));
+                if (text_[pos_] == '"')
+                    return fail(Utf8(CliTr::tr("a quote inside a field that is not quoted")));
                 if (text_[pos_] == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] == '\n'))
                     break;
                 field += text_[pos_++];

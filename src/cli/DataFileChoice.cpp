@@ -23,10 +23,10 @@ std::vector<fs::path> Candidates(std::string_view pattern) {
 
 void CheckPathFits(const std::string& path, std::string_view option) {
     if (path.size() > kMaxPathBytes) {
-        throw UsageError(Fill(Utf8(CliTr::tr("%1: the path is %2 bytes long; the FTP server reads paths "
-                                 "of at most %3 bytes")),
-                              {option, std::to_string(path.size()),
-                               std::to_string(kMaxPathBytes)}));
+        throw UsageError(
+            Fill(Utf8(CliTr::tr("%1: the path is %2 bytes long; the FTP server reads paths "
+                                "of at most %3 bytes")),
+                 {option, std::to_string(path.size()), std::to_string(kMaxPathBytes)}));
     }
 }
 
@@ -42,8 +42,9 @@ std::string RequiredDataFile(const std::optional<std::string>& given, std::strin
         throw UsageError(Fill(Utf8(CliTr::tr("no %1 file in the current folder: name one with %2")),
                               {pattern, option}));
     }
-    throw UsageError(Fill(Utf8(CliTr::tr("the current folder holds %1 %2 files: choose one with %3")),
-                          {std::to_string(found.size()), pattern, option}));
+    throw UsageError(
+        Fill(Utf8(CliTr::tr("the current folder holds %1 %2 files: choose one with %3")),
+             {std::to_string(found.size()), pattern, option}));
 }
 
 std::optional<std::string> OptionalDataFile(const std::optional<std::string>& given,

@@ -14,9 +14,9 @@
 #include "formats/DefinitionReader.h"
 #include "formats/FileError.h"
 #include "formats/FileLockSet.h"
-#include "formats/StartupList.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
+#include "formats/StartupList.h"
 #include "models/BasicOptionsModel.h"
 #include "models/DesignSource.h"
 #include "models/FinishModel.h"
@@ -197,9 +197,10 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
             // matters for a design started from a definition that checks addresses.
             state.definition.ipCheckMode = 0;
         } else {
-            throw UsageError(Fill(Utf8(CliTr::tr("--ip-check-mode: \"%1\" is not none, before-login or "
-                                     "after-login")),
-                                  {mode}));
+            throw UsageError(
+                Fill(Utf8(CliTr::tr("--ip-check-mode: \"%1\" is not none, before-login or "
+                                    "after-login")),
+                     {mode}));
         }
     }
     o.checkDataConnectionIp.ApplyTo(v.checkDataConnectionIp);
@@ -220,9 +221,10 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
         // The page would ask which one; a command line cannot.
         const auto found = FindDataFiles(folder, "*.user");
         if (found.size() > 1) {
-            throw UsageError(Fill(Utf8(CliTr::tr("the current folder holds %1 *.user files: choose one "
-                                     "with --users-file")),
-                                  {std::to_string(found.size())}));
+            throw UsageError(
+                Fill(Utf8(CliTr::tr("the current folder holds %1 *.user files: choose one "
+                                    "with --users-file")),
+                     {std::to_string(found.size())}));
         }
     }
     UsersGroupsIntroModel page(state, folder);
@@ -257,7 +259,7 @@ MountSpec ParseMountSpec(const std::string& spec) {
     }
     if (parts.size() < 2 || parts.size() > 6) {
         throw UsageError(Fill(Utf8(CliTr::tr("--mount: \"%1\" is not PHYSICAL|VIRTUAL[|OWNER|GROUP|"
-                                 "DIGITS|r or n]")),
+                                             "DIGITS|r or n]")),
                               {spec}));
     }
     MountSpec mount;
@@ -269,13 +271,14 @@ MountSpec ParseMountSpec(const std::string& spec) {
     const auto permissions = ParsePermissionDigits(digits);
     if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
         !permissions) {
-        throw UsageError(Fill(Utf8(CliTr::tr("--mount: \"%1\" is not three digits from 0 to 7")), {digits}));
+        throw UsageError(
+            Fill(Utf8(CliTr::tr("--mount: \"%1\" is not three digits from 0 to 7")), {digits}));
     }
     mount.fields.permissions = *permissions;
     const std::string inherit = parts.size() > 5 ? parts[5] : "r";
     if (inherit != "r" && inherit != "n")
-        throw UsageError(Fill(Utf8(CliTr::tr("--mount: the inherit flag \"%1\" is neither r nor n")),
-                              {inherit}));
+        throw UsageError(Fill(
+            Utf8(CliTr::tr("--mount: the inherit flag \"%1\" is neither r nor n")), {inherit}));
     mount.fields.inherit = inherit == "r";
     return mount;
 }
@@ -340,14 +343,17 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     for (const WizardMessage message : result.messages) PrintNotice(Utf8(MessageText(message)));
     if (result.error) Refuse(Utf8(FileErrorText(*result.error)));
 
-    std::string text = Fill(Utf8(CliTr::tr("server %1 designed:\n")), {state.definition.serverName});
+    std::string text =
+        Fill(Utf8(CliTr::tr("server %1 designed:\n")), {state.definition.serverName});
     text += Fill(Utf8(CliTr::tr("  definition file %1\n")), {state.definitionFilePath});
     text += Fill(Utf8(CliTr::tr("  virtual file system file %1\n")), {state.vfsFilePath});
-    if (!state.userLines.empty()) text += Fill(Utf8(CliTr::tr("  users file %1\n")), {state.userFilePath});
+    if (!state.userLines.empty())
+        text += Fill(Utf8(CliTr::tr("  users file %1\n")), {state.userFilePath});
     if (!state.allowLines.empty())
         text += Fill(Utf8(CliTr::tr("  IP allowing file %1\n")), {state.allowFilePath});
     if (state.definition.startWithServer != 0)
-        text += Fill(Utf8(CliTr::tr("  start-up entry in %1\n")), {page.StartupListPath().string()});
+        text +=
+            Fill(Utf8(CliTr::tr("  start-up entry in %1\n")), {page.StartupListPath().string()});
     PrintOut(text);
     return kExitOk;
 }
@@ -355,20 +361,22 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
 int RunDesign(const DesignOptions& options) {
     std::error_code error;
     const fs::path folder = fs::current_path(error);
-    if (error) throw CommandFailed(Fill(Utf8(CliTr::tr("the current folder cannot be read: %1")),
-                                        {error.message()}));
+    if (error)
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("the current folder cannot be read: %1")), {error.message()}));
     // The users file is read on page 3 and written back by Finish: every file the design
     // may read or write stays locked from the first page to the end.
     std::vector<std::filesystem::path> files = {folder / kStartupListFileName};
-    for (const auto* file : {&options.definitionFile, &options.vfsFile, &options.usersFile,
-                             &options.allowFile})
+    for (const auto* file :
+         {&options.definitionFile, &options.vfsFile, &options.usersFile, &options.allowFile})
         if (*file) files.emplace_back(**file);
     if (options.from) {
         // The definition started from, and the files it names: read, then written back.
         files.emplace_back(folder / *options.from);
         try {
             const ReadDefinition named = ReadServerDefinition(folder / *options.from);
-            for (const std::string* path : {&named.paths.vfs, &named.paths.user, &named.paths.allow})
+            for (const std::string* path :
+                 {&named.paths.vfs, &named.paths.user, &named.paths.allow})
                 if (!path->empty()) files.emplace_back(folder / *path);
         } catch (const FileError&) {
             // Reported below, where the design starts from it.
@@ -378,8 +386,8 @@ int RunDesign(const DesignOptions& options) {
     WizardState state;
     if (options.from) {
         const FinishModel finish(state, folder);
-        if (const auto refusal = StartDesignFrom(state, folder / *options.from,
-                                                   finish.StartupListPath()))
+        if (const auto refusal =
+                StartDesignFrom(state, folder / *options.from, finish.StartupListPath()))
             Refuse(Utf8(DesignSourceText(*refusal)));
     }
     BasicOptionsPage(state, options, folder);
@@ -400,27 +408,35 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     auto o = std::make_shared<DesignOptions>();
     CLI::App* c = AddSubcommand(
         app, "design",
-        Utf8(CliTr::tr("Design a server as the wizard's five pages do, with their defaults, checks and "
-           "messages, and write what Finish writes")));
+        Utf8(CliTr::tr(
+            "Design a server as the wizard's five pages do, with their defaults, checks and "
+            "messages, and write what Finish writes")));
     const std::string basic = Utf8(CliTr::tr("Basic options (page 1)"));
     const std::string more = Utf8(CliTr::tr("More options (page 2)"));
     const std::string files = Utf8(CliTr::tr("Files (pages 3 to 5)"));
 
     c->add_option("--server-name", o->serverName,
                   Utf8(CliTr::tr("Server name, at most 32 characters (default SorrelFTPD32)")))
-        ->type_name("NAME")->group(basic);
+        ->type_name("NAME")
+        ->group(basic);
     c->add_option("--listen-port", o->listenPort, Utf8(CliTr::tr("Listening port (default 21)")))
-        ->type_name("N")->group(basic);
-    c->add_option("--server-ip", o->serverIp,
-                  Utf8(CliTr::tr("Server address (default: the address of this host the page selects)")))
-        ->type_name("ADDRESS")->group(basic);
+        ->type_name("N")
+        ->group(basic);
+    c->add_option(
+         "--server-ip", o->serverIp,
+         Utf8(CliTr::tr("Server address (default: the address of this host the page selects)")))
+        ->type_name("ADDRESS")
+        ->group(basic);
     AddSwitch(*c, o->autoChooseIp, "--auto-choose-ip,!--no-auto-choose-ip",
               Utf8(CliTr::tr("Choose the address automatically (default on)")));
     o->autoChooseIp.option->group(basic);
-    c->add_option("--root-directory", o->rootDirectory,
-                  Utf8(CliTr::tr("Server root directory; it must exist (required, except with --from: the folder "
-                     "of its / mount point)")))
-        ->type_name("DIR")->group(basic);
+    c->add_option(
+         "--root-directory", o->rootDirectory,
+         Utf8(CliTr::tr(
+             "Server root directory; it must exist (required, except with --from: the folder "
+             "of its / mount point)")))
+        ->type_name("DIR")
+        ->group(basic);
     AddSwitch(*c, o->allowAnonymous, "--allow-anonymous,!--no-allow-anonymous",
               Utf8(CliTr::tr("Allow anonymous users (default on)")));
     o->allowAnonymous.option->group(basic);
@@ -429,23 +445,28 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     o->useAnonymousMax.option->group(basic);
     c->add_option("--anonymous-max", o->anonymousMax,
                   Utf8(CliTr::tr("Most anonymous connections, 1 to 65535 (default 16)")))
-        ->type_name("N")->group(basic);
+        ->type_name("N")
+        ->group(basic);
     AddSwitch(*c, o->useUserMax, "--use-user-max,!--no-use-user-max",
               Utf8(CliTr::tr("Limit normal connections (default on)")));
     o->useUserMax.option->group(basic);
     c->add_option("--user-max", o->userMax,
                   Utf8(CliTr::tr("Most normal connections, 1 to 65535 (default 32)")))
-        ->type_name("N")->group(basic);
+        ->type_name("N")
+        ->group(basic);
     AddSwitch(*c, o->useMaxUsersPerIp, "--use-max-users-per-ip,!--no-use-max-users-per-ip",
               Utf8(CliTr::tr("Limit connections from one address (default on)")));
     o->useMaxUsersPerIp.option->group(basic);
     c->add_option("--max-users-per-ip", o->maxUsersPerIp,
                   Utf8(CliTr::tr("Most connections from one address, 1 to 65535 (default 2)")))
-        ->type_name("N")->group(basic);
+        ->type_name("N")
+        ->group(basic);
 
     c->add_option("--ip-check-mode", o->ipCheckMode,
-                  Utf8(CliTr::tr("Check client addresses: none, before-login or after-login (default none)")))
-        ->type_name("MODE")->group(more);
+                  Utf8(CliTr::tr(
+                      "Check client addresses: none, before-login or after-login (default none)")))
+        ->type_name("MODE")
+        ->group(more);
     AddSwitch(*c, o->checkDataConnectionIp,
               "--check-data-connection-ip,!--no-check-data-connection-ip",
               Utf8(CliTr::tr("Check the address of passive data connections (default off)")));
@@ -458,47 +479,65 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     o->useDataPortRange.option->group(more);
     c->add_option("--port-from", o->portFrom,
                   Utf8(CliTr::tr("First passive port (default 200; kept only with the range on)")))
-        ->type_name("N")->group(more);
+        ->type_name("N")
+        ->group(more);
     c->add_option("--port-to", o->portTo,
                   Utf8(CliTr::tr("Last passive port (default 500; kept only with the range on)")))
-        ->type_name("N")->group(more);
+        ->type_name("N")
+        ->group(more);
     AddSwitch(*c, o->timeoutEnabled, "--timeout,!--no-timeout",
               Utf8(CliTr::tr("Disconnect idle users (default on)")));
     o->timeoutEnabled.option->group(more);
-    c->add_option("--timeout-seconds", o->timeoutSeconds,
-                  Utf8(CliTr::tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)")))
-        ->type_name("N")->group(more);
+    c->add_option(
+         "--timeout-seconds", o->timeoutSeconds,
+         Utf8(CliTr::tr("Idle seconds, 60 to 100000 (default 600; kept only with --timeout)")))
+        ->type_name("N")
+        ->group(more);
 
-    c->add_option("--from", o->from,
-                  Utf8(CliTr::tr("Start from this existing definition file: every option not given keeps "
-                     "its value there, and the files it names (mount points, users, allowed "
-                     "addresses) are kept and written back; without --definition-file the "
-                     "file itself is updated")))
-        ->type_name("FILE")->group(files);
-    c->add_option("--definition-file", o->definitionFile,
-                  Utf8(CliTr::tr("Definition file (default: NAME.ftpd in the current folder); other "
-                     "sections and keys of an existing file stay")))
-        ->type_name("FILE")->group(files);
-    c->add_option("--vfs-file", o->vfsFile,
-                  Utf8(CliTr::tr("Virtual file system file (default: NAME.vfs in the current folder)")))
-        ->type_name("FILE")->group(files);
-    c->add_option("--users-file", o->usersFile,
-                  Utf8(CliTr::tr("Users file (default: the one *.user file of the current folder, else "
-                     "default.user there); its users are written back")))
-        ->type_name("FILE")->group(files);
-    c->add_option("--allow-file", o->allowFile,
-                  Utf8(CliTr::tr("IP allowing file the definition names (default: default.allow in the "
-                     "current folder)")))
-        ->type_name("FILE")->group(files);
-    c->add_option("--mount", o->mounts,
-                  Utf8(CliTr::tr("A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; "
-                     "without any, the root directory is mounted at / with 754")))
-        ->type_name("LINE")->group(files);
-    AddSwitch(*c, o->startup, "--startup,!--no-startup",
-              Utf8(CliTr::tr("Add the server to the start-up list ftpharbor.startup (default on)")));
+    c->add_option(
+         "--from", o->from,
+         Utf8(CliTr::tr("Start from this existing definition file: every option not given keeps "
+                        "its value there, and the files it names (mount points, users, allowed "
+                        "addresses) are kept and written back; without --definition-file the "
+                        "file itself is updated")))
+        ->type_name("FILE")
+        ->group(files);
+    c->add_option(
+         "--definition-file", o->definitionFile,
+         Utf8(CliTr::tr("Definition file (default: NAME.ftpd in the current folder); other "
+                        "sections and keys of an existing file stay")))
+        ->type_name("FILE")
+        ->group(files);
+    c->add_option(
+         "--vfs-file", o->vfsFile,
+         Utf8(CliTr::tr("Virtual file system file (default: NAME.vfs in the current folder)")))
+        ->type_name("FILE")
+        ->group(files);
+    c->add_option(
+         "--users-file", o->usersFile,
+         Utf8(CliTr::tr("Users file (default: the one *.user file of the current folder, else "
+                        "default.user there); its users are written back")))
+        ->type_name("FILE")
+        ->group(files);
+    c->add_option(
+         "--allow-file", o->allowFile,
+         Utf8(CliTr::tr("IP allowing file the definition names (default: default.allow in the "
+                        "current folder)")))
+        ->type_name("FILE")
+        ->group(files);
+    c->add_option(
+         "--mount", o->mounts,
+         Utf8(CliTr::tr("A mount point PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n], repeatable; "
+                        "without any, the root directory is mounted at / with 754")))
+        ->type_name("LINE")
+        ->group(files);
+    AddSwitch(
+        *c, o->startup, "--startup,!--no-startup",
+        Utf8(CliTr::tr("Add the server to the start-up list ftpharbor.startup (default on)")));
     o->startup.option->group(files);
-    c->footer(Utf8(CliTr::tr("With --mount, the editor's own root line (755, the first user and group of "
-                 "the users file) stays unless a --mount names the virtual path /.")));
+    c->footer(
+        Utf8(CliTr::tr("With --mount, the editor's own root line (755, the first user and group of "
+                       "the users file) stays unless a --mount names the virtual path /.")));
     c->callback([o, &context] { context.status = RunDesign(*o); });
 }
 

@@ -13,10 +13,20 @@ std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
     unsigned min = 0;
     unsigned cp = 0;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1Fu; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0Fu; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07u; min = 0x10000; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1Fu;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0Fu;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07u;
+        min = 0x10000;
+    } else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((b(i + k) & 0xC0u) != 0x80u) return 0;
@@ -31,11 +41,26 @@ void AppendString(std::string& out, std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
-        case '"': out += "\\\""; ++i; continue;
-        case '\\': out += "\\\\"; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
+        case '"':
+            out += "\\\"";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
         default: break;
         }
         if (c < 0x20 || c == 0x7F) {
@@ -99,7 +124,10 @@ void Json::DumpTo(std::string& out, int indent) const {
     } else if (const auto* s = std::get_if<std::string>(&value_)) {
         AppendString(out, *s);
     } else if (const auto* array = std::get_if<Array>(&value_)) {
-        if (array->empty()) { out += "[]"; return; }
+        if (array->empty()) {
+            out += "[]";
+            return;
+        }
         out += '[';
         for (std::size_t i = 0; i < array->size(); ++i) {
             if (i) out += ',';
@@ -109,7 +137,10 @@ void Json::DumpTo(std::string& out, int indent) const {
         NewLine(out, indent);
         out += ']';
     } else if (const auto* object = std::get_if<Object>(&value_)) {
-        if (object->empty()) { out += "{}"; return; }
+        if (object->empty()) {
+            out += "{}";
+            return;
+        }
         out += '{';
         for (std::size_t i = 0; i < object->size(); ++i) {
             if (i) out += ',';

@@ -25,8 +25,16 @@ public:
     Json(std::string_view value) : value_(std::string(value)) {}
     Json(const char* value) : value_(std::string(value)) {}
 
-    static Json MakeArray() { Json j; j.value_ = Array{}; return j; }
-    static Json MakeObject() { Json j; j.value_ = Object{}; return j; }
+    static Json MakeArray() {
+        Json j;
+        j.value_ = Array{};
+        return j;
+    }
+    static Json MakeObject() {
+        Json j;
+        j.value_ = Object{};
+        return j;
+    }
 
     Json& Set(std::string key, Json value);  // on an object
     Json& Push(Json value);                  // on an array

@@ -32,10 +32,14 @@ public:
 void LocaliseHelp(CLI::App& app) {
     auto formatter = std::make_shared<HelpFormatter>();
     const std::pair<const char*, std::string> labels[] = {
-        {"Usage", Utf8(CliTr::tr("Usage"))},           {"OPTIONS", Utf8(CliTr::tr("OPTIONS"))},
-        {"SUBCOMMAND", Utf8(CliTr::tr("SUBCOMMAND"))}, {"SUBCOMMANDS", Utf8(CliTr::tr("SUBCOMMANDS"))},
-        {"REQUIRED", Utf8(CliTr::tr("REQUIRED"))},     {"Positionals", Utf8(CliTr::tr("Positionals"))},
-        {"Needs", Utf8(CliTr::tr("Needs"))},           {"Excludes", Utf8(CliTr::tr("Excludes"))},
+        {"Usage", Utf8(CliTr::tr("Usage"))},
+        {"OPTIONS", Utf8(CliTr::tr("OPTIONS"))},
+        {"SUBCOMMAND", Utf8(CliTr::tr("SUBCOMMAND"))},
+        {"SUBCOMMANDS", Utf8(CliTr::tr("SUBCOMMANDS"))},
+        {"REQUIRED", Utf8(CliTr::tr("REQUIRED"))},
+        {"Positionals", Utf8(CliTr::tr("Positionals"))},
+        {"Needs", Utf8(CliTr::tr("Needs"))},
+        {"Excludes", Utf8(CliTr::tr("Excludes"))},
         {"Env", Utf8(CliTr::tr("Env"))},
     };
     for (const auto& [label, text] : labels) formatter->label(label, text);
@@ -59,9 +63,10 @@ int RunProgram(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     InstallTranslators(qt, LanguageFromEnvironment() == Language::TraditionalChinese);
 
-    CLI::App app(Utf8(CliTr::tr("Designs and edits the FTP server's definition, virtual file system, "
-                    "users and IP allowing files from the command line.")),
-                 "ftpdconf");
+    CLI::App app(
+        Utf8(CliTr::tr("Designs and edits the FTP server's definition, virtual file system, "
+                       "users and IP allowing files from the command line.")),
+        "ftpdconf");
     LocaliseHelp(app);
     app.set_help_flag("-h,--help", Utf8(CliTr::tr("Print this help and exit")));
     app.set_version_flag("--version", std::string("ftpdconf ") + FTPD_VERSION,

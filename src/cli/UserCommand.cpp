@@ -29,14 +29,17 @@ struct FileOptions {
     std::optional<std::string> allowFile;
 
     void AddTo(CLI::App& command, bool withAllow) {
-        command.add_option("--users-file", usersFile,
-                           Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
-                              "*.user file of the current folder")))
+        command
+            .add_option("--users-file", usersFile,
+                        Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                                       "*.user file of the current folder")))
             ->type_name("FILE");
         if (withAllow) {
-            command.add_option("--allow-file", allowFile,
-                               Utf8(CliTr::tr("The IP allowing file (*.allow); by default the one *.allow "
-                                  "file of the current folder")))
+            command
+                .add_option(
+                    "--allow-file", allowFile,
+                    Utf8(CliTr::tr("The IP allowing file (*.allow); by default the one *.allow "
+                                   "file of the current folder")))
                 ->type_name("FILE");
         }
     }
@@ -53,21 +56,29 @@ struct TraceOptions {
     std::optional<std::string> definitionFile;
 
     void AddTo(CLI::App& command) {
-        command.add_option("--definition-file", definitionFile,
-                           Utf8(CliTr::tr("The server definition (*.ftpd) whose users, allow and virtual "
-                              "file system files are meant")))
+        command
+            .add_option(
+                "--definition-file", definitionFile,
+                Utf8(CliTr::tr("The server definition (*.ftpd) whose users, allow and virtual "
+                               "file system files are meant")))
             ->type_name("FILE");
-        command.add_option("--users-file", usersFile,
-                           Utf8(CliTr::tr("The users and groups file (*.user); by default the definition's, "
-                              "else the one *.user file of the current folder")))
+        command
+            .add_option(
+                "--users-file", usersFile,
+                Utf8(CliTr::tr("The users and groups file (*.user); by default the definition's, "
+                               "else the one *.user file of the current folder")))
             ->type_name("FILE");
-        command.add_option("--allow-file", allowFile,
-                           Utf8(CliTr::tr("The IP allowing file (*.allow); by default the definition's, "
-                              "else the one *.allow file of the current folder")))
+        command
+            .add_option(
+                "--allow-file", allowFile,
+                Utf8(CliTr::tr("The IP allowing file (*.allow); by default the definition's, "
+                               "else the one *.allow file of the current folder")))
             ->type_name("FILE");
-        command.add_option("--vfs-file", vfsFile,
-                           Utf8(CliTr::tr("The virtual file system file (*.vfs); by default the "
-                              "definition's, else the one *.vfs file of the current folder")))
+        command
+            .add_option(
+                "--vfs-file", vfsFile,
+                Utf8(CliTr::tr("The virtual file system file (*.vfs); by default the "
+                               "definition's, else the one *.vfs file of the current folder")))
             ->type_name("FILE");
     }
 
@@ -81,8 +92,12 @@ struct TraceOptions {
                 throw CommandFailed(Utf8(FileErrorText(error)));
             }
         }
-        const auto pick = [](const std::optional<std::string>& given, const std::string& fromDefinition)
-            -> std::optional<std::string> { return given ? given : fromDefinition.empty() ? std::nullopt : std::optional(fromDefinition); };
+        const auto pick = [](const std::optional<std::string>& given,
+                             const std::string& fromDefinition) -> std::optional<std::string> {
+            return given                    ? given
+                   : fromDefinition.empty() ? std::nullopt
+                                            : std::optional(fromDefinition);
+        };
         TraceFiles files;
         const auto users = pick(usersFile, named.user);
         files.users = RequiredDataFile(users, "*.user", "--users-file");
@@ -95,12 +110,14 @@ struct TraceOptions {
 std::string NotLookedAt(const TraceFiles& files) {
     std::string text;
     if (!files.allow)
-        text += Utf8(CliTr::tr("no IP allowing file was named or found alone here: its entries were not "
-                   "looked at"));
+        text += Utf8(
+            CliTr::tr("no IP allowing file was named or found alone here: its entries were not "
+                      "looked at"));
     if (!files.vfs) {
         if (!text.empty()) text += "; ";
-        text += Utf8(CliTr::tr("no virtual file system file was named or found alone here: its mount points "
-                   "were not looked at"));
+        text += Utf8(
+            CliTr::tr("no virtual file system file was named or found alone here: its mount points "
+                      "were not looked at"));
     }
     return text;
 }
@@ -115,18 +132,19 @@ int RunWhere(const WhereOptions& options) {
     const TraceFiles files = options.files.Files();
     const Traces traces = FindTraces(files, options.name, options.group);
     if (!options.group && traces.records.empty())
-        throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no user %2")), {files.users, options.name}));
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("%1 has no user %2")), {files.users, options.name}));
     std::string text;
     for (const auto* list : {&traces.records, &traces.allowEntries, &traces.mountPoints}) {
         for (const Trace& trace : *list)
             text += trace.file + ":" + std::to_string(trace.lineNumber) + ": " + trace.line + "\n";
     }
-    text += Fill(options.group ? Utf8(CliTr::tr("group %1: %2 members, %3 mount points\n"))
-                               : Utf8(CliTr::tr("user %1: %2 allow entries, %3 mount points\n")),
-                 {options.name,
-                  std::to_string(options.group ? traces.records.size()
-                                               : traces.allowEntries.size()),
-                  std::to_string(traces.mountPoints.size())});
+    text +=
+        Fill(options.group ? Utf8(CliTr::tr("group %1: %2 members, %3 mount points\n"))
+                           : Utf8(CliTr::tr("user %1: %2 allow entries, %3 mount points\n")),
+             {options.name,
+              std::to_string(options.group ? traces.records.size() : traces.allowEntries.size()),
+              std::to_string(traces.mountPoints.size())});
     PrintOut(text);
     if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
     return kExitOk;
@@ -153,8 +171,7 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, options.name,
-                        {.changeUsers = true});
+    UserSession session(options.files.Users(), std::nullopt, options.name, {.changeUsers = true});
     const bool existed = session.HasUser();
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
@@ -162,14 +179,14 @@ int RunAdd(const ChangeOptions& options) {
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
     if (!ReportUserManagerOutcome(session.model().AddUser(form))) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n")) : Utf8(CliTr::tr("user %1 added to %2\n")),
+    PrintOut(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
+                          : Utf8(CliTr::tr("user %1 added to %2\n")),
                   {options.name, session.usersFile()}));
     return kExitOk;
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, options.name,
-                        {.changeUsers = true});
+    UserSession session(options.files.Users(), std::nullopt, options.name, {.changeUsers = true});
     session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
@@ -225,12 +242,14 @@ int RunDelete(const DeleteOptions& options) {
         }
         return kExitFailure;
     }
-    std::string text = Fill(Utf8(CliTr::tr("user %1 deleted from %2\n")), {options.name, session.usersFile()});
+    std::string text =
+        Fill(Utf8(CliTr::tr("user %1 deleted from %2\n")), {options.name, session.usersFile()});
     if (removed) {
         text += Fill(Utf8(CliTr::tr("%1 allow entries removed from %2\n")),
                      {std::to_string(removed->count), *files.allow});
     } else if (!traces.allowEntries.empty()) {
-        text += Fill(Utf8(CliTr::tr("%1 allow entries in %2 still name %3; --with-addresses removes them\n")),
+        text += Fill(Utf8(CliTr::tr(
+                         "%1 allow entries in %2 still name %3; --with-addresses removes them\n")),
                      {std::to_string(traces.allowEntries.size()), *files.allow, options.name});
     }
     if (!traces.mountPoints.empty()) {
@@ -287,14 +306,17 @@ int RunShow(const NameOptions& options) {
     if (options.withPassword)
         line(Utf8(CliTr::tr("password:")), v.password);
     else
-        line(Utf8(CliTr::tr("password:")), v.password.empty() ? Utf8(CliTr::tr("(empty)")) : Utf8(CliTr::tr("(set)")));
+        line(Utf8(CliTr::tr("password:")),
+             v.password.empty() ? Utf8(CliTr::tr("(empty)")) : Utf8(CliTr::tr("(set)")));
     line(Utf8(CliTr::tr("group:")), v.group);
     line(Utf8(CliTr::tr("account allowed:")), Utf8(YesNoText(v.accountAllowed)));
     line(Utf8(CliTr::tr("download limit:")), Limit(v.downloadLimitOn, v.downloadLimit, " kb/s"));
     line(Utf8(CliTr::tr("upload limit:")), Limit(v.uploadLimitOn, v.uploadLimit, " kb/s"));
-    line(Utf8(CliTr::tr("ratio:")), v.ratioOn ? "1:" + std::to_string(v.ratio) : Utf8(CliTr::tr("none")));
+    line(Utf8(CliTr::tr("ratio:")),
+         v.ratioOn ? "1:" + std::to_string(v.ratio) : Utf8(CliTr::tr("none")));
     line(Utf8(CliTr::tr("maximum logins:")), Limit(v.maxLoginsOn, v.maxLogins, ""));
-    line(Utf8(CliTr::tr("IP checking:")), v.ipCheckingDisabled ? Utf8(CliTr::tr("disabled")) : Utf8(CliTr::tr("on")));
+    line(Utf8(CliTr::tr("IP checking:")),
+         v.ipCheckingDisabled ? Utf8(CliTr::tr("disabled")) : Utf8(CliTr::tr("on")));
     line(Utf8(CliTr::tr("downloaded:")), std::to_string(v.downloaded) + " kb");
     line(Utf8(CliTr::tr("uploaded:")), std::to_string(v.uploaded) + " kb");
     line(Utf8(CliTr::tr("note:")), v.note);
@@ -325,9 +347,11 @@ int RunList(const NameOptions& options) {
             item.Set("accountAllowed", record.accountAllowed);
             out.Push(std::move(item));
         } else {
-            text += name + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
-                    (record.accountAllowed ? "" : std::string("\t") + Utf8(CliTr::tr("(account refused)"))) +
-                    "\n";
+            text +=
+                name + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
+                (record.accountAllowed ? ""
+                                       : std::string("\t") + Utf8(CliTr::tr("(account refused)"))) +
+                "\n";
         }
     }
     PrintOut(options.json ? out.Dump() : text);
@@ -337,16 +361,18 @@ int RunList(const NameOptions& options) {
 }  // namespace
 
 void AddUserCommand(CLI::App& app, CommandContext& context) {
-    CLI::App* user = AddSubcommand(app, "user",
-                                   Utf8(CliTr::tr("Add, change, delete, show, list, import and export the "
-                                      "users of a users and groups file")));
+    CLI::App* user =
+        AddSubcommand(app, "user",
+                      Utf8(CliTr::tr("Add, change, delete, show, list, import and export the "
+                                     "users of a users and groups file")));
     user->require_subcommand(1);
 
     auto add = std::make_shared<ChangeOptions>();
     CLI::App* addCommand = AddSubcommand(
         *user, "add",
-        Utf8(CliTr::tr("Add a user; a user of that name is replaced. The password comes from standard "
-           "input or is asked for, never from the command line")));
+        Utf8(CliTr::tr(
+            "Add a user; a user of that name is replaced. The password comes from standard "
+            "input or is asked for, never from the command line")));
     addCommand->add_option("NAME", add->name, Utf8(CliTr::tr("The user name")))->required();
     add->files.AddTo(*addCommand, false);
     add->record.AddTo(*addCommand);
@@ -354,7 +380,8 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
 
     auto update = std::make_shared<ChangeOptions>();
     CLI::App* updateCommand = AddSubcommand(
-        *user, "update", Utf8(CliTr::tr("Change the given fields of an existing user; the others stay")));
+        *user, "update",
+        Utf8(CliTr::tr("Change the given fields of an existing user; the others stay")));
     updateCommand->add_option("NAME", update->name, Utf8(CliTr::tr("The user name")))->required();
     update->files.AddTo(*updateCommand, false);
     update->record.AddTo(*updateCommand);
@@ -363,35 +390,41 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     auto remove = std::make_shared<DeleteOptions>();
     CLI::App* deleteCommand = AddSubcommand(
         *user, "delete",
-        Utf8(CliTr::tr("Delete a user, and say how many allow entries and mount points still name it")));
+        Utf8(CliTr::tr(
+            "Delete a user, and say how many allow entries and mount points still name it")));
     deleteCommand->add_option("NAME", remove->name, Utf8(CliTr::tr("The user name")))->required();
     remove->files.AddTo(*deleteCommand);
-    deleteCommand->add_flag("--with-addresses", remove->withAddresses,
-                            Utf8(CliTr::tr("Remove the user's entries from the IP allowing file too")));
+    deleteCommand->add_flag(
+        "--with-addresses", remove->withAddresses,
+        Utf8(CliTr::tr("Remove the user's entries from the IP allowing file too")));
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
 
     auto rename = std::make_shared<RenameOptions>();
     CLI::App* renameCommand = AddSubcommand(
         *user, "rename",
-        Utf8(CliTr::tr("Rename a user, carrying its allow entries and the mount points it owns along")));
-    renameCommand->add_option("OLD", rename->from, Utf8(CliTr::tr("The user's name now")))->required();
+        Utf8(CliTr::tr(
+            "Rename a user, carrying its allow entries and the mount points it owns along")));
+    renameCommand->add_option("OLD", rename->from, Utf8(CliTr::tr("The user's name now")))
+        ->required();
     renameCommand->add_option("NEW", rename->to, Utf8(CliTr::tr("The new name")))->required();
     rename->files.AddTo(*renameCommand);
-    renameCommand->footer(
-        Utf8(CliTr::tr("Every file is prepared before any is written; the virtual file system file is "
-           "written first, the IP allowing file next, the users file last. When a write "
-           "fails, the files already written are put back.")));
+    renameCommand->footer(Utf8(
+        CliTr::tr("Every file is prepared before any is written; the virtual file system file is "
+                  "written first, the IP allowing file next, the users file last. When a write "
+                  "fails, the files already written are put back.")));
     renameCommand->callback([rename, &context] { context.status = RunRename(*rename); });
 
     auto where = std::make_shared<WhereOptions>();
     CLI::App* whereCommand = AddSubcommand(
         *user, "where",
         Utf8(CliTr::tr("List every record, allow entry and mount point that names a user (or, with "
-           "--group, a group)")));
-    whereCommand->add_option("NAME", where->name, Utf8(CliTr::tr("The user name, or the group name")))
+                       "--group, a group)")));
+    whereCommand
+        ->add_option("NAME", where->name, Utf8(CliTr::tr("The user name, or the group name")))
         ->required();
-    whereCommand->add_flag("--group", where->group,
-                           Utf8(CliTr::tr("NAME is a group: list its members and the mount points it owns")));
+    whereCommand->add_flag(
+        "--group", where->group,
+        Utf8(CliTr::tr("NAME is a group: list its members and the mount points it owns")));
     where->files.AddTo(*whereCommand);
     whereCommand->callback([where, &context] { context.status = RunWhere(*where); });
 
@@ -407,7 +440,8 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
 
     auto list = std::make_shared<NameOptions>();
     CLI::App* listCommand = AddSubcommand(
-        *user, "list", Utf8(CliTr::tr("List the users, sorted ignoring letter case, with group and level")));
+        *user, "list",
+        Utf8(CliTr::tr("List the users, sorted ignoring letter case, with group and level")));
     list->files.AddTo(*listCommand, false);
     listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
     listCommand->callback([list, &context] { context.status = RunList(*list); });

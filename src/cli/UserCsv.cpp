@@ -30,14 +30,25 @@ namespace fs = std::filesystem;
 
 // The header row: the fourteen fields of a user record, in record order.
 constexpr std::array<const char*, 14> kColumns = {
-    "name",          "level",      "password",     "group",
-    "account_allowed", "download_limit", "upload_limit", "ratio",
-    "max_logins",    "ip_check_disabled", "downloaded", "uploaded",
-    "note",          "language"};
+    "name",           "level",        "password", "group",      "account_allowed",
+    "download_limit", "upload_limit", "ratio",    "max_logins", "ip_check_disabled",
+    "downloaded",     "uploaded",     "note",     "language"};
 
 enum Column {
-    kName, kLevel, kPassword, kGroup, kAllowed, kDownloadLimit, kUploadLimit, kRatio,
-    kMaxLogins, kIpCheckDisabled, kDownloaded, kUploaded, kNote, kLanguage
+    kName,
+    kLevel,
+    kPassword,
+    kGroup,
+    kAllowed,
+    kDownloadLimit,
+    kUploadLimit,
+    kRatio,
+    kMaxLogins,
+    kIpCheckDisabled,
+    kDownloaded,
+    kUploaded,
+    kNote,
+    kLanguage
 };
 
 // A record of fewer than fourteen fields gets a new user's values for those it lacks.
@@ -56,9 +67,7 @@ UserRecord ParsePadded(std::string_view line) {
 }
 
 std::vector<std::string> ExportFields(const UserRecord& r, bool withPassword) {
-    const auto number = [](bool on, std::uint32_t value) {
-        return std::to_string(on ? value : 0);
-    };
+    const auto number = [](bool on, std::uint32_t value) { return std::to_string(on ? value : 0); };
     return {r.name,
             std::to_string(r.level),
             withPassword ? r.password : std::string(),
@@ -95,9 +104,9 @@ int RunExport(const ExportOptions& options) {
     } else {
         // Passwords in plain text: readable by the owner only, like the users file, also when
         // the file was there before with a wider mode.
-        WriteFileAtomically(*options.output, csv,
-                            options.withPasswords ? NewFileMode::AlwaysOwnerOnly
-                                                  : NewFileMode::Default);
+        WriteFileAtomically(
+            *options.output, csv,
+            options.withPasswords ? NewFileMode::AlwaysOwnerOnly : NewFileMode::Default);
     }
     return kExitOk;
 }
@@ -137,8 +146,9 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     } else if (const auto index = LevelIndex(level)) {
         form.level = *index;
     } else {
-        return Fill(Utf8(CliTr::tr("level \"%1\" is not 0 to 4, root, super, normal, guest or none")),
-                    {level});
+        return Fill(
+            Utf8(CliTr::tr("level \"%1\" is not 0 to 4, root, super, normal, guest or none")),
+            {level});
     }
     const std::string& language = cells[kLanguage];
     if (language.empty()) {
@@ -146,11 +156,11 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     } else if (const auto index = LanguageIndex(language)) {
         form.language = *index;
     } else {
-        return Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht, jpn or empty")), {language});
+        return Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht, jpn or empty")),
+                    {language});
     }
-    for (const auto& [column, flag] :
-         {std::pair{kAllowed, &form.accountAllowed},
-          std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
+    for (const auto& [column, flag] : {std::pair{kAllowed, &form.accountAllowed},
+                                       std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
         const std::string& cell = cells[column];
         if (cell != "0" && cell != "1")
             return Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not \"%2\"")), {kColumns[column], cell});
@@ -180,14 +190,16 @@ int RunImport(const ImportOptions& options) {
     std::string csv = ReadInput(options.input);
     // Spreadsheets start their CSV with a UTF-8 byte-order mark.
     if (csv.starts_with("\xEF\xBB\xBF")) csv.erase(0, 3);
-    const std::string inputName = options.input == "-" ? Utf8(CliTr::tr("standard input")) : options.input;
+    const std::string inputName =
+        options.input == "-" ? Utf8(CliTr::tr("standard input")) : options.input;
 
     CsvReader reader(csv);
     const auto header = reader.Next();
     if (!header) {
-        throw CommandFailed(reader.error().empty()
-                                ? Fill(Utf8(CliTr::tr("%1 holds no header row")), {inputName})
-                                : Fill(Utf8(CliTr::tr("%1: row 1 (line 1): %2")), {inputName, reader.error()}));
+        throw CommandFailed(
+            reader.error().empty()
+                ? Fill(Utf8(CliTr::tr("%1 holds no header row")), {inputName})
+                : Fill(Utf8(CliTr::tr("%1: row 1 (line 1): %2")), {inputName, reader.error()}));
     }
     // The columns may come in any order; each of the fourteen once.
     std::array<std::size_t, 14> columnOf{};
@@ -197,9 +209,10 @@ int RunImport(const ImportOptions& options) {
         for (std::size_t c = 0; c < kColumns.size(); ++c)
             if (header->fields[i] == kColumns[c]) match = c;
         if (match == kColumns.size() || seen[match]) {
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: \"%2\" is not a field of a user record, "
-                                        "or it is named twice")),
-                                     {inputName, header->fields[i]}));
+            throw CommandFailed(
+                Fill(Utf8(CliTr::tr("%1: row 1: \"%2\" is not a field of a user record, "
+                                    "or it is named twice")),
+                     {inputName, header->fields[i]}));
         }
         seen[match] = true;
         columnOf[match] = i;
@@ -219,23 +232,25 @@ int RunImport(const ImportOptions& options) {
     while (auto row = reader.Next()) {
         if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
         if (row->fields.size() != kColumns.size()) {
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")),
-                                     {inputName,
-                                      RowError(*row, Fill(Utf8(CliTr::tr("%1 fields, not 14")),
-                                                          {std::to_string(row->fields.size())}))}));
+            throw CommandFailed(
+                Fill(Utf8(CliTr::tr("%1: %2")),
+                     {inputName, RowError(*row, Fill(Utf8(CliTr::tr("%1 fields, not 14")),
+                                                     {std::to_string(row->fields.size())}))}));
         }
         std::vector<std::string> cells(kColumns.size());
         for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row->fields[columnOf[c]];
         if (const auto [first, added] = rowOfName.emplace(cells[kName], row->row); !added) {
-            throw CommandFailed(Fill(
-                Utf8(CliTr::tr("%1: %2")),
-                {inputName, RowError(*row, Fill(Utf8(CliTr::tr("the user %1 is named again (first in row "
-                                                   "%2); nothing was written")),
-                                                {cells[kName], std::to_string(first->second)}))}));
+            throw CommandFailed(
+                Fill(Utf8(CliTr::tr("%1: %2")),
+                     {inputName,
+                      RowError(*row, Fill(Utf8(CliTr::tr("the user %1 is named again (first in row "
+                                                         "%2); nothing was written")),
+                                          {cells[kName], std::to_string(first->second)}))}));
         }
         auto form = FormOfRow(cells, session);
         if (const auto* refused = std::get_if<std::string>(&form))
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, *refused)}));
+            throw CommandFailed(
+                Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, *refused)}));
         const UserManagerOutcome outcome = session.model().AddUser(std::get<UserManagerForm>(form));
         if (outcome.message != UserManagerOutcome::Message::None && !outcome.warning) {
             const std::string text = Utf8(UserManagerOutcomeText(outcome));
@@ -249,12 +264,14 @@ int RunImport(const ImportOptions& options) {
                                   std::to_string(reader.errorLine()), reader.error()}));
     }
     if (options.dryRun) {
-        PrintOut(Fill(Utf8(CliTr::tr("%1 users would be imported into %2; nothing was written (--dry-run)\n")),
+        PrintOut(Fill(Utf8(CliTr::tr(
+                          "%1 users would be imported into %2; nothing was written (--dry-run)\n")),
                       {std::to_string(imported), usersFile}));
         return kExitOk;
     }
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")), {std::to_string(imported), usersFile}));
+    PrintOut(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")),
+                  {std::to_string(imported), usersFile}));
     return kExitOk;
 }
 
@@ -264,42 +281,50 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
     auto exportOptions = std::make_shared<ExportOptions>();
     CLI::App* exportCommand = AddSubcommand(
         user, "export",
-        Utf8(CliTr::tr("Write the users as CSV, one header row naming the 14 fields; passwords are left "
-           "out unless asked for")));
-    exportCommand->add_option("--users-file", exportOptions->usersFile,
-                              Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
-                                 "*.user file of the current folder")))
+        Utf8(CliTr::tr(
+            "Write the users as CSV, one header row naming the 14 fields; passwords are left "
+            "out unless asked for")));
+    exportCommand
+        ->add_option("--users-file", exportOptions->usersFile,
+                     Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                                    "*.user file of the current folder")))
         ->type_name("FILE");
-    exportCommand->add_option("-o,--output", exportOptions->output,
-                              Utf8(CliTr::tr("Write to this file instead of standard output")))
+    exportCommand
+        ->add_option("-o,--output", exportOptions->output,
+                     Utf8(CliTr::tr("Write to this file instead of standard output")))
         ->type_name("FILE");
-    exportCommand->add_flag("--with-passwords", exportOptions->withPasswords,
-                            Utf8(CliTr::tr("Include the passwords (plain text; an output file is made "
-                               "readable by its owner only)")));
+    exportCommand->add_flag(
+        "--with-passwords", exportOptions->withPasswords,
+        Utf8(CliTr::tr("Include the passwords (plain text; an output file is made "
+                       "readable by its owner only)")));
     exportCommand->callback(
         [exportOptions, &context] { context.status = RunExport(*exportOptions); });
 
     auto importOptions = std::make_shared<ImportOptions>();
     CLI::App* importCommand = AddSubcommand(
         user, "import",
-        Utf8(CliTr::tr("Add or replace users from CSV by the rules of Add user; the first bad row stops "
-           "the import and nothing is written")));
-    importCommand->add_option("CSV-FILE", importOptions->input,
-                              Utf8(CliTr::tr("The CSV file, or - for standard input")))
+        Utf8(CliTr::tr(
+            "Add or replace users from CSV by the rules of Add user; the first bad row stops "
+            "the import and nothing is written")));
+    importCommand
+        ->add_option("CSV-FILE", importOptions->input,
+                     Utf8(CliTr::tr("The CSV file, or - for standard input")))
         ->required();
-    importCommand->add_option("--users-file", importOptions->usersFile,
-                              Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
-                                 "*.user file of the current folder")))
+    importCommand
+        ->add_option("--users-file", importOptions->usersFile,
+                     Utf8(CliTr::tr("The users and groups file (*.user); by default the one "
+                                    "*.user file of the current folder")))
         ->type_name("FILE");
-    importCommand->add_flag("--dry-run", importOptions->dryRun,
-                            Utf8(CliTr::tr("Check every row and say how many users would be imported, "
-                               "writing nothing")));
-    importCommand->footer(
-        Utf8(CliTr::tr("The header names the fields name, level, password, group, account_allowed, "
-           "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
-           "uploaded, note and language, in any order. An empty password keeps the password "
-           "the user has. A byte-order mark before the header is skipped; a name given in "
-           "two rows refuses the file.")));
+    importCommand->add_flag(
+        "--dry-run", importOptions->dryRun,
+        Utf8(CliTr::tr("Check every row and say how many users would be imported, "
+                       "writing nothing")));
+    importCommand->footer(Utf8(
+        CliTr::tr("The header names the fields name, level, password, group, account_allowed, "
+                  "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
+                  "uploaded, note and language, in any order. An empty password keeps the password "
+                  "the user has. A byte-order mark before the header is skipped; a name given in "
+                  "two rows refuses the file.")));
     importCommand->callback(
         [importOptions, &context] { context.status = RunImport(*importOptions); });
 }

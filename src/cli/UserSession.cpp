@@ -48,7 +48,8 @@ bool UserSession::ShowUser(std::string_view name) {
     const int index = model_.Users().Find(name);
     if (index < 0) return false;
     const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
-    if (!ReportUserManagerOutcome(outcome)) throw CommandFailed(Utf8(CliTr::tr("the user cannot be shown")));
+    if (!ReportUserManagerOutcome(outcome))
+        throw CommandFailed(Utf8(CliTr::tr("the user cannot be shown")));
     return true;
 }
 

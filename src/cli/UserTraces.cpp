@@ -87,12 +87,12 @@ Rewrite RewriteLines(const std::string& file, Change change) {
         // A line the file holds already would be read once anyway: no second copy.
         if (changed->empty() || !seen.insert(*changed).second) continue;
         if (changed->size() > kMaxLineBytes) {
-            throw CommandFailed(Fill(Utf8(CliTr::tr("line %1 of \"%2\" would be %3 bytes long with the "
-                                        "new name, more than the %4 bytes a line can hold; "
-                                        "nothing was changed")),
-                                     {std::to_string(number), file,
-                                      std::to_string(changed->size()),
-                                      std::to_string(kMaxLineBytes)}));
+            throw CommandFailed(
+                Fill(Utf8(CliTr::tr("line %1 of \"%2\" would be %3 bytes long with the "
+                                    "new name, more than the %4 bytes a line can hold; "
+                                    "nothing was changed")),
+                     {std::to_string(number), file, std::to_string(changed->size()),
+                      std::to_string(kMaxLineBytes)}));
         }
         rewrite.after.append(*changed).append(piece.end);
     }
@@ -136,31 +136,36 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
     if (to.empty()) throw CommandFailed(Utf8(UserNameEmptyText()));
     if (from == to) throw UsageError(Utf8(CliTr::tr("the old and the new name are the same")));
     // Every file it reads is held from its read to the last write (FileError when busy).
-    const std::vector<FileLock> locks =
-        LockFiles({files.users, files.allow.value_or(std::string()), files.vfs.value_or(std::string())});
+    const std::vector<FileLock> locks = LockFiles(
+        {files.users, files.allow.value_or(std::string()), files.vfs.value_or(std::string())});
 
-    Rewrite users = RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
-        if (Field(line, 0, ':') == to && !line.empty()) {
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has a user named %2 already; nothing was changed")),
-                                     {files.users, to}));
-        }
-        if (!line.empty() && Field(line, 0, ':') == from) return ReplaceField(line, 0, ':', to);
-        return std::nullopt;
-    });
+    Rewrite users =
+        RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
+            if (Field(line, 0, ':') == to && !line.empty()) {
+                throw CommandFailed(
+                    Fill(Utf8(CliTr::tr("%1 has a user named %2 already; nothing was changed")),
+                         {files.users, to}));
+            }
+            if (!line.empty() && Field(line, 0, ':') == from) return ReplaceField(line, 0, ':', to);
+            return std::nullopt;
+        });
     if (users.changed == 0)
         throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no user %2")), {files.users, from}));
     std::vector<Rewrite> steps;
     if (files.vfs) {
-        steps.push_back(RewriteLines(*files.vfs, [&](std::string_view line) -> std::optional<std::string> {
-            if (!line.empty() && Field(line, 2, '|') == from) return ReplaceField(line, 2, '|', to);
-            return std::nullopt;
-        }));
+        steps.push_back(
+            RewriteLines(*files.vfs, [&](std::string_view line) -> std::optional<std::string> {
+                if (!line.empty() && Field(line, 2, '|') == from)
+                    return ReplaceField(line, 2, '|', to);
+                return std::nullopt;
+            }));
     }
     if (files.allow) {
-        steps.push_back(RewriteLines(*files.allow, [&](std::string_view line) -> std::optional<std::string> {
-            if (IsAllowEntryOf(line, from)) return to + std::string(line.substr(from.size()));
-            return std::nullopt;
-        }));
+        steps.push_back(
+            RewriteLines(*files.allow, [&](std::string_view line) -> std::optional<std::string> {
+                if (IsAllowEntryOf(line, from)) return to + std::string(line.substr(from.size()));
+                return std::nullopt;
+            }));
     }
     const int mounts = files.vfs ? steps.front().changed : 0;
     const int entries = files.allow ? steps.back().changed : 0;
@@ -184,20 +189,22 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
             }
             text += " ";
             text += notBack.empty()
-                        ? Utf8(CliTr::tr("Nothing was changed: the files written before were put back."))
-                        : Fill(Utf8(CliTr::tr("These files already carry the new name and could not be put "
-                                  "back: %1")),
+                        ? Utf8(CliTr::tr(
+                              "Nothing was changed: the files written before were put back."))
+                        : Fill(Utf8(CliTr::tr(
+                                   "These files already carry the new name and could not be put "
+                                   "back: %1")),
                                {notBack});
             throw CommandFailed(text);
         }
     }
     return Fill(Utf8(CliTr::tr("user %1 renamed to %2 in %3; %4 allow entries and %5 mount points "
-                   "carried along\n")),
+                               "carried along\n")),
                 {from, to, files.users, std::to_string(entries), std::to_string(mounts)});
 }
 
 std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
-                                              const std::string& name) {
+                                                 const std::string& name) {
     const Rewrite rewrite =
         RewriteLines(allowFile, [&](std::string_view line) -> std::optional<std::string> {
             if (IsAllowEntryOf(line, name)) return std::string();

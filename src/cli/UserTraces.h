@@ -21,15 +21,16 @@ struct Trace {
 };
 
 struct Traces {
-    std::vector<Trace> records;      // users file: the user's records, or the group's members
-    std::vector<Trace> allowEntries; // "NAME@address"
-    std::vector<Trace> mountPoints;  // owner user (or owner group) NAME
+    std::vector<Trace> records;       // users file: the user's records, or the group's members
+    std::vector<Trace> allowEntries;  // "NAME@address"
+    std::vector<Trace> mountPoints;   // owner user (or owner group) NAME
 };
 
 // Every line of the files that names the user (field 0 of a record, the part before "@"
 // of an allow entry, the owner user of a mount line) or, with `group`, the group (field 3
 // of a record, the owner group of a mount line; allow entries name no group). A missing
-// allow or vfs file names nothing; an empty users path is not looked at. Throws CommandFailed naming a file that cannot be read.
+// allow or vfs file names nothing; an empty users path is not looked at. Throws CommandFailed
+// naming a file that cannot be read.
 Traces FindTraces(const TraceFiles& files, const std::string& name, bool group);
 
 // Renames user `from` to `to` in every file: its records, its allow entries and the mount
@@ -47,7 +48,7 @@ struct RemovedEntries {
 // Removes the allow entries of `name` from the allow file (every other byte kept), reading
 // it once. Returns nullopt when nothing was removed (the file is not written then).
 std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
-                                              const std::string& name);
+                                                 const std::string& name);
 // Puts bytes back into a file after a later step failed.
 void PutBack(const std::string& file, const std::string& bytes);
 

@@ -72,8 +72,8 @@ VfsAccessAnswer DecideAccess(const LineList& vfsLines, std::string_view userName
     answer.mount = ParseMountLine(answer.line);
     const MountLine& m = answer.mount;
     const bool isOwner = m.ownerUser != kDefaultOwner && m.ownerUser == userName;
-    const bool sameGroup = !userGroup.empty() && m.ownerGroup != kDefaultOwner &&
-                           m.ownerGroup == userGroup;
+    const bool sameGroup =
+        !userGroup.empty() && m.ownerGroup != kDefaultOwner && m.ownerGroup == userGroup;
     answer.userClass = isOwner     ? VfsAccessAnswer::UserClass::Owner
                        : sameGroup ? VfsAccessAnswer::UserClass::SameGroup
                                    : VfsAccessAnswer::UserClass::Other;

@@ -15,11 +15,11 @@ namespace ftpd::cli {
 struct VfsAccessAnswer {
     enum class UserClass { Owner, SameGroup, Other };
     enum class Basis {
-        MountPoint,      // the path is the mount point itself
-        Inherited,       // below a mount point whose line passes its permissions on
-        NotInherited,    // below a mount point whose line does not: nothing is granted
-        Unreadable,      // the deciding line's permission field cannot be read
-        NoMountLine,     // no mount line covers the path
+        MountPoint,    // the path is the mount point itself
+        Inherited,     // below a mount point whose line passes its permissions on
+        NotInherited,  // below a mount point whose line does not: nothing is granted
+        Unreadable,    // the deciding line's permission field cannot be read
+        NoMountLine,   // no mount line covers the path
     };
 
     std::string path;  // the path as asked, "." and ".." resolved, repeated "/" removed

@@ -45,17 +45,21 @@ struct VfsOptions {
     bool noUsersFile = false;
 
     void AddFileOptions(CLI::App& command) {
-        command.add_option("--vfs-file", vfsFile,
-                           Utf8(CliTr::tr("The virtual file system file (*.vfs); by default the one *.vfs "
-                              "file of the current folder")))
+        command
+            .add_option(
+                "--vfs-file", vfsFile,
+                Utf8(CliTr::tr("The virtual file system file (*.vfs); by default the one *.vfs "
+                               "file of the current folder")))
             ->type_name("FILE");
         auto* users = command.add_option(
             "--users-file", usersFile,
-            Utf8(CliTr::tr("The users and groups file whose users and groups may own mount points; by "
-               "default the one *.user file of the current folder")));
+            Utf8(CliTr::tr(
+                "The users and groups file whose users and groups may own mount points; by "
+                "default the one *.user file of the current folder")));
         users->type_name("FILE");
-        command.add_flag("--no-users-file", noUsersFile,
-                         Utf8(CliTr::tr("Use no users file: any owner name is taken as given")))
+        command
+            .add_flag("--no-users-file", noUsersFile,
+                      Utf8(CliTr::tr("Use no users file: any owner name is taken as given")))
             ->excludes(users);
     }
     std::string Vfs() const { return RequiredDataFile(vfsFile, "*.vfs", "--vfs-file"); }
@@ -69,8 +73,7 @@ struct VfsOptions {
 class VfsSession {
 public:
     explicit VfsSession(const VfsOptions& options, SessionUse use = SessionUse::Read)
-        : usersFile_(options.Users()),
-          model_(state_, fs::current_path(ignored_), prompts_) {
+        : usersFile_(options.Users()), model_(state_, fs::current_path(ignored_), prompts_) {
         state_.vfsFilePath = options.Vfs();
         state_.userFilePath = usersFile_.value_or(std::string());
         if (use == SessionUse::Change) lock_.emplace(state_.vfsFilePath);
@@ -116,9 +119,7 @@ public:
         if (group) Choose(*group, true);
     }
 
-    bool Save() {
-        return ReportVfsNotices(model_.Save(model_.Fields()));
-    }
+    bool Save() { return ReportVfsNotices(model_.Save(model_.Fields())); }
 
 private:
     void Choose(const std::string& name, bool group) {
@@ -127,8 +128,8 @@ private:
             return;
         }
         const bool known =
-            group ? !name.empty() && std::find(knownGroups_.begin(), knownGroups_.end(),
-                                               name) != knownGroups_.end()
+            group ? !name.empty() && std::find(knownGroups_.begin(), knownGroups_.end(), name) !=
+                                         knownGroups_.end()
                   : userKnown_;
         if (usersFile_ && !known) {
             throw CommandFailed(Fill(group ? Utf8(CliTr::tr("\"%1\" is not a group of %2"))
@@ -155,10 +156,11 @@ Permissions ParseDigitsOption(const std::string& digits) {
     const auto parsed = ParsePermissionDigits(digits);
     if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
         !parsed) {
-        throw UsageError(Fill(Utf8(CliTr::tr("--permissions: \"%1\" is not three digits from 0 to 7 "
-                                 "(owner, same group, other groups; read 4 + write 2 + "
-                                 "delete 1)")),
-                              {digits}));
+        throw UsageError(
+            Fill(Utf8(CliTr::tr("--permissions: \"%1\" is not three digits from 0 to 7 "
+                                "(owner, same group, other groups; read 4 + write 2 + "
+                                "delete 1)")),
+                 {digits}));
     }
     return *parsed;
 }
@@ -176,25 +178,30 @@ struct MountOptions {
     CLI::Option* inheritOption = nullptr;
 
     void AddFieldOptions(CLI::App& command, bool forUpdate) {
-        command.add_option("--owner", owner,
-                           forUpdate ? Utf8(CliTr::tr("Owner user; default: none"))
-                                     : Utf8(CliTr::tr("Owner user; default: none (warning 122)")))
+        command
+            .add_option("--owner", owner,
+                        forUpdate ? Utf8(CliTr::tr("Owner user; default: none"))
+                                  : Utf8(CliTr::tr("Owner user; default: none (warning 122)")))
             ->type_name("USER");
-        command.add_option("--group", group,
-                           forUpdate ? Utf8(CliTr::tr("Owner group; default: none"))
-                                     : Utf8(CliTr::tr("Owner group; default: none (warning 123)")))
+        command
+            .add_option("--group", group,
+                        forUpdate ? Utf8(CliTr::tr("Owner group; default: none"))
+                                  : Utf8(CliTr::tr("Owner group; default: none (warning 123)")))
             ->type_name("NAME");
-        command.add_option("--permissions", permissions,
-                           forUpdate ? Utf8(CliTr::tr("Three digits for owner, same group and other "
-                                          "groups: read 4 + write 2 + delete 1"))
-                                     : Utf8(CliTr::tr("Three digits for owner, same group and other "
-                                          "groups: read 4 + write 2 + delete 1 (default 754)")))
+        command
+            .add_option("--permissions", permissions,
+                        forUpdate
+                            ? Utf8(CliTr::tr("Three digits for owner, same group and other "
+                                             "groups: read 4 + write 2 + delete 1"))
+                            : Utf8(CliTr::tr("Three digits for owner, same group and other "
+                                             "groups: read 4 + write 2 + delete 1 (default 754)")))
             ->type_name("DIGITS");
         inheritOption = command.add_flag(
             "--inherit,!--no-inherit", inherit,
-            forUpdate ? Utf8(CliTr::tr("Whether the folders below inherit the permissions"))
-                      : Utf8(CliTr::tr("Whether the folders below inherit the permissions (default: they "
-                           "do)")));
+            forUpdate
+                ? Utf8(CliTr::tr("Whether the folders below inherit the permissions"))
+                : Utf8(CliTr::tr("Whether the folders below inherit the permissions (default: they "
+                                 "do)")));
     }
 };
 
@@ -220,7 +227,8 @@ int RunAdd(const MountOptions& options) {
     if (!ReportVfsNotices(session.model().Add(fields), ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, session.vfsFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")),
+                  {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -236,7 +244,8 @@ int RunUpdate(const MountOptions& options) {
     if (!ReportVfsNotices(session.model().Update(fields), ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")), {options.virtualPath, session.vfsFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
+                  {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -245,7 +254,8 @@ int RunDelete(const MountOptions& options) {
     session.SelectExisting(options.virtualPath);
     if (!ReportVfsNotices(session.model().Delete(session.model().Fields()))) return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")), {options.virtualPath, session.vfsFile()}));
+    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
+                  {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -268,10 +278,10 @@ int RunList(const ListOptions& options) {
     for (const std::string& line : session.model().MountList().Entries()) {
         const MountLine m = ParseMountLine(line);
         const auto known = folderExists.find(m.physicalPath);
-        const bool exists = known != folderExists.end()
-                                ? known->second
-                                : folderExists.emplace(m.physicalPath, FolderExists(m.physicalPath))
-                                      .first->second;
+        const bool exists =
+            known != folderExists.end()
+                ? known->second
+                : folderExists.emplace(m.physicalPath, FolderExists(m.physicalPath)).first->second;
         if (options.json) {
             Json item = Json::MakeObject();
             item.Set("line", line);
@@ -326,8 +336,9 @@ int RunAccess(const AccessOptions& options) {
     const std::string vfsFile = options.files.Vfs();
     const auto usersFile = options.files.Users();
     if (!usersFile) {
-        throw UsageError(Utf8(CliTr::tr("vfs access needs the users file to know the user's group: name it "
-                            "with --users-file")));
+        throw UsageError(
+            Utf8(CliTr::tr("vfs access needs the users file to know the user's group: name it "
+                           "with --users-file")));
     }
     // The user's record only: the users file is looked through, not kept.
     const UserLookup found = LookUpUser(*usersFile, options.user);
@@ -370,25 +381,29 @@ int RunAccess(const AccessOptions& options) {
                             {options.user, answer.path, yesNo(answer.granted.read),
                              yesNo(answer.granted.write), yesNo(answer.granted.remove)});
     if (!decided) {
-        text += Utf8(CliTr::tr("  No mount line covers this path: the server shows nothing there.\n"));
+        text +=
+            Utf8(CliTr::tr("  No mount line covers this path: the server shows nothing there.\n"));
         PrintOut(text);
         return kExitOk;
     }
-    text += Fill(Utf8(CliTr::tr("  Decided by the mount line \"%1\" (mount point %2, folder %3).\n")),
-                 {answer.line, m.virtualPath, m.physicalPath});
+    text +=
+        Fill(Utf8(CliTr::tr("  Decided by the mount line \"%1\" (mount point %2, folder %3).\n")),
+             {answer.line, m.virtualPath, m.physicalPath});
     switch (answer.userClass) {
     case VfsAccessAnswer::UserClass::Owner:
         text += Fill(Utf8(CliTr::tr("  %1 owns the mount point: the first digit of %2 counts.\n")),
                      {options.user, m.permissionDigits});
         break;
     case VfsAccessAnswer::UserClass::SameGroup:
-        text += Fill(Utf8(CliTr::tr("  %1 is in the owner group %2: the second digit of %3 counts.\n")),
-                     {options.user, m.ownerGroup, m.permissionDigits});
+        text +=
+            Fill(Utf8(CliTr::tr("  %1 is in the owner group %2: the second digit of %3 counts.\n")),
+                 {options.user, m.ownerGroup, m.permissionDigits});
         break;
     case VfsAccessAnswer::UserClass::Other:
-        text += Fill(Utf8(CliTr::tr("  %1 is neither the owner (%2) nor in the owner group (%3): the "
-                        "third digit of %4 counts.\n")),
-                     {options.user, m.ownerUser, m.ownerGroup, m.permissionDigits});
+        text +=
+            Fill(Utf8(CliTr::tr("  %1 is neither the owner (%2) nor in the owner group (%3): the "
+                                "third digit of %4 counts.\n")),
+                 {options.user, m.ownerUser, m.ownerGroup, m.permissionDigits});
         break;
     }
     switch (answer.basis) {
@@ -396,17 +411,20 @@ int RunAccess(const AccessOptions& options) {
         text += Utf8(CliTr::tr("  The path is the mount point itself.\n"));
         break;
     case VfsAccessAnswer::Basis::Inherited:
-        text += Fill(Utf8(CliTr::tr("  The path lies below the mount point and inherits its permissions "
-                        "(inherit flag r).\n")),
-                     {});
+        text += Fill(
+            Utf8(CliTr::tr("  The path lies below the mount point and inherits its permissions "
+                           "(inherit flag r).\n")),
+            {});
         break;
     case VfsAccessAnswer::Basis::NotInherited:
-        text += Utf8(CliTr::tr("  The path lies below the mount point, which does not pass its "
-                   "permissions on (inherit flag n): nothing is granted.\n"));
+        text +=
+            Utf8(CliTr::tr("  The path lies below the mount point, which does not pass its "
+                           "permissions on (inherit flag n): nothing is granted.\n"));
         break;
     case VfsAccessAnswer::Basis::Unreadable:
-        text += Fill(Utf8(CliTr::tr("  The permission field \"%1\" cannot be read: nothing is granted.\n")),
-                     {m.permissionDigits});
+        text += Fill(
+            Utf8(CliTr::tr("  The permission field \"%1\" cannot be read: nothing is granted.\n")),
+            {m.permissionDigits});
         break;
     case VfsAccessAnswer::Basis::NoMountLine: break;
     }
@@ -419,17 +437,20 @@ int RunAccess(const AccessOptions& options) {
 void AddVfsCommand(CLI::App& app, CommandContext& context) {
     CLI::App* vfs = AddSubcommand(
         app, "vfs",
-        Utf8(CliTr::tr("Add, change, delete and list the mount points of a virtual file system file, and "
-           "tell what a user may do at a path")));
+        Utf8(CliTr::tr(
+            "Add, change, delete and list the mount points of a virtual file system file, and "
+            "tell what a user may do at a path")));
     vfs->require_subcommand(1);
 
     auto add = std::make_shared<MountOptions>();
     CLI::App* addCommand = AddSubcommand(*vfs, "add", Utf8(CliTr::tr("Add a mount point")));
-    addCommand->add_option("PHYSICAL-PATH", add->physicalPath,
-                           Utf8(CliTr::tr("The local folder (it must exist)")))
+    addCommand
+        ->add_option("PHYSICAL-PATH", add->physicalPath,
+                     Utf8(CliTr::tr("The local folder (it must exist)")))
         ->required();
-    addCommand->add_option("VIRTUAL-PATH", add->virtualPath,
-                           Utf8(CliTr::tr("Where clients see it, beginning with /")))
+    addCommand
+        ->add_option("VIRTUAL-PATH", add->virtualPath,
+                     Utf8(CliTr::tr("Where clients see it, beginning with /")))
         ->required();
     add->files.AddFileOptions(*addCommand);
     add->AddFieldOptions(*addCommand, false);
@@ -437,33 +458,40 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
 
     auto update = std::make_shared<MountOptions>();
     CLI::App* updateCommand = AddSubcommand(
-        *vfs, "update", Utf8(CliTr::tr("Change the mount point at a virtual path; unnamed fields stay")));
-    updateCommand->add_option("VIRTUAL-PATH", update->virtualPath,
-                              Utf8(CliTr::tr("The virtual path of the mount line to change")))
+        *vfs, "update",
+        Utf8(CliTr::tr("Change the mount point at a virtual path; unnamed fields stay")));
+    updateCommand
+        ->add_option("VIRTUAL-PATH", update->virtualPath,
+                     Utf8(CliTr::tr("The virtual path of the mount line to change")))
         ->required();
-    updateCommand->add_option("--physical-path", update->newPhysicalPath,
-                              Utf8(CliTr::tr("A new local folder")))
+    updateCommand
+        ->add_option("--physical-path", update->newPhysicalPath,
+                     Utf8(CliTr::tr("A new local folder")))
         ->type_name("DIR");
-    updateCommand->add_option("--virtual-path", update->newVirtualPath,
-                              Utf8(CliTr::tr("A new virtual path (not for the root /)")))
+    updateCommand
+        ->add_option("--virtual-path", update->newVirtualPath,
+                     Utf8(CliTr::tr("A new virtual path (not for the root /)")))
         ->type_name("PATH");
     update->files.AddFileOptions(*updateCommand);
     update->AddFieldOptions(*updateCommand, true);
     updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
 
     auto remove = std::make_shared<MountOptions>();
-    CLI::App* deleteCommand = AddSubcommand(
-        *vfs, "delete", Utf8(CliTr::tr("Delete the mount point at a virtual path (not the root /)")));
-    deleteCommand->add_option("VIRTUAL-PATH", remove->virtualPath,
-                              Utf8(CliTr::tr("The virtual path of the mount line to delete")))
+    CLI::App* deleteCommand =
+        AddSubcommand(*vfs, "delete",
+                      Utf8(CliTr::tr("Delete the mount point at a virtual path (not the root /)")));
+    deleteCommand
+        ->add_option("VIRTUAL-PATH", remove->virtualPath,
+                     Utf8(CliTr::tr("The virtual path of the mount line to delete")))
         ->required();
     remove->files.AddFileOptions(*deleteCommand);
     deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
 
     auto list = std::make_shared<ListOptions>();
     CLI::App* listCommand = AddSubcommand(
-        *vfs, "list", Utf8(CliTr::tr("List the mount lines, sorted ignoring letter case as the editor "
-                         "shows them")));
+        *vfs, "list",
+        Utf8(CliTr::tr("List the mount lines, sorted ignoring letter case as the editor "
+                       "shows them")));
     list->files.AddFileOptions(*listCommand);
     listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
     listCommand->callback([list, &context] { context.status = RunList(*list); });
@@ -471,9 +499,12 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
     auto access = std::make_shared<AccessOptions>();
     CLI::App* accessCommand = AddSubcommand(
         *vfs, "access",
-        Utf8(CliTr::tr("Tell whether a user may read, write and delete at a virtual path, and why")));
-    accessCommand->add_option("USER", access->user, Utf8(CliTr::tr("A user of the users file")))->required();
-    accessCommand->add_option("VIRTUAL-PATH", access->path, Utf8(CliTr::tr("A path as a client names it")))
+        Utf8(CliTr::tr(
+            "Tell whether a user may read, write and delete at a virtual path, and why")));
+    accessCommand->add_option("USER", access->user, Utf8(CliTr::tr("A user of the users file")))
+        ->required();
+    accessCommand
+        ->add_option("VIRTUAL-PATH", access->path, Utf8(CliTr::tr("A path as a client names it")))
         ->required();
     access->files.AddFileOptions(*accessCommand);
     accessCommand->add_flag("--json", access->json, Utf8(CliTr::tr("Print as JSON")));

@@ -38,8 +38,8 @@ bool AddAllowAddress(LineList& allowLines, std::string_view userName, std::strin
     return true;
 }
 
-bool RemoveAllowAddress(LineList& allowLines, std::string_view userName,
-                        std::string_view address, const std::filesystem::path& allowFilePath) {
+bool RemoveAllowAddress(LineList& allowLines, std::string_view userName, std::string_view address,
+                        const std::filesystem::path& allowFilePath) {
     std::string entry = FormatAllowEntry(userName, address);
     if (!allowLines.Contains(entry)) {
         WriteLineList(allowLines, allowFilePath);

@@ -25,7 +25,7 @@ bool AddAllowAddress(LineList& allowLines, std::string_view userName, std::strin
 
 // Removes "user@address" when present, then writes the list whether or not it changed.
 // Returns whether an entry was removed. Throws FileError naming the file.
-bool RemoveAllowAddress(LineList& allowLines, std::string_view userName,
-                        std::string_view address, const std::filesystem::path& allowFilePath);
+bool RemoveAllowAddress(LineList& allowLines, std::string_view userName, std::string_view address,
+                        const std::filesystem::path& allowFilePath);
 
 }  // namespace ftpd

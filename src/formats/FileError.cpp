@@ -25,8 +25,7 @@ FileError::FileError(Operation op, std::filesystem::path path, std::string reaso
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
-FileError::FileError(Operation op, std::filesystem::path path, int errorNumber,
-                     std::string reason)
+FileError::FileError(Operation op, std::filesystem::path path, int errorNumber, std::string reason)
     : FileError(op, std::move(path), std::move(reason)) {
     errno_ = errorNumber;
 }

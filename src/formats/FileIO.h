@@ -60,8 +60,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // was killed: while the lock is held, no live writer owns one.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::filesystem::path path,
-                              NewFileMode mode = NewFileMode::Default,
+    explicit AtomicFileWriter(std::filesystem::path path, NewFileMode mode = NewFileMode::Default,
                               FolderRefuses folderRefuses = FolderRefuses::Fail);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;

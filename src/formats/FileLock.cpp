@@ -48,7 +48,8 @@ Taken TakeWithin(int fd, std::chrono::milliseconds patience) {
         if (errno != EWOULDBLOCK && errno != EINTR) return Taken::Unsupported;
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return Taken::Busy;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds{20});
     }
 }

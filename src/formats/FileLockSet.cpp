@@ -11,7 +11,8 @@ namespace ftpd {
 
 std::vector<FileLock> LockFiles(const std::vector<std::filesystem::path>& files) {
     struct Entry {
-        std::tuple<int, std::uint64_t, std::uint64_t> order;  // folders that cannot be looked at last
+        std::tuple<int, std::uint64_t, std::uint64_t>
+            order;  // folders that cannot be looked at last
         std::filesystem::path file;
     };
     std::vector<Entry> entries;

@@ -23,8 +23,7 @@ Problem CheckTextField(Field field, std::string_view value, char separator) {
 
 Problem CheckNoSeparator(Field field, std::string_view value, char separator) {
     if (value.find(separator) == std::string_view::npos) return std::nullopt;
-    FormatProblem problem{FormatProblem::Kind::SeparatorInField, field,
-                          std::string(value)};
+    FormatProblem problem{FormatProblem::Kind::SeparatorInField, field, std::string(value)};
     problem.separator = separator;
     return problem;
 }
@@ -33,8 +32,7 @@ Problem CheckNoLineBreak(Field field, std::string_view value) {
     static constexpr std::string_view kLineEnders{"\r\n\0", 3};
     std::size_t at = value.find_first_of(kLineEnders);
     if (at == std::string_view::npos) return std::nullopt;
-    FormatProblem problem{FormatProblem::Kind::SeparatorInField, field,
-                          std::string(value)};
+    FormatProblem problem{FormatProblem::Kind::SeparatorInField, field, std::string(value)};
     problem.separator = value[at];
     return problem;
 }
@@ -63,7 +61,8 @@ Problem CheckUserName(std::string_view name) {
 Problem CheckGroupName(std::string_view group) {
     if (group == kReservedOwnerName)
         return FormatProblem{FormatProblem::Kind::ReservedName, Field::Group, std::string(group)};
-    return FirstOf({CheckTextField(Field::Group, group, ':'), CheckMaxBytes(Field::Group, group, kMaxNameBytes)});
+    return FirstOf({CheckTextField(Field::Group, group, ':'),
+                    CheckMaxBytes(Field::Group, group, kMaxNameBytes)});
 }
 
 Problem CheckAddress(std::string_view address) {
@@ -81,8 +80,10 @@ Problem CheckLine(Field field, std::string_view line) {
 
 Problem ParseUnsigned32(Field field, std::string_view text, std::uint32_t& value) {
     std::string_view digits = text;
-    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
-    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
     if (digits.empty()) return FormatProblem{FormatProblem::Kind::Empty, field, std::string(text)};
     std::uint64_t result = 0;
     for (char c : digits) {

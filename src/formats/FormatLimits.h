@@ -7,17 +7,37 @@
 
 namespace ftpd {
 
-inline constexpr std::size_t kMaxNameBytes = 63;     // user, group, address
-inline constexpr std::size_t kMaxPathBytes = 255;    // the four global paths
+inline constexpr std::size_t kMaxNameBytes = 63;   // user, group, address
+inline constexpr std::size_t kMaxPathBytes = 255;  // the four global paths
 
 // The fields the formats and the dialog models check, named in words by the views.
 enum class Field {
-    UserName, Password, Group, Note, Language, Address, UserRecord,
-    Level, AccountAllowed, IpCheckingDisabled,
-    DownloadLimit, UploadLimit, Ratio, MaxLogins, Downloaded, Uploaded,
-    UsersFilePath, AllowFilePath,
-    MountLine, PhysicalPath, VirtualPath, OwnerUser, OwnerGroup, PermissionDigits,
-    VfsFilePath, VfsUsersFilePath,  // the editor's two paths
+    UserName,
+    Password,
+    Group,
+    Note,
+    Language,
+    Address,
+    UserRecord,
+    Level,
+    AccountAllowed,
+    IpCheckingDisabled,
+    DownloadLimit,
+    UploadLimit,
+    Ratio,
+    MaxLogins,
+    Downloaded,
+    Uploaded,
+    UsersFilePath,
+    AllowFilePath,
+    MountLine,
+    PhysicalPath,
+    VirtualPath,
+    OwnerUser,
+    OwnerGroup,
+    PermissionDigits,
+    VfsFilePath,
+    VfsUsersFilePath,  // the editor's two paths
 };
 
 // Why a value cannot be written into a format; the views say it in words.
@@ -25,11 +45,11 @@ struct FormatProblem {
     enum class Kind {
         SeparatorInField,  // `separator` inside the field
         AtInUserName,
-        TooLong,           // over `limit` bytes
-        LineTooLong,       // whole record or mount line over 511 bytes
+        TooLong,      // over `limit` bytes
+        LineTooLong,  // whole record or mount line over 511 bytes
         Empty,
-        NotANumber,        // not an unsigned 32-bit integer
-        ReservedName,      // "default": the virtual file system's word for nobody
+        NotANumber,    // not an unsigned 32-bit integer
+        ReservedName,  // "default": the virtual file system's word for nobody
     };
     Kind kind;
     Field field;
@@ -39,18 +59,16 @@ struct FormatProblem {
     std::size_t actual = 0;
 };
 
-std::optional<FormatProblem> CheckNoSeparator(Field field, std::string_view value,
-                                              char separator);
+std::optional<FormatProblem> CheckNoSeparator(Field field, std::string_view value, char separator);
 // A CR or LF would end the line early, and so would a NUL for the server, which reads a
 // line as a C string (reported as SeparatorInField with that byte).
 std::optional<FormatProblem> CheckNoLineBreak(Field field, std::string_view value);
-std::optional<FormatProblem> CheckMaxBytes(Field field, std::string_view value,
-                                           std::size_t limit);
+std::optional<FormatProblem> CheckMaxBytes(Field field, std::string_view value, std::size_t limit);
 // Each also refuses a line break, and "default", which a mount line's owner fields use for
 // no user or group at all.
 std::optional<FormatProblem> CheckUserName(std::string_view name);  // ":", "@", 63 bytes
 std::optional<FormatProblem> CheckGroupName(std::string_view group);
-std::optional<FormatProblem> CheckAddress(std::string_view address);  // "@", 63 bytes
+std::optional<FormatProblem> CheckAddress(std::string_view address);         // "@", 63 bytes
 std::optional<FormatProblem> CheckLine(Field field, std::string_view line);  // 511
 // Blanks around the number are allowed.
 std::optional<FormatProblem> ParseUnsigned32(Field field, std::string_view text,

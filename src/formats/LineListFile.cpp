@@ -68,7 +68,8 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
     const bool recordLongLine = !list.longLine_.has_value();
     auto take = [&](const char* begin, const char* end) {
         while (begin < end) {
-            std::size_t size = std::min<std::size_t>(kMaxLineBytes, static_cast<std::size_t>(end - begin));
+            std::size_t size =
+                std::min<std::size_t>(kMaxLineBytes, static_cast<std::size_t>(end - begin));
             std::string_view line(begin, size);
             std::uint32_t hash = LineIndex::HashOf(line);
             impl.index.Prefetch(hash);

@@ -17,8 +17,9 @@ DetachedLauncher::DetachedLauncher(QObject* parent) : QObject(parent) {}
 
 DetachedLauncher::~DetachedLauncher() = default;
 
-std::string DetachedLauncher::StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                     const std::filesystem::path& workingDirectory) {
+std::string DetachedLauncher::StartDetached(const std::filesystem::path& program,
+                                            const std::vector<std::string>& arguments,
+                                            const std::filesystem::path& workingDirectory) {
     SpawnRequest request;
     request.arguments = {program.string()};
     request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
@@ -26,7 +27,8 @@ std::string DetachedLauncher::StartDetached(const std::filesystem::path& program
     request.newSession = true;
     try {
         auto watched = std::make_unique<Watched>(Watched{ChildProcess::Spawn(request), nullptr});
-        watched->notifier = std::make_unique<QSocketNotifier>(watched->child.pidfd(), QSocketNotifier::Read);
+        watched->notifier =
+            std::make_unique<QSocketNotifier>(watched->child.pidfd(), QSocketNotifier::Read);
         Watched* raw = watched.get();
         connect(watched->notifier.get(), &QSocketNotifier::activated, this, [this, raw] {
             raw->notifier->setEnabled(false);

@@ -19,8 +19,9 @@ public:
     explicit DetachedLauncher(QObject* parent = nullptr);
     ~DetachedLauncher() override;
 
-    std::string StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& workingDirectory) override;
+    std::string StartDetached(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments,
+                              const std::filesystem::path& workingDirectory) override;
 
     // Programs started and not yet ended.
     std::size_t running() const { return children_.size(); }

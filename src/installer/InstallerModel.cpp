@@ -26,7 +26,8 @@ namespace {
 // the files the installer writes must not be such files.
 void KeepOthersFromWriting(const fs::path& path) {
     std::error_code error;
-    fs::permissions(path, fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove, error);
+    fs::permissions(path, fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, error);
 }
 
 InstallOutcome Failure(std::string text, std::string detail) {
@@ -34,7 +35,8 @@ InstallOutcome Failure(std::string text, std::string detail) {
 }
 
 InstallOutcome FileFailure(const FileError& error) {
-    std::string reason = error.errorNumber() != 0 ? FileErrorText(error.errorNumber()) : error.reason();
+    std::string reason =
+        error.errorNumber() != 0 ? FileErrorText(error.errorNumber()) : error.reason();
     return Failure(WithFullStop(reason), error.what());
 }
 
@@ -63,24 +65,32 @@ std::string UnreadableFolderText(const std::string& folder, bool chinese) {
     const std::string shown = Quoted(EscapeControls(folder), chinese);
     if (chinese) {
         return "服務主機無法從程式清單讀回 FTP 伺服器的路徑：資料夾" + shown +
-               "的名稱含有控制字元 (例如 Ctrl+Z 或換行)。請將 FTP 伺服器移到名稱不含控制字元的資料夾。";
+               "的名稱含有控制字元 (例如 Ctrl+Z 或換行)。請將 FTP "
+               "伺服器移到名稱不含控制字元的資料夾。";
     }
-    return "The service host could not read the FTP server's path back from the program list: the folder " + shown +
-           " holds a control character (such as Ctrl+Z or a line break) in its name. Move the FTP server to a "
+    return "The service host could not read the FTP server's path back from the program list: the "
+           "folder " +
+           shown +
+           " holds a control character (such as Ctrl+Z or a line break) in its name. Move the FTP "
+           "server to a "
            "folder whose name holds none.";
 }
 
 std::string UntrustedText(const UntrustedPart& part, bool chinese) {
     using Why = UntrustedPart::Why;
     if (chinese) {
-        std::string why = part.why == Why::OtherOwner ? "擁有者是使用者 " + std::to_string(part.owner) + "，不是 root"
+        std::string why = part.why == Why::OtherOwner
+                              ? "擁有者是使用者 " + std::to_string(part.owner) + "，不是 root"
                           : part.why == Why::GroupWritable ? "它的群組可以寫入"
                                                            : "所有使用者都可以寫入";
-        return "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更" + Quoted(part.path.string(), true) +
-               " (" + why + ")。請將它的擁有者改為 root，並只讓 root 可以寫入。";
+        return "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更" +
+               Quoted(part.path.string(), true) + " (" + why +
+               ")。請將它的擁有者改為 root，並只讓 root 可以寫入。";
     }
-    return "The service host, which runs as root, will refuse to start the FTP server: users other than root can "
-           "change " + Quoted(part.path.string(), false) + " (" + part.reason +
+    return "The service host, which runs as root, will refuse to start the FTP server: users other "
+           "than root can "
+           "change " +
+           Quoted(part.path.string(), false) + " (" + part.reason +
            "). Make it belong to root and writable by root alone.";
 }
 
@@ -117,7 +127,8 @@ InstallOutcome InstallerModel::Install() {
     // and splitting, as exactly the FTP server's path.
     const std::string line = ProgramListLine(server);
     if (HoldsControlBytes(serverDirectory_) || !ReadsBackAs(line, server.string())) {
-        return Failure(WithFullStop("Invalid filename"), UnreadableFolderText(serverDirectory_, chinese_));
+        return Failure(WithFullStop("Invalid filename"),
+                       UnreadableFolderText(serverDirectory_, chinese_));
     }
 
     // The registry first: when it cannot be used, the install stops before anything changes.
@@ -134,7 +145,8 @@ InstallOutcome InstallerModel::Install() {
         // Rewriting a registry that cannot be read would lose what it holds.
         return FileFailure(failure);
     } catch (const std::invalid_argument& failure) {
-        return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'", failure.what());
+        return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'",
+                       failure.what());
     } catch (const std::runtime_error& damaged) {
         return Failure(WithFullStop(damaged.what()), {});
     }
@@ -167,16 +179,20 @@ InstallOutcome InstallerModel::Install() {
         } catch (const FileError&) {
             // The registry's failure is the one to report.
         }
-        return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'", failure.what());
+        return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'",
+                       failure.what());
     }
     locks.clear();
 
     // The service host, run as root, starts no program that others could change.
     std::string warning;
-    if (std::optional<UntrustedPart> part = FindUntrustedPart(server)) warning = UntrustedText(*part, chinese_);
+    if (std::optional<UntrustedPart> part = FindUntrustedPart(server))
+        warning = UntrustedText(*part, chinese_);
 
-    if (std::string why = launcher_.StartDetached(service, {"-install"}, directory_); !why.empty()) {
-        return Failure(WithFullStop("Cannot start \u201C" + service.string() + "\u201D: " + why), {});
+    if (std::string why = launcher_.StartDetached(service, {"-install"}, directory_);
+        !why.empty()) {
+        return Failure(WithFullStop("Cannot start \u201C" + service.string() + "\u201D: " + why),
+                       {});
     }
     InstallOutcome started;
     started.warning = std::move(warning);

@@ -10,8 +10,9 @@ class ServiceLauncher {
 public:
     virtual ~ServiceLauncher() = default;
     // Empty when the program started, else the system's reason why not.
-    virtual std::string StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                               const std::filesystem::path& workingDirectory) = 0;
+    virtual std::string StartDetached(const std::filesystem::path& program,
+                                      const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& workingDirectory) = 0;
 };
 
 // What a click on Install came to, for the window to show.
@@ -39,7 +40,8 @@ class InstallerModel {
 public:
     // `chinese`: the installer's own new texts in Traditional Chinese (the texts it shares
     // with its first platform stay as they were).
-    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher, bool chinese = false);
+    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher,
+                   bool chinese = false);
 
     InstallOutcome Install();
 

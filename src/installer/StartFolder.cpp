@@ -30,8 +30,7 @@ std::string RootCommand(const fs::path& installer, const fs::path& serverFolder,
                         const std::optional<fs::path>& pkexec) {
     std::string folder = serverFolder.string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const std::string arguments =
-        QuoteArgument(installer.string()) + " " + QuoteArgument(folder);
+    const std::string arguments = QuoteArgument(installer.string()) + " " + QuoteArgument(folder);
     // pkexec clears the environment: the window needs the display passed on.
     if (pkexec) return "pkexec env DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY " + arguments;
     return "sudo " + arguments;

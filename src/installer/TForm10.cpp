@@ -20,7 +20,9 @@ namespace {
 bool PrefersTraditionalChinese() {
     const QStringList languages = QLocale::system().uiLanguages();
     if (languages.isEmpty()) return false;
-    const QStringList parts = QString(languages.constFirst()).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
+    const QStringList parts = QString(languages.constFirst())
+                                  .replace(QLatin1Char('_'), QLatin1Char('-'))
+                                  .split(QLatin1Char('-'));
     if (parts.constFirst().compare(QLatin1String("zh"), Qt::CaseInsensitive) != 0) return false;
     for (const QString& part : parts.mid(1)) {
         if (part.compare(QLatin1String("Hant"), Qt::CaseInsensitive) == 0) return true;
@@ -34,9 +36,11 @@ bool PrefersTraditionalChinese() {
 
 }  // namespace
 
-TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       model_(installerDirectory, launcher, PrefersTraditionalChinese()) {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("SorrelFTPD"));
@@ -85,11 +89,13 @@ void TForm10::FormCreate() {
     // The frame is known only once the window exists; until then it counts as none.
     QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QSize outer = OuterSize();
-    resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
+    resize(outer.width() - frame.left() - frame.right(),
+           outer.height() - frame.top() - frame.bottom());
     QScreen* display = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     QRect area = display != nullptr ? display->geometry() : QRect(QPoint(0, 0), outer);
     // move() places the outer frame.
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
 }
 
 QSize TForm10::OuterSize() const {
@@ -114,7 +120,8 @@ void TForm10::ShowRootNotice(const QString& command) {
 
 void TForm10::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!placedWithFrame_ && windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()) {
+    if (!placedWithFrame_ && windowHandle() != nullptr &&
+        !windowHandle()->frameMargins().isNull()) {
         placedWithFrame_ = true;
         FormCreate();
     }
@@ -124,12 +131,14 @@ void TForm10::BitBtn1Click() {
     InstallOutcome outcome = model_.Install();
     if (outcome.kind == InstallOutcome::Kind::Started) {
         if (!outcome.warning.empty()) {
-            MessageBox::Show(this, MessageBox::Icon::Warning, QString::fromLocal8Bit(outcome.warning.c_str()));
+            MessageBox::Show(this, MessageBox::Icon::Warning,
+                             QString::fromLocal8Bit(outcome.warning.c_str()));
         }
         return;
     }
     MessageBox::Show(this, outcome.EndsProgram() ? MessageBox::Icon::None : MessageBox::Icon::Error,
-                     QString::fromLocal8Bit(outcome.text.c_str()), QString::fromLocal8Bit(outcome.detail.c_str()));
+                     QString::fromLocal8Bit(outcome.text.c_str()),
+                     QString::fromLocal8Bit(outcome.detail.c_str()));
     if (outcome.EndsProgram()) close();
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr int kOuterHeight = 111;
     static constexpr int kNoticeWidth = 440;
 
-    TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher, QWidget* parent = nullptr);
+    TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher,
+            QWidget* parent = nullptr);
 
     // The FTP server's folder, when it is not the installer's own.
     void SetServerFolder(const std::filesystem::path& folder);

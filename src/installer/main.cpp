@@ -13,7 +13,8 @@ namespace {
 
 // The installer's own texts in Traditional Chinese where the UI language asks for it.
 void InstallTranslator(QApplication& application) {
-    QString tag = QLocale::system().uiLanguages().value(0).replace(QLatin1Char('_'), QLatin1Char('-'));
+    QString tag =
+        QLocale::system().uiLanguages().value(0).replace(QLatin1Char('_'), QLatin1Char('-'));
     const bool chinese = tag.startsWith(QLatin1String("zh-"), Qt::CaseInsensitive) &&
                          !tag.contains(QLatin1String("Hans"), Qt::CaseInsensitive) &&
                          (tag.contains(QLatin1String("Hant"), Qt::CaseInsensitive) ||
@@ -44,8 +45,9 @@ int main(int argc, char** argv) {
         ftpd::ServerFolderFromStart(arguments, installerFolder);
     if (!serverFolder) {
         const QString chosen = QFileDialog::getExistingDirectory(
-            nullptr, QApplication::translate("TaskKeeperMng",
-                                             "Choose the FTP server's folder (where ftpharbor is)"),
+            nullptr,
+            QApplication::translate("TaskKeeperMng",
+                                    "Choose the FTP server's folder (where ftpharbor is)"),
             QString(), QFileDialog::ShowDirsOnly);
         if (chosen.isEmpty()) return 0;
         serverFolder = std::filesystem::path(chosen.toLocal8Bit().toStdString());

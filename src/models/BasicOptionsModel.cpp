@@ -67,7 +67,8 @@ std::optional<FieldProblem> BasicOptionsModel::Read(const BasicOptionsValues& va
     using namespace BasicOptionsIds;
     FieldCheck check;
     namespace name = FieldNames;
-    check.MaxCharacters(kServerName, name::kServerName, values.serverName, kMaxServerNameCharacters)
+    check
+        .MaxCharacters(kServerName, name::kServerName, values.serverName, kMaxServerNameCharacters)
         // The name becomes "<name>.ftpd" and "<name>.vfs" in the current folder.
         .FileName(kServerName, name::kServerName, values.serverName)
         .Port(kPort, name::kServerPort, values.port, numbers.port)
@@ -107,8 +108,7 @@ BasicOptionsModel::NextResult BasicOptionsModel::Next(const BasicOptionsValues& 
 }
 
 BasicOptionsModel::CheckResult BasicOptionsModel::CheckPort(
-    const BasicOptionsValues& values,
-    const std::function<PortStatus(std::uint32_t)>& probe) const {
+    const BasicOptionsValues& values, const std::function<PortStatus(std::uint32_t)>& probe) const {
     Numbers numbers;
     if (auto problem = Read(values, numbers)) return {problem, std::nullopt};
     return {std::nullopt, probe(numbers.port)};

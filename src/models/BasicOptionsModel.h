@@ -71,9 +71,9 @@ public:
     const std::vector<std::string>& addresses() const { return addresses_; }
 
     struct NextResult {
-        std::optional<FieldProblem> invalid;    // nothing stored
-        std::optional<WizardMessage> message;   // 128 or 129: stored, but the page stays
-        bool moveOn = false;                    // to page 2
+        std::optional<FieldProblem> invalid;   // nothing stored
+        std::optional<WizardMessage> message;  // 128 or 129: stored, but the page stays
+        bool moveOn = false;                   // to page 2
     };
     NextResult Next(const BasicOptionsValues& values);
 

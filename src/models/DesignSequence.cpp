@@ -14,10 +14,8 @@ Destination DesignSequence::Leave(PageMove move) {
         if (page_ <= kFirstPage) return {Destination::Kind::WelcomeScreen, 0};
         direction_ = PageMove::Back;
         return {Destination::Kind::Page, --page_};
-    case PageMove::EndSequence:
-        return {Destination::Kind::WelcomeScreen, 0};
-    case PageMove::ExitProgram:
-        return {Destination::Kind::ExitProgram, 0};
+    case PageMove::EndSequence: return {Destination::Kind::WelcomeScreen, 0};
+    case PageMove::ExitProgram: return {Destination::Kind::ExitProgram, 0};
     }
     return {Destination::Kind::WelcomeScreen, 0};
 }

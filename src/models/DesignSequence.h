@@ -4,7 +4,7 @@ namespace ftpd {
 
 // How a design page was left.
 enum class PageMove {
-    Next,         // Next (Finish on the last page ends the sequence instead)
+    Next,  // Next (Finish on the last page ends the sequence instead)
     Back,
     EndSequence,  // Cancel on pages 1 and 5, Finish: back to the welcome screen
     ExitProgram,  // Cancel on pages 2 to 4: the process ends at once, status 0

@@ -44,9 +44,9 @@ std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
         }
         if (!read.anyKey) return Refusal(Kind::NoDefinition, definitionFile);
         // Each data file as the pages would load it: a missing one is empty.
-        for (auto [path, lines] : {std::pair{&read.paths.vfs, &vfsLines},
-                                   std::pair{&read.paths.user, &userLines},
-                                   std::pair{&read.paths.allow, &allowLines}}) {
+        for (auto [path, lines] :
+             {std::pair{&read.paths.vfs, &vfsLines}, std::pair{&read.paths.user, &userLines},
+              std::pair{&read.paths.allow, &allowLines}}) {
             if (auto longLine = ReadDataFile(*path, *lines)) {
                 DesignSourceRefusal refusal = Refusal(Kind::LongLine, definitionFile);
                 refusal.longLine = std::move(longLine);

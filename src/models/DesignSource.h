@@ -14,10 +14,10 @@ struct WizardState;
 // Why a design could not start from a definition file. Nothing of the state was changed.
 struct DesignSourceRefusal {
     enum class Kind {
-        FileFailed,     // `fileError`: the definition or one of its data files
-        BadValue,       // `value`: a key the wizard would never have written so
-        NoDefinition,   // the file holds no key of section "FTPD"
-        LongLine,       // `longLine`: a data file that would be rewritten split
+        FileFailed,    // `fileError`: the definition or one of its data files
+        BadValue,      // `value`: a key the wizard would never have written so
+        NoDefinition,  // the file holds no key of section "FTPD"
+        LongLine,      // `longLine`: a data file that would be rewritten split
     };
     Kind kind;
     std::string file;  // the definition file

@@ -35,14 +35,15 @@ std::size_t CountCharacters(std::string_view utf8) {
 }
 
 bool IsPlainFileName(std::string_view text) {
-    return !text.empty() && text != "." && text != ".." && text.find('/') == std::string_view::npos &&
-           text.find('\0') == std::string_view::npos;
+    return !text.empty() && text != "." && text != ".." &&
+           text.find('/') == std::string_view::npos && text.find('\0') == std::string_view::npos;
 }
 
 FieldCheck& FieldCheck::MaxCharacters(int controlId, const char* field, std::string_view text,
                                       std::size_t limit) {
     if (ok() && CountCharacters(text) > limit)
-        problem_ = FieldProblem{controlId, FieldProblem::Kind::TooManyCharacters, 0, 0, limit, field};
+        problem_ =
+            FieldProblem{controlId, FieldProblem::Kind::TooManyCharacters, 0, 0, limit, field};
     return *this;
 }
 
@@ -66,8 +67,7 @@ FieldCheck& FieldCheck::Unsigned(int controlId, const char* field, std::string_v
 }
 
 FieldCheck& FieldCheck::UnsignedInRange(int controlId, const char* field, std::string_view text,
-                                        std::uint32_t min, std::uint32_t max,
-                                        std::uint32_t& out) {
+                                        std::uint32_t min, std::uint32_t max, std::uint32_t& out) {
     if (!ok()) return *this;
     const auto value = ParseInteger(text);
     if (!value || *value < min || *value > max) {

@@ -65,8 +65,7 @@ public:
                          std::uint32_t& out);
     FieldCheck& UnsignedInRange(int controlId, const char* field, std::string_view text,
                                 std::uint32_t min, std::uint32_t max, std::uint32_t& out);
-    FieldCheck& Port(int controlId, const char* field, std::string_view text,
-                     std::uint32_t& out) {
+    FieldCheck& Port(int controlId, const char* field, std::string_view text, std::uint32_t& out) {
         return UnsignedInRange(controlId, field, text, kMinPort, kMaxPort, out);
     }
     FieldCheck& IntegerInRange(int controlId, const char* field, std::string_view text,

@@ -31,7 +31,9 @@ std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {
     using namespace FinishIds;
     FieldCheck check;
     namespace name = FieldNames;
-    check.MaxPathBytes(kDefinitionFile, name::kDefinitionFile, values.definitionFilePath, kMaxPathBytes)
+    check
+        .MaxPathBytes(kDefinitionFile, name::kDefinitionFile, values.definitionFilePath,
+                      kMaxPathBytes)
         .MaxPathBytes(kVfsFile, name::kVfsFile, values.vfsFilePath, kMaxPathBytes)
         .MaxPathBytes(kUserFile, name::kUserFile, values.userFilePath, kMaxPathBytes)
         .MaxPathBytes(kAllowFile, name::kAllowFile, values.allowFilePath, kMaxPathBytes);
@@ -44,9 +46,7 @@ std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {
     return std::nullopt;
 }
 
-std::optional<FieldProblem> FinishModel::Back(const FinishValues& values) {
-    return Store(values);
-}
+std::optional<FieldProblem> FinishModel::Back(const FinishValues& values) { return Store(values); }
 
 bool FinishModel::WouldReplaceProposedDefinition(const FinishValues& values) const {
     const std::string& path = values.definitionFilePath;
@@ -76,8 +76,7 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
         const std::vector<FileLock> locks =
             LockFiles({state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
                        state_.allowFilePath, StartupListPath()});
-        WriteServerDefinition(state_.definition, state_.dataFilePaths(),
-                              state_.definitionFilePath);
+        WriteServerDefinition(state_.definition, state_.dataFilePaths(), state_.definitionFilePath);
         // Written now with the administrator's consent: a second Finish does not ask again.
         chosenDefinition_ = state_.definitionFilePath;
         WriteLineList(state_.vfsLines, state_.vfsFilePath);

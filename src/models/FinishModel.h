@@ -48,12 +48,12 @@ public:
     FinishValues Open();
 
     struct FinishResult {
-        std::optional<FieldProblem> invalid;        // a path too long: nothing stored
-        std::vector<WizardMessage> messages;        // 142, 143, in the order shown
-        std::optional<FileError> error;             // the step that failed; later steps skipped
+        std::optional<FieldProblem> invalid;  // a path too long: nothing stored
+        std::vector<WizardMessage> messages;  // 142, 143, in the order shown
+        std::optional<FileError> error;       // the step that failed; later steps skipped
         // A list holds the pieces of an over-long line: nothing is written at all.
         std::optional<LongLine> longLine;
-        bool done = false;                          // everything written: the sequence ends
+        bool done = false;  // everything written: the sequence ends
     };
     // Stores the names, then writes the definition file, the vfs file (even empty), the
     // users and allow files when their lists hold lines, and the start-up entry when

@@ -23,7 +23,7 @@ const DataFileType& TypeOf(DataFileKind kind);
 
 // What finding one file type in a folder gave.
 struct LocateOutcome {
-    bool mustChoose = false;  // none or several: the user picks one (or a new name)
+    bool mustChoose = false;               // none or several: the user picks one (or a new name)
     std::optional<WizardMessage> message;  // shown before the chooser, when the type has one
     std::string tooLongPath;  // a match whose path does not fit the path the server reads
 };

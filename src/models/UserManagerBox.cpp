@@ -61,9 +61,7 @@ void UserManagerBox::Assign(std::vector<std::string> entries) {
     ++revision_;
 }
 
-void UserManagerBox::Clear() {
-    Assign({});
-}
+void UserManagerBox::Clear() { Assign({}); }
 
 int UserManagerBox::Find(std::string_view text) const {
     const auto it = std::lower_bound(

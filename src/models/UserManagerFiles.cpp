@@ -32,7 +32,8 @@ UserLookup LookUpUser(const std::string& usersFile, std::string_view name) {
             matches.push_back(entry);
         if (GetField(3, entry, group, ':')) groups.insert(group);
     });
-    if (!matches.empty()) found.record = std::string(matches.front() == *head ? *head : matches.back());
+    if (!matches.empty())
+        found.record = std::string(matches.front() == *head ? *head : matches.back());
     found.groups.assign(groups.begin(), groups.end());
     return found;
 }
@@ -57,9 +58,7 @@ std::vector<std::string> LookUpAddresses(const std::string& allowFile, std::stri
     return addresses;
 }
 
-std::string_view UserNameField(std::string_view line) {
-    return line.substr(0, line.find(':'));
-}
+std::string_view UserNameField(std::string_view line) { return line.substr(0, line.find(':')); }
 
 std::optional<std::size_t> FindUserLine(const LineList& userLines, std::string_view name) {
     std::size_t index = 0;

@@ -30,7 +30,8 @@ std::optional<LongLine> ForEachFileEntry(const std::string& path, std::string_vi
         const bool last = newline == std::string_view::npos;
         std::size_t end = last ? bytes.size() : newline;
         if (!last && end > start && bytes[end - 1] == '\r') --end;
-        if (!longLine && end - start > kMaxLineBytes) longLine = LongLine{path, number, end - start};
+        if (!longLine && end - start > kMaxLineBytes)
+            longLine = LongLine{path, number, end - start};
         for (std::size_t at = start; at < end; at += kMaxLineBytes)
             visit(bytes.substr(at, std::min(kMaxLineBytes, end - at)));
         if (last) break;

@@ -130,10 +130,10 @@ UserManagerModel::~UserManagerModel() = default;
 
 bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
     switch (limit) {
-        case UserLimit::Download: return values_.downloadLimitOn;
-        case UserLimit::Upload: return values_.uploadLimitOn;
-        case UserLimit::Ratio: return values_.ratioOn;
-        case UserLimit::MaxLogins: return values_.maxLoginsOn;
+    case UserLimit::Download: return values_.downloadLimitOn;
+    case UserLimit::Upload: return values_.uploadLimitOn;
+    case UserLimit::Ratio: return values_.ratioOn;
+    case UserLimit::MaxLogins: return values_.maxLoginsOn;
     }
     return false;
 }
@@ -227,8 +227,7 @@ Outcome UserManagerModel::Initialise() {
     chain_.reset();
     ResetValues();
 
-    std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines,
-                                         userLinesLongLine_);
+    std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_);
     if (!failed) FillUserAndGroupBoxes();
     language_ = 0;  // "default"
     if (failed) {
@@ -280,8 +279,7 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
             return *failed;
     }
     const std::optional<std::size_t> at =
-        values_.userName.empty() ? std::nullopt
-                                 : FindUserLine(state_.userLines, values_.userName);
+        values_.userName.empty() ? std::nullopt : FindUserLine(state_.userLines, values_.userName);
     if (!at) return Stopped();
     ShowRecord(state_.userLines[*at]);
 
@@ -320,8 +318,7 @@ void UserManagerModel::ShowRecord(std::string_view line) {
     language_ = LanguageIndex(record.language);
 }
 
-Outcome UserManagerModel::OpenForCommand(std::string_view userName,
-                                         const UserManagerNeeds& needs) {
+Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserManagerNeeds& needs) {
     held_ = true;
     chain_.reset();
     writtenSinceRead_ = false;
@@ -341,8 +338,8 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName,
             for (std::string_view line : state_.userLines)
                 if (GetField(3, line, group, ':')) groups.insert(group);
             groups_.Assign(std::vector<std::string>(groups.begin(), groups.end()));
-            const auto at = userName.empty() ? std::nullopt
-                                             : FindUserLine(state_.userLines, userName);
+            const auto at =
+                userName.empty() ? std::nullopt : FindUserLine(state_.userLines, userName);
             if (at) record = std::string(state_.userLines[*at]);
             chain_.reset();
             if (needs.manyUsers) {
@@ -376,8 +373,8 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName,
                 allowLinesLongLine_ = ReadDataFile(state_.allowFilePath, state_.allowLines);
                 addresses = AddressesOfUser(state_.allowLines, values_.userName);
             } else if (needs.addresses) {
-                addresses = LookUpAddresses(state_.allowFilePath, values_.userName,
-                                            allowLinesLongLine_);
+                addresses =
+                    LookUpAddresses(state_.allowFilePath, values_.userName, allowLinesLongLine_);
             }
         } catch (const FileError& error) {
             allowLinesLongLine_.reset();
@@ -516,11 +513,11 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
 }
 
 // The lines held for a command without `name`'s record.
-std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
-                                                        LineList& lines,
+std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name, LineList& lines,
                                                         std::optional<LongLine>& longLine) {
     if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
-    if (!needs_.changeUsers) throw std::logic_error("the users file was opened only to be looked at");
+    if (!needs_.changeUsers)
+        throw std::logic_error("the users file was opened only to be looked at");
     if (longLine) return LongLineIn(*longLine, FileKind::Users);
     if (needs_.manyUsers) {
         ReadBackIfWritten();
@@ -669,8 +666,7 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
         if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
         if (longLine) return LongLineIn(*longLine, FileKind::Allow);
         lines.Remove(FormatAllowEntry(name, address));
-        if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default))
-            return *failed;
+        if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default)) return *failed;
         state_.allowLines = std::move(lines);
         allowLinesLongLine_.reset();
         addresses_.Remove(address);
@@ -683,18 +679,18 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
 Outcome UserManagerModel::SetLimit(UserLimit limit, const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     switch (limit) {
-        case UserLimit::Download:
-            if (!values_.downloadLimitOn) values_.downloadLimit = 0;
-            break;
-        case UserLimit::Upload:
-            if (!values_.uploadLimitOn) values_.uploadLimit = 0;
-            break;
-        case UserLimit::Ratio:
-            if (!values_.ratioOn) values_.ratio = 0;
-            break;
-        case UserLimit::MaxLogins:
-            if (!values_.maxLoginsOn) values_.maxLogins = 0;
-            break;
+    case UserLimit::Download:
+        if (!values_.downloadLimitOn) values_.downloadLimit = 0;
+        break;
+    case UserLimit::Upload:
+        if (!values_.uploadLimitOn) values_.uploadLimit = 0;
+        break;
+    case UserLimit::Ratio:
+        if (!values_.ratioOn) values_.ratio = 0;
+        break;
+    case UserLimit::MaxLogins:
+        if (!values_.maxLoginsOn) values_.maxLogins = 0;
+        break;
     }
     return Outcome{};
 }

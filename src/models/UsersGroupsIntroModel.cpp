@@ -56,8 +56,7 @@ std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(FileKind kind,
     std::string& target = kind == FileKind::Users ? state_.userFilePath : state_.allowFilePath;
     // A design started from a definition uses the files it names, found or not.
     if (!state_.designSource.empty() && !target.empty()) return std::nullopt;
-    if (FindSingleFile(kind == FileKind::Users ? "*.user" : "*.allow", target))
-        return std::nullopt;
+    if (FindSingleFile(kind == FileKind::Users ? "*.user" : "*.allow", target)) return std::nullopt;
     prompts.ShowNotFound(kind);
     std::optional<std::string> chosen = prompts.ChooseFileToOpen(kind);
     if (!chosen) return std::nullopt;  // cancelling keeps the path in use

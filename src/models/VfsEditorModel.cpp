@@ -79,8 +79,10 @@ VfsOutcome VfsEditorModel::Opening() {
     // them when the editor is cancelled.
     const bool fromSource = !fileMode_ && !state_.designSource.empty() && !state_.vfsLines.empty();
     std::vector<std::string> sourceLines;
-    if (fromSource) sourceLines = state_.vfsLines.Lines();
-    else state_.vfsLines.Clear();
+    if (fromSource)
+        sourceLines = state_.vfsLines.Lines();
+    else
+        state_.vfsLines.Clear();
     FillOwnerBoxes(outcome);
     if (fromSource) {
         AssignMounts(std::move(sourceLines));
@@ -435,14 +437,12 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
         return WriteResult::Failed;
     }
     switch (prompts_.AskFileChanged(path)) {
-    case VfsEditorPrompts::ChangedFileAnswer::Overwrite:
-        return WriteWithStamp(path, outcome);
+    case VfsEditorPrompts::ChangedFileAnswer::Overwrite: return WriteWithStamp(path, outcome);
     case VfsEditorPrompts::ChangedFileAnswer::Reload:
         state_.vfsLines.Clear();
         LoadMountList(outcome);
         return WriteResult::Cancelled;
-    case VfsEditorPrompts::ChangedFileAnswer::Cancel:
-        break;
+    case VfsEditorPrompts::ChangedFileAnswer::Cancel: break;
     }
     return WriteResult::Cancelled;
 }

@@ -49,9 +49,7 @@ void VfsSortedList::Assign(std::vector<std::string> entries) {
     if (observer_) observer_->EndReset();
 }
 
-void VfsSortedList::Clear() {
-    Assign({});
-}
+void VfsSortedList::Clear() { Assign({}); }
 
 std::size_t VfsSortedList::Insert(std::string_view text) {
     const auto it = std::upper_bound(

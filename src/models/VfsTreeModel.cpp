@@ -13,9 +13,7 @@ namespace {
 
 using NodePtr = std::unique_ptr<VfsTreeNode>;
 
-bool NameLess(std::string_view a, std::string_view b) {
-    return VfsSortedList::Less(a, b);
-}
+bool NameLess(std::string_view a, std::string_view b) { return VfsSortedList::Less(a, b); }
 
 std::string FieldOf(int n, std::string_view line) {
     std::string out;
@@ -45,9 +43,7 @@ bool MountLess(const VfsTreeMount& a, const VfsTreeMount& b) {
     return VfsSortedList::Less(a.line, b.line);
 }
 
-char Flag(bool on, char letter) {
-    return on ? letter : '-';
-}
+char Flag(bool on, char letter) { return on ? letter : '-'; }
 
 std::string Triplet(const Permission& permission) {
     return {Flag(permission.read, 'R'), Flag(permission.write, 'W'), Flag(permission.remove, 'X')};
@@ -103,10 +99,9 @@ void VfsTreeModel::Reset(const std::vector<std::string>& lines) {
     std::vector<std::size_t> order(lines.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::lexicographical_compare(keys[a].begin(), keys[a].end(), keys[b].begin(),
-                                            keys[b].end(), [](const auto& x, const auto& y) {
-                                                return NameLess(x, y);
-                                            });
+        return std::lexicographical_compare(
+            keys[a].begin(), keys[a].end(), keys[b].begin(), keys[b].end(),
+            [](const auto& x, const auto& y) { return NameLess(x, y); });
     });
     for (const std::size_t index : order) {
         VfsTreeNode* node = top_.get();
@@ -128,7 +123,8 @@ void VfsTreeModel::Reset(const std::vector<std::string>& lines) {
     while (!pending.empty()) {
         VfsTreeNode* node = pending.back();
         pending.pop_back();
-        if (node->mounts_.size() > 1) std::sort(node->mounts_.begin(), node->mounts_.end(), MountLess);
+        if (node->mounts_.size() > 1)
+            std::sort(node->mounts_.begin(), node->mounts_.end(), MountLess);
         for (auto& child : node->children_) pending.push_back(child.get());
     }
     if (observer_) observer_->EndReset();

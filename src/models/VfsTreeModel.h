@@ -84,8 +84,8 @@ struct VfsTreeRow {
     // wherever its permissions are.
     std::string ownerUser;
     std::string ownerGroup;
-    bool inherits = false;               // mount points: the line's inherit flag
-    bool notFullPath = false;            // a virtual path that does not begin with "/"
+    bool inherits = false;     // mount points: the line's inherit flag
+    bool notFullPath = false;  // a virtual path that does not begin with "/"
 };
 
 // The virtual file system as clients will see it: the virtual paths of the mount lines as

@@ -100,9 +100,11 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     FileActions actions;
     if (request.outputFd >= 0) {
         posix_spawn_file_actions_adddup2(actions.get(), request.outputFd, STDOUT_FILENO);
-        if (request.errorFd < 0) posix_spawn_file_actions_adddup2(actions.get(), request.outputFd, STDERR_FILENO);
+        if (request.errorFd < 0)
+            posix_spawn_file_actions_adddup2(actions.get(), request.outputFd, STDERR_FILENO);
     }
-    if (request.errorFd >= 0) posix_spawn_file_actions_adddup2(actions.get(), request.errorFd, STDERR_FILENO);
+    if (request.errorFd >= 0)
+        posix_spawn_file_actions_adddup2(actions.get(), request.errorFd, STDERR_FILENO);
     if (!request.workingDirectory.empty()) {
         posix_spawn_file_actions_addchdir_np(actions.get(), request.workingDirectory.c_str());
     }
@@ -112,7 +114,8 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
 
     std::vector<char*> argv;
     argv.reserve(request.arguments.size() + 1);
-    for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : request.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     char* const* envp = request.environment != nullptr ? request.environment : environ;
 
@@ -120,8 +123,10 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     int error = 0;
     {
         TemporaryFileLimit childLimit(request.fileLimit);
-        error = lookUp ? posix_spawnp(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), envp)
-                       : posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), envp);
+        error = lookUp ? posix_spawnp(&pid, file.c_str(), actions.get(), attributes.get(),
+                                      argv.data(), envp)
+                       : posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(),
+                                     argv.data(), envp);
     }
     if (error != 0) Throw(error, "cannot start " + program);
 
@@ -130,8 +135,7 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     if (!pidfd) {
         int openError = errno;
         ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         Throw(openError, "cannot hold " + program);
     }
     return ChildProcess(pid, std::move(pidfd));
@@ -153,7 +157,8 @@ std::optional<ExitStatus> ChildProcess::Wait(int options) {
     if (!pidfd_) return ExitStatus{};
     siginfo_t info{};
     for (;;) {
-        if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | options) == 0) break;
+        if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | options) == 0)
+            break;
         if (errno == EINTR) continue;
         // ECHILD: someone else reaped it; it has ended all the same.
         pidfd_.reset();

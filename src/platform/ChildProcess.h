@@ -16,14 +16,14 @@ struct SpawnRequest {
     // Empty: the caller's own. A relative program path is made absolute first, so it means
     // the same file as it did before the change of folder.
     std::filesystem::path workingDirectory;
-    bool searchPath = false;   // a program name without "/" is looked up in PATH
-    bool newSession = false;   // detached from the caller's terminal and process group
+    bool searchPath = false;       // a program name without "/" is looked up in PATH
+    bool newSession = false;       // detached from the caller's terminal and process group
     bool newProcessGroup = false;  // leads a process group of its own (see SignalGroup)
     // The child's limit on open files, when the caller's own was raised for itself.
     std::optional<rlimit> fileLimit;
     char* const* environment = nullptr;  // nullptr: the caller's own
-    int outputFd = -1;         // standard output (and error) go here when >= 0
-    int errorFd = -1;          // standard error goes here when >= 0
+    int outputFd = -1;                   // standard output (and error) go here when >= 0
+    int errorFd = -1;                    // standard error goes here when >= 0
 };
 
 struct ExitStatus {

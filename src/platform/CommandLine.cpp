@@ -37,7 +37,8 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) 
                 if (i >= line.size()) return std::nullopt;
                 char q = line[i];
                 if (q == '"') break;
-                if (q == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                if (q == '\\' && i + 1 < line.size() &&
+                    (line[i + 1] == '"' || line[i + 1] == '\\')) {
                     q = line[++i];
                 }
                 current += q;

@@ -18,8 +18,7 @@ std::vector<std::string> HostIPv4Addresses() {
     std::vector<std::string> addresses;
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-        if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0)
-            continue;
+        if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
         sockaddr_in address{};
         std::memcpy(&address, entry->ifa_addr, sizeof(address));
         char text[INET_ADDRSTRLEN] = {};

@@ -24,8 +24,7 @@ int BindAllAddresses(std::uint16_t port) {
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(port);
     int error = 0;
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
-        error = errno;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) error = errno;
     close(fd);
     return error;
 }
@@ -80,15 +79,13 @@ PortStatus ProbePort(std::uint32_t port, BindFunction bindPort,
     const int error = bindPort(port16);
     if (error == 0) return PortStatus::Free;
     if (error == EACCES && port < kFirstUnprivilegedPort) {
-        const bool listening = FileHasListener(procNet / "tcp", port16) ||
-                               FileHasListener(procNet / "tcp6", port16);
+        const bool listening =
+            FileHasListener(procNet / "tcp", port16) || FileHasListener(procNet / "tcp6", port16);
         return listening ? PortStatus::Used : PortStatus::Free;
     }
     return PortStatus::Used;
 }
 
-PortStatus ProbePort(std::uint32_t port) {
-    return ProbePort(port, &BindAllAddresses, "/proc/net");
-}
+PortStatus ProbePort(std::uint32_t port) { return ProbePort(port, &BindAllAddresses, "/proc/net"); }
 
 }  // namespace ftpd

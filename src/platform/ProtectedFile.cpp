@@ -27,8 +27,10 @@ std::optional<UntrustedPart> WhyOthersCanChange(const fs::path& path, const stru
     }
     // In a sticky folder others may add entries but not replace root's.
     if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0) return std::nullopt;
-    if ((st.st_mode & S_IWOTH) != 0) return UntrustedPart{path, Why::AllWritable, 0, "it is writable by all users"};
-    if ((st.st_mode & S_IWGRP) != 0) return UntrustedPart{path, Why::GroupWritable, 0, "it is writable by its group"};
+    if ((st.st_mode & S_IWOTH) != 0)
+        return UntrustedPart{path, Why::AllWritable, 0, "it is writable by all users"};
+    if ((st.st_mode & S_IWGRP) != 0)
+        return UntrustedPart{path, Why::GroupWritable, 0, "it is writable by its group"};
     return std::nullopt;
 }
 
@@ -53,7 +55,8 @@ std::string NotAFileReason(mode_t mode) {
                        : S_ISBLK(mode)  ? "a block device"
                        : S_ISSOCK(mode) ? "a socket"
                                         : nullptr;
-    return kind != nullptr ? "it is " + std::string(kind) + ", not a regular file" : "it is not a regular file";
+    return kind != nullptr ? "it is " + std::string(kind) + ", not a regular file"
+                           : "it is not a regular file";
 }
 
 std::string SizeRefusal() {
@@ -68,7 +71,8 @@ RefusedFileError::RefusedFileError(const fs::path& file, const std::string& reas
 
 UnsafeFileError::UnsafeFileError(const fs::path& file, const fs::path& culprit)
     : RefusedFileError(file, file == culprit ? "users other than root can change it"
-                                             : "users other than root can change its folder " + Quoted(culprit)) {}
+                                             : "users other than root can change its folder " +
+                                                   Quoted(culprit)) {}
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
@@ -80,7 +84,8 @@ std::string ReadProtectedFile(const fs::path& path, bool onlyRootMayChange) {
     if (::fstat(fd.get(), &st) != 0) throw FileError(FileError::Operation::Read, path, errno);
     if (S_ISDIR(st.st_mode)) throw FileError(FileError::Operation::Read, path, EISDIR);
     if (!S_ISREG(st.st_mode)) throw RefusedFileError(path, NotAFileReason(st.st_mode));
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxProtectedFileBytes) throw RefusedFileError(path, SizeRefusal());
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxProtectedFileBytes)
+        throw RefusedFileError(path, SizeRefusal());
     if (onlyRootMayChange) {
         if (WhyOthersCanChange(path, st)) throw UnsafeFileError(path, path);
         if (auto folder = FindUntrustedFolder(path)) throw UnsafeFileError(path, folder->path);

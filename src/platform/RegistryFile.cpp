@@ -81,7 +81,11 @@ std::string Utf8ToUtf16(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::size_t length = b < 0x80         ? 1
+                             : (b >> 5) == 6  ? 2
+                             : (b >> 4) == 14 ? 3
+                             : (b >> 3) == 30 ? 4
+                                              : 0;
         char32_t cp = b;
         bool valid = length > 0 && i + length <= text.size();
         if (valid && length > 1) {
@@ -119,7 +123,8 @@ std::string Decode(std::string_view bytes) {
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -169,7 +174,8 @@ public:
                 continue;
             }
             if (content.front() == '[') {
-                if (content.back() != ']' || content.size() < 3) Fail("a key line must end with \"]\"");
+                if (content.back() != ']' || content.size() < 3)
+                    Fail("a key line must end with \"]\"");
                 if (content[1] == '-') Fail("a key deletion cannot be stored");
                 keyPath = std::string(content.substr(1, content.size() - 2));
                 registry.CreateKey(keyPath);
@@ -204,7 +210,8 @@ private:
             Fail("a value line must start with a quoted name or \"@\"");
         }
         content = TrimBlanks(content);
-        if (content.empty() || content.front() != '=') Fail("\"=\" is missing after the value name");
+        if (content.empty() || content.front() != '=')
+            Fail("\"=\" is missing after the value name");
         content = TrimBlanks(content.substr(1));
         if (content == "-") Fail("a value deletion cannot be stored");
         if (!content.empty() && content.front() == '"') {
@@ -215,7 +222,8 @@ private:
         } else if (content.substr(0, 6) == "dword:") {
             std::string_view digits = content.substr(6);
             std::uint32_t number = 0;
-            auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
+            auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
             if (error != std::errc() || end != digits.data() + digits.size() || digits.size() > 8) {
                 Fail("dword: needs up to eight hexadecimal digits");
             }
@@ -236,7 +244,8 @@ private:
             std::size_t close = content.find(')');
             if (close == std::string_view::npos) Fail("hex( is not closed");
             std::string_view digits = content.substr(1, close - 1);
-            auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), type, 16);
+            auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), type, 16);
             if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
                 Fail("hex(N) needs a hexadecimal type number");
             }
@@ -252,13 +261,15 @@ private:
             while (!content.empty()) {
                 std::size_t comma = content.find(',');
                 std::string_view item = TrimBlanks(content.substr(0, comma));
-                content = comma == std::string_view::npos ? std::string_view() : content.substr(comma + 1);
+                content = comma == std::string_view::npos ? std::string_view()
+                                                          : content.substr(comma + 1);
                 if (item.empty()) {
                     if (comma == std::string_view::npos) break;
                     Fail("an empty byte in a hex list");
                 }
                 unsigned byte = 0;
-                auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), byte, 16);
+                auto [end, error] =
+                    std::from_chars(item.data(), item.data() + item.size(), byte, 16);
                 if (error != std::errc() || end != item.data() + item.size() || item.size() > 2) {
                     Fail("\"" + std::string(item) + "\" is not a hexadecimal byte");
                 }
@@ -325,7 +336,8 @@ std::string RegistryFile::Serialize() const {
                 }
                 break;
             case RegistryType::ExpandString:
-                AppendHex(out, "hex(2):", value.storedBytes ? *value.storedBytes : Utf8ToUtf16(value.data));
+                AppendHex(out, "hex(2):",
+                          value.storedBytes ? *value.storedBytes : Utf8ToUtf16(value.data));
                 break;
             case RegistryType::Dword: {
                 std::uint32_t number = 0;
@@ -339,9 +351,7 @@ std::string RegistryFile::Serialize() const {
                 out.append(digits, end);
                 break;
             }
-            case RegistryType::Binary:
-                AppendHex(out, "hex:", value.data);
-                break;
+            case RegistryType::Binary: AppendHex(out, "hex:", value.data); break;
             default: {
                 char digits[9];
                 auto [end, error] = std::to_chars(digits, digits + 8, value.type, 16);
@@ -422,8 +432,8 @@ RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_vi
     try {
         return RegistryFile::Parse(bytes);
     } catch (const RegistryFormatError& error) {
-        throw std::runtime_error("The registry file \u201C" + path.string() + "\u201D is damaged at " +
-                                 error.what());
+        throw std::runtime_error("The registry file \u201C" + path.string() +
+                                 "\u201D is damaged at " + error.what());
     }
 }
 

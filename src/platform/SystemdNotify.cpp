@@ -6,9 +6,9 @@
 #include <systemd/sd-daemon.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -48,7 +48,8 @@ NotifySocket::NotifySocket() {
         return;
     }
     address_ = address;
-    addressSize_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length + (name[0] == '@' ? 0 : 1));
+    addressSize_ =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length + (name[0] == '@' ? 0 : 1));
 }
 
 bool NotifySocket::Send(std::string_view state) const {
@@ -97,9 +98,9 @@ bool SystemIsShuttingDown() {
     sd_bus_set_method_call_timeout(bus, kAnswerMicroseconds);
     sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
     char* state = nullptr;
-    int result = sd_bus_get_property_string(bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
-                                            "org.freedesktop.systemd1.Manager", "SystemState", &error,
-                                            &state);
+    int result = sd_bus_get_property_string(
+        bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
+        "org.freedesktop.systemd1.Manager", "SystemState", &error, &state);
     bool stopping = result >= 0 && state != nullptr && std::strcmp(state, "stopping") == 0;
     std::free(state);
     sd_bus_error_free(&error);

@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 std::string Quoted(const fs::path& path) { return "\u201C" + path.string() + "\u201D"; }
 
 std::string_view PathVariable(char* const* environment) {
-    for (char* const* variable = environment; variable != nullptr && *variable != nullptr; ++variable) {
+    for (char* const* variable = environment; variable != nullptr && *variable != nullptr;
+         ++variable) {
         if (std::strncmp(*variable, "PATH=", 5) == 0) return *variable + 5;
     }
     return "/usr/local/bin:/usr/bin:/bin";
@@ -40,7 +41,8 @@ fs::path FindInPath(const std::string& name, std::string_view path) {
         if (!folder.empty()) {
             fs::path candidate = fs::path(folder) / name;
             struct stat st {};
-            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0) {
                 return candidate;
             }
         }
@@ -49,18 +51,22 @@ fs::path FindInPath(const std::string& name, std::string_view path) {
     }
 }
 
-bool IsSystemLimit(int error) { return error == EMFILE || error == ENFILE || error == EAGAIN || error == ENOMEM; }
+bool IsSystemLimit(int error) {
+    return error == EMFILE || error == ENFILE || error == EAGAIN || error == ENOMEM;
+}
 
 std::string LimitText(int error) {
     if (error == EMFILE) {
-        return "the service host reached its limit of " + std::to_string(CurrentOpenFileLimit()) + " open files";
+        return "the service host reached its limit of " + std::to_string(CurrentOpenFileLimit()) +
+               " open files";
     }
     return std::strerror(error);
 }
 
 }  // namespace
 
-ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& lines, const StartOptions& options) {
+ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& lines,
+                                              const StartOptions& options) {
     entries_.clear();
     entries_.resize(lines.size());
     started_ = 0;
@@ -88,12 +94,14 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
                 if (request.workingDirectory.empty()) request.workingDirectory = "/";
             }
             std::optional<UntrustedPart> untrusted;
-            if (options.onlyTrustedPrograms && !program.empty()) untrusted = FindUntrustedPart(program);
+            if (options.onlyTrustedPrograms && !program.empty())
+                untrusted = FindUntrustedPart(program);
             if (program.empty()) {
                 report.failures.push_back({i, std::strerror(ENOENT), ENOENT});
             } else if (untrusted) {
-                report.failures.push_back(
-                    {i, "users other than root can change " + Quoted(untrusted->path) + ": " + untrusted->reason});
+                report.failures.push_back({i, "users other than root can change " +
+                                                  Quoted(untrusted->path) + ": " +
+                                                  untrusted->reason});
             } else {
                 arguments->front() = program;
                 request.arguments = std::move(*arguments);
@@ -121,11 +129,14 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
         }
         // Keep descriptors for the service host's own work rather than start one more.
         if (entries_[i] && limit != RLIM_INFINITY &&
-            static_cast<rlim_t>(entries_[i]->pidfd()) + 1 + static_cast<rlim_t>(options.reservedDescriptors) >= limit &&
+            static_cast<rlim_t>(entries_[i]->pidfd()) + 1 +
+                    static_cast<rlim_t>(options.reservedDescriptors) >=
+                limit &&
             i + 1 < lines.size()) {
             report.notStartedFrom = i + 1;
             report.limit = "the service host may hold " + std::to_string(limit) +
-                           " open files (its limit) and keeps " + std::to_string(options.reservedDescriptors) +
+                           " open files (its limit) and keeps " +
+                           std::to_string(options.reservedDescriptors) +
                            " of them for its own work";
             return report;
         }

@@ -18,7 +18,8 @@ bool ShowResultBox(bool succeeded, const std::string& text) {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     if (chosen == nullptr || *chosen == '\0') {
         std::string platforms;
-        if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0') platforms += "wayland;";
+        if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0')
+            platforms += "wayland;";
         if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') platforms += "xcb;";
         arguments.push_back("-platform");
         arguments.push_back(platforms + "minimal");
@@ -31,7 +32,8 @@ bool ShowResultBox(bool succeeded, const std::string& text) {
     QApplication application(argc, argv.data());
     if (QGuiApplication::platformName() == QLatin1String("minimal")) return false;
     QMessageBox box(succeeded ? QMessageBox::Information : QMessageBox::Critical,
-                    QStringLiteral("TaskKeeper"), QString::fromLocal8Bit(text.c_str()), QMessageBox::Ok);
+                    QStringLiteral("TaskKeeper"), QString::fromLocal8Bit(text.c_str()),
+                    QMessageBox::Ok);
     box.exec();
     return true;
 }

@@ -28,7 +28,8 @@ class RegistrationError : public std::runtime_error {
 std::string Quoted(const fs::path& path) { return "\u201C" + path.string() + "\u201D"; }
 
 std::string CleanReason(std::string reason) {
-    while (!reason.empty() && (reason.back() == ' ' || reason.back() == '.' || reason.back() == '\n')) {
+    while (!reason.empty() &&
+           (reason.back() == ' ' || reason.back() == '.' || reason.back() == '\n')) {
         reason.pop_back();
     }
     return reason;
@@ -58,7 +59,8 @@ void Systemctl(std::vector<std::string> arguments) {
     try {
         run = RunProgram(request);
     } catch (const std::system_error& error) {
-        throw RegistrationError("Cannot start systemctl: " + std::string(std::strerror(error.code().value())));
+        throw RegistrationError("Cannot start systemctl: " +
+                                std::string(std::strerror(error.code().value())));
     }
     if (run.status.Success()) return;
     std::string why = LastLine(run.output);
@@ -76,8 +78,10 @@ void Reload() {
 void Install(const fs::path& servicePath) {
     if (servicePath.empty()) throw RegistrationError("Cannot find the path of the running program");
     if (!SystemdCanRun(servicePath.string())) {
-        throw RegistrationError("systemd cannot run a program whose path holds quotes, backslashes, "
-                                "control characters or bytes that are not UTF-8: " + Quoted(servicePath));
+        throw RegistrationError(
+            "systemd cannot run a program whose path holds quotes, backslashes, "
+            "control characters or bytes that are not UTF-8: " +
+            Quoted(servicePath));
     }
     fs::path unit = UnitFilePath();
     std::error_code error;
@@ -127,7 +131,8 @@ void Uninstall() {
     }
     Systemctl({"disable", kUnitName});
     if (!fs::remove(unit, error) && error) {
-        throw RegistrationError("Cannot remove " + Quoted(unit) + ": " + std::strerror(error.value()));
+        throw RegistrationError("Cannot remove " + Quoted(unit) + ": " +
+                                std::strerror(error.value()));
     }
     Reload();
 }
@@ -140,8 +145,8 @@ std::string InstallFailureText(const std::string& reason) {
 }
 
 std::string UninstallFailureText(const std::string& reason) {
-    return "Service \"" + std::string(kServiceDisplayName) + "\" failed to uninstall with error: \"" +
-           CleanReason(reason) + "\"";
+    return "Service \"" + std::string(kServiceDisplayName) +
+           "\" failed to uninstall with error: \"" + CleanReason(reason) + "\"";
 }
 
 RegistrationResult InstallService(const fs::path& servicePath) {

@@ -43,8 +43,8 @@ sigset_t HandledSignals() {
 // running without anyone to stop them, is ignored. The programs get default actions back
 // (ChildProcess resets them all).
 void IgnoreOtherEndingSignals() {
-    for (int signal : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
-                       SIGXCPU, SIGXFSZ}) {
+    for (int signal : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                       SIGSTKFLT, SIGXCPU, SIGXFSZ}) {
         ::signal(signal, SIG_IGN);
     }
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::signal(signal, SIG_IGN);
@@ -131,8 +131,9 @@ private:
         signalfd_siginfo info{};
         while (::read(signals_.get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
             if (info.ssi_signo == SIGHUP) {
-                JournalInfo("SIGHUP ignored: the program list is read only when the service starts; "
-                            "restart the service to read it again");
+                JournalInfo(
+                    "SIGHUP ignored: the program list is read only when the service starts; "
+                    "restart the service to read it again");
                 continue;
             }
             stopAsked_ = true;
@@ -149,7 +150,8 @@ private:
     bool started_ = false;
 };
 
-int FailedStart(const NotifySocket& notify, const std::string& reason, const std::string& detail = {}) {
+int FailedStart(const NotifySocket& notify, const std::string& reason,
+                const std::string& detail = {}) {
     std::string text = "Service failed on start: " + reason;
     JournalError(text);
     if (!detail.empty()) JournalError(detail);
@@ -169,7 +171,8 @@ int RunAsService(TTaskKeeper& keeper) {
     // those programs may take every descriptor that is left.
     NotifySocket notify;
     if (!notify.valid()) {
-        JournalError("Service failed on start: cannot reach systemd's notification socket: " + notify.error());
+        JournalError("Service failed on start: cannot reach systemd's notification socket: " +
+                     notify.error());
         return 1;
     }
     EventLoop loop(keeper, notify);

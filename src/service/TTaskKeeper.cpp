@@ -52,7 +52,8 @@ std::string QuoteHint(const std::string& line) {
 std::string HowItEnded(const ExitStatus& status) {
     if (!status.signaled) return "with exit status " + std::to_string(status.code);
     const char* name = ::sigabbrev_np(status.code);
-    return name != nullptr ? "by signal SIG" + std::string(name) : "by signal " + std::to_string(status.code);
+    return name != nullptr ? "by signal SIG" + std::string(name)
+                           : "by signal " + std::to_string(status.code);
 }
 
 RegistryFile ReadRegistry(bool strict) {
@@ -96,7 +97,8 @@ std::vector<std::string> TTaskKeeper::ReadProgramList() {
     try {
         return ParseProgramList(ReadProtectedFile(listPath, strict));
     } catch (const FileError& error) {
-        std::string reason = error.errorNumber() != 0 ? FileErrorText(error.errorNumber()) : error.reason();
+        std::string reason =
+            error.errorNumber() != 0 ? FileErrorText(error.errorNumber()) : error.reason();
         throw ServiceFailure(reason, "The program list file is " + Quoted(value.text) + " (" +
                                          std::string(kIniPathValue) + " in " +
                                          Quoted(RegistryFilePath().string()) + ")");
@@ -118,11 +120,13 @@ void TTaskKeeper::ServiceStart(bool& Started) {
     ProcessTable::StartReport report = table_.Start(lines_, options);
     for (const auto& failure : report.failures) {
         if (lines_[failure.index].empty()) continue;  // a blank line starts nothing, by design
-        std::string hint = failure.error == ENOENT ? QuoteHint(lines_[failure.index]) : std::string();
+        std::string hint =
+            failure.error == ENOENT ? QuoteHint(lines_[failure.index]) : std::string();
         JournalWarning("Cannot start " + LineName(failure.index) + ": " + failure.reason + hint);
     }
     if (!report.limit.empty()) {
-        JournalError("Lines " + std::to_string(report.notStartedFrom + 1) + " to " + std::to_string(lines_.size()) +
+        JournalError("Lines " + std::to_string(report.notStartedFrom + 1) + " to " +
+                     std::to_string(lines_.size()) +
                      " of the program list were not started: " + report.limit);
     }
 }
@@ -131,14 +135,16 @@ void TTaskKeeper::ServiceStop(bool& Stopped) {
     Stopped = true;
     for (std::size_t index : table_.TerminateAll(std::chrono::seconds(kStopGraceSeconds))) {
         JournalWarning("The program of " + LineName(index) + " did not end within " +
-                       std::to_string(kStopGraceSeconds) + " seconds of SIGTERM: it was killed with SIGKILL");
+                       std::to_string(kStopGraceSeconds) +
+                       " seconds of SIGTERM: it was killed with SIGKILL");
     }
 }
 
 bool TTaskKeeper::ReapIfEnded(std::size_t index) {
     std::optional<ExitStatus> status = table_.ReapIfEnded(index);
     if (!status) return false;
-    std::string text = "The program of " + LineName(index) + " ended on its own " + HowItEnded(*status);
+    std::string text =
+        "The program of " + LineName(index) + " ended on its own " + HowItEnded(*status);
     if (status->Success()) {
         JournalInfo(text);
     } else {
@@ -162,7 +168,8 @@ std::string TTaskKeeper::RunningText() const {
 }
 
 std::string TTaskKeeper::StartingText(std::size_t linesDone) const {
-    return "Starting programs: line " + std::to_string(linesDone) + " of " + std::to_string(lines_.size());
+    return "Starting programs: line " + std::to_string(linesDone) + " of " +
+           std::to_string(lines_.size());
 }
 
 }  // namespace ftpd

@@ -32,9 +32,13 @@ public:
 
     // Called after each line of the start with the line's index (see ProcessTable); false
     // ends the start there.
-    void SetAfterLine(std::function<bool(std::size_t)> afterLine) { afterLine_ = std::move(afterLine); }
+    void SetAfterLine(std::function<bool(std::size_t)> afterLine) {
+        afterLine_ = std::move(afterLine);
+    }
     // Called once the list has been read, before the first program starts.
-    void SetBeforeFirstLine(std::function<void()> beforeFirstLine) { beforeFirstLine_ = std::move(beforeFirstLine); }
+    void SetBeforeFirstLine(std::function<void()> beforeFirstLine) {
+        beforeFirstLine_ = std::move(beforeFirstLine);
+    }
     // The limit on open files the programs get, when the service host raised its own.
     void SetProgramFileLimit(std::optional<rlimit> limit) { programFileLimit_ = limit; }
 

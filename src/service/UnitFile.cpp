@@ -48,11 +48,15 @@ std::string UnitFileText(const std::filesystem::path& servicePath) {
            "\n"
            "[Service]\n"
            "Type=notify\n"
-           "ExecStart=" + QuoteForExecStart(servicePath.string()) + "\n"
+           "ExecStart=" +
+           QuoteForExecStart(servicePath.string()) +
+           "\n"
            "SyslogIdentifier=TaskKeeper\n"
            "TimeoutStartSec=30\n"
            "KillMode=mixed\n"
-           "TimeoutStopSec=" + std::to_string(kStopGraceSeconds * 6) + "\n"
+           "TimeoutStopSec=" +
+           std::to_string(kStopGraceSeconds * 6) +
+           "\n"
            "Restart=no\n"
            "\n"
            "[Install]\n"

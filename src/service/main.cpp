@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
         return result.succeeded ? 0 : 1;
     }
     if (!StartedBySystemd()) {
-        SystemLogError("The service TaskKeeper can only be started by systemd (NOTIFY_SOCKET is not set); "
-                       "register it with -install");
+        SystemLogError(
+            "The service TaskKeeper can only be started by systemd (NOTIFY_SOCKET is not set); "
+            "register it with -install");
         return 1;
     }
     TTaskKeeper keeper;

@@ -35,17 +35,20 @@ QString VfsProblemText(const FormatProblem& problem) {
     switch (problem.kind) {
     case FormatProblem::Kind::SeparatorInField:
         if (IsLineBreak(problem.separator)) {
-            return ModelTr::tr("The %1 contains a line break, which the virtual file system "
-                               "file cannot hold.")
+            return ModelTr::tr(
+                       "The %1 contains a line break, which the virtual file system "
+                       "file cannot hold.")
                 .arg(field);
         }
         if (problem.separator == '\0') {
-            return ModelTr::tr("The %1 contains a NUL byte, which the virtual file system file "
-                               "cannot hold.")
+            return ModelTr::tr(
+                       "The %1 contains a NUL byte, which the virtual file system file "
+                       "cannot hold.")
                 .arg(field);
         }
-        return ModelTr::tr("The %1 \"%2\" contains \"%3\", which separates the fields of the "
-                           "virtual file system file; please choose one without it.")
+        return ModelTr::tr(
+                   "The %1 \"%2\" contains \"%3\", which separates the fields of the "
+                   "virtual file system file; please choose one without it.")
             .arg(field, FromBytes(problem.value), QString(QLatin1Char(problem.separator)));
     case FormatProblem::Kind::TooLong:
         return ModelTr::tr("The %1 is %2 bytes long; at most %3 bytes fit.")
@@ -53,8 +56,9 @@ QString VfsProblemText(const FormatProblem& problem) {
             .arg(problem.actual)
             .arg(problem.limit);
     case FormatProblem::Kind::LineTooLong:
-        return ModelTr::tr("The mount line would be %1 bytes long; a line of the virtual file "
-                           "system file holds at most %2 bytes. Please choose shorter paths.")
+        return ModelTr::tr(
+                   "The mount line would be %1 bytes long; a line of the virtual file "
+                   "system file holds at most %2 bytes. Please choose shorter paths.")
             .arg(problem.actual)
             .arg(problem.limit);
     case FormatProblem::Kind::AtInUserName:
@@ -70,28 +74,32 @@ QString UsersProblemText(const FormatProblem& problem) {
     switch (problem.kind) {
     case FormatProblem::Kind::SeparatorInField:
         if (IsLineBreak(problem.separator)) {
-            return ModelTr::tr("The %1 must not contain a line break: line breaks separate the "
-                               "records of the file.")
+            return ModelTr::tr(
+                       "The %1 must not contain a line break: line breaks separate the "
+                       "records of the file.")
                 .arg(field);
         }
         if (problem.separator == '\0') {
-            return ModelTr::tr("The %1 must not contain a NUL byte: the server reads a line only "
-                               "up to it.")
+            return ModelTr::tr(
+                       "The %1 must not contain a NUL byte: the server reads a line only "
+                       "up to it.")
                 .arg(field);
         }
         return ModelTr::tr("The %1 must not contain %2: the file uses it to separate its fields.")
             .arg(field, SeparatorName(problem.separator));
     case FormatProblem::Kind::AtInUserName:
-        return ModelTr::tr("The user name must not contain \"@\": the IP allowing file uses it "
-                           "to separate the user name from the address.");
+        return ModelTr::tr(
+            "The user name must not contain \"@\": the IP allowing file uses it "
+            "to separate the user name from the address.");
     case FormatProblem::Kind::TooLong:
         return ModelTr::tr("The %1 is %2 bytes long; it can hold at most %3 bytes.")
             .arg(field)
             .arg(problem.actual)
             .arg(problem.limit);
     case FormatProblem::Kind::LineTooLong:
-        return ModelTr::tr("The user record would be %1 bytes long; a line of the users file "
-                           "holds at most %2 bytes. Please shorten the note or the password.")
+        return ModelTr::tr(
+                   "The user record would be %1 bytes long; a line of the users file "
+                   "holds at most %2 bytes. Please shorten the note or the password.")
             .arg(problem.actual)
             .arg(problem.limit);
     case FormatProblem::Kind::Empty:
@@ -99,8 +107,9 @@ QString UsersProblemText(const FormatProblem& problem) {
         return ModelTr::tr("Please enter an unsigned integer (0 to 4294967295) for the %1.")
             .arg(field);
     case FormatProblem::Kind::ReservedName:
-        return ModelTr::tr("The %1 \"default\" is reserved: mount points use it for no owner "
-                           "at all. Please choose another name.")
+        return ModelTr::tr(
+                   "The %1 \"default\" is reserved: mount points use it for no owner "
+                   "at all. Please choose another name.")
             .arg(field);
     }
     return field;
@@ -118,20 +127,24 @@ QString MessageText(WizardMessage message) {
     case WizardMessage::RootDirectoryMissing:
         return ModelTr::tr("the server root directory does not exist");
     case WizardMessage::NoUserFileFound:
-        return ModelTr::tr("setup can not find *.user in the current working directory , please "
-                           "browse *.user files if you have some in other directories , "
-                           "otherwise please enter a new name for your user file (*.user)");
+        return ModelTr::tr(
+            "setup can not find *.user in the current working directory , please "
+            "browse *.user files if you have some in other directories , "
+            "otherwise please enter a new name for your user file (*.user)");
     case WizardMessage::NoAllowFileFound:
-        return ModelTr::tr("setup can not find *.allow (IP allowing definition file) in the "
-                           "current working directory , please browse *.allow files if you have "
-                           "some in other directories , otherwise please enter a new name for "
-                           "your user file (*.allow)");
+        return ModelTr::tr(
+            "setup can not find *.allow (IP allowing definition file) in the "
+            "current working directory , please browse *.allow files if you have "
+            "some in other directories , otherwise please enter a new name for "
+            "your user file (*.allow)");
     case WizardMessage::UserListEmpty:
-        return ModelTr::tr("your *.user file is empty , you will need to add a new user to your "
-                           "user file later , otherwise no one can login your FTP server");
+        return ModelTr::tr(
+            "your *.user file is empty , you will need to add a new user to your "
+            "user file later , otherwise no one can login your FTP server");
     case WizardMessage::AllowListEmpty:
-        return ModelTr::tr("your *.allow (IP allowing file) is empty , setup will not save it "
-                           "for you and the IP checking is disabled");
+        return ModelTr::tr(
+            "your *.allow (IP allowing file) is empty , setup will not save it "
+            "for you and the IP checking is disabled");
     case WizardMessage::PortRangeReversed:
         return ModelTr::tr("The first PASV port is above the last one: the range holds no port.");
     }
@@ -146,17 +159,19 @@ QString VfsMessageText(VfsMessage message) {
     case VfsMessage::VirtualPathNotFull:
         return ModelTr::tr("must be a full virtual path , starting from / ( root directory )");
     case VfsMessage::OwnerEmpty: return ModelTr::tr("empty directory owner , using default");
-    case VfsMessage::GroupEmpty:
-        return ModelTr::tr("empty directory owner group , using default");
+    case VfsMessage::GroupEmpty: return ModelTr::tr("empty directory owner group , using default");
     case VfsMessage::VirtualPathExists:
-        return ModelTr::tr("virtual path already exists , please delete that virtual path first "
-                           ", or use update button to update this virtual path");
+        return ModelTr::tr(
+            "virtual path already exists , please delete that virtual path first "
+            ", or use update button to update this virtual path");
     case VfsMessage::RootNotDeletable:
-        return ModelTr::tr("please do not delete the virtual path / for FTP server root "
-                           "directory  , but you can change its physical path or the permissions");
+        return ModelTr::tr(
+            "please do not delete the virtual path / for FTP server root "
+            "directory  , but you can change its physical path or the permissions");
     case VfsMessage::RootNotMovable:
-        return ModelTr::tr("please do not change the virtual path / to other virtual paths , but "
-                           "you can change its physical path to another directory");
+        return ModelTr::tr(
+            "please do not change the virtual path / to other virtual paths , but "
+            "you can change its physical path to another directory");
     }
     return {};
 }
@@ -209,8 +224,9 @@ QString FieldProblemWhat(const FieldProblem& problem) {
     case FieldProblem::Kind::NotInRange:
         return ModelTr::tr("enter a number from %1 to %2.").arg(problem.min).arg(problem.max);
     case FieldProblem::Kind::NotAFileName:
-        return ModelTr::tr("it names the server's files, so it cannot be empty, \".\" or "
-                           "\"..\", nor hold \"/\".");
+        return ModelTr::tr(
+            "it names the server's files, so it cannot be empty, \".\" or "
+            "\"..\", nor hold \"/\".");
     }
     return {};
 }
@@ -251,12 +267,14 @@ QString DesignSourceText(const DesignSourceRefusal& refusal) {
     case Kind::FileFailed: return FileErrorText(*refusal.fileError);
     case Kind::LongLine: return LongLineText(*refusal.longLine, LongLineUse::Refused);
     case Kind::NoDefinition:
-        return ModelTr::tr("\"%1\" is not a server definition file: it holds no key of section "
-                           "[FTPD].")
+        return ModelTr::tr(
+                   "\"%1\" is not a server definition file: it holds no key of section "
+                   "[FTPD].")
             .arg(file);
     case Kind::BadValue:
-        return ModelTr::tr("Line %1 of \"%2\": %3=%4 is not a value the wizard writes, so the "
-                           "design does not start from this file.")
+        return ModelTr::tr(
+                   "Line %1 of \"%2\": %3=%4 is not a value the wizard writes, so the "
+                   "design does not start from this file.")
             .arg(refusal.value->lineNumber)
             .arg(file, FromBytes(refusal.value->key), FromBytes(refusal.value->value));
     }
@@ -275,8 +293,9 @@ QString FileReasonText(std::string_view reason) {
     // The reasons the file layer words itself; the system's own words come as they are.
     static const char* const kKnown[] = {
         QT_TRANSLATE_NOOP("ModelTr", "another program is changing it"),
-        QT_TRANSLATE_NOOP("ModelTr", "its folder cannot be written, and the file is replaced "
-                                     "through a new file made there"),
+        QT_TRANSLATE_NOOP("ModelTr",
+                          "its folder cannot be written, and the file is replaced "
+                          "through a new file made there"),
         QT_TRANSLATE_NOOP("ModelTr", "it is not a regular file"),
     };
     static_assert(std::string_view(kFileBusyReason) == "another program is changing it");
@@ -294,8 +313,9 @@ QString FileErrorText(const FileError& error) {
 }
 
 QString LongLineText(const LongLine& line, LongLineUse use) {
-    const QString text = ModelTr::tr("Line %1 of \"%2\" is %3 bytes long, more than the %4 "
-                                     "bytes a line of this file can hold.")
+    const QString text = ModelTr::tr(
+                             "Line %1 of \"%2\" is %3 bytes long, more than the %4 "
+                             "bytes a line of this file can hold.")
                              .arg(line.lineNumber)
                              .arg(FromBytes(line.file))
                              .arg(line.bytes)
@@ -303,16 +323,19 @@ QString LongLineText(const LongLine& line, LongLineUse use) {
     QString then;
     switch (use) {
     case LongLineUse::Refused:
-        then = ModelTr::tr("The file is not changed, so that the line is not split. Please "
-                           "shorten it with a text editor first.");
+        then = ModelTr::tr(
+            "The file is not changed, so that the line is not split. Please "
+            "shorten it with a text editor first.");
         break;
     case LongLineUse::ShownInPieces:
-        then = ModelTr::tr("It is shown in pieces, and this dialog will not change the file "
-                           "until the line is shortened with a text editor.");
+        then = ModelTr::tr(
+            "It is shown in pieces, and this dialog will not change the file "
+            "until the line is shortened with a text editor.");
         break;
     case LongLineUse::ReadInPieces:
-        then = ModelTr::tr("It is read in pieces, and the file will not be changed until the "
-                           "line is shortened with a text editor.");
+        then = ModelTr::tr(
+            "It is read in pieces, and the file will not be changed until the "
+            "line is shortened with a text editor.");
         break;
     }
     return text + QLatin1Char(' ') + then;
@@ -324,10 +347,12 @@ QString UserNameEmptyText() { return ModelTr::tr("username is empty , can not pr
 
 QString NoFileNamedText(UserManagerPrompts::FileKind kind) {
     return kind == UserManagerPrompts::FileKind::Users
-               ? ModelTr::tr("No users file is named yet. Please choose File, Save as to name "
-                             "one.")
-               : ModelTr::tr("No IP allowing file is named yet. Please choose File, Save as to "
-                             "name one.");
+               ? ModelTr::tr(
+                     "No users file is named yet. Please choose File, Save as to name "
+                     "one.")
+               : ModelTr::tr(
+                     "No IP allowing file is named yet. Please choose File, Save as to "
+                     "name one.");
 }
 
 QString UserManagerOutcomeText(const UserManagerOutcome& outcome, LongLineUse shown) {
@@ -347,10 +372,11 @@ QString UserManagerOutcomeText(const UserManagerOutcome& outcome, LongLineUse sh
 QString NoticeText(const VfsNotice& notice, LongLineUse shown) {
     if (notice.message) return VfsMessageText(*notice.message);
     if (notice.longLine)
-        return LongLineText(*notice.longLine, notice.longLineRefused ? LongLineUse::Refused : shown);
+        return LongLineText(*notice.longLine,
+                            notice.longLineRefused ? LongLineUse::Refused : shown);
     if (notice.problem) return FormatProblemText(*notice.problem);
-    if (notice.file) return FileErrorText(notice.file->operation, notice.file->path,
-                                          notice.file->reason);
+    if (notice.file)
+        return FileErrorText(notice.file->operation, notice.file->path, notice.file->reason);
     return {};
 }
 

@@ -68,8 +68,7 @@ CliResult RunFtpdconfUnder(const std::vector<std::string>& wrapper, const CliRun
     posix_spawn_file_actions_adddup2(&actions, in.fd[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out.fd[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.fd[1], STDERR_FILENO);
-    if (!run.folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+    if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
 
     std::vector<std::string> args = wrapper;
     args.push_back(FTPDCONF);
@@ -83,11 +82,9 @@ CliResult RunFtpdconfUnder(const std::vector<std::string>& wrapper, const CliRun
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = wrapper.empty()
-                            ? posix_spawn(&pid, FTPDCONF, &actions, nullptr, argv.data(),
-                                          envp.data())
-                            : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
-                                           envp.data());
+    const int spawned =
+        wrapper.empty() ? posix_spawn(&pid, FTPDCONF, &actions, nullptr, argv.data(), envp.data())
+                        : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " FTPDCONF);
     in.CloseRead();
@@ -99,8 +96,8 @@ CliResult RunFtpdconfUnder(const std::vector<std::string>& wrapper, const CliRun
     if (run.input.empty()) in.CloseWrite();
     // Feed standard input and drain both outputs together, so no pipe fills up.
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
-        std::array<pollfd, 3> fds{{{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0},
-                                   {in.fd[1], POLLOUT, 0}}};
+        std::array<pollfd, 3> fds{
+            {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {in.fd[1], POLLOUT, 0}}};
         if (poll(fds.data(), fds.size(), 30000) <= 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[static_cast<std::size_t>(i)].revents == 0) continue;
@@ -114,15 +111,15 @@ CliResult RunFtpdconfUnder(const std::vector<std::string>& wrapper, const CliRun
                 p.CloseRead();
         }
         if (in.fd[1] >= 0 && fds[2].revents != 0) {
-            const ssize_t n = write(in.fd[1], run.input.data() + written, run.input.size() - written);
+            const ssize_t n =
+                write(in.fd[1], run.input.data() + written, run.input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if (n < 0 || written == run.input.size()) in.CloseWrite();
         }
     }
     in.CloseWrite();
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

@@ -20,9 +20,9 @@ struct CliResult {
 
 struct CliRun {
     std::vector<std::string> args;
-    std::filesystem::path folder;                // the current folder of the program
-    std::string input;                           // standard input (a pipe, not a terminal)
-    std::map<std::string, std::string> env;      // added to a clean locale (LANG=C.UTF-8)
+    std::filesystem::path folder;            // the current folder of the program
+    std::string input;                       // standard input (a pipe, not a terminal)
+    std::map<std::string, std::string> env;  // added to a clean locale (LANG=C.UTF-8)
 };
 
 CliResult RunFtpdconf(const CliRun& run);
@@ -40,7 +40,6 @@ public:
     CliResult Run(std::initializer_list<std::string> args, std::string input = {}) const;
     CliResult RunIn(const std::map<std::string, std::string>& env,
                     std::initializer_list<std::string> args) const;
-
 };
 
 }  // namespace ftpd::test

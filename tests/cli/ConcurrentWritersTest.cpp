@@ -61,7 +61,8 @@ TEST_P(ConcurrentWriters, FiftyAtOnceLoseNothing) {
 
     const std::string written = folder.Read(kind.file);
     for (int i = 0; i < kWriters; ++i)
-        EXPECT_EQ(CountLines(written, kind.expected(i)), 1u) << "change " << i << " of " << kind.name;
+        EXPECT_EQ(CountLines(written, kind.expected(i)), 1u)
+            << "change " << i << " of " << kind.name;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
 }
@@ -71,22 +72,24 @@ std::string N(int i) { return std::to_string(i); }
 INSTANTIATE_TEST_SUITE_P(
     EveryFileKind, ConcurrentWriters,
     testing::Values(
-        Kind{"users",
-             [](const CliFolder& f) { f.Write("s.user", "first:4:::1:0:0:0:0:0:0:0::default\r\n"); },
-             [](int i) {
-                 return std::vector<std::string>{"user", "add", "u" + N(i), "--no-password",
-                                                 "--users-file", "s.user"};
-             },
-             "s.user", [](int i) { return "\nu" + N(i) + ":"; }},
+        Kind{
+            "users",
+            [](const CliFolder& f) { f.Write("s.user", "first:4:::1:0:0:0:0:0:0:0::default\r\n"); },
+            [](int i) {
+                return std::vector<std::string>{"user",          "add",          "u" + N(i),
+                                                "--no-password", "--users-file", "s.user"};
+            },
+            "s.user", [](int i) { return "\nu" + N(i) + ":"; }},
         Kind{"allow",
              [](const CliFolder& f) {
-                 f.Write("s.user", "first:4:::1:0:0:0:0:0:0:0::default\r\n"
-                                   "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n");
+                 f.Write("s.user",
+                         "first:4:::1:0:0:0:0:0:0:0::default\r\n"
+                         "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n");
              },
              [](int i) {
-                 return std::vector<std::string>{"allow",        "add",    "alice",
+                 return std::vector<std::string>{"allow",          "add",          "alice",
                                                  "10.0.0." + N(i), "--users-file", "s.user",
-                                                 "--allow-file", "s.allow"};
+                                                 "--allow-file",   "s.allow"};
              },
              "s.allow", [](int i) { return "alice@10.0.0." + N(i) + "\r\n"; }},
         Kind{"vfs",
@@ -95,14 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                  f.Write("s.vfs", (f / "root").string() + "|/|default|default|754|r\r\n");
              },
              [](int i) {
-                 return std::vector<std::string>{"vfs", "add", "root", "/v" + N(i),
-                                                 "--owner", "default", "--group", "default",
-                                                 "--vfs-file", "s.vfs", "--no-users-file"};
+                 return std::vector<std::string>{
+                     "vfs",     "add",     "root",       "/v" + N(i), "--owner",        "default",
+                     "--group", "default", "--vfs-file", "s.vfs",     "--no-users-file"};
              },
              "s.vfs", [](int i) { return "|/v" + N(i) + "|"; }},
         // The definition file and the start-up list: each design adds its own entry.
-        Kind{"startup",
-             [](const CliFolder& f) { f.Dir("root"); },
+        Kind{"startup", [](const CliFolder& f) { f.Dir("root"); },
              [](int i) {
                  return std::vector<std::string>{"design", "--server-name", "s" + N(i),
                                                  "--root-directory", "root"};
@@ -135,8 +137,8 @@ TEST(BusyFile, TheCommandGivesUpNamingTheFileAndChangesNothing) {
     const std::string path = (folder / "s.user").string();
     HeldByAnother other(folder.path());
     ASSERT_TRUE(other.locked());
-    const std::vector<std::string> add = {"user", "add", "bob", "--no-password", "--users-file",
-                                          path};
+    const std::vector<std::string> add = {"user",          "add",          "bob",
+                                          "--no-password", "--users-file", path};
     const std::vector<CliResult> results =
         RunAtOnce({{add, folder.path(), {}, {}},
                    {add, folder.path(), {}, {{"LANG", "zh_TW.UTF-8"}}},
@@ -144,8 +146,7 @@ TEST(BusyFile, TheCommandGivesUpNamingTheFileAndChangesNothing) {
                    {{"user", "list", "--users-file", path}, folder.path(), {}, {}}});
     EXPECT_EQ(results[0].status, 1);
     EXPECT_EQ(results[0].err,
-              "ftpdconf: ERROR: Cannot write \"" + path +
-                  "\": another program is changing it\n");
+              "ftpdconf: ERROR: Cannot write \"" + path + "\": another program is changing it\n");
     EXPECT_EQ(results[1].status, 1);
     EXPECT_THAT(results[1].err, HasSubstr(path));
     EXPECT_THAT(results[1].err, HasSubstr("另一個程式正在變更此檔案"));

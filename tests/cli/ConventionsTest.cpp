@@ -53,13 +53,13 @@ TEST(Conventions, VersionAndHelpOfEveryCommand) {
 TEST(Conventions, UsageErrorsExitWithTwoOnStandardError) {
     CliFolder folder;
     const std::vector<std::vector<std::string>> misuses = {
-        {},                                    // no command
-        {"frobnicate"},                        // unknown command
-        {"check"},                             // missing file
-        {"check", "a.ftpd", "--bogus"},        // unknown option
-        {"user"},                              // missing subcommand
+        {},                                                  // no command
+        {"frobnicate"},                                      // unknown command
+        {"check"},                                           // missing file
+        {"check", "a.ftpd", "--bogus"},                      // unknown option
+        {"user"},                                            // missing subcommand
         {"user", "add", "alice", "--users-file", "a.user"},  // no password given, no terminal
-        {"vfs", "list"},                       // no *.vfs in the folder
+        {"vfs", "list"},                                     // no *.vfs in the folder
         {"user", "add", "a", "--password-stdin", "--no-password"},  // excluded together
     };
     for (const auto& args : misuses) {
@@ -100,9 +100,9 @@ TEST(Conventions, ChineseWhereTheLocaleAsksForIt) {
         const CliResult result = folder.RunIn(c.env, {"design"});
         SCOPED_TRACE(testing::PrintToString(c.env));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, c.chinese
-                                  ? "ftpdconf: 錯誤: 伺服器根目錄位置不可為空\n"
-                                  : "ftpdconf: ERROR: the server root directory can not be empty\n");
+        EXPECT_EQ(result.err,
+                  c.chinese ? "ftpdconf: 錯誤: 伺服器根目錄位置不可為空\n"
+                            : "ftpdconf: ERROR: the server root directory can not be empty\n");
     }
 }
 
@@ -119,9 +119,9 @@ TEST(Conventions, ChineseWordsAreTheDialogs) {
     EXPECT_EQ(err({"allow", "add", "alice", "1.2@3", "--users-file", "s.user", "--allow-file",
                    "s.allow"}),
               "ftpdconf: 錯誤: IP位址不可包含 \"@\"：檔案以它分隔欄位。\n");
-    EXPECT_EQ(err({"user", "add", "bob", "--no-password", "--max-logins", "x", "--users-file",
-                   "s.user"}),
-              "ftpdconf: 錯誤: 請為最大同時連線數輸入一個不帶正負號的整數 (0 到 4294967295)。\n");
+    EXPECT_EQ(
+        err({"user", "add", "bob", "--no-password", "--max-logins", "x", "--users-file", "s.user"}),
+        "ftpdconf: 錯誤: 請為最大同時連線數輸入一個不帶正負號的整數 (0 到 4294967295)。\n");
     EXPECT_EQ(err({"user", "delete", "bob", "--users-file", "s.user"}),
               "ftpdconf: 錯誤: s.user 中沒有使用者 bob\n");
     std::filesystem::create_directory(folder.path() / "dir.user");

@@ -14,12 +14,13 @@ std::string SelectedHostAddress() {
 }
 
 std::string Definition(const std::string& folder, const std::string& name = "SorrelFTPD32",
-                       const std::string& middle = "LISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
-                                                   "USE_ANON_MAX=1\r\nANON_MAX=16\r\n"
-                                                   "USE_USER_MAX=1\r\nUSER_MAX=32\r\n"
-                                                   "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\n"
-                                                   "IPCHK=0\r\nIPCHK_DATA=0\r\n"
-                                                   "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\n") {
+                       const std::string& middle =
+                           "LISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
+                           "USE_ANON_MAX=1\r\nANON_MAX=16\r\n"
+                           "USE_USER_MAX=1\r\nUSER_MAX=32\r\n"
+                           "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\n"
+                           "IPCHK=0\r\nIPCHK_DATA=0\r\n"
+                           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\n") {
     return "[FTPD]\r\nSERVER_NAME=" + name + "\r\nSERVER_IP=" + SelectedHostAddress() + "\r\n" +
            middle + "VFSFILE=" + folder + "/" + name + ".vfs\r\nUSRFILE=" + folder +
            "/default.user\r\nIPFILE=" + folder +
@@ -60,6 +61,7 @@ TEST_F(Design, DefaultsWriteWhatFinishWrites) {
 
 TEST_F(Design, EveryOptionReachesItsKey) {
     const CliResult result = Run(
+        // clang-format off
         {"--root-directory", root, "--server-name", "main", "--listen-port", "2121",
          "--server-ip", "192.0.2.77", "--no-auto-choose-ip", "--no-allow-anonymous",
          "--no-use-anonymous-max", "--anonymous-max", "5", "--no-use-user-max", "--user-max",
@@ -68,12 +70,14 @@ TEST_F(Design, EveryOptionReachesItsKey) {
          "--use-data-port-range", "--port-from", "3000", "--port-to", "2000", "--no-timeout",
          "--timeout-seconds", "90", "--definition-file", "d/main.ftpd", "--vfs-file",
          "d/main.vfs", "--allow-file", "d/main.allow", "--no-startup"});
+    // clang-format on
     folder.Dir("d");
     ASSERT_EQ(result.status, 1);  // the folder d did not exist yet
     EXPECT_NE(result.err.find("d/main.ftpd"), std::string::npos) << result.err;
 
-    const CliResult again = Run(
-        {"--root-directory", root, "--server-name", "main", "--listen-port", "2121",
+    const CliResult again =
+        Run({"--root-directory", root, "--server-name", "main", "--listen-port", "2121",
+             // clang-format off
          "--server-ip", "192.0.2.77", "--no-auto-choose-ip", "--no-allow-anonymous",
          "--no-use-anonymous-max", "--anonymous-max", "5", "--no-use-user-max", "--user-max",
          "6", "--no-use-max-users-per-ip", "--max-users-per-ip", "7", "--ip-check-mode",
@@ -81,6 +85,7 @@ TEST_F(Design, EveryOptionReachesItsKey) {
          "--use-data-port-range", "--port-from", "3000", "--port-to", "2000", "--no-timeout",
          "--timeout-seconds", "90", "--definition-file", "d/main.ftpd", "--vfs-file",
          "d/main.vfs", "--allow-file", "d/main.allow", "--no-startup"});
+    // clang-format on
     EXPECT_EQ(again.status, 0) << again.err;
     // Not an address of this host: the page keeps it as given, and says so.
     EXPECT_NE(again.err.find("WARNING: 192.0.2.77 is not an address of this host"),
@@ -92,8 +97,9 @@ TEST_F(Design, EveryOptionReachesItsKey) {
               "ALLOW_ANON=0\r\nUSE_ANON_MAX=0\r\nANON_MAX=5\r\nUSE_USER_MAX=0\r\nUSER_MAX=6\r\n"
               "USE_MAXUSER_PER_IP=0\r\nMAXUSER_PER_IP=7\r\nIPCHK=2\r\nIPCHK_DATA=1\r\n"
               "PASV_IP_ROLLING=1\r\nAUTO_CHOOSE_IP=0\r\nVFSFILE=d/main.vfs\r\nUSRFILE=" +
-                  dir + "/default.user\r\nIPFILE=d/main.allow\r\nUSE_DATAPORT_RANGE=1\r\n"
-                        "PORT_FROM=3000\r\nPORT_TO=2000\r\nTIMEOUT=0\r\n");
+                  dir +
+                  "/default.user\r\nIPFILE=d/main.allow\r\nUSE_DATAPORT_RANGE=1\r\n"
+                  "PORT_FROM=3000\r\nPORT_TO=2000\r\nTIMEOUT=0\r\n");
     EXPECT_FALSE(folder.Exists("ftpharbor.startup"));
 }
 
@@ -119,40 +125,53 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         {{}, 1, "ERROR: the server root directory can not be empty"},
         {{"--root-directory", "nowhere"}, 1, "ERROR: the server root directory does not exist"},
         {{"--root-directory", "afile"}, 1, "ERROR: the server root directory does not exist"},
-        {{"--server-name", std::string(33, 'n'), "--root-directory", "x"}, 1,
+        {{"--server-name", std::string(33, 'n'), "--root-directory", "x"},
+         1,
          "ERROR: --server-name (Server name): enter no more than 32 characters."},
-        {{"--listen-port", "twenty-one"}, 1,
+        {{"--listen-port", "twenty-one"},
+         1,
          "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
-        {{"--listen-port", "0"}, 1,
+        {{"--listen-port", "0"},
+         1,
          "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
-        {{"--listen-port", "3000000000"}, 1,
+        {{"--listen-port", "3000000000"},
+         1,
          "ERROR: --listen-port (Server port): enter a number from 1 to 65535."},
-        {{"--port-from", "70000"}, 1,
+        {{"--port-from", "70000"},
+         1,
          "ERROR: --port-from (First PASV port): enter a number from 1 to 65535."},
-        {{"--server-name", "../escape"}, 1,
+        {{"--server-name", "../escape"},
+         1,
          "ERROR: --server-name (Server name): it names the server's files, so it cannot be "
          "empty, \".\" or \"..\", nor hold \"/\"."},
         {{"--server-name", ""}, 1, "ERROR: --server-name (Server name): it names"},
         {{"--server-name", ".."}, 1, "ERROR: --server-name (Server name): it names"},
         {{"--server-name", "."}, 1, "ERROR: --server-name (Server name): it names"},
-        {{"--anonymous-max", "0", "--no-use-anonymous-max"}, 1,
+        {{"--anonymous-max", "0", "--no-use-anonymous-max"},
+         1,
          "ERROR: --anonymous-max (Max anonymous connections): enter a number from 1 to 65535."},
-        {{"--user-max", "70000"}, 1,
+        {{"--user-max", "70000"},
+         1,
          "ERROR: --user-max (Max normal connections): enter a number from 1 to 65535."},
-        {{"--root-directory", std::string(256, 'r')}, 1,
+        {{"--root-directory", std::string(256, 'r')},
+         1,
          "ERROR: --root-directory (Root directory): enter a path of no more than 255 bytes."},
-        {{"--timeout-seconds", "59", "--no-timeout"}, 1,
+        {{"--timeout-seconds", "59", "--no-timeout"},
+         1,
          "ERROR: --timeout-seconds (Seconds of idling): enter a number from 60 to 100000."},
-        {{"--port-to", "-1"}, 1,
+        {{"--port-to", "-1"},
+         1,
          "ERROR: --port-to (Last PASV port): enter a number from 1 to 65535."},
-        {{"--definition-file", std::string(256, 'd')}, 1,
-         "ERROR: --definition-file (Server configuration file): enter a path of no more than 255 bytes."},
-        {{"--ip-check-mode", "always"}, 2,
+        {{"--definition-file", std::string(256, 'd')},
+         1,
+         "ERROR: --definition-file (Server configuration file): enter a path of no more than 255 "
+         "bytes."},
+        {{"--ip-check-mode", "always"},
+         2,
          "--ip-check-mode: \"always\" is not none, before-login or after-login"},
         {{"--server-ip", "10.0.0"}, 2, "--server-ip: \"10.0.0\" is not an IPv4 address"},
         {{"--mount", "/x"}, 2, "--mount: \"/x\" is not PHYSICAL|VIRTUAL"},
-        {{"--mount", "afile|/x|default|default|754|r"}, 1,
-         "ERROR: physical path does not exist"},
+        {{"--mount", "afile|/x|default|default|754|r"}, 1, "ERROR: physical path does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -175,9 +194,8 @@ TEST_F(Design, ThePagesChecksAndMessages) {
 // A reversed passive range is taken as typed, with a warning; every number written is the
 // number typed.
 TEST_F(Design, AReversedPassiveRangeIsWarnedAbout) {
-    const CliResult result = Run({"--root-directory", root, "--use-data-port-range",
-                                  "--port-from", "5000", "--port-to", "4000",
-                                  "--listen-port", "65535"});
+    const CliResult result = Run({"--root-directory", root, "--use-data-port-range", "--port-from",
+                                  "5000", "--port-to", "4000", "--listen-port", "65535"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("WARNING: The first PASV port is above the last one: the range "
                               "holds no port."),
@@ -202,28 +220,28 @@ TEST_F(Design, AnExistingDefinitionKeepsItsOtherSectionsAndKeys) {
 TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
     folder.Dir("pub");
     const std::string pub = (folder / "pub").string();
-    folder.Write("team.user", "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n"
-                              "adam:3::ops:1:0:0:0:0:0:0:0::default\r\n");
-    const CliResult result =
-        Run({"--root-directory", root, "--no-startup", "--mount", pub + "|/pub|zoe|web|750|n",
-             "--mount", pub + "|/data"});
+    folder.Write("team.user",
+                 "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n"
+                 "adam:3::ops:1:0:0:0:0:0:0:0::default\r\n");
+    const CliResult result = Run({"--root-directory", root, "--no-startup", "--mount",
+                                  pub + "|/pub|zoe|web|750|n", "--mount", pub + "|/data"});
     EXPECT_EQ(result.status, 0) << result.err;
     // The one *.user file of the folder is the server's; its users are written back. The
     // editor started from its own root line: 755, the first user and the first group.
     EXPECT_NE(folder.Read("SorrelFTPD32.ftpd").find("USRFILE=" + dir + "/team.user\r\n"),
               std::string::npos);
-    EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), pub + "|/data|default|default|754|r\r\n" +
-                                                   root + "|/|adam|ops|755|r\r\n" + pub +
+    EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), pub + "|/data|default|default|754|r\r\n" + root +
+                                                   "|/|adam|ops|755|r\r\n" + pub +
                                                    "|/pub|zoe|web|750|n\r\n");
     EXPECT_EQ(result.err,
               "ftpdconf: your *.allow (IP allowing file) is empty , setup will not save it for "
               "you and the IP checking is disabled\n");
 
     // A --mount for "/" replaces the editor's root line; owners must be of the users file.
-    ASSERT_EQ(Run({"--root-directory", root, "--no-startup", "--mount",
-                   pub + "|/|default|ops|700|n"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        Run({"--root-directory", root, "--no-startup", "--mount", pub + "|/|default|ops|700|n"})
+            .status,
+        0);
     EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), pub + "|/|default|ops|700|n\r\n");
     const CliResult stranger = Run({"--root-directory", root, "--mount", pub + "|/x|eve"});
     EXPECT_EQ(stranger.status, 1);
@@ -249,8 +267,9 @@ TEST_F(Design, FromAnExistingDefinitionOnlyTheGivenOptionsChange) {
     folder.MakeFolder("srv/pub");
     const std::string srv = dir + "/srv";
     const std::string vfs = srv + "/pub|/pub|zoe|web|750|n\r\n" + root + "|/|zoe|web|755|r\r\n";
-    const std::string users = "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n"
-                              "adam:3::ops:1:0:0:0:0:0:0:0::default\r\n";
+    const std::string users =
+        "zoe:2::web:1:0:0:0:0:0:0:0::default\r\n"
+        "adam:3::ops:1:0:0:0:0:0:0:0::default\r\n";
     const std::string allow = "zoe@192.0.2.1\r\nadam@10.0.0.\r\n";
     folder.Write("srv/main.vfs", vfs);
     folder.Write("srv/team.user", users);
@@ -258,7 +277,8 @@ TEST_F(Design, FromAnExistingDefinitionOnlyTheGivenOptionsChange) {
     const auto definition = [&](const std::string& port, const std::string& ipchk) {
         return "[FTPD]\r\nSERVER_NAME=main\r\nSERVER_IP=192.0.2.9\r\nLISTEN_PORT=" + port +
                "\r\nALLOW_ANON=0\r\nUSE_ANON_MAX=1\r\nANON_MAX=4\r\nUSE_USER_MAX=0\r\n"
-               "USER_MAX=70\r\nUSE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=3\r\nIPCHK=" + ipchk +
+               "USER_MAX=70\r\nUSE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=3\r\nIPCHK=" +
+               ipchk +
                "\r\nIPCHK_DATA=1\r\nPASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=0\r\nVFSFILE=" + srv +
                "/main.vfs\r\nUSRFILE=" + srv + "/team.user\r\nIPFILE=" + srv +
                "/team.allow\r\nUSE_DATAPORT_RANGE=1\r\nPORT_FROM=4000\r\nPORT_TO=4100\r\n"
@@ -275,7 +295,7 @@ TEST_F(Design, FromAnExistingDefinitionOnlyTheGivenOptionsChange) {
     EXPECT_EQ(folder.Read("srv/main.vfs"), vfs);
     EXPECT_EQ(folder.Read("srv/team.user"), users);
     EXPECT_EQ(folder.Read("srv/team.allow"), allow);
-    EXPECT_EQ(result.err, "");  // the allow file is not "empty"
+    EXPECT_EQ(result.err, "");                         // the allow file is not "empty"
     EXPECT_FALSE(folder.Exists("ftpharbor.startup"));  // it was not listed, it stays so
     EXPECT_FALSE(folder.Exists("main.ftpd"));
 
@@ -308,8 +328,9 @@ TEST_F(Design, FromRefusesWhatItCannotKeep) {
         const char* message;
     };
     for (const Case& c : {
-             Case{"bad.ftpd", "Line 3 of \"{dir}/bad.ftpd\": IPCHK=7 is not a value the wizard "
-                              "writes"},
+             Case{"bad.ftpd",
+                  "Line 3 of \"{dir}/bad.ftpd\": IPCHK=7 is not a value the wizard "
+                  "writes"},
              Case{"none.ftpd", "\"{dir}/none.ftpd\" is not a server definition file"},
              Case{"missing.ftpd", "Cannot read \"{dir}/missing.ftpd\""},
          }) {

@@ -19,8 +19,8 @@ protected:
     // are then removed and the inputs put back, so the next design starts alike.
     std::map<std::string, std::string> TakeOutputs(const std::string& usersFile) {
         std::map<std::string, std::string> files;
-        for (const char* name : {"main.ftpd", "main.vfs", "site.user", "site.allow",
-                                 "ftpharbor.startup"}) {
+        for (const char* name :
+             {"main.ftpd", "main.vfs", "site.user", "site.allow", "ftpharbor.startup"}) {
             if (Exists(InFolder(name))) files[name] = Read(InFolder(name));
             std::filesystem::remove(InFolder(name));
         }
@@ -36,9 +36,9 @@ TEST_F(DesignMatchesWizard, SameOptionsSameBytes) {
     const std::string pub = InFolder("pub").string();
     std::filesystem::create_directories(ftp);
     std::filesystem::create_directories(pub);
-    const std::string users = CrlfLines({"alice:2:pw:staff:1:0:0:0:0:0:0:0::default",
-                                         "bob:2:pw:guests:1:0:0:0:0:0:0:0::eng",
-                                         "carol:3::staff:1:0:0:0:0:0:0:0::"});
+    const std::string users =
+        CrlfLines({"alice:2:pw:staff:1:0:0:0:0:0:0:0::default",
+                   "bob:2:pw:guests:1:0:0:0:0:0:0:0::eng", "carol:3::staff:1:0:0:0:0:0:0:0::"});
     Write(InFolder("site.user"), users);
 
     CWelcomeDlg welcome(*context);
@@ -72,6 +72,7 @@ TEST_F(DesignMatchesWizard, SameOptionsSameBytes) {
     ASSERT_EQ(byWizard.size(), 4u);
     ASSERT_NE(byWizard.at("main.vfs").find(pub + "|/pub|bob|staff|750|n\r\n"), std::string::npos);
 
+    // clang-format off
     const CliResult result = RunFtpdconf(
         {{"design", "--server-name", "main", "--listen-port", "2121", "--root-directory", ftp,
           "--no-allow-anonymous", "--anonymous-max", "5", "--no-use-max-users-per-ip",
@@ -79,6 +80,7 @@ TEST_F(DesignMatchesWizard, SameOptionsSameBytes) {
           "--port-to", "3100", "--no-timeout", "--timeout-seconds", "900", "--pasv-ip-rolling",
           "--mount", pub + "|/pub|bob|staff|750|n"},
          folder(), {}, {}});
+    // clang-format on
     ASSERT_EQ(result.status, 0) << result.err;
     const auto byCommand = TakeOutputs(users);
 

@@ -138,9 +138,7 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
         {{"user", "show", "alice", users, allow}, {}, {{"s.user", {1, 0}}, {"s.allow", {1, 0}}}},
         {{"user", "list", users}, {}, {{"s.user", {1, 0}}}},
         {{"user", "export", users}, {}, {{"s.user", {1, 0}}}},
-        {{"user", "import", "in.csv", users},
-         {},
-         {{"s.user", {1, 1}}, {"in.csv", {1, 0}}}},
+        {{"user", "import", "in.csv", users}, {}, {{"s.user", {1, 1}}, {"in.csv", {1, 0}}}},
         {{"user", "import", "in.csv", "--dry-run", users},
          {},
          {{"s.user", {1, 0}}, {"in.csv", {1, 0}}}},
@@ -155,9 +153,7 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
         {{"vfs", "add", "/srv", "/new", "--owner", "alice", "--group", "staff", vfs, users},
          {},
          {{"s.vfs", {1, 1}}, {"s.user", {1, 0}}}},
-        {{"vfs", "update", "/pub", "--permissions", "777", vfs, users},
-         {},
-         {{"s.vfs", {1, 1}}}},
+        {{"vfs", "update", "/pub", "--permissions", "777", vfs, users}, {}, {{"s.vfs", {1, 1}}}},
         {{"vfs", "delete", "/pub", vfs, users}, {}, {{"s.vfs", {1, 1}}}},
         {{"vfs", "list", vfs, users}, {}, {{"s.vfs", {1, 0}}}},
         {{"vfs", "access", "alice", "/pub/a", vfs, users},
@@ -189,10 +185,10 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
             if (arg == "/srv") arg = (folder / "srv").string();
         run.folder = folder.path();
         run.input = c.input;
-        const CliResult result = RunFtpdconfUnder(
-            {"strace", "-f", "-qq", "-y", "-o", log.string(), "-e",
-             "trace=open,openat,read,pread64,close,rename,renameat,renameat2"},
-            run);
+        const CliResult result =
+            RunFtpdconfUnder({"strace", "-f", "-qq", "-y", "-o", log.string(), "-e",
+                              "trace=open,openat,read,pread64,close,rename,renameat,renameat2"},
+                             run);
         std::string shown;
         for (const auto& arg : c.args) shown += arg + " ";
         EXPECT_EQ(result.status == 0 || c.args[0] == "check", true) << shown << result.err;

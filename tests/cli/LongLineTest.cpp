@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
-    const std::string longRecord = "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(584, 'n') + ":eng";
+    const std::string longRecord =
+        "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(584, 'n') + ":eng";
     const std::string longMount = root + "|/" + std::string(610 - root.size(), 'v') + "|a|b|754|r";
     const std::string longAllow = "alice@" + std::string(619, '1');
     struct Case {
@@ -42,16 +43,23 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
         std::string input = {};
     };
     const std::vector<Case> cases = {
-        {"s.vfs", longMount, {"vfs", "add", root, "/pub", "--vfs-file", "s.vfs", "--no-users-file"}},
-        {"s.vfs", longMount, {"vfs", "delete", "/nothing", "--vfs-file", "s.vfs", "--no-users-file"}},
+        {"s.vfs",
+         longMount,
+         {"vfs", "add", root, "/pub", "--vfs-file", "s.vfs", "--no-users-file"}},
+        {"s.vfs",
+         longMount,
+         {"vfs", "delete", "/nothing", "--vfs-file", "s.vfs", "--no-users-file"}},
         {"s.user", longRecord, {"user", "add", "carol", "--no-password", "--users-file", "s.user"}},
-        {"s.user", longRecord,
+        {"s.user",
+         longRecord,
          {"user", "import", "-", "--users-file", "s.user"},
          "name,level,password,group,account_allowed,download_limit,upload_limit,ratio,"
          "max_logins,ip_check_disabled,downloaded,uploaded,note,language\r\n"
          "carol,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n"},
-        {"s.allow", longAllow,
-         {"allow", "add", "alice", "10.0.0.2", "--users-file", "s.user", "--allow-file", "s.allow"}},
+        {"s.allow",
+         longAllow,
+         {"allow", "add", "alice", "10.0.0.2", "--users-file", "s.user", "--allow-file",
+          "s.allow"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -68,7 +76,8 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
 }
 
 TEST_F(LongLine, DesignWarnsOnReadingAndWritesNothing) {
-    const std::string longRecord = "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(560, 'n') + ":eng";
+    const std::string longRecord =
+        "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(560, 'n') + ":eng";
     const std::string before = Spoil("s.user", longRecord);
     const CliResult result = folder.Run({"design", "--server-name", "s", "--root-directory", root,
                                          "--users-file", "s.user", "--startup"});

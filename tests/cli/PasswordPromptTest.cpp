@@ -75,8 +75,8 @@ TEST(PasswordPrompt, AskedTwiceWithoutEcho) {
     std::string program = FTPDCONF;
     std::string user = "user", add = "add", name = "alice", option = "--users-file",
                 file = "s.user";
-    char* argv[] = {program.data(), user.data(), add.data(), name.data(), option.data(),
-                    file.data(), nullptr};
+    char* argv[] = {program.data(), user.data(), add.data(), name.data(),
+                    option.data(),  file.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, FTPDCONF, &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);

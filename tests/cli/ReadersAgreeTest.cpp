@@ -40,17 +40,21 @@ TEST(ReadersAgree, CheckUserShowAndVfsAccessTakeTheSameRepeatedLine) {
     const Case cases[] = {
         {"repeat after the first line",
          {Record("alice", "a", "x"), Record("bob", "b", "two"), Record("bob", "c", "three")},
-         "three", 3},
+         "three",
+         3},
         {"three repeats",
          {Record("alice", "a", "x"), Record("bob", "b", "two"), Record("bob", "c", "three"),
           Record("bob", "d", "four")},
-         "four", 4},
+         "four",
+         4},
         {"the first line is one of them",
          {Record("bob", "b", "one"), Record("alice", "a", "x"), Record("bob", "c", "three")},
-         "one", 1},
+         "one",
+         1},
         {"an empty first line",
          {"", Record("bob", "b", "two"), Record("alice", "a", "x"), Record("bob", "c", "four")},
-         "two", 2},
+         "two",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,15 +90,16 @@ TEST(ReadersAgree, CheckUserShowAndVfsAccessTakeTheSameRepeatedLine) {
                                      "; readers take the record on line " + taken + "\n"),
                       std::string::npos)
                 << check.out;
-            EXPECT_NE(check.out.find("s.vfs:" + number + ": the virtual path /pub is also on line " +
-                                     taken + "; readers take the mount line on line " + taken),
-                      std::string::npos)
+            EXPECT_NE(
+                check.out.find("s.vfs:" + number + ": the virtual path /pub is also on line " +
+                               taken + "; readers take the mount line on line " + taken),
+                std::string::npos)
                 << check.out;
         }
         EXPECT_EQ(check.out.find("s.user:" + taken + ": user bob"), std::string::npos);
 
-        const CliResult show =
-            folder.Run({"user", "show", "bob", "--users-file", "s.user", "--allow-file", "s.allow"});
+        const CliResult show = folder.Run(
+            {"user", "show", "bob", "--users-file", "s.user", "--allow-file", "s.allow"});
         EXPECT_NE(show.out.find("note: " + c.takenNote + "\n"), std::string::npos) << show.out;
 
         const CliResult access = folder.Run(
@@ -149,7 +154,8 @@ TEST(ReadersAgree, AMissingAllowFileMattersOnlyWithIpChecking) {
         const CliResult on = folder.Run({"check", "s.ftpd"});
         EXPECT_EQ(on.status, 1);
         EXPECT_NE(on.out.find("s.allow: the file does not exist, so no client address is "
-                              "allowed: with IPCHK " + std::to_string(mode) +
+                              "allowed: with IPCHK " +
+                              std::to_string(mode) +
                               " only users whose IP checking is disabled can log in"),
                   std::string::npos)
             << on.out;

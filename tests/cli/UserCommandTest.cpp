@@ -30,11 +30,13 @@ TEST_F(Users, AddOnAnEmptyFileWritesTheNewUsersRecord) {
 }
 
 TEST_F(Users, EveryFieldOption) {
+    // clang-format off
     const CliResult result =
         User({"add", "alice", "--password-stdin", "--level", "normal", "--group", "staff",
               "--download-limit", "50", "--ratio", "3", "--max-logins", " 2 ", "--downloaded",
               "1200", "--uploaded", "400", "--note", "night shift", "--language", "eng"},
              "pw\n");
+    // clang-format on
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(folder.Read("s.user"), kAlice);
 
@@ -43,8 +45,7 @@ TEST_F(Users, EveryFieldOption) {
                   .status,
               0);
     // The first line stays first; the new record goes directly after it.
-    EXPECT_EQ(folder.Read("s.user"),
-              std::string(kAlice) + "bob:4:::0:0:-1:0:0:1:0:0::\r\n");
+    EXPECT_EQ(folder.Read("s.user"), std::string(kAlice) + "bob:4:::0:0:-1:0:0:1:0:0::\r\n");
 }
 
 TEST_F(Users, AddOnAnExistingNameReplacesItInPlaceOfTheDialog) {
@@ -53,16 +54,16 @@ TEST_F(Users, AddOnAnExistingNameReplacesItInPlaceOfTheDialog) {
     ASSERT_EQ(User({"add", "zed", "--no-password", "--group", "g"}).status, 0);
     // StoreUserRecord: the file is read as a line list (first line first, the rest
     // reversed), the old record removed, the new one inserted after the first line.
-    EXPECT_EQ(folder.Read("s.user"), "first:4:::1:0:0:0:0:0:0:0::default\r\n"
-                                     "zed:4::g:1:0:0:0:0:0:0:0::default\r\n" +
-                                         std::string(kAlice));
+    EXPECT_EQ(folder.Read("s.user"),
+              "first:4:::1:0:0:0:0:0:0:0::default\r\n"
+              "zed:4::g:1:0:0:0:0:0:0:0::default\r\n" +
+                  std::string(kAlice));
 }
 
 TEST_F(Users, UpdateChangesOnlyWhatIsNamed) {
     folder.Write("s.user", kAlice);
     ASSERT_EQ(User({"update", "alice", "--note", "day shift", "--download-limit", "0"}).status, 0);
-    EXPECT_EQ(folder.Read("s.user"),
-              "alice:2:pw:staff:1:0:0:3:2:0:1200:400:day shift:eng\r\n");
+    EXPECT_EQ(folder.Read("s.user"), "alice:2:pw:staff:1:0:0:3:2:0:1200:400:day shift:eng\r\n");
     ASSERT_EQ(User({"update", "alice", "--password-stdin"}, "new secret\r\n").status, 0);
     EXPECT_EQ(folder.Read("s.user"),
               "alice:2:new secret:staff:1:0:0:3:2:0:1200:400:day shift:eng\r\n");
@@ -81,24 +82,33 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
     };
     const std::string name64(64, 'n');
     const std::vector<Case> cases = {
-        {{"add", "a:b", "--no-password"}, "",
+        {{"add", "a:b", "--no-password"},
+         "",
          "The user name must not contain \":\": the file uses it to separate its fields."},
-        {{"add", "a@b", "--no-password"}, "",
+        {{"add", "a@b", "--no-password"},
+         "",
          "The user name must not contain \"@\": the IP allowing file uses it to separate the "
          "user name from the address."},
-        {{"add", name64, "--no-password"}, "",
+        {{"add", name64, "--no-password"},
+         "",
          "The user name is 64 bytes long; it can hold at most 63 bytes."},
-        {{"add", "bob", "--no-password", "--group", std::string(64, 'g')}, "",
+        {{"add", "bob", "--no-password", "--group", std::string(64, 'g')},
+         "",
          "The group is 64 bytes long; it can hold at most 63 bytes."},
-        {{"add", "bob", "--no-password", "--note", "x:y"}, "",
+        {{"add", "bob", "--no-password", "--note", "x:y"},
+         "",
          "The note must not contain \":\": the file uses it to separate its fields."},
-        {{"add", "bob", "--password-stdin"}, "a:b\n",
+        {{"add", "bob", "--password-stdin"},
+         "a:b\n",
          "The password must not contain \":\": the file uses it to separate its fields."},
-        {{"add", "bob", "--no-password", "--ratio", "-1"}, "",
+        {{"add", "bob", "--no-password", "--ratio", "-1"},
+         "",
          "Please enter an unsigned integer (0 to 4294967295) for the ratio."},
-        {{"add", "bob", "--no-password", "--uploaded", "4294967296"}, "",
+        {{"add", "bob", "--no-password", "--uploaded", "4294967296"},
+         "",
          "Please enter an unsigned integer (0 to 4294967295) for the uploaded."},
-        {{"add", "bob", "--no-password", "--note", std::string(480, 'x')}, "",
+        {{"add", "bob", "--no-password", "--note", std::string(480, 'x')},
+         "",
          "The user record would be 512 bytes long; a line of the users file holds at most 511 "
          "bytes. Please shorten the note or the password."},
     };
@@ -138,9 +148,11 @@ TEST_F(Users, DeleteShowAndList) {
     const CliResult list = User({"list"});
     EXPECT_EQ(list.out, "alice\tstaff\tnormal\nBob\tadm\troot\ncarol\tadm\t-\t(account refused)\n");
 
-    const CliResult show = RunFtpdconf(
-        {{"user", "show", "alice", "--users-file", "s.user", "--allow-file", "s.allow"},
-         folder.path(), {}, {}});
+    const CliResult show =
+        RunFtpdconf({{"user", "show", "alice", "--users-file", "s.user", "--allow-file", "s.allow"},
+                     folder.path(),
+                     {},
+                     {}});
     EXPECT_EQ(show.status, 0);
     EXPECT_EQ(show.out,
               "name: alice\nlevel: normal\npassword: (set)\ngroup: staff\n"
@@ -153,8 +165,7 @@ TEST_F(Users, DeleteShowAndList) {
     EXPECT_NE(json.out.find("\"language\": null"), std::string::npos);
 
     ASSERT_EQ(User({"delete", "Bob"}).status, 0);
-    EXPECT_EQ(folder.Read("s.user"),
-              std::string(kAlice) + "carol:7::adm:0:0:0:0:0:0:0:0::fra\r\n");
+    EXPECT_EQ(folder.Read("s.user"), std::string(kAlice) + "carol:7::adm:0:0:0:0:0:0:0:0::fra\r\n");
     // The user's allow entries stay.
     EXPECT_EQ(folder.Read("s.allow"), "alice@10.0.0.\r\n140.141.41.\r\nBob@1.2.3.4\r\n");
 }
@@ -173,12 +184,15 @@ TEST_F(Users, DefaultIsNeitherAUserNorAGroupName) {
     };
     const std::vector<Case> cases = {
         {{"add", "default", "--no-password"}, "", "The user name \"default\" is reserved"},
-        {{"add", "carol", "--no-password", "--group", "default"}, "",
+        {{"add", "carol", "--no-password", "--group", "default"},
+         "",
          "The group \"default\" is reserved"},
         {{"update", "alice", "--group", "default"}, "", "The group \"default\" is reserved"},
-        {{"import", "-"}, header + "default,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n",
+        {{"import", "-"},
+         header + "default,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n",
          "The user name \"default\" is reserved: mount points use it for no owner at all."},
-        {{"import", "-"}, header + "carol,2,pw,default,1,0,0,0,0,0,0,0,,eng\r\n",
+        {{"import", "-"},
+         header + "carol,2,pw,default,1,0,0,0,0,0,0,0,,eng\r\n",
          "The group \"default\" is reserved"},
     };
     for (const Case& c : cases) {
@@ -227,8 +241,7 @@ TEST_F(Allow, AddAppendsOnceAndDeleteRemovesOnlyTheUsersOwn) {
     EXPECT_NE(again.out.find("already"), std::string::npos);
 
     EXPECT_EQ(Run({"list", "alice"}).out, "140.141.41.\n192.52.62.\n");
-    EXPECT_EQ(Run({"list"}).out,
-              "(every user)\t140.141.41.\nalice\t192.52.62.\nbob\t10.0.0.1\n");
+    EXPECT_EQ(Run({"list"}).out, "(every user)\t140.141.41.\nalice\t192.52.62.\nbob\t10.0.0.1\n");
 
     const CliResult bare = Run({"delete", "alice", "140.141.41."});
     EXPECT_EQ(bare.status, 1);

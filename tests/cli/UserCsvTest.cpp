@@ -35,8 +35,7 @@ TEST(Csv, ReadsWhatItWritesAndCountsRowsAndLines) {
 TEST(Csv, SyntaxErrors) {
     for (const char* text : {"a,\"open\r\n", "a,\"x\"y\r\n", "a,b\"c\r\n"}) {
         cli::CsvReader reader(text);
-        while (reader.Next()) {
-        }
+        while (reader.Next()) {}
         EXPECT_NE(reader.error(), "") << text;
         EXPECT_EQ(reader.errorRow(), 1) << text;
     }
@@ -66,10 +65,11 @@ TEST_F(UserCsv, ExportLeavesPasswordsOutUnlessAsked) {
                              "bob,1,,guests,0,0,0,0,0,1,0,0,,\r\n"
                              "carol,1,,,1,0,0,0,0,0,0,0,,\r\n");
 
-    ASSERT_EQ(folder.Run({"user", "export", "--users-file", "s.user", "--with-passwords", "-o",
-                          "all.csv"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        folder
+            .Run({"user", "export", "--users-file", "s.user", "--with-passwords", "-o", "all.csv"})
+            .status,
+        0);
     EXPECT_NE(folder.Read("all.csv").find("\r\nbob,1,other,"), std::string::npos);
     struct stat info {};
     ASSERT_EQ(stat((folder / "all.csv").c_str(), &info), 0);
@@ -136,8 +136,7 @@ TEST_F(UserCsv, FirstBadRowStopsEverything) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         folder.Write("in.csv", c.csv);
-        const CliResult result =
-            folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
+        const CliResult result = folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "ftpdconf: ERROR: " + c.error + "\n");
         EXPECT_EQ(folder.Read("s.user"), before);
@@ -152,9 +151,11 @@ TEST_F(UserCsv, FirstBadRowStopsEverything) {
 }
 
 TEST_F(UserCsv, ImportFromStandardInput) {
-    const CliResult result = RunFtpdconf(
-        {{"user", "import", "-", "--users-file", "new.user"}, folder.path(),
-         std::string(kHeader) + "ann,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n", {}});
+    const CliResult result =
+        RunFtpdconf({{"user", "import", "-", "--users-file", "new.user"},
+                     folder.path(),
+                     std::string(kHeader) + "ann,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n",
+                     {}});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(folder.Read("new.user"), "ann:3:pw:g:1:0:0:0:0:0:0:0::default\r\n");
 }
@@ -163,14 +164,16 @@ TEST_F(UserCsv, ImportFromStandardInput) {
 // replace itself and report one user too many; a dry run checks every row, writes nothing.
 TEST_F(UserCsv, ByteOrderMarkDuplicateNamesAndDryRun) {
     const std::string before = folder.Read("s.user");
-    const std::string rows = "ann,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n"
-                             "ben,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n";
+    const std::string rows =
+        "ann,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n"
+        "ben,3,pw,g,1,0,0,0,0,0,0,0,,default\r\n";
     folder.Write("bom.csv", "\xEF\xBB\xBF" + std::string(kHeader) + rows);
     CliResult result =
         folder.Run({"user", "import", "bom.csv", "--users-file", "s.user", "--dry-run"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "2 users would be imported into s.user; nothing was written "
-                          "(--dry-run)\n");
+    EXPECT_EQ(result.out,
+              "2 users would be imported into s.user; nothing was written "
+              "(--dry-run)\n");
     EXPECT_EQ(folder.Read("s.user"), before);
 
     folder.Write("twice.csv", std::string(kHeader) + rows + "\r\n" +

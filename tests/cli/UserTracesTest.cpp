@@ -13,14 +13,17 @@
 namespace ftpd::test {
 namespace {
 
-constexpr const char* kUsers = "zoe:2:pw:web:1:0:0:0:0:0:0:0::default\r\n"
-                               "adam:3::web:1:0:0:0:0:0:0:0::default\r\n"
-                               "zoe2:3::ops:1:0:0:0:0:0:0:0::default\r\n";
+constexpr const char* kUsers =
+    "zoe:2:pw:web:1:0:0:0:0:0:0:0::default\r\n"
+    "adam:3::web:1:0:0:0:0:0:0:0::default\r\n"
+    "zoe2:3::ops:1:0:0:0:0:0:0:0::default\r\n";
 // A bare address, another user whose name starts with zoe, a line without a line end.
-constexpr const char* kAllow = "zoe@192.0.2.1\r\n140.141.41.\r\nzoe2@10.0.0.1\r\nadam@10.1.\r\n"
-                               "zoe@10.0.0.";
-constexpr const char* kVfs = "/srv/pub|/pub|zoe|web|750|n\r\n/srv|/|adam|web|755|r\r\n"
-                             "/srv/zoe|/zoe|zoe|ops|700|r\r\n";
+constexpr const char* kAllow =
+    "zoe@192.0.2.1\r\n140.141.41.\r\nzoe2@10.0.0.1\r\nadam@10.1.\r\n"
+    "zoe@10.0.0.";
+constexpr const char* kVfs =
+    "/srv/pub|/pub|zoe|web|750|n\r\n/srv|/|adam|web|755|r\r\n"
+    "/srv/zoe|/zoe|zoe|ops|700|r\r\n";
 
 class Traces : public testing::Test {
 protected:
@@ -64,8 +67,7 @@ TEST_F(Traces, WhereListsEveryLineThatNamesTheUserOrGroup) {
     folder.Write("other.vfs", "");  // two *.vfs files: only the definition tells which
     result = Run({"where", "adam", "--definition-file", "d/main.ftpd"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("s.vfs:2: /srv|/|adam|web|755|r\n"), std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find("s.vfs:2: /srv|/|adam|web|755|r\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("user adam: 0 allow entries, 1 mount points\n"), std::string::npos);
 
     result = Run({"where", "eve", "--users-file", "s.user"});
@@ -77,16 +79,20 @@ TEST_F(Traces, RenameCarriesAllowEntriesAndMountPointsAlong) {
     const CliResult result =
         Run({"rename", "zoe", "zed", "--users-file", "s.user", "--vfs-file", "s.vfs"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "user zoe renamed to zed in s.user; 2 allow entries and 2 mount "
-                          "points carried along\n");
+    EXPECT_EQ(result.out,
+              "user zoe renamed to zed in s.user; 2 allow entries and 2 mount "
+              "points carried along\n");
     // Only the name changes; order, other users, bare addresses and line ends stay.
-    EXPECT_EQ(folder.Read("s.user"), "zed:2:pw:web:1:0:0:0:0:0:0:0::default\r\n"
-                                     "adam:3::web:1:0:0:0:0:0:0:0::default\r\n"
-                                     "zoe2:3::ops:1:0:0:0:0:0:0:0::default\r\n");
-    EXPECT_EQ(folder.Read("s.allow"), "zed@192.0.2.1\r\n140.141.41.\r\nzoe2@10.0.0.1\r\n"
-                                      "adam@10.1.\r\nzed@10.0.0.");
-    EXPECT_EQ(folder.Read("s.vfs"), "/srv/pub|/pub|zed|web|750|n\r\n/srv|/|adam|web|755|r\r\n"
-                                    "/srv/zoe|/zoe|zed|ops|700|r\r\n");
+    EXPECT_EQ(folder.Read("s.user"),
+              "zed:2:pw:web:1:0:0:0:0:0:0:0::default\r\n"
+              "adam:3::web:1:0:0:0:0:0:0:0::default\r\n"
+              "zoe2:3::ops:1:0:0:0:0:0:0:0::default\r\n");
+    EXPECT_EQ(folder.Read("s.allow"),
+              "zed@192.0.2.1\r\n140.141.41.\r\nzoe2@10.0.0.1\r\n"
+              "adam@10.1.\r\nzed@10.0.0.");
+    EXPECT_EQ(folder.Read("s.vfs"),
+              "/srv/pub|/pub|zed|web|750|n\r\n/srv|/|adam|web|755|r\r\n"
+              "/srv/zoe|/zoe|zed|ops|700|r\r\n");
 }
 
 TEST_F(Traces, RenameRefusesWithoutWritingAnything) {
@@ -146,14 +152,16 @@ TEST_F(Traces, DeleteCountsWhatStillNamesTheUserAndRemovesEntriesOnRequest) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "user zoe deleted from s.user\n2 allow entries in " + d +
                               "s.allow still name zoe; --with-addresses removes them\n"
-                              "2 mount points in " + d + "s.vfs are still owned by zoe\n");
+                              "2 mount points in " +
+                              d + "s.vfs are still owned by zoe\n");
     EXPECT_EQ(folder.Read("s.allow"), kAllow);
 
     result = Run({"delete", "adam", "--with-addresses", "--users-file", "s.user", "--allow-file",
                   "s.allow", "--vfs-file", "s.vfs"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "user adam deleted from s.user\n1 allow entries removed from s.allow\n"
-                          "1 mount points in s.vfs are still owned by adam\n");
+    EXPECT_EQ(result.out,
+              "user adam deleted from s.user\n1 allow entries removed from s.allow\n"
+              "1 mount points in s.vfs are still owned by adam\n");
     EXPECT_EQ(folder.Read("s.allow"),
               "zoe@192.0.2.1\r\n140.141.41.\r\nzoe2@10.0.0.1\r\nzoe@10.0.0.");
     EXPECT_EQ(folder.Read("s.user"), "zoe2:3::ops:1:0:0:0:0:0:0:0::default\r\n");

@@ -14,8 +14,9 @@ protected:
     void SetUp() override {
         folder.Dir("root");
         folder.Dir("pub");
-        folder.Write("s.user", "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n"
-                               "bob:4::guests:1:0:0:0:0:0:0:0::default\r\n");
+        folder.Write("s.user",
+                     "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n"
+                     "bob:4::guests:1:0:0:0:0:0:0:0::default\r\n");
         root = (folder / "root").string();
         pub = (folder / "pub").string();
         folder.Write("s.vfs", root + "|/|default|default|754|r\r\n");
@@ -108,20 +109,22 @@ TEST_F(Vfs, UpdateKeepsWhatIsNotNamedAndDeleteRemoves) {
 }
 
 TEST_F(Vfs, OwnersWithoutAUsersFileAreTakenAsGiven) {
-    const CliResult result =
-        RunFtpdconf({{"vfs", "add", pub, "/pub", "--owner", "zed", "--group", "ops",
-                      "--vfs-file", "s.vfs", "--no-users-file"},
-                     folder.path(), {}, {}});
+    const CliResult result = RunFtpdconf({{"vfs", "add", pub, "/pub", "--owner", "zed", "--group",
+                                           "ops", "--vfs-file", "s.vfs", "--no-users-file"},
+                                          folder.path(),
+                                          {},
+                                          {}});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(folder.Read("s.vfs").find("|/pub|zed|ops|754|r\r\n"), std::string::npos);
 }
 
 TEST_F(Vfs, ListShowsTheEditorsOrderAndMissingFolders) {
-    folder.Write("s.vfs", root + "|/|default|default|754|r\r\n" + "gone|/Old|a|b|700|n\r\n" +
-                              pub + "|/pub|alice|staff|750|n\r\n");
+    folder.Write("s.vfs", root + "|/|default|default|754|r\r\n" + "gone|/Old|a|b|700|n\r\n" + pub +
+                              "|/pub|alice|staff|750|n\r\n");
     const CliResult list = Run({"list"});
-    EXPECT_EQ(list.out, "/pub\t" + pub + "\talice\tstaff\t750\tn\n/\t" + root +
-                            "\tdefault\tdefault\t754\tr\n/Old\tgone\ta\tb\t700\tn\t(folder missing)\n");
+    EXPECT_EQ(list.out,
+              "/pub\t" + pub + "\talice\tstaff\t750\tn\n/\t" + root +
+                  "\tdefault\tdefault\t754\tr\n/Old\tgone\ta\tb\t700\tn\t(folder missing)\n");
     const CliResult json = Run({"list", "--json"});
     EXPECT_NE(json.out.find("\"physicalFolderExists\": false"), std::string::npos);
 }
@@ -181,12 +184,16 @@ TEST_F(Vfs, AccessExplainsItself) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "bob at /docs/a.txt: read yes, write no, delete no\n"
-              "  Decided by the mount line \"" + root + "|/|alice|staff|754|r\" (mount point /, "
-              "folder " + root + ").\n"
-              "  bob is neither the owner (alice) nor in the owner group (staff): the third "
-              "digit of 754 counts.\n"
-              "  The path lies below the mount point and inherits its permissions (inherit "
-              "flag r).\n");
+              "  Decided by the mount line \"" +
+                  root +
+                  "|/|alice|staff|754|r\" (mount point /, "
+                  "folder " +
+                  root +
+                  ").\n"
+                  "  bob is neither the owner (alice) nor in the owner group (staff): the third "
+                  "digit of 754 counts.\n"
+                  "  The path lies below the mount point and inherits its permissions (inherit "
+                  "flag r).\n");
     const CliResult json = Run({"access", "alice", "/", "--json"});
     EXPECT_NE(json.out.find("\"userClass\": \"owner\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"delete\": true"), std::string::npos);

@@ -69,10 +69,11 @@ pid_t Start(const fs::path& folder, std::vector<std::string> args) {
 TEST(KilledWriter, TheUsersFileIsAlwaysTheOldOrTheNewOne) {
     CliFolder folder;
     const std::string old = Users(100000);
-    const std::vector<std::string> add = {"user", "add", "zed", "--no-password", "--users-file",
-                                          "s.user"};
+    const std::vector<std::string> add = {"user",          "add",          "zed",
+                                          "--no-password", "--users-file", "s.user"};
     folder.Write("s.user", old);
-    ASSERT_EQ(folder.Run({"user", "add", "zed", "--no-password", "--users-file", "s.user"}).status, 0);
+    ASSERT_EQ(folder.Run({"user", "add", "zed", "--no-password", "--users-file", "s.user"}).status,
+              0);
     const std::string changed = folder.Read("s.user");
     ASSERT_NE(changed, old);
 
@@ -91,7 +92,8 @@ TEST(KilledWriter, TheUsersFileIsAlwaysTheOldOrTheNewOne) {
     }
     EXPECT_GT(killedMidway, 0) << "no run was cut short";
     // The next write removes what the killed ones left behind.
-    ASSERT_EQ(folder.Run({"user", "add", "amy", "--no-password", "--users-file", "s.user"}).status, 0);
+    ASSERT_EQ(folder.Run({"user", "add", "amy", "--no-password", "--users-file", "s.user"}).status,
+              0);
     EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
 }
 
@@ -117,10 +119,8 @@ protected:
         }
         int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
         const std::string page(4096, 'f');
-        while (::write(fd, page.data(), page.size()) > 0) {
-        }
-        while (::write(fd, "f", 1) > 0) {
-        }
+        while (::write(fd, page.data(), page.size()) > 0) {}
+        while (::write(fd, "f", 1) > 0) {}
         ::close(fd);
         fs::remove(reserve);
     }
@@ -143,7 +143,10 @@ TEST_F(FullDisk, EveryChangingCommandFailsNamingTheFile) {
     fs::create_directory(disk / "root");
     const std::string users = Users(2000);  // about 160 kB
     { std::ofstream(disk / "s.user", std::ios::binary) << users; }
-    { std::ofstream(disk / "s.vfs", std::ios::binary) << (disk / "root").string() + "|/|default|default|754|r\r\n"; }
+    {
+        std::ofstream(disk / "s.vfs", std::ios::binary)
+            << (disk / "root").string() + "|/|default|default|754|r\r\n";
+    }
     Fill(0);
 
     struct Case {
@@ -153,13 +156,14 @@ TEST_F(FullDisk, EveryChangingCommandFailsNamingTheFile) {
     };
     const std::vector<Case> cases = {
         {{"user", "add", "zed", "--no-password", "--users-file", "s.user"}, "s.user", {}},
-        {{"user", "import", "-", "--users-file", "s.user"}, "s.user",
+        {{"user", "import", "-", "--users-file", "s.user"},
+         "s.user",
          "name,level,password,group,account_allowed,download_limit,upload_limit,ratio,"
          "max_logins,ip_check_disabled,downloaded,uploaded,note,language\r\n"
          "zed,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n"},
-        {{"allow", "add", "user1", "10.0.0.1", "--users-file", "s.user", "--allow-file",
-          "s.allow"},
-         "s.allow", {}},
+        {{"allow", "add", "user1", "10.0.0.1", "--users-file", "s.user", "--allow-file", "s.allow"},
+         "s.allow",
+         {}},
         {{"vfs", "add", "root", "/pub", "--vfs-file", "s.vfs", "--no-users-file"}, "s.vfs", {}},
     };
     for (const Case& c : cases) {
@@ -226,8 +230,9 @@ TEST(Secrets, BytesARecordCannotHoldAreRefusedInPasswords) {
         std::string says;
     } cases[] = {
         {std::string("pw\0rest\n", 8), "The password must not contain a NUL byte"},
-        {"pw\rrest\n", "The password must not contain a line break: line breaks separate the "
-                       "records of the file."},
+        {"pw\rrest\n",
+         "The password must not contain a line break: line breaks separate the "
+         "records of the file."},
     };
     for (const auto& c : cases) {
         const CliResult result = folder.Run(
@@ -286,9 +291,10 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     const std::string dir = folder.path().string();
 
-    const CliResult done = RunAsNobody(
-        folder.path(), {"design", "--server-name", "main", "--root-directory", dir + "/root",
-                        "--definition-file", dir + "/main.ftpd", "--vfs-file", dir + "/open/main.vfs"});
+    const CliResult done =
+        RunAsNobody(folder.path(), {"design", "--server-name", "main", "--root-directory",
+                                    dir + "/root", "--definition-file", dir + "/main.ftpd",
+                                    "--vfs-file", dir + "/open/main.vfs"});
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_THAT(folder.Read("main.ftpd"), HasSubstr("SERVER_NAME=main\r\n"));
     EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart other.ftpd\r\nftpdstart main.ftpd\r\n");
@@ -298,7 +304,8 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
         folder.path(), {"design", "--server-name", "main", "--root-directory", dir + "/root",
                         "--definition-file", dir + "/main.ftpd", "--vfs-file", dir + "/main.vfs"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_THAT(refused.err, HasSubstr("Cannot write \"" + dir + "/main.vfs\": its folder "
+    EXPECT_THAT(refused.err, HasSubstr("Cannot write \"" + dir +
+                                       "/main.vfs\": its folder "
                                        "cannot be written"));
     EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
     ::chmod(folder.path().c_str(), 0700);

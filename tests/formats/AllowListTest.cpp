@@ -10,10 +10,10 @@
 namespace ftpd {
 namespace {
 
-using ::testing::ElementsAre;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
 
 LineList Entries(std::initializer_list<const char*> lines) {
     LineList list;

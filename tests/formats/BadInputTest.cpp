@@ -19,10 +19,10 @@
 namespace ftpd {
 namespace {
 
-using ::testing::ElementsAre;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
 
 const std::filesystem::path kFixtures = std::filesystem::path(FTPD_FIXTURES) / "formats";
 
@@ -82,8 +82,9 @@ TEST(BadInput, RecordAndMountReadersTakeAnyBytes) {
     std::mt19937 random(5);
     for (int i = 0; i < 3000; ++i) {
         // Mostly separators and digits, so that many fields and numbers appear.
-        std::string line = i % 2 ? RandomBytes(random, random() % 600)
-                                  : RandomBytes(random, random() % 80, std::string("::||@@0123-+ r\0\xFF", 17));
+        std::string line =
+            i % 2 ? RandomBytes(random, random() % 600)
+                  : RandomBytes(random, random() % 80, std::string("::||@@0123-+ r\0\xFF", 17));
         int fields = 0;
         UserRecord record = ParseUserRecord(line, &fields);
         std::string formatted = FormatUserRecord(record);
@@ -106,8 +107,9 @@ TEST(BadInput, RecordAndMountReadersTakeAnyBytes) {
 TEST(BadInput, ProfileWriterKeepsEveryOtherByte) {
     std::mt19937 random(9);
     for (int i = 0; i < 500; ++i) {
-        std::string text = RandomBytes(random, random() % 400,
-                                       i % 2 ? std::string_view() : std::string_view("[]=\r\n aK\xFF\0", 11));
+        std::string text =
+            RandomBytes(random, random() % 400,
+                        i % 2 ? std::string_view() : std::string_view("[]=\r\n aK\xFF\0", 11));
         std::string updated = UpdateProfileText(text, "No Such Section", {{"K", "V"}});
         ASSERT_TRUE(updated.starts_with(text));
         std::string added = updated.substr(text.size());

@@ -8,9 +8,9 @@
 namespace ftpd {
 namespace {
 
-using ::testing::ElementsAre;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
 
 std::vector<std::string> Names(const std::vector<std::filesystem::path>& files) {
     std::vector<std::string> names;
@@ -20,7 +20,8 @@ std::vector<std::string> Names(const std::vector<std::filesystem::path>& files) 
 
 TEST(FindDataFiles, RegularFilesOfThePatternSortedByName) {
     TempFolder folder;
-    for (const char* name : {"b.user", "a.user", "B.user", "c.USER", "x.user.bak", ".hidden.user", "z.allow"})
+    for (const char* name :
+         {"b.user", "a.user", "B.user", "c.USER", "x.user.bak", ".hidden.user", "z.allow"})
         WriteBytes(folder / name, "");
     std::filesystem::create_directory(folder / "dir.user");
     std::filesystem::create_symlink("a.user", folder / "link.user");

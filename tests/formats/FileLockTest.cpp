@@ -30,11 +30,11 @@ namespace ftpd {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
 // Another program's hold on the folder: a descriptor of its own, as a second process has.
@@ -62,7 +62,8 @@ bool FreeForOthers(const fs::path& folder) {
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -141,8 +142,8 @@ TEST(FileLock, AProgramStartedMeanwhileDoesNotInheritIt) {
     {
         FileLock lock(folder / "list.ini");
         const char* argv[] = {"sleep", "2", nullptr};
-        ASSERT_EQ(::posix_spawnp(&child, "sleep", nullptr, nullptr,
-                                 const_cast<char* const*>(argv), environ),
+        ASSERT_EQ(::posix_spawnp(&child, "sleep", nullptr, nullptr, const_cast<char* const*>(argv),
+                                 environ),
                   0);
     }
     EXPECT_TRUE(FreeForOthers(folder.path())) << "the child kept the lock";

@@ -15,11 +15,12 @@ using Kind = FormatProblem::Kind;
 // or the sizes, where they matter. The views put it into words.
 std::string Found(const std::optional<FormatProblem>& problem) {
     if (!problem) return "fits";
-    static const char* const kinds[] = {"separator", "at", "too long", "line too long",
-                                        "empty", "not a number"};
+    static const char* const kinds[] = {"separator",     "at",    "too long",
+                                        "line too long", "empty", "not a number"};
     std::string text = kinds[static_cast<int>(problem->kind)];
     text += " " + std::to_string(static_cast<int>(problem->field));
-    if (problem->kind == Kind::SeparatorInField) text += std::string(" '") + problem->separator + "'";
+    if (problem->kind == Kind::SeparatorInField)
+        text += std::string(" '") + problem->separator + "'";
     if (problem->kind == Kind::TooLong || problem->kind == Kind::LineTooLong)
         text += " " + std::to_string(problem->actual) + "/" + std::to_string(problem->limit);
     if (!problem->value.empty()) text += " \"" + problem->value + "\"";
@@ -42,7 +43,8 @@ TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
         {CheckUserName("a@b"), "at " + user + " \"a@b\""},
         {CheckUserName(u64), "too long " + user + " 64/63 \"" + u64 + "\""},
         {CheckUserName("two\nlines"), "separator " + user + " '\n' \"two\nlines\""},
-        {CheckUserName(nul), "separator " + user + " '" + std::string(1, '\0') + "' \"" + nul + "\""},
+        {CheckUserName(nul),
+         "separator " + user + " '" + std::string(1, '\0') + "' \"" + nul + "\""},
         {CheckGroupName("staff:x"), "separator " + group + " ':' \"staff:x\""},
         {CheckGroupName(g70), "too long " + group + " 70/63 \"" + g70 + "\""},
         {CheckGroupName(""), "fits"},
@@ -82,8 +84,7 @@ TEST(FormatLimits, MountLines) {
     MountLine line{"/srv/ftp", "/pub", "default", "default", "754", true};
     EXPECT_FALSE(CheckMountLine(line));
     line.virtualPath = "/a|b";
-    EXPECT_EQ(Found(CheckMountLine(line)),
-              "separator " + Id(Field::VirtualPath) + " '|' \"/a|b\"");
+    EXPECT_EQ(Found(CheckMountLine(line)), "separator " + Id(Field::VirtualPath) + " '|' \"/a|b\"");
     line.virtualPath = "/" + std::string(500, 'v');
     EXPECT_EQ(CheckMountLine(line)->kind, Kind::LineTooLong);
     EXPECT_EQ(CheckMountLine(line)->field, Field::MountLine);

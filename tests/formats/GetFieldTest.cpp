@@ -32,7 +32,8 @@ TEST(GetField, FieldsResultsAndWhenOutIsKept) {
         {"|x|", 2, true, ""},
         {"a|b", -1, false, "untouched"},
         {"0|1|2|3|4|5|6|7|8|9|10|11|12|13", 13, true, "13"},
-        {"0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28|29|30|31|32|33",
+        {"0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28|29|30|31|32|"
+         "33",
          33, true, "33"},
     };
     for (const FieldCase& c : cases) {
@@ -45,7 +46,10 @@ TEST(GetField, FieldsResultsAndWhenOutIsKept) {
 TEST(GetField, SplitsAtBytesWithoutRegardToDoubleByteCharacters) {
     // Big5 "功" is A5 5C; with "\" as the separator its second byte ends the field.
     std::string out;
-    EXPECT_TRUE(GetField(0, "\xA5\x5C" "x", out, '\\'));
+    EXPECT_TRUE(GetField(0,
+                         "\xA5\x5C"
+                         "x",
+                         out, '\\'));
     EXPECT_EQ(out, "\xA5");
     EXPECT_TRUE(GetField(1, std::string("a\0b:c", 5), out, ':'));
     EXPECT_EQ(out, "c");

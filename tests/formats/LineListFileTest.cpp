@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -16,12 +16,12 @@
 namespace ftpd {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-using ::testing::HasSubstr;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 
 std::vector<std::string> ReadInto(const std::filesystem::path& file, LineList list = {}) {
     ReadLineList(file, list);
@@ -93,7 +93,9 @@ TEST(ReadLineList, LineEndsPiecesAndSkippedLines) {
         {"lone CR as byte 512", a511 + "\rz\n", {a511, "\rz"}},
         {"repeated pieces of one line", a511 + a511 + "\n", {a511}},
         {"NUL bytes", std::string("a\0b\n\0\n", 6), {std::string("a\0b", 3), std::string(1, '\0')}},
-        {"Big5 and invalid UTF-8", "\xA5\x5C\xB6\x7D\n\xFF\xFE\xC0\n", {"\xA5\x5C\xB6\x7D", "\xFF\xFE\xC0"}},
+        {"Big5 and invalid UTF-8",
+         "\xA5\x5C\xB6\x7D\n\xFF\xFE\xC0\n",
+         {"\xA5\x5C\xB6\x7D", "\xFF\xFE\xC0"}},
     };
     TempFolder folder;
     for (const ReadCase& c : cases) {
@@ -215,7 +217,7 @@ TEST(ReadLineList, RecordsTheFirstOverLongLine) {
         {"a\r\n" + std::string(511, 'x') + "\r\nb\r\n", std::nullopt},  // 511 fits
         {"a\r\n\r\n" + std::string(512, 'x') + "\r\n", std::pair(3, 512)},
         {std::string(600, 'y') + "\n" + std::string(700, 'z'), std::pair(1, 600)},
-        {"a\n" + std::string(625, 'v'), std::pair(2, 625)},  // no final line end
+        {"a\n" + std::string(625, 'v'), std::pair(2, 625)},             // no final line end
         {"a\n" + std::string(511, 'w') + "\r\r\n", std::pair(2, 512)},  // a lone CR counts
     };
     for (const auto& c : cases) {

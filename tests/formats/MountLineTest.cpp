@@ -5,9 +5,7 @@
 namespace ftpd {
 namespace {
 
-Permissions Digits754() {
-    return {{true, true, true}, {true, false, true}, {true, false, false}};
-}
+Permissions Digits754() { return {{true, true, true}, {true, false, true}, {true, false, false}}; }
 
 TEST(PermissionDigits, FormatEachClassInOrder) {
     EXPECT_EQ(FormatPermissionDigits({}), "000");

@@ -10,10 +10,10 @@
 namespace ftpd {
 namespace {
 
-using ::testing::HasSubstr;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::HasSubstr;
 using namespace std::string_literals;
 
 const std::filesystem::path kFixtures = std::filesystem::path(FTPD_FIXTURES) / "formats";
@@ -38,7 +38,8 @@ TEST(UpdateProfileText, ProfileRules) {
         {"header with blanks", "  [ S ]  \r\nK=1\r\n", "  [ S ]  \r\nK=V\r\n"},
         {"line without = is no key", "[S]\r\nKEY2=1\r\nK\r\n", "[S]\r\nKEY2=1\r\nK\r\nK=V\r\n"},
         {"only the first of two keys", "[S]\r\nK=1\r\nK=2\r\n", "[S]\r\nK=V\r\nK=2\r\n"},
-        {"byte-order mark before the header", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "\xEF\xBB\xBF[S]\r\nK=V\r\n"},
+        {"byte-order mark before the header", "\xEF\xBB\xBF[S]\r\nK=1\r\n",
+         "\xEF\xBB\xBF[S]\r\nK=V\r\n"},
         {"odd bytes kept", "[S]\r\nx=\xFF\r\0y\r\n\r\n"s, "[S]\r\nx=\xFF\r\0y\r\nK=V\r\n\r\n"s},
         {"empty value replaced", "[S]\r\nK=\r\n", "[S]\r\nK=V\r\n"},
     };
@@ -52,7 +53,8 @@ TEST(UpdateProfileText, NewKeysFollowEachOtherInOrder) {
 }
 
 TEST(ReadProfileString, FindsFirstKeyOfFirstSection) {
-    const std::string text = "[T]\r\nK=t\r\n[s]\r\nx=1\r\n k = spaced value \r\n[S]\r\nK=second\r\n";
+    const std::string text =
+        "[T]\r\nK=t\r\n[s]\r\nx=1\r\n k = spaced value \r\n[S]\r\nK=second\r\n";
     ProfileValue value = ReadProfileString(text, "S", "K");
     EXPECT_TRUE(value.found);
     EXPECT_EQ(value.value, "spaced value");

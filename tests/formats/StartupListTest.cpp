@@ -31,7 +31,8 @@ TEST(AddStartupEntry, RewritesOnlyWhenTheEntryIsMissing) {
          "A\r\nC\r\nB\r\nftpdstart main.ftpd\r\n"},
         {"empty and repeated lines dropped", "A\n\nB\nA\n", "A\r\nB\r\nftpdstart main.ftpd\r\n"},
         {"present: untouched", "B\n\nftpdstart main.ftpd\nB\nA", "B\n\nftpdstart main.ftpd\nB\nA"},
-        {"case matters", "ftpdstart MAIN.ftpd\r\n", "ftpdstart MAIN.ftpd\r\nftpdstart main.ftpd\r\n"},
+        {"case matters", "ftpdstart MAIN.ftpd\r\n",
+         "ftpdstart MAIN.ftpd\r\nftpdstart main.ftpd\r\n"},
     };
     for (const StartupCase& c : cases) {
         TempFolder folder;
@@ -44,7 +45,8 @@ TEST(AddStartupEntry, RewritesOnlyWhenTheEntryIsMissing) {
 
 TEST(AddStartupEntry, ListThatCannotBeWrittenRaisesFileError) {
     TempFolder folder;
-    EXPECT_THROW(AddStartupEntry("main.ftpd", folder / "missing" / kStartupListFileName), FileError);
+    EXPECT_THROW(AddStartupEntry("main.ftpd", folder / "missing" / kStartupListFileName),
+                 FileError);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(UserRecord, WritesSignedAndUnsignedFields) {
     r.downloadLimitOn = true;
     r.downloadLimit = 3000000000u;  // above the largest signed value
     r.uploadLimitOn = false;
-    r.uploadLimit = 77;              // off: written as 0
+    r.uploadLimit = 77;  // off: written as 0
     r.downloaded = 4294967295u;
     r.accountAllowed = false;
     r.ipCheckingDisabled = true;
@@ -74,19 +74,32 @@ TEST(UserRecord, ReadingRules) {
         {"u:02", With([](UserRecord&) {})},  // only the exact texts select a level
         {"u:0", With([](UserRecord& r) { r.level = 0; })},
         {"u:3", With([](UserRecord& r) { r.level = 3; })},
-        {"u:4:::0:::::0", With([](UserRecord& r) { r.accountAllowed = false; r.downloadLimitOn = true;
-                                  r.uploadLimitOn = true; r.ratioOn = true; r.maxLoginsOn = true; })},
+        {"u:4:::0:::::0", With([](UserRecord& r) {
+             r.accountAllowed = false;
+             r.downloadLimitOn = true;
+             r.uploadLimitOn = true;
+             r.ratioOn = true;
+             r.maxLoginsOn = true;
+         })},
         {"u:4:::x:0:0:0:0:", With([](UserRecord& r) { r.ipCheckingDisabled = true; })},
         {"u:4:::1: +12abc:-1:x5:0", With([](UserRecord& r) {
-             r.downloadLimitOn = true; r.downloadLimit = 12;
-             r.uploadLimitOn = true; r.uploadLimit = 4294967295u;
-             r.ratioOn = true; })},
+             r.downloadLimitOn = true;
+             r.downloadLimit = 12;
+             r.uploadLimitOn = true;
+             r.uploadLimit = 4294967295u;
+             r.ratioOn = true;
+         })},
         {"u:4:::1:0:0:0:0:0:99999999999999999999:-5", With([](UserRecord& r) {
-             r.downloaded = 4294967295u; r.uploaded = 4294967291u; })},
+             r.downloaded = 4294967295u;
+             r.uploaded = 4294967291u;
+         })},
         {"u:4:::1:0:0:0:0:0:0:0::fra", With([](UserRecord&) {})},
         {"u:4:::1:0:0:0:0:0:0:0::cht", With([](UserRecord& r) { r.language = "cht"; })},
         {"u:4:::1:0:0:0:0:0:0:0::default", With([](UserRecord& r) { r.language = "default"; })},
-        {"u:4:pw:grp", With([](UserRecord& r) { r.password = "pw"; r.group = "grp"; })},
+        {"u:4:pw:grp", With([](UserRecord& r) {
+             r.password = "pw";
+             r.group = "grp";
+         })},
     };
     for (const FieldCase& c : cases) EXPECT_EQ(ParseUserRecord(c.line), c.expected) << c.line;
 }
@@ -100,8 +113,8 @@ TEST(UserRecord, NamesAndGroupsOfAFile) {
     EXPECT_EQ(UserNameOf(kExample), "alice");
     EXPECT_EQ(UserNameOf("nofields"), "nofields");
     LineList lines;
-    for (const char* line : {"a:2::staff:1", "b:2::guests:1", "c:2::staff", "d:2:::1", "short:1",
-                             "e:1::Staff:1"})
+    for (const char* line :
+         {"a:2::staff:1", "b:2::guests:1", "c:2::staff", "d:2:::1", "short:1", "e:1::Staff:1"})
         lines.Append(line);
     EXPECT_THAT(GroupNamesOf(lines), ElementsAre("staff", "guests", "", "Staff"));
     EXPECT_TRUE(GroupNamesOf(LineList()).empty());

@@ -25,15 +25,16 @@ namespace ftpd {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -130,13 +131,15 @@ TEST_F(ClosedFolder, DefinitionAndStartupListAreRewrittenInPlace) {
 TEST_F(ClosedFolder, DataFilesKeepTheAtomicReplaceAndBlameTheFolder) {
     const std::string report = AsOrdinaryUser([&] {
         return ReasonOf([&] { WriteLineList(Lines({"bob:2:x:staff"}), folder / "a.user"); }) +
-               "\n" + ReasonOf([&] { WriteProfileStrings(folder / "new.ftpd", "FTPD", {{"A", "1"}}); });
+               "\n" + ReasonOf([&] {
+                   WriteProfileStrings(folder / "new.ftpd", "FTPD", {{"A", "1"}});
+               });
     });
-    EXPECT_THAT(report, HasSubstr("Cannot write \u201C" + (folder / "a.user").string() + "\u201D: " +
-                                  kFolderNotWritableReason));
+    EXPECT_THAT(report, HasSubstr("Cannot write \u201C" + (folder / "a.user").string() +
+                                  "\u201D: " + kFolderNotWritableReason));
     // A file that does not exist cannot be made in place either.
-    EXPECT_THAT(report, HasSubstr((folder / "new.ftpd").string() + "\u201D: " +
-                                  kFolderNotWritableReason));
+    EXPECT_THAT(report,
+                HasSubstr((folder / "new.ftpd").string() + "\u201D: " + kFolderNotWritableReason));
     EXPECT_EQ(ReadBytes(folder / "a.user"), "alice:2:pw:staff:1:0:0:0:0:0:0:0::\r\n");
     EXPECT_THAT(NamesIn(folder.path()), ElementsAre("a.user", "ftpharbor.startup", "main.ftpd"));
 }
@@ -160,10 +163,8 @@ protected:
         int fd = ::open((mount_ / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
         const std::string page(4096, 'f');
-        while (::write(fd, page.data(), page.size()) > 0) {
-        }
-        while (::write(fd, "f", 1) > 0) {
-        }
+        while (::write(fd, page.data(), page.size()) > 0) {}
+        while (::write(fd, "f", 1) > 0) {}
         ::close(fd);
     }
     void TearDown() override {
@@ -185,7 +186,9 @@ TEST_F(FullDisk, WritesFailNamingTheFileAndLeaveTheOldOne) {
     // In place too (the folder closed to the writer), the space is claimed first.
     ASSERT_EQ(::chmod(mount_.c_str(), 0755), 0);
     const std::string definition = AsOrdinaryUser([&] {
-        return ReasonOf([&] { WriteProfileStrings(mount_ / "main.ftpd", "FTPD", {{"NOTE", big}}); });
+        return ReasonOf([&] {
+            WriteProfileStrings(mount_ / "main.ftpd", "FTPD", {{"NOTE", big}});
+        });
     });
     EXPECT_THAT(definition, HasSubstr((mount_ / "main.ftpd").string()));
     EXPECT_THAT(definition, HasSubstr("No space left on device"));

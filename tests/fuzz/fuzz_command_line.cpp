@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(total <= line.size());
     Check(ftpd::SplitCommandLine(joined) == arguments);
     // The input as one argument.
-    std::optional<std::vector<std::string>> single = ftpd::SplitCommandLine(ftpd::QuoteArgument(line));
+    std::optional<std::vector<std::string>> single =
+        ftpd::SplitCommandLine(ftpd::QuoteArgument(line));
     Check(single && single->size() == 1 && single->front() == line);
     return 0;
 }

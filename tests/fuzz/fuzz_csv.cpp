@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<ftpd::cli::CsvRow> back = again.Next();
         Check(back && back->fields == row->fields && again.error().empty() && !again.Next());
     }
-    if (!reader.error().empty()) Check(reader.errorLine() >= lastLine && reader.errorLine() <= lines);
+    if (!reader.error().empty())
+        Check(reader.errorLine() >= lastLine && reader.errorLine() <= lines);
     return 0;
 }

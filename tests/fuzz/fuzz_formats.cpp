@@ -44,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 5) {
-    case 0:
-        FuzzLineList(input);
-        break;
+    case 0: FuzzLineList(input); break;
     case 1: {
         ftpd::UserRecord record = ftpd::ParseUserRecord(input);
         Check(record.name == input.substr(0, input.find(':')));

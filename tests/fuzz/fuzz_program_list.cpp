@@ -30,13 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(entries.size() <= carriageReturns + 1);
     for (const std::string& entry : entries) {
         Check(entry.find('\r') == std::string::npos && entry.find('\x1a') == std::string::npos);
-        Check(entry.empty() || (!IsControlOrBlank(entry.front()) && !IsControlOrBlank(entry.back())));
+        Check(entry.empty() ||
+              (!IsControlOrBlank(entry.front()) && !IsControlOrBlank(entry.back())));
         ftpd::SplitCommandLine(entry);
     }
 
     // The input as a program's path: the installer's line must give back exactly that path.
     // A path holding CR or Ctrl+Z cannot be stored in the format at all.
-    if (bytes.find_first_of(std::string_view("\r\x1a\0", 3)) == std::string_view::npos && !bytes.empty()) {
+    if (bytes.find_first_of(std::string_view("\r\x1a\0", 3)) == std::string_view::npos &&
+        !bytes.empty()) {
         std::string line = ftpd::ProgramListLine(std::filesystem::path(std::string(bytes)));
         std::vector<std::string> back = ftpd::ParseProgramList(line);
         Check(back.size() == 1);

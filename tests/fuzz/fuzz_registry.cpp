@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const ftpd::RegistryFile::Value& value : key.values) {
             Check(registry.FindValue(key.path, value.name) == &value);
             ftpd::RegistryFile::StringRead read = registry.ReadString(key.path, value.name);
-            bool isString = value.type == static_cast<std::uint32_t>(ftpd::RegistryType::String) ||
-                            value.type == static_cast<std::uint32_t>(ftpd::RegistryType::ExpandString);
+            bool isString =
+                value.type == static_cast<std::uint32_t>(ftpd::RegistryType::String) ||
+                value.type == static_cast<std::uint32_t>(ftpd::RegistryType::ExpandString);
             Check((read.status == ftpd::RegistryFile::ReadStatus::Found) == isString);
             if (isString) Check(value.data.compare(0, read.text.size(), read.text) == 0);
         }

@@ -43,7 +43,8 @@ TEST(InstallerModel, WritesTheListFileAndINIPathThenStartsTheServiceHost) {
 
     EXPECT_EQ(outcome.kind, Kind::Started);
     EXPECT_EQ(ReadFile(sandbox.listFile()), (sandbox.folder() / "ftpharbor").string() + "\r\n");
-    EXPECT_EQ(ReadFile(sandbox.registryFile()), InstallerSandbox::Registry(sandbox.listFile().string()));
+    EXPECT_EQ(ReadFile(sandbox.registryFile()),
+              InstallerSandbox::Registry(sandbox.listFile().string()));
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].program, sandbox.folder() / "service");
     EXPECT_EQ(launcher.launches[0].arguments, std::vector<std::string>{"-install"});
@@ -56,7 +57,8 @@ TEST(InstallerModel, AFolderWithBlanksIsQuotedInTheList) {
     sandbox.PlaceServer();
     RecordingLauncher launcher;
     EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().kind, Kind::Started);
-    EXPECT_EQ(ReadFile(sandbox.listFile()), "\"" + (sandbox.folder() / "ftpharbor").string() + "\"\r\n");
+    EXPECT_EQ(ReadFile(sandbox.listFile()),
+              "\"" + (sandbox.folder() / "ftpharbor").string() + "\"\r\n");
 }
 
 TEST(InstallerModel, MissingProgramsEndTheInstallBeforeAnythingIsWritten) {
@@ -68,8 +70,10 @@ TEST(InstallerModel, MissingProgramsEndTheInstallBeforeAnythingIsWritten) {
     };
     const std::vector<Case> cases = {
         {false, true, false, Kind::NoServiceHost, "No Sorrel TaskKeeper founded!"},
-        {false, false, false, Kind::NoServiceHost, "No Sorrel TaskKeeper founded!"},  // checked first
-        {false, true, true, Kind::NoServiceHost, "No Sorrel TaskKeeper founded!"},    // a folder is no file
+        {false, false, false, Kind::NoServiceHost,
+         "No Sorrel TaskKeeper founded!"},  // checked first
+        {false, true, true, Kind::NoServiceHost,
+         "No Sorrel TaskKeeper founded!"},  // a folder is no file
         {true, false, false, Kind::NoServer, "No SorrelFTPD execution file founded!"},
     };
     for (const Case& c : cases) {
@@ -93,18 +97,21 @@ TEST(InstallerModel, ReplacesTheListAndKeepsTheRestOfTheRegistry) {
     sandbox.PlaceService();
     sandbox.PlaceServer();
     WriteFile(sandbox.listFile(), "/opt/old/program\r\n/opt/other\r\n");
-    WriteFile(sandbox.registryFile(), "Windows Registry Editor Version 5.00\r\n\r\n"
-                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TaskKeeper]\r\n"
-                                      "\"inipath\"=dword:00000001\r\n\"Note\"=\"kept\"\r\n\r\n"
-                                      "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n@=\"x\"\r\n");
+    WriteFile(sandbox.registryFile(),
+              "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TaskKeeper]\r\n"
+              "\"inipath\"=dword:00000001\r\n\"Note\"=\"kept\"\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n@=\"x\"\r\n");
     RecordingLauncher launcher;
     EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().kind, Kind::Started);
     EXPECT_EQ(ReadFile(sandbox.listFile()), (sandbox.folder() / "ftpharbor").string() + "\r\n");
     EXPECT_EQ(ReadFile(sandbox.registryFile()),
               "Windows Registry Editor Version 5.00\r\n\r\n"
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TaskKeeper]\r\n"
-              "\"inipath\"=\"" + sandbox.listFile().string() + "\"\r\n\"Note\"=\"kept\"\r\n\r\n"
-              "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n@=\"x\"\r\n\r\n");
+              "\"inipath\"=\"" +
+                  sandbox.listFile().string() +
+                  "\"\r\n\"Note\"=\"kept\"\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n@=\"x\"\r\n\r\n");
 }
 
 TEST(InstallerModel, FilesAreNotLeftWritableByOthers) {
@@ -134,7 +141,8 @@ TEST(InstallerModel, Failures) {
         bool launched;
     };
     const std::vector<Case> cases = {
-        {"no Windows directory", [](InstallerSandbox& s, RecordingLauncher&) { fs::remove_all(s.root() / "etc"); },
+        {"no Windows directory",
+         [](InstallerSandbox& s, RecordingLauncher&) { fs::remove_all(s.root() / "etc"); },
          "File not found.", false, false},
         {"the list file is a folder",
          [](InstallerSandbox& s, RecordingLauncher&) {
@@ -143,7 +151,9 @@ TEST(InstallerModel, Failures) {
          },
          "File access denied.", false, false},
         {"the registry cannot be read",
-         [](InstallerSandbox& s, RecordingLauncher&) { WriteFile(s.root() / "etc" / "taskkeeper", "a file"); },
+         [](InstallerSandbox& s, RecordingLauncher&) {
+             WriteFile(s.root() / "etc" / "taskkeeper", "a file");
+         },
          "Invalid filename.", false, false},
         {"the registry cannot be written",
          [](InstallerSandbox& s, RecordingLauncher&) {
@@ -152,7 +162,9 @@ TEST(InstallerModel, Failures) {
          },
          "Failed to set data for 'INIPath'", false, false},
         {"the registry file is damaged",
-         [](InstallerSandbox& s, RecordingLauncher&) { WriteFile(s.registryFile(), "REGEDIT4\r\n[K\r\n"); },
+         [](InstallerSandbox& s, RecordingLauncher&) {
+             WriteFile(s.registryFile(), "REGEDIT4\r\n[K\r\n");
+         },
          "", false, false},
         {"the registry file is a FIFO",
          [](InstallerSandbox& s, RecordingLauncher&) {
@@ -161,7 +173,8 @@ TEST(InstallerModel, Failures) {
          },
          "", false, false},
         {"the service host does not start",
-         [](InstallerSandbox&, RecordingLauncher& l) { l.failure = "Exec format error"; }, "", true, true},
+         [](InstallerSandbox&, RecordingLauncher& l) { l.failure = "Exec format error"; }, "", true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +191,8 @@ TEST(InstallerModel, Failures) {
             EXPECT_EQ(outcome.text, c.text);
         }
         if (c.listReplaced) {
-            EXPECT_EQ(ReadFile(sandbox.listFile()), (sandbox.folder() / "ftpharbor").string() + "\r\n");
+            EXPECT_EQ(ReadFile(sandbox.listFile()),
+                      (sandbox.folder() / "ftpharbor").string() + "\r\n");
         } else if (fs::is_regular_file(sandbox.listFile())) {
             EXPECT_EQ(ReadFile(sandbox.listFile()), "/opt/old\r\n");
         }
@@ -190,7 +204,8 @@ TEST(InstallerModel, Failures) {
 // as exactly the FTP server's path: a folder name with a control byte is refused, naming
 // the folder, before anything is written.
 TEST(InstallerModel, AFolderTheListCannotHoldIsRefused) {
-    for (std::string name : {std::string("ftp\x1a"), std::string("ftp\rx"), std::string("ftp\nx"), std::string("t\tab")}) {
+    for (std::string name : {std::string("ftp\x1a"), std::string("ftp\rx"), std::string("ftp\nx"),
+                             std::string("t\tab")}) {
         SCOPED_TRACE(name);
         InstallerSandbox sandbox(name);
         sandbox.PlaceService();
@@ -199,14 +214,17 @@ TEST(InstallerModel, AFolderTheListCannotHoldIsRefused) {
         InstallOutcome outcome = InstallerModel(sandbox.folder(), launcher).Install();
         EXPECT_EQ(outcome.kind, Kind::Failed);
         EXPECT_EQ(outcome.text, "Invalid filename.");
-        EXPECT_THAT(outcome.detail, HasSubstr("the folder \u201C" + EscapeControls(sandbox.folder().string() + "/") +
+        EXPECT_THAT(outcome.detail, HasSubstr("the folder \u201C" +
+                                              EscapeControls(sandbox.folder().string() + "/") +
                                               "\u201D holds a control character"));
         EXPECT_FALSE(fs::exists(sandbox.listFile()));
         EXPECT_FALSE(fs::exists(sandbox.registryFile()));
         EXPECT_TRUE(launcher.launches.empty());
 
         InstallOutcome chinese = InstallerModel(sandbox.folder(), launcher, true).Install();
-        EXPECT_THAT(chinese.detail, HasSubstr("資料夾\u300C" + EscapeControls(sandbox.folder().string() + "/") + "\u300D"));
+        EXPECT_THAT(
+            chinese.detail,
+            HasSubstr("資料夾\u300C" + EscapeControls(sandbox.folder().string() + "/") + "\u300D"));
     }
     // Quotes, backslashes, blanks and non-ASCII bytes are written so that they read back.
     for (std::string name : {"say \"hi\" it's", "back\\slash $HOME", "latin\xe9 \xe4\xb8\xad"}) {
@@ -218,7 +236,8 @@ TEST(InstallerModel, AFolderTheListCannotHoldIsRefused) {
         EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().kind, Kind::Started);
         std::vector<std::string> entries = ParseProgramList(ReadFile(sandbox.listFile()));
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(SplitCommandLine(entries[0]), std::vector<std::string>{(sandbox.folder() / "ftpharbor").string()});
+        EXPECT_EQ(SplitCommandLine(entries[0]),
+                  std::vector<std::string>{(sandbox.folder() / "ftpharbor").string()});
     }
 }
 
@@ -229,8 +248,10 @@ TEST(InstallerModel, KeepsAHexStringWithALineFeedReadable) {
     sandbox.PlaceService();
     sandbox.PlaceServer();
     const std::string note = "\"Note\"=hex(1):61,00,0a,00,62,00,00,00\r\n";
-    WriteFile(sandbox.registryFile(), "Windows Registry Editor Version 5.00\r\n\r\n"
-                                      "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n" + note);
+    WriteFile(sandbox.registryFile(),
+              "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n" +
+                  note);
     RecordingLauncher launcher;
     EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().kind, Kind::Started);
     std::string written = ReadFile(sandbox.registryFile());
@@ -252,12 +273,17 @@ TEST(InstallerModel, WarnsWhenTheServiceHostWouldRefuseTheServer) {
     ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0777), 0);
     InstallOutcome english = InstallerModel(sandbox.folder(), launcher).Install();
     EXPECT_EQ(english.kind, Kind::Started);
-    EXPECT_EQ(english.warning, "The service host, which runs as root, will refuse to start the FTP server: users "
-                               "other than root can change \u201C" + sandbox.folder().string() +
-                               "\u201D (it is writable by all users). Make it belong to root and writable by root alone.");
+    EXPECT_EQ(english.warning,
+              "The service host, which runs as root, will refuse to start the FTP server: users "
+              "other than root can change \u201C" +
+                  sandbox.folder().string() +
+                  "\u201D (it is writable by all users). Make it belong to root and writable by "
+                  "root alone.");
     InstallOutcome chinese = InstallerModel(sandbox.folder(), launcher, true).Install();
-    EXPECT_EQ(chinese.warning, "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更\u300C" +
-                                   sandbox.folder().string() + "\u300D (所有使用者都可以寫入)。請將它的擁有者改為 root，並只讓 root 可以寫入。");
+    EXPECT_EQ(chinese.warning,
+              "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更\u300C" +
+                  sandbox.folder().string() +
+                  "\u300D (所有使用者都可以寫入)。請將它的擁有者改為 root，並只讓 root 可以寫入。");
     ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0755), 0);
 
     if (::geteuid() == 0) {
@@ -282,8 +308,8 @@ TEST(InstallerModel, FailureTextsNameWhatFailed) {
     fs::remove(sandbox.registryFile());
     launcher.failure = "Exec format error";
     InstallOutcome notStarted = InstallerModel(sandbox.folder(), launcher).Install();
-    EXPECT_EQ(notStarted.text,
-              "Cannot start \u201C" + (sandbox.folder() / "service").string() + "\u201D: Exec format error.");
+    EXPECT_EQ(notStarted.text, "Cannot start \u201C" + (sandbox.folder() / "service").string() +
+                                   "\u201D: Exec format error.");
 
     fs::remove_all(sandbox.root() / "etc");
     InstallOutcome noFolder = InstallerModel(sandbox.folder(), launcher).Install();

@@ -36,9 +36,7 @@ public:
         fs::create_directories(folder_);
         ::setenv("TASKKEEPER_ROOT", root().c_str(), 1);
     }
-    ~InstallerSandbox() {
-        ::unsetenv("TASKKEEPER_ROOT");
-    }
+    ~InstallerSandbox() { ::unsetenv("TASKKEEPER_ROOT"); }
     InstallerSandbox(const InstallerSandbox&) = delete;
     InstallerSandbox& operator=(const InstallerSandbox&) = delete;
 
@@ -46,7 +44,9 @@ public:
     const fs::path& folder() const { return folder_; }
     fs::path listFile() const { return root() / "etc" / "ftpharborservice.ini"; }
     fs::path registryFile() const { return root() / "etc" / "taskkeeper" / "registry.reg"; }
-    fs::path unitFile() const { return root() / "etc" / "systemd" / "system" / "TaskKeeper.service"; }
+    fs::path unitFile() const {
+        return root() / "etc" / "systemd" / "system" / "TaskKeeper.service";
+    }
 
     // The two programs the installer looks for; `service` can be the real one.
     void PlaceService(const fs::path& real = {}) {
@@ -65,7 +65,8 @@ public:
     static std::string Registry(const std::string& iniPath) {
         return "Windows Registry Editor Version 5.00\r\n\r\n"
                "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
-               "\"INIPath\"=\"" + iniPath + "\"\r\n\r\n";
+               "\"INIPath\"=\"" +
+               iniPath + "\"\r\n\r\n";
     }
 
 private:

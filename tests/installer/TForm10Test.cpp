@@ -1,14 +1,14 @@
 // The installer's window on the offscreen platform, clicked through for real.
 #include "installer/TForm10.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "InstallerTestSupport.h"
 #include "installer/DetachedLauncher.h"
@@ -33,8 +33,11 @@ protected:
 
 std::string ExpectedUnit(const fs::path& service) {
     return "[Unit]\nDescription=TaskKeeper\nDocumentation=man:ftpd-tools-service(8)\n"
-           "After=network-online.target\nWants=network-online.target\n\n[Service]\nType=notify\nExecStart=\"" + service.string() +
-           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=mixed\nTimeoutStopSec=30\n"
+           "After=network-online.target\nWants=network-online.target\n\n[Service]\nType="
+           "notify\nExecStart=\"" +
+           service.string() +
+           "\"\nSyslogIdentifier=TaskKeeper\nTimeoutStartSec=30\nKillMode=mixed\nTimeoutStopSec="
+           "30\n"
            "Restart=no\n\n[Install]\nWantedBy=multi-user.target\n";
 }
 
@@ -49,8 +52,8 @@ TEST_F(TForm10Test, TheWindowAsDesigned) {
     EXPECT_EQ(form.windowTitle(), "SorrelFTPD");
     EXPECT_EQ(form.frameGeometry().size(), QSize(227, 111));
     QRect screen = form.screen()->geometry();
-    EXPECT_EQ(form.frameGeometry().topLeft(),
-              QPoint(screen.x() + (screen.width() - 227) / 2, screen.y() + (screen.height() - 111) / 2));
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(screen.x() + (screen.width() - 227) / 2,
+                                                     screen.y() + (screen.height() - 111) / 2));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form.windowIcon().isNull());
@@ -115,7 +118,8 @@ TEST_F(TForm10Test, InstallWritesEverythingAndRegistersTheService) {
     EXPECT_EQ(ReadFile(sandbox.listFile()), list);
     EXPECT_EQ(ReadFile(sandbox.registryFile()), registry);
     EXPECT_EQ(ReadFile(sandbox.unitFile()), unit);
-    EXPECT_TRUE(fs::is_symlink(sandbox.root() / "etc/systemd/system/multi-user.target.wants/TaskKeeper.service"));
+    EXPECT_TRUE(fs::is_symlink(sandbox.root() /
+                               "etc/systemd/system/multi-user.target.wants/TaskKeeper.service"));
     EXPECT_EQ(launcher.running(), 0u);
 
     // Again: the same files, and the service host refuses a second registration.
@@ -132,7 +136,8 @@ TEST_F(TForm10Test, AMissingProgramIsToldAndEndsTheProgram) {
         bool service;
         const char* text;
     };
-    for (const Case& c : {Case{false, "No Sorrel TaskKeeper founded!"}, Case{true, "No SorrelFTPD execution file founded!"}}) {
+    for (const Case& c : {Case{false, "No Sorrel TaskKeeper founded!"},
+                          Case{true, "No SorrelFTPD execution file founded!"}}) {
         MessageBox::reset();
         InstallerSandbox sandbox;
         if (c.service) sandbox.PlaceService();
@@ -164,7 +169,8 @@ TEST_F(TForm10Test, AFailureIsAnErrorBoxAndTheWindowStays) {
     EXPECT_EQ(MessageBox::shown()[0].text, "File not found.");
     EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
     EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Error);
-    EXPECT_TRUE(MessageBox::shown()[0].detail.contains(QString::fromStdString(sandbox.listFile().string())));
+    EXPECT_TRUE(MessageBox::shown()[0].detail.contains(
+        QString::fromStdString(sandbox.listFile().string())));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(launcher.running(), 0u);
 }
@@ -209,8 +215,10 @@ TEST_F(TForm10Test, AFolderTheServiceHostWouldRefuseIsAWarning) {
     ASSERT_EQ(MessageBox::shown().size(), 1u);
     EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Warning);
     EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
-    EXPECT_TRUE(MessageBox::shown()[0].text.contains(QString::fromStdString(sandbox.folder().string())));
-    EXPECT_TRUE(MessageBox::shown()[0].text.startsWith(QStringLiteral("The service host, which runs as root, will refuse")));
+    EXPECT_TRUE(
+        MessageBox::shown()[0].text.contains(QString::fromStdString(sandbox.folder().string())));
+    EXPECT_TRUE(MessageBox::shown()[0].text.startsWith(
+        QStringLiteral("The service host, which runs as root, will refuse")));
     EXPECT_TRUE(fs::is_regular_file(sandbox.listFile()));
     EXPECT_TRUE(form.isVisible());
 }

@@ -77,14 +77,21 @@ TEST_F(BasicOptionsModelTest, ValidationStopsAtTheFirstBadBoxAndStoresNothing) {
         {"33-character name", [](BasicOptionsValues& v) { v.serverName = std::string(33, 'n'); },
          kServerName},
         {"port not a number", [](BasicOptionsValues& v) { v.port = "ftp"; }, kPort},
-        {"root of 256 bytes", [](BasicOptionsValues& v) { v.rootDirectory = std::string(256, 'r'); },
-         kRootDirectory},
+        {"root of 256 bytes",
+         [](BasicOptionsValues& v) { v.rootDirectory = std::string(256, 'r'); }, kRootDirectory},
         {"anonymous max 0, unticked",
-         [](BasicOptionsValues& v) { v.useAnonymousMax = false; v.anonymousMax = "0"; },
+         [](BasicOptionsValues& v) {
+             v.useAnonymousMax = false;
+             v.anonymousMax = "0";
+         },
          kAnonymousMax},
         {"user max 70000", [](BasicOptionsValues& v) { v.userMax = "70000"; }, kUserMax},
         {"per-IP max empty", [](BasicOptionsValues& v) { v.maxUsersPerIp = ""; }, kMaxPerIp},
-        {"name and port bad", [](BasicOptionsValues& v) { v.serverName = std::string(40, 'n'); v.port = "x"; },
+        {"name and port bad",
+         [](BasicOptionsValues& v) {
+             v.serverName = std::string(40, 'n');
+             v.port = "x";
+         },
          kServerName},
     };
     for (const auto& c : cases) {

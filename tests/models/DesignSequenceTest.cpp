@@ -24,13 +24,13 @@ TEST(DesignSequenceTest, EachPageLeadsWhereTheTableSays) {
         Destination to;
     };
     const Case cases[] = {
-        {1, PageMove::Next, Page(2)},        {1, PageMove::EndSequence, kWelcome},
-        {2, PageMove::Next, Page(3)},        {2, PageMove::Back, Page(1)},
-        {2, PageMove::ExitProgram, kExit},   {3, PageMove::Next, Page(4)},
-        {3, PageMove::Back, Page(2)},        {3, PageMove::ExitProgram, kExit},
-        {4, PageMove::Next, Page(5)},        {4, PageMove::Back, Page(3)},
-        {4, PageMove::ExitProgram, kExit},   {5, PageMove::EndSequence, kWelcome},
-        {5, PageMove::Back, Page(4)},        {5, PageMove::Next, kWelcome},
+        {1, PageMove::Next, Page(2)},      {1, PageMove::EndSequence, kWelcome},
+        {2, PageMove::Next, Page(3)},      {2, PageMove::Back, Page(1)},
+        {2, PageMove::ExitProgram, kExit}, {3, PageMove::Next, Page(4)},
+        {3, PageMove::Back, Page(2)},      {3, PageMove::ExitProgram, kExit},
+        {4, PageMove::Next, Page(5)},      {4, PageMove::Back, Page(3)},
+        {4, PageMove::ExitProgram, kExit}, {5, PageMove::EndSequence, kWelcome},
+        {5, PageMove::Back, Page(4)},      {5, PageMove::Next, kWelcome},
     };
     for (const auto& c : cases) {
         DesignSequence sequence = At(c.page);

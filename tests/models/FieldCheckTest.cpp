@@ -14,13 +14,20 @@ TEST(FieldCheckTest, NumbersAreTakenOnlyWhenWholeAndInRange) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"21", 0, 4294967295U, true, 21},  {" 21 ", 0, 4294967295U, true, 21},
-        {"0", 0, 4294967295U, true, 0},    {"4294967295", 0, 4294967295U, true, 4294967295U},
-        {"4294967296", 0, 4294967295U, false, 0}, {"-1", 0, 4294967295U, false, 0},
-        {"", 0, 4294967295U, false, 0},    {"21a", 0, 4294967295U, false, 0},
-        {"abc", 0, 4294967295U, false, 0}, {"1 2", 0, 4294967295U, false, 0},
-        {"0", 1, 65535, false, 0},         {"70000", 1, 65535, false, 0},
-        {"1", 1, 65535, true, 1},          {"65535", 1, 65535, true, 65535},
+        {"21", 0, 4294967295U, true, 21},
+        {" 21 ", 0, 4294967295U, true, 21},
+        {"0", 0, 4294967295U, true, 0},
+        {"4294967295", 0, 4294967295U, true, 4294967295U},
+        {"4294967296", 0, 4294967295U, false, 0},
+        {"-1", 0, 4294967295U, false, 0},
+        {"", 0, 4294967295U, false, 0},
+        {"21a", 0, 4294967295U, false, 0},
+        {"abc", 0, 4294967295U, false, 0},
+        {"1 2", 0, 4294967295U, false, 0},
+        {"0", 1, 65535, false, 0},
+        {"70000", 1, 65535, false, 0},
+        {"1", 1, 65535, true, 1},
+        {"65535", 1, 65535, true, 65535},
     };
     for (const auto& c : cases) {
         std::uint32_t value = 7;
@@ -31,16 +38,18 @@ TEST(FieldCheckTest, NumbersAreTakenOnlyWhenWholeAndInRange) {
             EXPECT_EQ(value, c.value) << c.text;
         } else {
             EXPECT_EQ(value, 7U) << "a failed read changes nothing";
-            EXPECT_EQ(check.problem(),
-                      (FieldProblem{1019, FieldProblem::Kind::NotInRange, c.min, c.max, 0,
-                                    "Max anonymous connections"}));
+            EXPECT_EQ(check.problem(), (FieldProblem{1019, FieldProblem::Kind::NotInRange, c.min,
+                                                     c.max, 0, "Max anonymous connections"}));
         }
     }
 }
 
 TEST(FieldCheckTest, TimeoutRangeIsSigned) {
-    for (const auto& [text, ok] : {std::pair{"59", false}, {"60", true}, {"100000", true},
-                                   {"100001", false}, {"-60", false}}) {
+    for (const auto& [text, ok] : {std::pair{"59", false},
+                                   {"60", true},
+                                   {"100000", true},
+                                   {"100001", false},
+                                   {"-60", false}}) {
         std::int32_t value = 0;
         FieldCheck check;
         check.IntegerInRange(1003, "Seconds of idling", text, 60, 100000, value);
@@ -64,22 +73,32 @@ TEST(FieldCheckTest, LengthsCountCharactersForNamesAndBytesForPaths) {
 
 // A port is 1 to 65535; a name that becomes a file name names a file in the folder itself.
 TEST(FieldCheckTest, PortsAndFileNames) {
-    for (const auto& [text, ok] : {std::pair{"1", true}, {"65535", true}, {"21", true},
-                                   {"0", false}, {"65536", false}, {"3000000000", false}}) {
+    for (const auto& [text, ok] : {std::pair{"1", true},
+                                   {"65535", true},
+                                   {"21", true},
+                                   {"0", false},
+                                   {"65536", false},
+                                   {"3000000000", false}}) {
         std::uint32_t port = 9;
         FieldCheck check;
         check.Port(1003, "Server port", text, port);
         EXPECT_EQ(check.ok(), ok) << text;
         EXPECT_EQ(port, ok ? static_cast<std::uint32_t>(std::stoul(text)) : 9U) << text;
         if (!ok) {
-            EXPECT_EQ(check.problem(), (FieldProblem{1003, FieldProblem::Kind::NotInRange, 1,
-                                                     65535, 0, "Server port"}));
+            EXPECT_EQ(check.problem(), (FieldProblem{1003, FieldProblem::Kind::NotInRange, 1, 65535,
+                                                     0, "Server port"}));
         }
     }
-    for (const auto& [name, ok] :
-         {std::pair{"main", true}, {"..x", true}, {"a.b", true}, {"\xA4\xA4\xA4\xE5", true},
-          {"", false}, {".", false}, {"..", false}, {"../escape", false}, {"a/b", false},
-          {"/abs", false}}) {
+    for (const auto& [name, ok] : {std::pair{"main", true},
+                                   {"..x", true},
+                                   {"a.b", true},
+                                   {"\xA4\xA4\xA4\xE5", true},
+                                   {"", false},
+                                   {".", false},
+                                   {"..", false},
+                                   {"../escape", false},
+                                   {"a/b", false},
+                                   {"/abs", false}}) {
         FieldCheck check;
         check.FileName(1002, "Server name", name);
         EXPECT_EQ(check.ok(), ok) << name;

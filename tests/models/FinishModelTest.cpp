@@ -26,17 +26,19 @@ std::string DefinitionBytes(const std::string& vfs, const std::string& user,
     return "[FTPD]\r\nSERVER_NAME=SorrelFTPD32\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\n"
            "ALLOW_ANON=1\r\nUSE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
            "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
-           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" + vfs + "\r\nUSRFILE=" + user +
-           "\r\nIPFILE=" + allow + "\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=200\r\n"
-           "PORT_TO=500\r\nTIMEOUT=" + timeout + "\r\n";
+           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" +
+           vfs + "\r\nUSRFILE=" + user + "\r\nIPFILE=" + allow +
+           "\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=200\r\n"
+           "PORT_TO=500\r\nTIMEOUT=" +
+           timeout + "\r\n";
 }
 
 TEST_F(FinishModelTest, ProposesNamesOnlyForEmptyPathsAndStoresThem) {
     state.vfsFilePath = "/srv/chosen.vfs";
     state.userFilePath = In("default.user");
     const auto values = model.Open();
-    EXPECT_EQ(values, (FinishValues{In("SorrelFTPD32.ftpd"), "/srv/chosen.vfs",
-                                    In("default.user"), In("SorrelFTPD32.allow"), true}));
+    EXPECT_EQ(values, (FinishValues{In("SorrelFTPD32.ftpd"), "/srv/chosen.vfs", In("default.user"),
+                                    In("SorrelFTPD32.allow"), true}));
     EXPECT_EQ(state.definitionFilePath, In("SorrelFTPD32.ftpd"));
     EXPECT_EQ(state.allowFilePath, In("SorrelFTPD32.allow"));
 }
@@ -47,9 +49,9 @@ TEST_F(FinishModelTest, FinishWithEmptyListsWritesDefinitionAndEmptyVfsAndTheSta
     EXPECT_FALSE(result.error);
     EXPECT_EQ(result.messages, (std::vector<WizardMessage>{WizardMessage::UserListEmpty,
                                                            WizardMessage::AllowListEmpty}));
-    EXPECT_EQ(folder.Read("SorrelFTPD32.ftpd"),
-              DefinitionBytes(In("SorrelFTPD32.vfs"), In("SorrelFTPD32.user"),
-                              In("SorrelFTPD32.allow")));
+    EXPECT_EQ(
+        folder.Read("SorrelFTPD32.ftpd"),
+        DefinitionBytes(In("SorrelFTPD32.vfs"), In("SorrelFTPD32.user"), In("SorrelFTPD32.allow")));
     EXPECT_TRUE(folder.Exists("SorrelFTPD32.vfs"));
     EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), "");
     EXPECT_FALSE(folder.Exists("SorrelFTPD32.user"));

@@ -65,8 +65,8 @@ TEST(LocateDataFileTest, APathTooLongForTheServerIsRefused) {
 
 TEST(LocateDataFileTest, DefaultExtensionOnlyForNamesWithoutOne) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a/b", "/a/b.vfs"},          {"/a/b.vfs", "/a/b.vfs"},    {"/a/b.txt", "/a/b.txt"},
-        {"/a.d/b", "/a.d/b.vfs"},      {"/a/.hidden", "/a/.hidden.vfs"}, {"b", "b.vfs"},
+        {"/a/b", "/a/b.vfs"},     {"/a/b.vfs", "/a/b.vfs"},         {"/a/b.txt", "/a/b.txt"},
+        {"/a.d/b", "/a.d/b.vfs"}, {"/a/.hidden", "/a/.hidden.vfs"}, {"b", "b.vfs"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(WithDefaultExtension(in, "vfs"), out) << in;
 }

@@ -65,11 +65,10 @@ TEST(MoreOptionsModelTest, EveryBoxIsValidatedTickedOrNotAndAFailureStoresNothin
         int controlId;
     };
     const Case cases[] = {
-        {"x", "500", "600", kPortFrom},  {"200", "-5", "600", kPortTo},
-        {"0", "500", "600", kPortFrom},  {"200", "65536", "600", kPortTo},
-        {"3000000000", "500", "600", kPortFrom},
-        {"200", "500", "59", kTimeout},  {"200", "500", "100001", kTimeout},
-        {"200", "500", "", kTimeout},
+        {"x", "500", "600", kPortFrom},          {"200", "-5", "600", kPortTo},
+        {"0", "500", "600", kPortFrom},          {"200", "65536", "600", kPortTo},
+        {"3000000000", "500", "600", kPortFrom}, {"200", "500", "59", kTimeout},
+        {"200", "500", "100001", kTimeout},      {"200", "500", "", kTimeout},
     };
     for (const auto& c : cases) {
         WizardState state;
@@ -96,7 +95,7 @@ TEST(MoreOptionsModelTest, AReversedRangeIsWarnedAbout) {
         bool warned;
     };
     const Case cases[] = {
-        {true, "500", "200", true},  {true, "200", "500", false}, {true, "300", "300", false},
+        {true, "500", "200", true},   {true, "200", "500", false}, {true, "300", "300", false},
         {false, "500", "200", false}, {true, "x", "200", false},
     };
     for (const auto& c : cases) {

@@ -16,10 +16,6 @@
 namespace ftpd {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::UnorderedElementsAre;
-using ::testing::UnorderedElementsAreArray;
 using test::Crlf;
 using test::FormOf;
 using test::Inode;
@@ -28,6 +24,10 @@ using test::ReadBytes;
 using test::ScriptedPrompts;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 using Message = UserManagerOutcome::Message;
 using Control = UserManagerControl;
 
@@ -319,13 +319,13 @@ protected:
     void SetUp() override {
         UserManagerModelTest::SetUp();
         WriteBytes(users, Crlf({"alice:2::g:1:0:0:0:0:0:0:0::", "bob:2::g:1:0:0:0:0:0:0:0::"}));
-        WriteBytes(allow, Crlf({"alice@192.52.62.", "140.141.41.", "bob@10.0.0.1@x",
-                                "ghost@1.1.1.1"}));
+        WriteBytes(allow,
+                   Crlf({"alice@192.52.62.", "140.141.41.", "bob@10.0.0.1@x", "ghost@1.1.1.1"}));
         model.Initialise();
     }
-    UserManagerOutcome WithAddress(const std::string& address,
-                                   UserManagerOutcome (UserManagerModel::*command)(
-                                       const UserManagerForm&)) {
+    UserManagerOutcome WithAddress(
+        const std::string& address,
+        UserManagerOutcome (UserManagerModel::*command)(const UserManagerForm&)) {
         UserManagerForm form = FormOf(model);
         form.address = address;
         return (model.*command)(form);
@@ -492,8 +492,8 @@ TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWrit
          FormatProblem::Kind::SeparatorInField},
         {"record over 511 bytes", [](auto& f) { f.note = std::string(480, 'x'); }, Control::Note,
          FormatProblem::Kind::LineTooLong},
-        {"letters in a limit", [](auto& f) { f.downloadLimit = "abc"; },
-         Control::DownloadLimit, FormatProblem::Kind::NotANumber},
+        {"letters in a limit", [](auto& f) { f.downloadLimit = "abc"; }, Control::DownloadLimit,
+         FormatProblem::Kind::NotANumber},
         {"negative counter", [](auto& f) { f.uploaded = "-1"; }, Control::Uploaded,
          FormatProblem::Kind::NotANumber},
         {"2^32 ratio", [](auto& f) { f.ratio = "4294967296"; }, Control::Ratio,
@@ -585,11 +585,13 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
         {"update user", [&] { return model.UpdateUser(FormOf(model)); }, users},
         {"delete user", [&] { return model.DeleteUser(FormOf(model)); }, users},
         {"save", [&] { return model.Save(); }, users},
-        {"add address", [&] {
+        {"add address",
+         [&] {
              UserManagerForm form = FormOf(model);
              form.address = "10.0.0.";
              return model.AddAddress(form);
-         }, allow},
+         },
+         allow},
         {"delete address", [&] { return model.DeleteAddress(FormOf(model)); }, allow},
     };
     for (const Case& c : cases) {

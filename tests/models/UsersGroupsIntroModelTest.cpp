@@ -9,12 +9,12 @@
 namespace ftpd {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using test::Crlf;
 using test::ScriptedPrompts;
 using test::TempFolder;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Outcome = UsersGroupsIntroOutcome;
 
 class UsersGroupsIntroModelTest : public ::testing::Test {

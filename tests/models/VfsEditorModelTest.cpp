@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "VfsTestSupport.h"
 #include "formats/LineList.h"
 #include "models/WizardState.h"
-#include "VfsTestSupport.h"
 
 namespace ftpd {
 namespace {
@@ -173,7 +173,8 @@ TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {
 
     prompts.saveAnswers = {folder / "copy.vfs", folder / "copy.vfs"};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        for (const auto& command : {&VfsEditorModel::Ok, &VfsEditorModel::Save, &VfsEditorModel::SaveAs}) {
+        for (const auto& command :
+             {&VfsEditorModel::Ok, &VfsEditorModel::Save, &VfsEditorModel::SaveAs}) {
             const VfsOutcome outcome = ((*model).*command)(model->Fields());
             EXPECT_FALSE(outcome.accepted);
             ASSERT_EQ(outcome.notices.size(), 1u);
@@ -256,7 +257,10 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
         {"relative virtual path", dir, "pub", VfsMessage::VirtualPathNotFull, {}},
         {"bar in physical path", pipeDir, "/pub", {}, FormatProblem::Kind::SeparatorInField},
         {"bar in virtual path", dir, "/a|b", {}, FormatProblem::Kind::SeparatorInField},
-        {"line over 511 bytes", dir, "/" + std::string(500, 'v'), {},
+        {"line over 511 bytes",
+         dir,
+         "/" + std::string(500, 'v'),
+         {},
          FormatProblem::Kind::LineTooLong},
         {"owner over 63 bytes", dir, "/pub", {}, FormatProblem::Kind::TooLong, true},
     };
@@ -285,7 +289,7 @@ TEST_F(VfsEditorTest, AddWithoutOwnersWarnsAndWritesDefaultInSortedPlace) {
     model->Add(Form(other, "/c", k754, false));
     const VfsOutcome outcome = model->Add(Form(upper, "/b", Permissions{}, true));
     EXPECT_EQ(Messages(outcome), (std::vector<std::optional<VfsMessage>>{VfsMessage::OwnerEmpty,
-                                                                          VfsMessage::GroupEmpty}));
+                                                                         VfsMessage::GroupEmpty}));
     EXPECT_FALSE(outcome.notices[0].isError());
     model->Add(Form(lower, "/a", k755, true));
     EXPECT_EQ(List(), (std::vector<std::string>{lower + "|/a|default|default|755|r",
@@ -435,8 +439,8 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     // One users file in the folder: taken without asking.
     prompts.openAnswers = {second};
     model->Open(model->Fields());
-    EXPECT_EQ(prompts.opened, std::vector<VfsEditorPrompts::FileKind>{
-                                  VfsEditorPrompts::FileKind::Vfs});
+    EXPECT_EQ(prompts.opened,
+              std::vector<VfsEditorPrompts::FileKind>{VfsEditorPrompts::FileKind::Vfs});
     EXPECT_EQ(state.vfsFilePath, second);
     EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/second|alice|staff|700|n"});

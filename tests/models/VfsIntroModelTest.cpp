@@ -28,7 +28,8 @@ TEST(VfsIntroModel, NextAddsTheDefaultRootOnlyWhenNothingWasSetUp) {
     state.vfsLines.Clear();
     state.vfsLines.Insert("/data|/data|default|default|754|n");
     VfsIntroModel(state).Next();
-    EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{"/data|/data|default|default|754|n"});
+    EXPECT_EQ(state.vfsLines.Lines(),
+              std::vector<std::string>{"/data|/data|default|default|754|n"});
 }
 
 TEST(VfsIntroModel, CancelEndsTheProgramWithoutTouchingTheDesign) {

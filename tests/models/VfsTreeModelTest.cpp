@@ -145,8 +145,8 @@ std::string Dump(const VfsTreeModel& tree, const VfsTreeNode& node, int depth = 
 
 // Followed line by line, the tree is always the tree built afresh from the same lines.
 TEST(VfsTreeModel, FollowingTheListGivesTheSameTreeAsBuildingItAfresh) {
-    const std::vector<std::string> paths = {"/", "/a", "/A", "/a/", "/a/b", "/a/b/c", "/b",
-                                            "/b/c/d/e", "rel", "", "/a//b", "/Z/y"};
+    const std::vector<std::string> paths = {"/",  "/a",       "/A",  "/a/", "/a/b",  "/a/b/c",
+                                            "/b", "/b/c/d/e", "rel", "",    "/a//b", "/Z/y"};
     std::mt19937 random(7);
     VfsTreeModel tree;
     MirrorObserver mirror(tree);
@@ -155,9 +155,8 @@ TEST(VfsTreeModel, FollowingTheListGivesTheSameTreeAsBuildingItAfresh) {
     std::set<std::string> lines;
     for (int step = 0; step < 400; ++step) {
         const std::string& path = paths[random() % paths.size()];
-        const std::string line = "/p" + std::to_string(random() % 3) + "|" + path +
-                                 "|u|g|" + std::to_string(random() % 8) + "54|" +
-                                 (random() % 2 ? "r" : "n");
+        const std::string line = "/p" + std::to_string(random() % 3) + "|" + path + "|u|g|" +
+                                 std::to_string(random() % 8) + "54|" + (random() % 2 ? "r" : "n");
         if (lines.count(line)) {
             tree.RemoveLine(line);
             lines.erase(line);

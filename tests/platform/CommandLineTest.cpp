@@ -13,7 +13,8 @@ TEST(CommandLine, SplitsWithQuotesAndExpandsNothing) {
         {"", {}},
         {"/opt/ftp/ftpharbor", {"/opt/ftp/ftpharbor"}},
         {"  a \t b\n", {"a", "b"}},
-        {"\"/opt/Sorrel FTPD/ftpharbor\" -c x.ftpd", {"/opt/Sorrel FTPD/ftpharbor", "-c", "x.ftpd"}},
+        {"\"/opt/Sorrel FTPD/ftpharbor\" -c x.ftpd",
+         {"/opt/Sorrel FTPD/ftpharbor", "-c", "x.ftpd"}},
         {"'a \"b\" c' d", {"a \"b\" c", "d"}},
         {"\"a\\\"b\\\\c\\d\"", {"a\"b\\c\\d"}},  // in "...": only \" and \\ are escapes
         {"a\\ b", {"a b"}},
@@ -31,12 +32,13 @@ TEST(CommandLine, SplitsWithQuotesAndExpandsNothing) {
 }
 
 TEST(CommandLine, AnOpenQuoteIsNoCommandLine) {
-    for (std::string line : {"\"a b", "a 'b", "\"a\\\""}) EXPECT_FALSE(SplitCommandLine(line)) << line;
+    for (std::string line : {"\"a b", "a 'b", "\"a\\\""})
+        EXPECT_FALSE(SplitCommandLine(line)) << line;
 }
 
 TEST(CommandLine, QuotedArgumentsSplitBackToThemselves) {
-    for (std::string argument : {"/opt/ftp/ftpharbor", "/opt/Sorrel FTPD/ftpharbor", "a\"b", "it's", "c:\\x",
-                                 "tab\there", "", "end\\"}) {
+    for (std::string argument : {"/opt/ftp/ftpharbor", "/opt/Sorrel FTPD/ftpharbor", "a\"b", "it's",
+                                 "c:\\x", "tab\there", "", "end\\"}) {
         std::string quoted = QuoteArgument(argument);
         EXPECT_EQ(SplitCommandLine(quoted + " next"), (Args{argument, "next"})) << quoted;
     }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "TempFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -19,14 +19,19 @@ TEST(ProgramList, LinesEndAtCarriageReturns) {
         {"a\nb\n", {"a\nb"}},      // LF alone does not end a line
         {"\r\n", {""}},
         {"a\r\n\r\n  \t\r\nb\r\na\r\n", {"a", "", "", "b", "a"}},  // empty and equal lines kept
-        {" \t\x01 a b \x1f\x7f\r\n", {"a b \x1f\x7f"}},              // 0x7f is not trimmed
-        {"a\r\n\x1a" "b\r\n", {"a"}},
+        {" \t\x01 a b \x1f\x7f\r\n", {"a b \x1f\x7f"}},            // 0x7f is not trimmed
+        {"a\r\n\x1a"
+         "b\r\n",
+         {"a"}},
         {"a\x1a", {"a"}},
-        {"\x1a" "a", {}},
+        {"\x1a"
+         "a",
+         {}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
         {std::string(300, 'x') + "\r\n", {std::string(300, 'x')}},
     };
-    for (const auto& [bytes, expected] : cases) EXPECT_EQ(ParseProgramList(bytes), expected) << bytes;
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(ParseProgramList(bytes), expected) << bytes;
 }
 
 TEST(ProgramList, InstallerLineIsQuotedOnlyWhenItMustBe) {

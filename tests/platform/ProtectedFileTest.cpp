@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include "TempFolder.h"
 
 #include <cerrno>
 #include <fstream>
@@ -98,9 +98,10 @@ TEST_F(ProtectedFile, RootChecksTheFolderALinkLeadsTo) {
         ReadProtectedFile(file_, true);
         ADD_FAILURE() << "a file in an open folder was read through a link";
     } catch (const UnsafeFileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Refusing \u201C" + file_.string() +
-                                                 "\u201D: users other than root can change its folder \u201C" +
-                                                 open.string() + "\u201D");
+        EXPECT_EQ(std::string(error.what()),
+                  "Refusing \u201C" + file_.string() +
+                      "\u201D: users other than root can change its folder \u201C" + open.string() +
+                      "\u201D");
     }
 }
 

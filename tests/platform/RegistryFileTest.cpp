@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include <unistd.h>
+#include "TempFolder.h"
 
 #include <fstream>
 #include <sstream>
@@ -44,24 +44,30 @@ TEST(RegistryFile, ReadsTheExportFormat) {
     EXPECT_EQ(registry.ReadString(kTaskKeeperKey, "Blob").status, Status::WrongType);
     EXPECT_EQ(registry.ReadString(kTaskKeeperKey, "Multi").status, Status::WrongType);
     EXPECT_EQ(registry.ReadString(kTaskKeeperKey, "Missing").status, Status::NoValue);
-    EXPECT_EQ(registry.ReadString("HKEY_LOCAL_MACHINE\\Software\\None", "INIPath").status, Status::NoKey);
+    EXPECT_EQ(registry.ReadString("HKEY_LOCAL_MACHINE\\Software\\None", "INIPath").status,
+              Status::NoKey);
     EXPECT_EQ(registry.FindValue(kTaskKeeperKey, "Count")->data, std::string("\x2a\0\0\0", 4));
     EXPECT_EQ(registry.FindValue(kTaskKeeperKey, "Blob")->data, "\x01\xff\x10");
 }
 
 TEST(RegistryFile, AcceptsOtherSpellingsOfTheSameContent) {
-    const std::string lf = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\n\"INIPath\" = \"/etc/a.ini\"\n";
+    const std::string lf =
+        "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\n\"INIPath\" = \"/etc/a.ini\"\n";
     EXPECT_EQ(RegistryFile::Parse(lf).ReadString(kTaskKeeperKey, kIniPathValue).text, "/etc/a.ini");
 
     std::string utf8Bom = "\xEF\xBB\xBF" + lf;
-    EXPECT_EQ(RegistryFile::Parse(utf8Bom).ReadString(kTaskKeeperKey, kIniPathValue).text, "/etc/a.ini");
+    EXPECT_EQ(RegistryFile::Parse(utf8Bom).ReadString(kTaskKeeperKey, kIniPathValue).text,
+              "/etc/a.ini");
 
     std::string utf16 = "\xFF\xFE";  // as regedit writes it
     for (char c : lf) utf16 += std::string{c, '\0'};
-    EXPECT_EQ(RegistryFile::Parse(utf16).ReadString(kTaskKeeperKey, kIniPathValue).text, "/etc/a.ini");
+    EXPECT_EQ(RegistryFile::Parse(utf16).ReadString(kTaskKeeperKey, kIniPathValue).text,
+              "/etc/a.ini");
 
     // hex(1) is a string too; text after a NUL does not count.
-    std::string hex1 = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\n\"INIPath\"=hex(1):2f,00,61,00,00,00,62,00\n";
+    std::string hex1 =
+        "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\n\"INIPath\"=hex(1):2f,00,61,00,00,"
+        "00,62,00\n";
     EXPECT_EQ(RegistryFile::Parse(hex1).ReadString(kTaskKeeperKey, kIniPathValue).text, "/a");
 
     EXPECT_TRUE(RegistryFile::Parse("").keys().empty());
@@ -89,9 +95,10 @@ TEST(RegistryFile, WritesBackWhatItRead) {
 // become a raw line feed inside quotes (which the reader refuses), and nothing after a NUL
 // is lost. A string set with a line feed goes out in hex form too.
 TEST(RegistryFile, StringsInHexFormStayInHexForm) {
-    const std::string text = "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
-                             "\"Note\"=hex(1):61,00,0a,00,62,00,00,00,7a,00\r\n"
-                             "\"Path\"=hex(2):2f,00,0d,00,0a,00,00,00,ff\r\n";
+    const std::string text =
+        "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
+        "\"Note\"=hex(1):61,00,0a,00,62,00,00,00,7a,00\r\n"
+        "\"Path\"=hex(2):2f,00,0d,00,0a,00,00,00,ff\r\n";
     RegistryFile registry = RegistryFile::Parse(text);
     registry.WriteString(kTaskKeeperKey, kIniPathValue, "/etc/ftpharborservice.ini");
     std::string written = registry.Serialize();
@@ -109,7 +116,8 @@ TEST(RegistryFile, StringsInHexFormStayInHexForm) {
     value.data = "a\nb";
     set.SetValue(kTaskKeeperKey, value);
     EXPECT_THAT(set.Serialize(), HasSubstr("\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\r\n"));
-    EXPECT_EQ(RegistryFile::Parse(set.Serialize()).ReadString(kTaskKeeperKey, "Lines").text, "a\nb");
+    EXPECT_EQ(RegistryFile::Parse(set.Serialize()).ReadString(kTaskKeeperKey, "Lines").text,
+              "a\nb");
 }
 
 TEST(RegistryFile, WriteStringCreatesTheKeyAndKeepsEverythingElse) {
@@ -124,12 +132,14 @@ TEST(RegistryFile, WriteStringCreatesTheKeyAndKeepsEverythingElse) {
     registry.WriteString(kTaskKeeperKey, kIniPathValue, "/srv/My \"FTP\"\\x.ini");
     RegistryFile reread = RegistryFile::Parse(registry.Serialize());
     EXPECT_EQ(reread.ReadString(kTaskKeeperKey, kIniPathValue).text, "/srv/My \"FTP\"\\x.ini");
-    EXPECT_EQ(reread.keys()[0].path, "HKEY_LOCAL_MACHINE\\SOFTWARE\\TaskKeeper");  // stored spelling kept
+    EXPECT_EQ(reread.keys()[0].path,
+              "HKEY_LOCAL_MACHINE\\SOFTWARE\\TaskKeeper");  // stored spelling kept
     EXPECT_EQ(reread.keys()[0].values[0].name, "INIPath");
     EXPECT_EQ(reread.keys()[0].values.size(), 6u);
     EXPECT_EQ(reread.keys().size(), 2u);
 
-    EXPECT_THROW(registry.WriteString(kTaskKeeperKey, kIniPathValue, "a\nb"), std::invalid_argument);
+    EXPECT_THROW(registry.WriteString(kTaskKeeperKey, kIniPathValue, "a\nb"),
+                 std::invalid_argument);
 }
 
 TEST(RegistryFile, DamageIsReportedWithItsLine) {
@@ -172,7 +182,8 @@ TEST(RegistryFile, LoadAndSaveAFile) {
         ADD_FAILURE() << "a damaged file was accepted";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "The registry file \u201C" + file.string() + "\u201D is damaged at line 2: a key line must end with \"]\"");
+                  "The registry file \u201C" + file.string() +
+                      "\u201D is damaged at line 2: a key line must end with \"]\"");
     }
 }
 

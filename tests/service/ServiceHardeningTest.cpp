@@ -76,12 +76,15 @@ TEST(ServiceHardening, MoreProgramsThanTheSoftFileLimitAllRun) {
     // systemd heard from the start before the first program and then as it went on, each
     // time with more time and the line reached.
     ASSERT_GE(service.progress().size(), 2u);
-    EXPECT_EQ(service.progress()[0], "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Reading the program list");
-    EXPECT_EQ(service.progress()[1], "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 1100");
+    EXPECT_EQ(service.progress()[0],
+              "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Reading the program list");
+    EXPECT_EQ(service.progress()[1],
+              "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 1100");
     std::size_t reached = 0;
     for (std::size_t i = 1; i < service.progress().size(); ++i) {
         const std::string& report = service.progress()[i];
-        EXPECT_THAT(report, StartsWith("EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line "));
+        EXPECT_THAT(report,
+                    StartsWith("EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line "));
         std::size_t line = std::stoul(report.substr(report.rfind("line ") + 5));
         EXPECT_GE(line, reached);
         reached = line;
@@ -111,9 +114,10 @@ TEST(ServiceHardening, AListTooLongForTheHardLimitStartsAsFarAsItGoes) {
     std::optional<ExitStatus> status = service.Stop(60s);
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->Success());
-    EXPECT_EQ(service.Output(), "<3>Lines " + std::to_string(started + 1) +
-                                    " to 1100 of the program list were not started: the service host may hold "
-                                    "1024 open files (its limit) and keeps 16 of them for its own work\n");
+    EXPECT_EQ(service.Output(),
+              "<3>Lines " + std::to_string(started + 1) +
+                  " to 1100 of the program list were not started: the service host may hold "
+                  "1024 open files (its limit) and keeps 16 of them for its own work\n");
     ExpectAllGone(service);
 }
 
@@ -144,8 +148,8 @@ TEST(ServiceHardening, OtherSignalsLeaveTheServiceRunning) {
     service.Start();
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=1 of 1 programs started");
     ASSERT_EQ(service.WaitForProbes(1).size(), 1u);
-    for (int signal : {SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU,
-                       SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
+    for (int signal : {SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,
+                       SIGPWR, SIGXCPU, SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
         ASSERT_EQ(::kill(service.pid(), signal), 0);
     }
     std::this_thread::sleep_for(300ms);
@@ -155,8 +159,9 @@ TEST(ServiceHardening, OtherSignalsLeaveTheServiceRunning) {
     std::optional<ExitStatus> status = service.Stop();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->Success());
-    EXPECT_EQ(service.Output(), "<6>SIGHUP ignored: the program list is read only when the service starts; "
-                                "restart the service to read it again\n");
+    EXPECT_EQ(service.Output(),
+              "<6>SIGHUP ignored: the program list is read only when the service starts; "
+              "restart the service to read it again\n");
     EXPECT_TRUE(service.Probes().at(0).terminated);
 }
 
@@ -199,12 +204,14 @@ TEST(ServiceHardening, AProgramThatEndsOnItsOwnIsLoggedAndCounted) {
     // Kill the first ftpharbor once the other two have ended and been counted.
     pid_t first = 0;
     for (const ProbeReport& probe : probes) {
-        if (probe.arguments.at(0) == (service.bin() / "ftpharbor").string() && (first == 0 || probe.pid < first)) {
+        if (probe.arguments.at(0) == (service.bin() / "ftpharbor").string() &&
+            (first == 0 || probe.pid < first)) {
             first = probe.pid;
         }
     }
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (EntriesStartingWith(service.Output(), "<").size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    while (EntriesStartingWith(service.Output(), "<").size() < 2 &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
     ASSERT_EQ(::kill(first, SIGKILL), 0);
@@ -216,8 +223,10 @@ TEST(ServiceHardening, AProgramThatEndsOnItsOwnIsLoggedAndCounted) {
 
     std::string output = service.Output();
     const std::string bin = service.bin().string();
-    EXPECT_THAT(output, HasSubstr("<6>The program of line 2 \u201C" + bin + "/quick\u201D ended on its own with exit status 0\n"));
-    EXPECT_THAT(output, HasSubstr("<4>The program of line 3 \u201C" + bin + "/failing\u201D ended on its own with exit status 3\n"));
+    EXPECT_THAT(output, HasSubstr("<6>The program of line 2 \u201C" + bin +
+                                  "/quick\u201D ended on its own with exit status 0\n"));
+    EXPECT_THAT(output, HasSubstr("<4>The program of line 3 \u201C" + bin +
+                                  "/failing\u201D ended on its own with exit status 3\n"));
     ASSERT_TRUE(service.Stop());
     EXPECT_THAT(service.Output(), HasSubstr("ended on its own by signal SIGKILL\n"));
     EXPECT_EQ(EntriesStartingWith(service.Output(), "<").size(), 3u) << service.Output();
@@ -230,8 +239,9 @@ TEST(ServiceHardening, EscalationToSigkillNamesTheProgram) {
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=2 of 2 programs started");
     ASSERT_EQ(service.WaitForProbes(2).size(), 2u);
     ASSERT_TRUE(service.Stop());
-    EXPECT_EQ(service.Output(), "<4>The program of line 2 \u201C" + (service.bin() / "stubborn").string() +
-                                    "\u201D did not end within 5 seconds of SIGTERM: it was killed with SIGKILL\n");
+    EXPECT_EQ(service.Output(),
+              "<4>The program of line 2 \u201C" + (service.bin() / "stubborn").string() +
+                  "\u201D did not end within 5 seconds of SIGTERM: it was killed with SIGKILL\n");
 }
 
 // List lines reach the journal as one entry each, whatever bytes they hold; an unquoted
@@ -251,10 +261,16 @@ TEST(ServiceHardening, JournalEntriesFromListLines) {
     ASSERT_TRUE(service.Stop());
     const std::string root = service.root().string();
     EXPECT_EQ(service.Output(),
-              "<4>Cannot start line 1 \u201C" + bin + "/missing\\n<3>forged\\tentry \\\\x\u201D: No such file or directory\n"
-              "<4>Cannot start line 2 \u201C" + root + "/Sorrel FTPD/ftpharbor -x\u201D: No such file or directory "
-              "(a path with blanks must be written in double quotes: \"" + root + "/Sorrel FTPD/ftpharbor\")\n"
-              "<4>Cannot start line 3 \u201C" + root + "/Sorrel FTPD/nothing here\u201D: No such file or directory\n");
+              "<4>Cannot start line 1 \u201C" + bin +
+                  "/missing\\n<3>forged\\tentry \\\\x\u201D: No such file or directory\n"
+                  "<4>Cannot start line 2 \u201C" +
+                  root +
+                  "/Sorrel FTPD/ftpharbor -x\u201D: No such file or directory "
+                  "(a path with blanks must be written in double quotes: \"" +
+                  root +
+                  "/Sorrel FTPD/ftpharbor\")\n"
+                  "<4>Cannot start line 3 \u201C" +
+                  root + "/Sorrel FTPD/nothing here\u201D: No such file or directory\n");
 }
 
 // Files that are no regular files are refused before anything is read, for every user;
@@ -267,16 +283,20 @@ TEST(ServiceHardening, ListAndRegistryFilesThatAreNoFiles) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"list file is a FIFO", false, [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        {"list file is a FIFO", false,
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          "it is a FIFO (named pipe), not a regular file"},
-        {"list file is a link to /dev/zero", false, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+        {"list file is a link to /dev/zero", false,
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
          "it is a character device, not a regular file"},
         {"list file is too large", false,
          [](const fs::path& p) { WriteFile(p, Repeat("/bin/sleep 1000\r\n", 300'000)); },
          "it holds more than 4 MiB, more than a program list or registry file can"},
-        {"registry file is a FIFO", true, [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        {"registry file is a FIFO", true,
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          "it is a FIFO (named pipe), not a regular file"},
-        {"registry file is a link to /dev/zero", true, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+        {"registry file is a link to /dev/zero", true,
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
          "it is a character device, not a regular file"},
     };
     for (const Case& c : cases) {
@@ -290,8 +310,8 @@ TEST(ServiceHardening, ListAndRegistryFilesThatAreNoFiles) {
         std::optional<ExitStatus> status = service.WaitForExit();
         ASSERT_TRUE(status) << "the service host hangs";
         EXPECT_EQ(status->code, 1);
-        EXPECT_EQ(service.Output(), "<3>Service failed on start: Refusing \u201C" + file.string() + "\u201D: " +
-                                        c.reason + "\n");
+        EXPECT_EQ(service.Output(), "<3>Service failed on start: Refusing \u201C" + file.string() +
+                                        "\u201D: " + c.reason + "\n");
         EXPECT_THAT(service.Probes(), IsEmpty());
     }
 }
@@ -304,17 +324,21 @@ TEST(ServiceHardening, RefusesProgramsOthersCanChangeWhenRunAsRoot) {
         mode_t folderMode;
         mode_t fileMode;
         uid_t fileOwner;
-        bool throughLink;  // named through a link in a trusted folder
+        bool throughLink;     // named through a link in a trusted folder
         std::string culprit;  // "folder", "file" or empty when the program starts
         std::string reason;
     };
     const std::vector<Case> cases = {
         {"folder writable by all", 0777, 0755, 0, false, "folder", "it is writable by all users"},
-        {"folder writable by its group", 0775, 0755, 0, false, "folder", "it is writable by its group"},
-        {"folder of another user", 0755, 0755, 0, false, "folder", "it is owned by user 65534, not by root"},
+        {"folder writable by its group", 0775, 0755, 0, false, "folder",
+         "it is writable by its group"},
+        {"folder of another user", 0755, 0755, 0, false, "folder",
+         "it is owned by user 65534, not by root"},
         {"program writable by all", 0755, 0777, 0, false, "file", "it is writable by all users"},
-        {"program of another user", 0755, 0755, 65534, false, "file", "it is owned by user 65534, not by root"},
-        {"link to a program in an open folder", 0777, 0755, 0, true, "folder", "it is writable by all users"},
+        {"program of another user", 0755, 0755, 65534, false, "file",
+         "it is owned by user 65534, not by root"},
+        {"link to a program in an open folder", 0777, 0755, 0, true, "folder",
+         "it is writable by all users"},
         {"sticky folder", 01777, 0755, 0, false, "", ""},
     };
     for (const Case& c : cases) {
@@ -338,16 +362,18 @@ TEST(ServiceHardening, RefusesProgramsOthersCanChangeWhenRunAsRoot) {
         service.WriteList(Line(named));
         service.Start();
         const bool starts = c.culprit.empty();
-        EXPECT_EQ(service.Receive(), std::string("READY=1\nSTATUS=") + (starts ? "1" : "0") + " of 1 programs started");
-        EXPECT_EQ(service.WaitForProbes(starts ? 1 : 0, starts ? 10s : 0s).size(), starts ? 1u : 0u);
+        EXPECT_EQ(service.Receive(), std::string("READY=1\nSTATUS=") + (starts ? "1" : "0") +
+                                         " of 1 programs started");
+        EXPECT_EQ(service.WaitForProbes(starts ? 1 : 0, starts ? 10s : 0s).size(),
+                  starts ? 1u : 0u);
         ASSERT_TRUE(service.Stop());
         if (starts) {
             EXPECT_EQ(service.Output(), "");
         } else {
             fs::path culprit = c.culprit == "file" ? program : folder;
             EXPECT_EQ(service.Output(), "<4>Cannot start line 1 \u201C" + named.string() +
-                                            "\u201D: users other than root can change \u201C" + culprit.string() +
-                                            "\u201D: " + c.reason + "\n");
+                                            "\u201D: users other than root can change \u201C" +
+                                            culprit.string() + "\u201D: " + c.reason + "\n");
         }
     }
 }

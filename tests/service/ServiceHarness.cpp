@@ -39,7 +39,8 @@ std::string ReadFile(const fs::path& path) {
 std::string RegistryWithIniPath(const std::string& value) {
     return "Windows Registry Editor Version 5.00\r\n\r\n"
            "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
-           "\"INIPath\"=\"" + value + "\"\r\n\r\n";
+           "\"INIPath\"=\"" +
+           value + "\"\r\n\r\n";
 }
 
 bool ProcessExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
@@ -50,7 +51,8 @@ ServiceHarness::ServiceHarness() {
     fs::create_directories(root() / "etc" / "taskkeeper");
     fs::create_directories(root() / "probes");
     fs::create_directories(bin());
-    for (const char* name : {"ftpharbor", "quick", "stubborn", "failing", "forker"}) fs::create_symlink(kProbeProgram, bin() / name);
+    for (const char* name : {"ftpharbor", "quick", "stubborn", "failing", "forker"})
+        fs::create_symlink(kProbeProgram, bin() / name);
 
     notify_.reset(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
@@ -96,12 +98,14 @@ void ServiceHarness::Start(bool notify, const std::string& fileLimit) {
     for (std::string& variable : environment_) environmentPointers_.push_back(variable.data());
     environmentPointers_.push_back(nullptr);
 
-    output_.reset(::open((root() / "service.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    output_.reset(
+        ::open((root() / "service.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     SpawnRequest request;
     request.arguments = {kServiceProgram.string()};
     if (!fileLimit.empty()) {
         // prlimit runs the service host in its own process, so pid() stays the host's.
-        request.arguments.insert(request.arguments.begin(), {"/usr/bin/prlimit", "--nofile=" + fileLimit, "--"});
+        request.arguments.insert(request.arguments.begin(),
+                                 {"/usr/bin/prlimit", "--nofile=" + fileLimit, "--"});
     }
     request.environment = environmentPointers_.data();
     request.outputFd = output_.get();
@@ -129,11 +133,13 @@ std::optional<std::string> ServiceHarness::ReceiveAny(std::chrono::milliseconds 
     message.msg_controllen = sizeof control;
     ssize_t n = ::recvmsg(notify_.get(), &message, 0);
     if (n < 0) return std::nullopt;
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
+         header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_type != SCM_CREDENTIALS) continue;
         ucred sender{};
         std::memcpy(&sender, CMSG_DATA(header), sizeof sender);
-        if (sender.pid != service_->pid()) return "(from another process) " + std::string(buffer, static_cast<std::size_t>(n));
+        if (sender.pid != service_->pid())
+            return "(from another process) " + std::string(buffer, static_cast<std::size_t>(n));
     }
     return std::string(buffer, static_cast<std::size_t>(n));
 }
@@ -169,7 +175,8 @@ std::vector<ProbeReport> ServiceHarness::Probes() const {
         report.terminated = fs::exists(root() / "probes" / (std::to_string(report.pid) + ".term"));
         reports.push_back(report);
     }
-    std::sort(reports.begin(), reports.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    std::sort(reports.begin(), reports.end(),
+              [](const auto& a, const auto& b) { return a.pid < b.pid; });
     return reports;
 }
 
@@ -177,12 +184,14 @@ std::vector<pid_t> ServiceHarness::BackgroundProbes() const {
     std::vector<pid_t> pids;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(root() / "probes", error)) {
-        if (entry.path().extension() == ".bg") pids.push_back(static_cast<pid_t>(std::stol(entry.path().stem().string())));
+        if (entry.path().extension() == ".bg")
+            pids.push_back(static_cast<pid_t>(std::stol(entry.path().stem().string())));
     }
     return pids;
 }
 
-std::vector<ProbeReport> ServiceHarness::WaitForProbes(std::size_t count, std::chrono::milliseconds timeout) {
+std::vector<ProbeReport> ServiceHarness::WaitForProbes(std::size_t count,
+                                                       std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<ProbeReport> reports = Probes();
     while (reports.size() < count && std::chrono::steady_clock::now() < deadline) {
@@ -216,7 +225,8 @@ std::vector<pid_t> ChildrenOf(pid_t parentPid, bool zombiesOnly) {
         char state = 0;
         pid_t parent = 0;
         fields >> state >> parent;
-        if (parent == parentPid && (!zombiesOnly || state == 'Z')) children.push_back(std::stoi(name));
+        if (parent == parentPid && (!zombiesOnly || state == 'Z'))
+            children.push_back(std::stoi(name));
     }
     return children;
 }

@@ -76,7 +76,8 @@ public:
     std::string Output() const;
 
     // Waits until `count` stand-ins have reported their start; gives them by PID order.
-    std::vector<ProbeReport> WaitForProbes(std::size_t count, std::chrono::milliseconds timeout = 10s);
+    std::vector<ProbeReport> WaitForProbes(std::size_t count,
+                                           std::chrono::milliseconds timeout = 10s);
     std::vector<ProbeReport> Probes() const;
     // The children that "forker" stand-ins left in the background.
     std::vector<pid_t> BackgroundProbes() const;

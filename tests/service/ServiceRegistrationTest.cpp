@@ -28,7 +28,9 @@ protected:
 
     fs::path root() const { return folder_.path() / "root"; }
     fs::path unit() const { return root() / "etc/systemd/system/TaskKeeper.service"; }
-    fs::path wants() const { return root() / "etc/systemd/system/multi-user.target.wants/TaskKeeper.service"; }
+    fs::path wants() const {
+        return root() / "etc/systemd/system/multi-user.target.wants/TaskKeeper.service";
+    }
 
     // Puts a copy of `service` into `folder`; later runs use it.
     void Place(const fs::path& folder) {
@@ -37,7 +39,8 @@ protected:
         fs::copy_file(kServiceProgram, program_, fs::copy_options::overwrite_existing);
     }
 
-    Outcome RunService(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+    Outcome RunService(std::vector<std::string> arguments,
+                       std::vector<std::string> environment = {}) {
         environment.push_back("TASKKEEPER_ROOT=" + root().string());
         auto replaced = [&](const std::string& name) {
             if (name == "NOTIFY_SOCKET") return true;
@@ -87,7 +90,9 @@ std::string ExpectedUnit(const std::string& execStart) {
            "\n"
            "[Service]\n"
            "Type=notify\n"
-           "ExecStart=" + execStart + "\n"
+           "ExecStart=" +
+           execStart +
+           "\n"
            "SyslogIdentifier=TaskKeeper\n"
            "TimeoutStartSec=30\n"
            "KillMode=mixed\n"
@@ -122,8 +127,8 @@ TEST_F(Registration, InstallWritesAndEnablesTheUnitOnce) {
     Outcome second = RunService({"/INSTALL"});
     EXPECT_EQ(second.status.code, 1);
     EXPECT_EQ(second.out, "");
-    EXPECT_EQ(second.err, "Service \"TaskKeeper\" failed to install with error: \"The unit " + Quoted(unit()) +
-                              " already exists\"\n");
+    EXPECT_EQ(second.err, "Service \"TaskKeeper\" failed to install with error: \"The unit " +
+                              Quoted(unit()) + " already exists\"\n");
     EXPECT_EQ(ReadFile(unit()), ExpectedUnit("\"" + program_.string() + "\""));
 }
 
@@ -137,8 +142,8 @@ TEST_F(Registration, UninstallDisablesAndRemoves) {
 
     Outcome again = RunService({"-uninstall"});
     EXPECT_EQ(again.status.code, 1);
-    EXPECT_EQ(again.err, "Service \"TaskKeeper\" failed to uninstall with error: \"The unit " + Quoted(unit()) +
-                             " does not exist\"\n");
+    EXPECT_EQ(again.err, "Service \"TaskKeeper\" failed to uninstall with error: \"The unit " +
+                             Quoted(unit()) + " does not exist\"\n");
 }
 
 TEST_F(Registration, SilentSuppressesOnlySuccess) {
@@ -172,7 +177,8 @@ TEST_F(Registration, TwoDashesAreNoSwitch) {
 TEST_F(Registration, ExecStartQuotesAnAwkwardFolder) {
     Place(folder_.path() / "Sorrel FTPD %n $HOME ;");
     ASSERT_TRUE(RunService({"-install"}).status.Success());
-    EXPECT_EQ(ReadFile(unit()), ExpectedUnit("\"" + folder_.path().string() + "/Sorrel FTPD %%n $HOME ;/service\""));
+    EXPECT_EQ(ReadFile(unit()),
+              ExpectedUnit("\"" + folder_.path().string() + "/Sorrel FTPD %%n $HOME ;/service\""));
     ExpectVerified(unit());
 }
 
@@ -183,23 +189,29 @@ TEST_F(Registration, AFolderSystemdCannotRunIsRefused) {
         Place(folder_.path() / name);
         Outcome run = RunService({"-install"});
         EXPECT_EQ(run.status.code, 1);
-        EXPECT_EQ(run.err, "Service \"TaskKeeper\" failed to install with error: \"systemd cannot run a program "
-                           "whose path holds quotes, backslashes, control characters or bytes that are not UTF-8: " +
-                               Quoted(program_) + "\"\n");
+        EXPECT_EQ(
+            run.err,
+            "Service \"TaskKeeper\" failed to install with error: \"systemd cannot run a program "
+            "whose path holds quotes, backslashes, control characters or bytes that are not "
+            "UTF-8: " +
+                Quoted(program_) + "\"\n");
         EXPECT_FALSE(fs::exists(unit()));
     }
 }
 
 TEST_F(Registration, AFailedEnableLeavesNoUnit) {
     fs::path fakes = folder_.path() / "fakes";
-    WriteFile(fakes / "systemctl", "#!/bin/sh\necho 'Created symlink nowhere.' >&2\n"
-                                   "echo 'Failed to enable unit: Access denied' >&2\nexit 1\n");
+    WriteFile(fakes / "systemctl",
+              "#!/bin/sh\necho 'Created symlink nowhere.' >&2\n"
+              "echo 'Failed to enable unit: Access denied' >&2\nexit 1\n");
     fs::permissions(fakes / "systemctl", fs::perms(0755));
     const char* path = std::getenv("PATH");
-    Outcome run = RunService({"-install"}, {"PATH=" + fakes.string() + ":" + (path ? path : "/usr/bin:/bin")});
+    Outcome run = RunService({"-install"},
+                             {"PATH=" + fakes.string() + ":" + (path ? path : "/usr/bin:/bin")});
     EXPECT_EQ(run.status.code, 1);
-    EXPECT_EQ(run.err, "Service \"TaskKeeper\" failed to install with error: \"systemctl enable "
-                       "TaskKeeper.service failed: Failed to enable unit: Access denied\"\n");
+    EXPECT_EQ(run.err,
+              "Service \"TaskKeeper\" failed to install with error: \"systemctl enable "
+              "TaskKeeper.service failed: Failed to enable unit: Access denied\"\n");
     EXPECT_FALSE(fs::exists(unit()));
 }
 

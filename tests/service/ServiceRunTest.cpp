@@ -1,7 +1,7 @@
 // The service host run as systemd runs it: notifications, the programs it starts, the stop.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,8 +47,8 @@ TEST(ServiceRun, StartsEveryProgramAndStopsThemAll) {
         }
         if (probe.arguments.size() > 2) {
             EXPECT_EQ(probe.cwd, service.bin().string());
-            EXPECT_THAT(probe.arguments, ElementsAre((service.bin() / "ftpharbor").string(), "-a", "b c",
-                                                     "d \"e\"", "$HOME", "*"));
+            EXPECT_THAT(probe.arguments, ElementsAre((service.bin() / "ftpharbor").string(), "-a",
+                                                     "b c", "d \"e\"", "$HOME", "*"));
         }
     }
 
@@ -58,7 +58,8 @@ TEST(ServiceRun, StartsEveryProgramAndStopsThemAll) {
     EXPECT_TRUE(status->Success());
     for (const ProbeReport& probe : service.Probes()) {
         EXPECT_TRUE(probe.terminated) << probe.pid << " got no SIGTERM";
-        EXPECT_FALSE(ProcessExists(probe.pid)) << probe.pid << " outlived the service or was not reaped";
+        EXPECT_FALSE(ProcessExists(probe.pid))
+            << probe.pid << " outlived the service or was not reaped";
     }
     EXPECT_EQ(service.Output(), "");
 }
@@ -109,7 +110,8 @@ TEST(ServiceRun, ALineThatCannotStartIsLoggedAndTheOthersRun) {
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=2 of 3 programs started");
     EXPECT_EQ(service.WaitForProbes(2).size(), 2u);
     ASSERT_TRUE(service.Stop());
-    EXPECT_EQ(service.Output(), "<4>Cannot start line 2 \u201C" + (service.bin() / "missing").string() +
+    EXPECT_EQ(service.Output(), "<4>Cannot start line 2 \u201C" +
+                                    (service.bin() / "missing").string() +
                                     "\u201D: No such file or directory\n");
 }
 
@@ -129,9 +131,12 @@ TEST(ServiceRun, A300ByteLineIsOneEntry) {
 TEST(ServiceRun, NothingToStart) {
     const std::vector<std::pair<const char*, std::string>> registries = {
         {"no registry file", ""},
-        {"no key", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
-                   "\"INIPath\"=\"/etc/x\"\r\n"},
-        {"no value", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"},
+        {"no key",
+         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+         "\"INIPath\"=\"/etc/x\"\r\n"},
+        {"no value",
+         "Windows Registry Editor Version "
+         "5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"},
         {"blank value", RegistryWithIniPath(" \t ")},
     };
     for (const auto& [name, registry] : registries) {
@@ -157,14 +162,18 @@ TEST(ServiceRun, StartFailures) {
     const std::vector<Case> cases = {
         {"untrimmed INIPath names no file", RegistryWithIniPath(" @ "),
          "<3>Service failed on start: File not found\n"},
-        {"list file missing", RegistryWithIniPath("@.missing"), "<3>Service failed on start: File not found\n"},
-        {"list file is a folder", RegistryWithIniPath("@.d"), "<3>Service failed on start: File access denied\n"},
+        {"list file missing", RegistryWithIniPath("@.missing"),
+         "<3>Service failed on start: File not found\n"},
+        {"list file is a folder", RegistryWithIniPath("@.d"),
+         "<3>Service failed on start: File access denied\n"},
         {"INIPath is a number",
-         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
+         "Windows Registry Editor Version "
+         "5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
          "\"INIPath\"=dword:00000001\r\n",
          "<3>Service failed on start: Invalid data type for 'INIPath'\n"},
         {"INIPath is binary",
-         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
+         "Windows Registry Editor Version "
+         "5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n"
          "\"INIPath\"=hex:2f,65\r\n",
          "<3>Service failed on start: Invalid data type for 'INIPath'\n"},
         {"damaged registry file", "REGEDIT9\r\n", "<3>Service failed on start: The registry file"},
@@ -197,9 +206,11 @@ TEST(ServiceRun, AFileErrorNamesTheListFileInASecondEntry) {
     service.WriteRegistry(RegistryWithIniPath(service.listPath().string()));
     service.Start();
     ASSERT_TRUE(service.WaitForExit());
-    EXPECT_EQ(service.Output(), "<3>Service failed on start: File not found\n"
-                                "<3>The program list file is \u201C" + service.listPath().string() +
-                                    "\u201D (INIPath in \u201C" + service.registryPath().string() + "\u201D)\n");
+    EXPECT_EQ(service.Output(),
+              "<3>Service failed on start: File not found\n"
+              "<3>The program list file is \u201C" +
+                  service.listPath().string() + "\u201D (INIPath in \u201C" +
+                  service.registryPath().string() + "\u201D)\n");
 }
 
 TEST(ServiceRun, ExpandableStringIsReadUnexpanded) {
@@ -214,8 +225,10 @@ TEST(ServiceRun, ExpandableStringIsReadUnexpanded) {
         hex += byte;
     }
     hex.pop_back();
-    service.WriteRegistry("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\taskkeeper]\r\n"
-                          "\"inipath\"=hex(2):" + hex + "\r\n");
+    service.WriteRegistry(
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\taskkeeper]\r\n"
+        "\"inipath\"=hex(2):" +
+        hex + "\r\n");
     service.Start();
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=1 of 1 programs started");
     ASSERT_TRUE(service.Stop());
@@ -232,7 +245,8 @@ TEST(ServiceRun, AProgramThatEndedIsReapedAtOnceAndSkippedAtTheStop) {
     // The quick one ends; the service host reaps it while it waits for the stop.
     auto deadline = std::chrono::steady_clock::now() + 10s;
     DescriptorCount descriptors = service.Descriptors();
-    while ((descriptors.pidfds != 2 || !service.Zombies().empty()) && std::chrono::steady_clock::now() < deadline) {
+    while ((descriptors.pidfds != 2 || !service.Zombies().empty()) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
         descriptors = service.Descriptors();
     }
@@ -289,8 +303,10 @@ TEST(ServiceRun, ASigtermDuringTheStartIsHandledAfterIt) {
     service.WriteList(list);
     service.Start();
     // The first progress report comes before the first program starts.
-    EXPECT_EQ(service.ReceiveAny(), "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Reading the program list");
-    EXPECT_EQ(service.ReceiveAny(), "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 300");
+    EXPECT_EQ(service.ReceiveAny(),
+              "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Reading the program list");
+    EXPECT_EQ(service.ReceiveAny(),
+              "EXTEND_TIMEOUT_USEC=30000000\nSTATUS=Starting programs: line 0 of 300");
     ASSERT_EQ(::kill(service.pid(), SIGTERM), 0);
 
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=300 of 300 programs started");
@@ -357,7 +373,8 @@ TEST(ServiceRun, RefusesAListFileInAFolderOthersCanChange) {
     service.WriteRegistry(RegistryWithIniPath((open / "list.ini").string()));
     service.Start();
     ASSERT_TRUE(service.WaitForExit());
-    EXPECT_EQ(service.Output(), "<3>Service failed on start: Refusing \u201C" + (open / "list.ini").string() +
+    EXPECT_EQ(service.Output(), "<3>Service failed on start: Refusing \u201C" +
+                                    (open / "list.ini").string() +
                                     "\u201D: users other than root can change its folder \u201C" +
                                     open.string() + "\u201D\n");
 }

@@ -93,9 +93,9 @@ TEST_F(ModelTexts, ChineseComesFromTheCatalogue) {
     EXPECT_EQ(ErrorCaption().toStdString(), "錯誤");
     EXPECT_EQ(FieldName(Field::Address).toStdString(), "IP位址");
     EXPECT_EQ(FieldName(Field::MaxLogins).toStdString(), "最大同時連線數");
-    EXPECT_EQ(FileErrorText(FileError::Operation::Read, "/srv/a.user", "Permission denied")
-                  .toStdString(),
-              "無法讀取「/srv/a.user」：Permission denied");
+    EXPECT_EQ(
+        FileErrorText(FileError::Operation::Read, "/srv/a.user", "Permission denied").toStdString(),
+        "無法讀取「/srv/a.user」：Permission denied");
     VfsNotice notice;
     notice.file = VfsFileFailure{FileError::Operation::Write, "/srv/a.vfs", "No space"};
     EXPECT_EQ(NoticeText(notice).toStdString(), "無法寫入「/srv/a.vfs」：No space");
@@ -118,11 +118,13 @@ TEST_F(ModelTexts, LongLinesSayWhatHappensToTheFile) {
         "Line 3 of \"big.user\" is 600 bytes long, more than the 511 bytes a line of this file "
         "can hold. ";
     EXPECT_EQ(LongLineText(line, LongLineUse::Refused).toStdString(),
-              head + "The file is not changed, so that the line is not split. Please shorten it "
-                     "with a text editor first.");
+              head +
+                  "The file is not changed, so that the line is not split. Please shorten it "
+                  "with a text editor first.");
     EXPECT_EQ(LongLineText(line, LongLineUse::ShownInPieces).toStdString(),
-              head + "It is shown in pieces, and this dialog will not change the file until the "
-                     "line is shortened with a text editor.");
+              head +
+                  "It is shown in pieces, and this dialog will not change the file until the "
+                  "line is shortened with a text editor.");
 
     UserManagerOutcome outcome;
     EXPECT_TRUE(UserManagerOutcomeText(outcome).isEmpty());

@@ -44,8 +44,12 @@ std::string ExpectedDefinition(const std::string& folder) {
     return "[FTPD]\r\nSERVER_NAME=Main\r\nSERVER_IP=10.0.0.2\r\nLISTEN_PORT=2121\r\n"
            "ALLOW_ANON=0\r\nUSE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=40\r\n"
            "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=2\r\nIPCHK_DATA=1\r\n"
-           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" + folder + "/Main.vfs\r\n"
-           "USRFILE=" + folder + "/default.user\r\nIPFILE=" + folder + "/default.allow\r\n"
+           "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" +
+           folder +
+           "/Main.vfs\r\n"
+           "USRFILE=" +
+           folder + "/default.user\r\nIPFILE=" + folder +
+           "/default.allow\r\n"
            "USE_DATAPORT_RANGE=1\r\nPORT_FROM=3000\r\nPORT_TO=3100\r\nTIMEOUT=0\r\n";
 }
 
@@ -223,7 +227,8 @@ TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreN
         SetChecked(page, 1001, false);
         SetText(page, 1003, "59");
         Key(page, Qt::Key_Escape);  // Back validates too
-        EXPECT_EQ(prompts.messages.back().text, "Seconds of idling: enter a number from 60 to 100000.");
+        EXPECT_EQ(prompts.messages.back().text,
+                  "Seconds of idling: enter a number from 60 to 100000.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1003));
         EXPECT_EQ(state.definition, stored);
         SetText(page, 1003, "60");
@@ -264,7 +269,8 @@ TEST_F(DesignSequenceGuiTest, RegisteredPagesThreeAndFourAreShownInTheirPlaces) 
         ++shown;
         auto page = std::make_unique<NextAtOnce>(c, parent);
         auto* raw = page.get();
-        QMetaObject::invokeMethod(raw, [raw] { raw->next(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            raw, [raw] { raw->next(); }, Qt::QueuedConnection);
         return page;
     });
     ModalScript script;
@@ -288,8 +294,8 @@ TEST_F(DesignSequenceGuiTest, StartingFromADefinitionKeepsItsSettingsAndFinishAs
         return "[FTPD]\r\nSERVER_NAME=main\r\nSERVER_IP=10.0.0.2\r\nLISTEN_PORT=" + port +
                "\r\nALLOW_ANON=0\r\nUSE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\n"
                "USER_MAX=32\r\nUSE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=2\r\n"
-               "IPCHK_DATA=0\r\nPASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" + dir +
-               "/srv/main.vfs\r\nUSRFILE=" + dir + "/srv/team.user\r\nIPFILE=" + dir +
+               "IPCHK_DATA=0\r\nPASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=" +
+               dir + "/srv/main.vfs\r\nUSRFILE=" + dir + "/srv/team.user\r\nIPFILE=" + dir +
                "/srv/team.allow\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=200\r\nPORT_TO=500\r\n"
                "TIMEOUT=1200\r\n";
     };
@@ -306,7 +312,8 @@ TEST_F(DesignSequenceGuiTest, StartingFromADefinitionKeepsItsSettingsAndFinishAs
         Click(page, BasicOptionsIds::kLoadDefinition);
         ASSERT_EQ(prompts.messages.size(), 1U);
         EXPECT_EQ(prompts.messages[0].caption, "ERROR");
-        EXPECT_TRUE(prompts.messages[0].text.contains("TIMEOUT=soon")) << prompts.messages[0].text.toStdString();
+        EXPECT_TRUE(prompts.messages[0].text.contains("TIMEOUT=soon"))
+            << prompts.messages[0].text.toStdString();
         EXPECT_EQ(Text(page, 1002), "SorrelFTPD32") << "a refused file changes nothing";
 
         Click(page, BasicOptionsIds::kLoadDefinition);

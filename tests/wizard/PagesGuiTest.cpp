@@ -111,7 +111,8 @@ TEST_F(PagesGuiTest, Page1FolderChooserReplacesTheRootOnlyWhenConfirmed) {
 
 TEST_F(PagesGuiTest, TooltipsSitOnTheNamedControlsAndShowOverInactiveWindows) {
     CBasicOptionsDlg page1(*context, nullptr);
-    EXPECT_EQ(TooltipText(Control(&page1, 1007)), "please input the server name of your FTP server");
+    EXPECT_EQ(TooltipText(Control(&page1, 1007)),
+              "please input the server name of your FTP server");
     EXPECT_EQ(TooltipText(Control(&page1, 1008)),
               "please input the listen PORT (1-65535) of the FTP server");
     EXPECT_EQ(TooltipText(Control(&page1, 1010)),
@@ -140,7 +141,7 @@ TEST_F(PagesGuiTest, Page1TabOrderFollowsReadingOrderAndBoxesCarryTheirLabels) {
     CBasicOptionsDlg page(*context, nullptr);
     page.show();
     const int order[] = {1002, 1003, 1012, 1022, 1031, 1001, 1005, 1006, 1011,
-                         1013, 1019, 1014, 1020, 1016, 1021, 1, 2};
+                         1013, 1019, 1014, 1020, 1016, 1021, 1,    2};
     QWidget* widget = Control(&page, order[0]);
     for (std::size_t i = 1; i < std::size(order); ++i) {
         do widget = widget->nextInFocusChain();
@@ -231,7 +232,8 @@ TEST_F(PagesGuiTest, Page5RefusesToSplitALongLineAndWritesNothing) {
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()),
                             std::filesystem::directory_iterator()),
-              1) << "only the users file";
+              1)
+        << "only the users file";
 }
 
 TEST_F(PagesGuiTest, Page5ProposesTheNamesAndItsChoosersAskForEachType) {

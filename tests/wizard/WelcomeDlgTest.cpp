@@ -59,7 +59,9 @@ TEST_F(WelcomeDlgTest, AboutBoxOpensFromTheWelcomeScreen) {
         EXPECT_NE(about->findChild<QLabel*>("IDC_STATIC_VERSION"), nullptr);
         Click(about, 1);
     });
-    EXPECT_TRUE(script.Run([&] { QTest::mouseClick(welcome.findChild<QPushButton*>("AboutButton"), Qt::LeftButton); }));
+    EXPECT_TRUE(script.Run([&] {
+        QTest::mouseClick(welcome.findChild<QPushButton*>("AboutButton"), Qt::LeftButton);
+    }));
 }
 
 TEST_F(WelcomeDlgTest, OneFileOfEachPatternOpensTheUserEditorAtOnce) {
@@ -98,8 +100,7 @@ TEST_F(WelcomeDlgTest, CancellingTheAllowChooserOpensNothing) {
     welcome.editUserAndGroup();
     ASSERT_EQ(prompts.messages.size(), 1U);
     EXPECT_TRUE(prompts.messages[0].text.startsWith("setup can not find *.allow"));
-    EXPECT_EQ(prompts.openRequests[0].filter,
-              "allowed IP definition file|*.allow|All files|*.*||");
+    EXPECT_EQ(prompts.openRequests[0].filter, "allowed IP definition file|*.allow|All files|*.*||");
     EXPECT_EQ(userEditorOpened, 0);
 }
 
@@ -145,8 +146,8 @@ TEST_F(WelcomeDlgTest, StartedOutsideTheServersFolderItWorksInTheServersFolder) 
           "Windows Registry Editor Version 5.00\r\n\r\n"
           "[HKEY_LOCAL_MACHINE\\Software\\TaskKeeper]\r\n\"INIPath\"=\"" +
               (root / "etc/ftpharborservice.ini").string() + "\"\r\n");
-    Write(root / "etc/ftpharborservice.ini", "/usr/bin/true\r\n\"" +
-                                                 (server / "ftpharbor").string() + "\" -q\r\n");
+    Write(root / "etc/ftpharborservice.ini",
+          "/usr/bin/true\r\n\"" + (server / "ftpharbor").string() + "\" -q\r\n");
     ASSERT_EQ(setenv("TASKKEEPER_ROOT", root.c_str(), 1), 0);
     std::filesystem::current_path(home);
     const FolderOrigin origin = SettleWorkFolder(*context);
@@ -170,7 +171,8 @@ TEST_F(WelcomeDlgTest, StartedOutsideTheServersFolderItWorksInTheServersFolder) 
     change->click();
     EXPECT_EQ(prompts.folderTitles.value(0), "Choose the FTP server's folder");
     EXPECT_EQ(std::filesystem::current_path(), home);
-    EXPECT_EQ(label->text(), "Files are read and written in " + QString::fromStdString(home.string()));
+    EXPECT_EQ(label->text(),
+              "Files are read and written in " + QString::fromStdString(home.string()));
 }
 
 TEST_F(WelcomeDlgTest, AFolderWithServerFilesStaysAndNoServerIsSaidSo) {
@@ -193,9 +195,11 @@ TEST_F(WelcomeDlgTest, AFolderWithServerFilesStaysAndNoServerIsSaidSo) {
     unsetenv("TASKKEEPER_ROOT");
     context->folderOrigin = FolderOrigin::NoServer;
     CWelcomeDlg welcome(*context);
-    EXPECT_TRUE(welcome.findChild<QLabel*>("FolderLabel")->text().startsWith(
-        "This folder holds no FTP server files: files would be written in " +
-        QString::fromStdString(empty.string())));
+    EXPECT_TRUE(
+        welcome.findChild<QLabel*>("FolderLabel")
+            ->text()
+            .startsWith("This folder holds no FTP server files: files would be written in " +
+                        QString::fromStdString(empty.string())));
 }
 
 }  // namespace

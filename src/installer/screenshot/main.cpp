@@ -20,7 +20,8 @@ public:
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QString target = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("installer.png");
+    const QString target =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("installer.png");
     QDir().mkpath(QFileInfo(target).absolutePath());
     NoLaunch launcher;
     ftpd::TForm10 form("/opt/sorrelftpd", launcher);

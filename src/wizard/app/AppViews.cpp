@@ -34,9 +34,8 @@ void RegisterAppViews(ViewRegistry& registry) {
     registry.addScreenshot(QStringLiteral("welcome"), [](WizardContext& context) {
         return std::make_unique<CWelcomeDlg>(context);
     });
-    registry.addScreenshot(QStringLiteral("about"), [](WizardContext&) {
-        return std::make_unique<CAboutDlg>();
-    });
+    registry.addScreenshot(QStringLiteral("about"),
+                           [](WizardContext&) { return std::make_unique<CAboutDlg>(); });
     registry.addScreenshot(QStringLiteral("page1_basic_options"), Scene<CBasicOptionsDlg>());
     registry.addScreenshot(QStringLiteral("page2_more_options"), Scene<CMoreOptionsDlg>());
     registry.addScreenshot(QStringLiteral("page5_finish"), Scene<CFinishDlg>());

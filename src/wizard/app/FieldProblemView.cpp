@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
+#include "texts/ModelTexts.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/Prompts.h"
-#include "texts/ModelTexts.h"
 
 namespace ftpd {
 

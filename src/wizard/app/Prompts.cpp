@@ -19,8 +19,8 @@ public:
                  QMessageBox::Icon icon) override {
         // A message without a caption of its own carries the program's title, so that the
         // window manager never shows a bare program name.
-        QMessageBox box(icon, caption.isEmpty() ? ProgramTitle() : caption, text,
-                        QMessageBox::Ok, parent);
+        QMessageBox box(icon, caption.isEmpty() ? ProgramTitle() : caption, text, QMessageBox::Ok,
+                        parent);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }

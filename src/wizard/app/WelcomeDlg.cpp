@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "texts/Bytes.h"
 #include "wizard/app/AboutDlg.h"
 #include "wizard/app/Artwork.h"
-#include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/DesignLoop.h"
 #include "wizard/app/Prompts.h"
@@ -50,13 +50,15 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* intro = WrappedText(
-        WizardTr::tr("SORREL FTPD is a high performance , full featured FTP server software , now you "
-              "can use this configuration wizard to design and maintain your FTP server "
-              "definition files ."),
+        WizardTr::tr(
+            "SORREL FTPD is a high performance , full featured FTP server software , now you "
+            "can use this configuration wizard to design and maintain your FTP server "
+            "definition files ."),
         QStringLiteral("IDC_STATIC_INTRO"), this);
     auto* before = WrappedText(
-        WizardTr::tr("Before you can use your FTP server , you have to design your FTP server by this "
-              "configuration wizard"),
+        WizardTr::tr(
+            "Before you can use your FTP server , you have to design your FTP server by this "
+            "configuration wizard"),
         QStringLiteral("IDC_STATIC_BEFORE"), this);
 
     auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
@@ -136,13 +138,14 @@ void CWelcomeDlg::showFolder() {
         break;
     case FolderOrigin::Service:
         folder_->setText(WizardTr::tr("Files are read and written in %1, the folder of the FTP "
-                               "server the TaskKeeper service starts")
+                                      "server the TaskKeeper service starts")
                              .arg(folder));
         break;
     case FolderOrigin::NoServer:
-        folder_->setText(WizardTr::tr("This folder holds no FTP server files: files would be written "
-                               "in %1. Choose the FTP server's folder with \"Change folder\".")
-                             .arg(folder));
+        folder_->setText(
+            WizardTr::tr("This folder holds no FTP server files: files would be written "
+                         "in %1. Choose the FTP server's folder with \"Change folder\".")
+                .arg(folder));
         break;
     }
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "wizard/app/Artwork.h"
 #include "texts/UiLanguage.h"
+#include "wizard/app/Artwork.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WelcomeDlg.h"
 #include "wizard/app/WizardContext.h"

@@ -14,10 +14,10 @@ class ViewRegistry;
 
 // Where the folder the wizard works in came from (shown on the welcome screen).
 enum class FolderOrigin {
-    Here,     // the folder it was started in holds the FTP server's files
-    Service,  // the installed service's server folder, the start folder holding none
-    NoServer, // nothing found: the start folder, until the user chooses another
-    Chosen,   // chosen by the user on the welcome screen
+    Here,      // the folder it was started in holds the FTP server's files
+    Service,   // the installed service's server folder, the start folder holding none
+    NoServer,  // nothing found: the start folder, until the user chooses another
+    Chosen,    // chosen by the user on the welcome screen
 };
 
 // What every page and dialog is handed: the run's shared state, the registry of views, and

@@ -8,7 +8,8 @@ namespace ftpd {
 QString FilterText(DataFileKind kind) {
     switch (kind) {
     case DataFileKind::Users: return WizardTr::tr("user&group file|*.user|All files|*.*||");
-    case DataFileKind::Allow: return WizardTr::tr("allowed IP definition file|*.allow|All files|*.*||");
+    case DataFileKind::Allow:
+        return WizardTr::tr("allowed IP definition file|*.allow|All files|*.*||");
     case DataFileKind::Vfs:
         return WizardTr::tr("virtual file system definition file|*.vfs|All files|*.*||");
     }

@@ -13,8 +13,8 @@
 
 #include "formats/StartupList.h"
 #include "models/DesignSource.h"
-#include "wizard/app/AboutDlg.h"
 #include "texts/Bytes.h"
+#include "wizard/app/AboutDlg.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FieldProblemView.h"
 #include "wizard/app/PageWidgets.h"
@@ -75,8 +75,8 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     allowAnonymous_ = MakeCheckBox(group, kAllowAnonymous, WizardTr::tr("allow anonymous users"));
     grid->addWidget(allowAnonymous_, 4, 0, 1, 4);
 
-    const auto limitRow = [&](int row, int checkId, const char* text, int editId,
-                              QCheckBox*& box, QLineEdit*& edit) {
+    const auto limitRow = [&](int row, int checkId, const char* text, int editId, QCheckBox*& box,
+                              QLineEdit*& edit) {
         box = MakeCheckBox(group, checkId, WizardTr::tr(text));
         edit = MakeEdit(group, editId);
         edit->setAccessibleName(box->text());
@@ -85,11 +85,12 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
         grid->addWidget(edit, row, 2);
         grid->addWidget(unit, row, 3);
     };
-    limitRow(5, kUseAnonymousMax, QT_TRANSLATE_NOOP("WizardTr", "max anonymous connections"), kAnonymousMax, useAnonymousMax_,
-             anonymousMax_);
-    limitRow(6, kUseUserMax, QT_TRANSLATE_NOOP("WizardTr", "max normal connections"), kUserMax, useUserMax_, userMax_);
-    limitRow(7, kUseMaxPerIp, QT_TRANSLATE_NOOP("WizardTr", "max connections per same IP"), kMaxPerIp, useMaxPerIp_,
-             maxPerIp_);
+    limitRow(5, kUseAnonymousMax, QT_TRANSLATE_NOOP("WizardTr", "max anonymous connections"),
+             kAnonymousMax, useAnonymousMax_, anonymousMax_);
+    limitRow(6, kUseUserMax, QT_TRANSLATE_NOOP("WizardTr", "max normal connections"), kUserMax,
+             useUserMax_, userMax_);
+    limitRow(7, kUseMaxPerIp, QT_TRANSLATE_NOOP("WizardTr", "max connections per same IP"),
+             kMaxPerIp, useMaxPerIp_, maxPerIp_);
     grid->setColumnStretch(1, 1);
 
     auto* nextButton = MakeButton(this, 1, WizardTr::tr("Next"));
@@ -120,12 +121,14 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
 
     AttachTooltip(nameLabel, WizardTr::tr("please input the server name of your FTP server"));
-    AttachTooltip(portLabel, WizardTr::tr("please input the listen PORT (1-65535) of the FTP server"));
+    AttachTooltip(portLabel,
+                  WizardTr::tr("please input the listen PORT (1-65535) of the FTP server"));
     AttachTooltip(rootLabel, WizardTr::tr("please enter the root path of your FTP server , you can "
-                                   "setup your virtual file system later "));
-    AttachTooltip(addressLabel,
-                  WizardTr::tr("please choose the IP of your server , if your server has both legal "
-                        "and illegal IPs , please choose a proper one"));
+                                          "setup your virtual file system later "));
+    AttachTooltip(
+        addressLabel,
+        WizardTr::tr("please choose the IP of your server , if your server has both legal "
+                     "and illegal IPs , please choose a proper one"));
 
     connect(nextButton, &QPushButton::clicked, this, &CBasicOptionsDlg::next);
     connect(cancel, &QPushButton::clicked, this, &CBasicOptionsDlg::reject);
@@ -133,7 +136,7 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
     connect(browse, &QPushButton::clicked, this, &CBasicOptionsDlg::browseRoot);
     connect(load, &QPushButton::clicked, this, &CBasicOptionsDlg::loadDefinition);
     AttachTooltip(load, WizardTr::tr("Fill every page from an existing server definition file, so "
-                              "that Finish changes only what you change"));
+                                     "that Finish changes only what you change"));
 
     showValues(model_.Open(context.hostAddresses(), context.currentDirectory()));
     name_->setFocus();
@@ -210,8 +213,9 @@ void CBasicOptionsDlg::loadDefinition() {
         this, FileChoice{DefinitionFilterText(), QStringLiteral("ftpd"),
                          folder.empty() ? QString() : FromBytes(folder.string()) + u'/'});
     if (!chosen) return;
-    const std::filesystem::path startupList =
-        folder.empty() ? std::filesystem::path(kStartupListFileName) : folder / kStartupListFileName;
+    const std::filesystem::path startupList = folder.empty()
+                                                  ? std::filesystem::path(kStartupListFileName)
+                                                  : folder / kStartupListFileName;
     if (const auto refusal = StartDesignFrom(context().state, ToBytes(*chosen), startupList)) {
         Prompts::Message(this, ErrorCaption(), DesignSourceText(*refusal));
         return;

@@ -14,10 +14,10 @@ class CBasicOptionsDlg : public DesignPage {
 public:
     CBasicOptionsDlg(WizardContext& context, QWidget* parent);
 
-    void next();        // button 1, Enter
-    void checkPort();   // button 1012
-    void browseRoot();  // button 1006
-    void loadDefinition();  // fills the design from an existing *.ftpd
+    void next();             // button 1, Enter
+    void checkPort();        // button 1012
+    void browseRoot();       // button 1006
+    void loadDefinition();   // fills the design from an existing *.ftpd
     void reject() override;  // Cancel, Esc: the sequence ends, nothing stored
 
 private:

@@ -30,17 +30,17 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
 
     auto* intro = MakeLabel(
         this, WizardTr::tr("Congratulation ! you are about to finish the SORREL FTP SERVER "
-                    "configuration wizard , please enter the desired names for the 4 "
-                    "configuration files , and please save them into the SORREL FTP SERVER "
-                    "program directory ."));
+                           "configuration wizard , please enter the desired names for the 4 "
+                           "configuration files , and please save them into the SORREL FTP SERVER "
+                           "program directory ."));
     intro->setObjectName(QStringLiteral("IDC_STATIC_CONGRATULATION"));
     intro->setWordWrap(true);
 
     auto* group = new QGroupBox(WizardTr::tr("Save file names as ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_SAVE"));
     auto* grid = new QGridLayout(group);
-    const auto fileRow = [&](int row, const char* label, int editId, int buttonId,
-                             QLineEdit*& edit, QString filter, const char* extension) {
+    const auto fileRow = [&](int row, const char* label, int editId, int buttonId, QLineEdit*& edit,
+                             QString filter, const char* extension) {
         auto* text = MakeLabel(group, WizardTr::tr(label));
         edit = MakeEdit(group, editId, text);
         edit->setMinimumWidth(320);
@@ -52,14 +52,14 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
         connect(browse, &QPushButton::clicked, this,
                 [this, box, filter, extension] { choose(box, filter, extension); });
     };
-    fileRow(0, QT_TRANSLATE_NOOP("WizardTr", "server configuration file *.ftpd:"), kDefinitionFile, kDefinitionBrowse,
-            definition_, DefinitionFilterText(), "ftpd");
-    fileRow(1, QT_TRANSLATE_NOOP("WizardTr", "virtual file system configuration file *.vfs:"), kVfsFile, kVfsBrowse, vfs_,
-            FilterText(DataFileKind::Vfs), "vfs");
-    fileRow(2, QT_TRANSLATE_NOOP("WizardTr", "users and groups configuration file *.user"), kUserFile, kUserBrowse, user_,
-            FilterText(DataFileKind::Users), "user");
-    fileRow(3, QT_TRANSLATE_NOOP("WizardTr", "IP allowing definition file *.allow"), kAllowFile, kAllowBrowse, allow_,
-            FilterText(DataFileKind::Allow), "allow");
+    fileRow(0, QT_TRANSLATE_NOOP("WizardTr", "server configuration file *.ftpd:"), kDefinitionFile,
+            kDefinitionBrowse, definition_, DefinitionFilterText(), "ftpd");
+    fileRow(1, QT_TRANSLATE_NOOP("WizardTr", "virtual file system configuration file *.vfs:"),
+            kVfsFile, kVfsBrowse, vfs_, FilterText(DataFileKind::Vfs), "vfs");
+    fileRow(2, QT_TRANSLATE_NOOP("WizardTr", "users and groups configuration file *.user"),
+            kUserFile, kUserBrowse, user_, FilterText(DataFileKind::Users), "user");
+    fileRow(3, QT_TRANSLATE_NOOP("WizardTr", "IP allowing definition file *.allow"), kAllowFile,
+            kAllowBrowse, allow_, FilterText(DataFileKind::Allow), "allow");
     grid->setColumnStretch(0, 1);
 
     start_ = MakeCheckBox(this, kStartWithServer,
@@ -105,8 +105,8 @@ FinishValues CFinishDlg::values() const {
 }
 
 void CFinishDlg::choose(QLineEdit* box, const QString& filter, const char* extension) {
-    const auto chosen = Prompts::SaveFile(
-        this, FileChoice{filter, QString::fromLatin1(extension), box->text()});
+    const auto chosen =
+        Prompts::SaveFile(this, FileChoice{filter, QString::fromLatin1(extension), box->text()});
     if (!chosen) return;
     const std::string path = WithDefaultExtension(ToBytes(*chosen), extension);
     box->setText(FromBytes(path));
@@ -116,10 +116,10 @@ void CFinishDlg::choose(QLineEdit* box, const QString& filter, const char* exten
 void CFinishDlg::finish() {
     // The chooser asks before replacing a file; a name the page proposed must too.
     if (model_.WouldReplaceProposedDefinition(values()) &&
-        Prompts::Choose(this, WarningCaption(),
-                        WizardTr::tr("%1 already exists.\nDo you want to replace it?")
-                            .arg(definition_->text()),
-                        {WizardTr::tr("Replace"), WizardTr::tr("Cancel")}) != 0) {
+        Prompts::Choose(
+            this, WarningCaption(),
+            WizardTr::tr("%1 already exists.\nDo you want to replace it?").arg(definition_->text()),
+            {WizardTr::tr("Replace"), WizardTr::tr("Cancel")}) != 0) {
         definition_->setFocus();
         return;
     }

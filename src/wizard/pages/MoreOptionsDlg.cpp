@@ -28,7 +28,8 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, 131, parent), model_(context.state) {
     setWindowTitle(WizardTr::tr("server configuration wizard - more options"));
 
-    auto* security = new QGroupBox(WizardTr::tr("security options ( disable if not clicked )"), this);
+    auto* security =
+        new QGroupBox(WizardTr::tr("security options ( disable if not clicked )"), this);
     security->setObjectName(QStringLiteral("IDC_STATIC_SECURITY"));
     before_ = MakeRadioButton(security, kCheckBeforeLogin,
                               WizardTr::tr("check client IP - before the logging in"));
@@ -41,7 +42,8 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     securityLayout->addWidget(after_);
     securityLayout->addWidget(checkData_);
 
-    auto* server = new QGroupBox(WizardTr::tr("server option ( automatic , if not checked  )"), this);
+    auto* server =
+        new QGroupBox(WizardTr::tr("server option ( automatic , if not checked  )"), this);
     SetControlId(server, kServerOptionGroup);
     useRange_ = MakeCheckBox(server, kUsePortRange, WizardTr::tr("PASV port ranges"));
     portFrom_ = MakeEdit(server, kPortFrom);
@@ -92,18 +94,21 @@ CMoreOptionsDlg::CMoreOptionsDlg(WizardContext& context, QWidget* parent)
     layout->addLayout(right, 1);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    AttachTooltip(useRange_, WizardTr::tr("If you need to specify the DATA connection port ranges , "
-                                   "please check this option ( mostly used when user is "
-                                   "restricted by Firewall )"));
+    AttachTooltip(useRange_,
+                  WizardTr::tr("If you need to specify the DATA connection port ranges , "
+                               "please check this option ( mostly used when user is "
+                               "restricted by Firewall )"));
     AttachTooltip(rolling_, WizardTr::tr("Do not check this option if your server has legal and "
-                                  "illegal IPs at the same time "));
-    AttachTooltip(checkData_, WizardTr::tr("Check this option if you don't want the ftp server to "
-                                    "have passive connection with hosts with unknown IPs ( no "
-                                    "FXP with unauthorized IPs )"));
+                                         "illegal IPs at the same time "));
+    AttachTooltip(checkData_,
+                  WizardTr::tr("Check this option if you don't want the ftp server to "
+                               "have passive connection with hosts with unknown IPs ( no "
+                               "FXP with unauthorized IPs )"));
     AttachTooltip(after_, WizardTr::tr("If you wish to check client's IP range after the user logs "
-                                "in , please check this"));
-    AttachTooltip(before_, WizardTr::tr("If you wish to perform IP checking before any user logs in , "
-                                 "please check this"));
+                                       "in , please check this"));
+    AttachTooltip(before_,
+                  WizardTr::tr("If you wish to perform IP checking before any user logs in , "
+                               "please check this"));
 
     connect(before_, &QRadioButton::clicked, this, [this] { model_.PickIpCheckMode(1); });
     connect(after_, &QRadioButton::clicked, this, [this] { model_.PickIpCheckMode(2); });

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "texts/UiLanguage.h"
 #include "wizard/app/DesignLoop.h"
 #include "wizard/app/DesignPage.h"
-#include "texts/UiLanguage.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
 
@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
             // Same inputs every time, so the pictures only change when the views do.
             ftpd::WizardState state;
             ftpd::WizardContext context(state, views);
-            context.hostAddresses = [] { return std::vector<std::string>{"192.168.0.9", "10.0.0.2"}; };
+            context.hostAddresses = [] {
+                return std::vector<std::string>{"192.168.0.9", "10.0.0.2"};
+            };
             context.currentDirectory = [] { return std::filesystem::path("/srv/ftpd"); };
             context.exitProgram = [](int) {};
             auto widget = scene.build(context);
@@ -45,8 +47,8 @@ int main(int argc, char** argv) {
                                    .expandedTo(widget->minimumSizeHint()));
             }
             QApplication::processEvents();
-            const QString file = out.filePath(
-                QStringLiteral("%1_%2.png").arg(scene.name, chinese ? "zh" : "en"));
+            const QString file =
+                out.filePath(QStringLiteral("%1_%2.png").arg(scene.name, chinese ? "zh" : "en"));
             if (widget->grab().save(file)) {
                 std::printf("%s\n", qPrintable(file));
             } else {

@@ -31,12 +31,9 @@ QVariant ByteListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-    case Qt::AccessibleTextRole:
-        return FromBytes(entry);
-    case BytesRole:
-        return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
-    default:
-        return {};
+    case Qt::AccessibleTextRole: return FromBytes(entry);
+    case BytesRole: return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
+    default: return {};
     }
 }
 

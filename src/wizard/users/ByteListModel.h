@@ -28,8 +28,7 @@ public:
     // Typed text never selects an entry by itself (the combo box looks it up with an exact
     // match when editing ends): the selection changes only when an entry is chosen from the
     // list, as Update user relies on. Searching the open list by its first letters works.
-    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value,
-                          int hits = 1,
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
                                                                 Qt::MatchWrap)) const override;
 

@@ -44,9 +44,7 @@ void UnsignedSpinBox::stepBy(int steps) {
     lineEdit()->selectAll();
 }
 
-QValidator::State UnsignedSpinBox::validate(QString&, int&) const {
-    return QValidator::Acceptable;
-}
+QValidator::State UnsignedSpinBox::validate(QString&, int&) const { return QValidator::Acceptable; }
 
 QSize UnsignedSpinBox::sizeHint() const {
     QSize size = QAbstractSpinBox::sizeHint();

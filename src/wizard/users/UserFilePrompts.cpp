@@ -9,9 +9,8 @@ namespace ftpd {
 namespace {
 
 FileChoice ChoiceFor(UserManagerPrompts::FileKind kind) {
-    const DataFileKind dataKind = kind == UserManagerPrompts::FileKind::Users
-                                      ? DataFileKind::Users
-                                      : DataFileKind::Allow;
+    const DataFileKind dataKind =
+        kind == UserManagerPrompts::FileKind::Users ? DataFileKind::Users : DataFileKind::Allow;
     return FileChoice{FilterText(dataKind), FromBytes(TypeOf(dataKind).extension), QString()};
 }
 

@@ -15,8 +15,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "wizard/app/Artwork.h"
 #include "texts/Bytes.h"
+#include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/Prompts.h"
@@ -178,8 +178,10 @@ void CUserManagerDlg::buildControls() {
         int spinId;
         const char* unit;
     } limits[] = {
-        {1011, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), 1019, 1044, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {1012, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), 1020, 1043, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {1011, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), 1019, 1044,
+         QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {1012, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), 1020, 1043,
+         QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
         {1013, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), 1021, 1045, nullptr},
         {1014, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), 1022, 1046,
          QT_TRANSLATE_NOOP("UsersTr", "time")},
@@ -283,26 +285,29 @@ void CUserManagerDlg::buildControls() {
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
+    // clang-format off
     QWidget* order[] = {users_, password_, addUser, groups_, note_, delUser, level_,
                         language_, updateUser, accountAllowed_, limitOn_[0], limit_[0],
                         limitOn_[1], limit_[1], limitOn_[2], limit_[2], limitOn_[3],
                         limit_[3], ipCheckingDisabled_, uploaded_, downloaded_, addresses_,
                         addAddress, delAddress, okButton};
+    // clang-format on
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    AttachTooltip(levelLabel,
-                  UsersTr::tr("user's level , choose the proper one for the user , the guest can not "
-                          "perform any special commands and the root can do anything"));
+    AttachTooltip(
+        levelLabel,
+        UsersTr::tr("user's level , choose the proper one for the user , the guest can not "
+                    "perform any special commands and the root can do anything"));
     AttachTooltip(noteLabel, UsersTr::tr("this can be empty"));
-    AttachTooltip(allowLabel,
-                  UsersTr::tr("the IP or IP range that is allowed to connect to this server , please "
-                          "input full IP or partial ( ex: 140.141.41. )"));
+    AttachTooltip(
+        allowLabel,
+        UsersTr::tr("the IP or IP range that is allowed to connect to this server , please "
+                    "input full IP or partial ( ex: 140.141.41. )"));
     AttachTooltip(limit_[2], UsersTr::tr("if you set the ratio to 1:3 that means by uploading 1kb "
-                                     "the user can download 3kb"));
+                                         "the user can download 3kb"));
 
     connect(addUser, &QPushButton::clicked, this, [this] { present(model_.AddUser(form())); });
-    connect(delUser, &QPushButton::clicked, this,
-            [this] { present(model_.DeleteUser(form())); });
+    connect(delUser, &QPushButton::clicked, this, [this] { present(model_.DeleteUser(form())); });
     connect(updateUser, &QPushButton::clicked, this,
             [this] { present(model_.UpdateUser(form())); });
     connect(addAddress, &QPushButton::clicked, this,
@@ -426,8 +431,7 @@ void CUserManagerDlg::showValues() {
 
 void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
     switch (outcome.message) {
-    case Message::None:
-        return;
+    case Message::None: return;
     case Message::UserNameEmpty:
         Prompts::Message(this, ErrorCaption(), UserNameEmptyText());
         return;
@@ -441,17 +445,17 @@ void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
             if (auto* spin = qobject_cast<UnsignedSpinBox*>(box)) spin->selectAll();
         }
         return;
-    case Message::FileFailed:
-        ShowFileError(this, *outcome.fileError);
-        return;
+    case Message::FileFailed: ShowFileError(this, *outcome.fileError); return;
     case Message::NoFileNamed:
         Prompts::Message(this, ErrorCaption(), NoFileNamedText(outcome.fileKind),
                          QMessageBox::Warning);
         return;
     case Message::LongLine:
-        Prompts::Message(this, outcome.warning ? WarningCaption() : ErrorCaption(),
-                         LongLineText(*outcome.longLine, outcome.warning ? LongLineUse::ShownInPieces
-                                                                     : LongLineUse::Refused), QMessageBox::Warning);
+        Prompts::Message(
+            this, outcome.warning ? WarningCaption() : ErrorCaption(),
+            LongLineText(*outcome.longLine,
+                         outcome.warning ? LongLineUse::ShownInPieces : LongLineUse::Refused),
+            QMessageBox::Warning);
         return;
     }
 }

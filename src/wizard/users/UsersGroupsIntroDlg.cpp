@@ -8,15 +8,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "wizard/app/Artwork.h"
 #include "texts/Bytes.h"
+#include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/Prompts.h"
+#include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
 #include "wizard/users/UserFilePrompts.h"
-#include "wizard/app/ViewRegistry.h"
 #include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
@@ -56,14 +56,15 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* intro = WrappedText(
-        UsersTr::tr("SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
-                "require Windows NT's security system and it can provide its own user and group "
-                "security system ."),
+        UsersTr::tr(
+            "SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
+            "require Windows NT's security system and it can provide its own user and group "
+            "security system ."),
         QStringLiteral("IDC_STATIC_INTRO"), this);
     auto* now = WrappedText(
         UsersTr::tr("Now you can add / delete / change users and groups for your FTP servers , and "
-                "if you have already setup some users and groups you can skip this step and "
-                "click the Next directly"),
+                    "if you have already setup some users and groups you can skip this step and "
+                    "click the Next directly"),
         QStringLiteral("IDC_STATIC_NOW"), this);
 
     path_ = new QLineEdit(this);
@@ -160,7 +161,8 @@ void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
         path_->setFocus(Qt::OtherFocusReason);
         path_->selectAll();
     } else if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine) {
-        Prompts::Message(this, WarningCaption(), LongLineText(*outcome.longLine, LongLineUse::ShownInPieces),
+        Prompts::Message(this, WarningCaption(),
+                         LongLineText(*outcome.longLine, LongLineUse::ShownInPieces),
                          QMessageBox::Warning);
     }
     switch (outcome.move) {

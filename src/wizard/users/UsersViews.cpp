@@ -42,13 +42,13 @@ void RegisterUsersViews(ViewRegistry& registry) {
     });
     registry.addScreenshot(QStringLiteral("user_manager"), [](WizardContext& context) {
         auto* files = new SampleFiles(nullptr);
-        context.state.userFilePath = files->Write(
-            "site.user",
-            "alice:2:secret:staff:1:50:0:3:2:0:1200:400:night shift:eng\r\n"
-            "bob:3::guests:1:0:0:0:0:1:0:0::default\r\n"
-            "carol:1:x:staff:0:0:100:0:4:0:0:0::cht\r\n");
-        context.state.allowFilePath = files->Write(
-            "site.allow", "alice@192.52.62.\r\n140.141.41.\r\nbob@10.0.0.1\r\n");
+        context.state.userFilePath =
+            files->Write("site.user",
+                         "alice:2:secret:staff:1:50:0:3:2:0:1200:400:night shift:eng\r\n"
+                         "bob:3::guests:1:0:0:0:0:1:0:0::default\r\n"
+                         "carol:1:x:staff:0:0:100:0:4:0:0:0::cht\r\n");
+        context.state.allowFilePath =
+            files->Write("site.allow", "alice@192.52.62.\r\n140.141.41.\r\nbob@10.0.0.1\r\n");
         auto dialog = std::make_unique<CUserManagerDlg>(context);
         files->setParent(dialog.get());
         // The title names the file; a temporary path would change with every run.

@@ -23,8 +23,8 @@
 
 #include "models/LocateDataFile.h"
 #include "models/WizardState.h"
-#include "wizard/app/Artwork.h"
 #include "texts/Bytes.h"
+#include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
@@ -73,11 +73,12 @@ public:
     }
 
     ChangedFileAnswer AskFileChanged(const std::string& path) override {
-        const QStringList buttons = {VfsTr::tr("Overwrite"), VfsTr::tr("Reload"), VfsTr::tr("Cancel", "question")};
+        const QStringList buttons = {VfsTr::tr("Overwrite"), VfsTr::tr("Reload"),
+                                     VfsTr::tr("Cancel", "question")};
         const int chosen = Prompts::Choose(
             parent_, WarningCaption(),
             VfsTr::tr("\"%1\" has been changed by another program since it was opened. Overwrite "
-                  "it with this list, reload it (the changes made here are lost), or cancel?")
+                      "it with this list, reload it (the changes made here are lost), or cancel?")
                 .arg(FromBytes(path)),
             buttons);
         if (chosen == 0) return ChangedFileAnswer::Overwrite;
@@ -97,8 +98,9 @@ std::string Keep(const QString& text, const std::string& shownBytes) {
 }
 
 Permission& PermissionOf(Permissions& permissions, std::size_t userClass) {
-    return userClass == 0 ? permissions.owner : userClass == 1 ? permissions.group
-                                                              : permissions.other;
+    return userClass == 0   ? permissions.owner
+           : userClass == 1 ? permissions.group
+                            : permissions.other;
 }
 
 bool& FlagOf(Permission& permission, std::size_t flag) {
@@ -128,8 +130,8 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system"));
     setSizeGripEnabled(true);
     prompts_ = std::make_unique<ChooserPrompts>(this, context_.state);
-    std::filesystem::path folder = context_.currentDirectory ? context_.currentDirectory()
-                                                             : CurrentDirectory();
+    std::filesystem::path folder =
+        context_.currentDirectory ? context_.currentDirectory() : CurrentDirectory();
     model_ = std::make_unique<VfsEditorModel>(context_.state, std::move(folder), *prompts_);
 
     mountModel_ = new VfsListModel(model_->MountList(), this);
@@ -167,9 +169,7 @@ CVfsEditorDlg::~CVfsEditorDlg() {
     delete ownerGroup_;
 }
 
-void CVfsEditorDlg::setFileMode(bool on) {
-    model_->SetFileMode(on);
-}
+void CVfsEditorDlg::setFileMode(bool on) { model_->SetFileMode(on); }
 
 void CVfsEditorDlg::BuildControls() {
     auto* menuBar = new QMenuBar(this);
@@ -185,11 +185,12 @@ void CVfsEditorDlg::BuildControls() {
     addCommand(32771, VfsTr::tr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
     addCommand(32774, VfsTr::tr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
     addCommand(32773, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
-    addCommand(32772, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs, &CVfsEditorDlg::saveFileAs);
+    addCommand(32772, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs,
+               &CVfsEditorDlg::saveFileAs);
 
     // The mount points: list, buttons and the fields of one line.
-    auto* settings = new QGroupBox(VfsTr::tr("physical and virtual directories mount points settings"),
-                                   this);
+    auto* settings =
+        new QGroupBox(VfsTr::tr("physical and virtual directories mount points settings"), this);
     settings->setObjectName(QStringLiteral("MountPointsGroup"));
     mountList_ = new QListView(settings);
     SetControlId(mountList_, 1015, settings->title());
@@ -202,15 +203,12 @@ void CVfsEditorDlg::BuildControls() {
     auto* add = Button(1013, VfsTr::tr("Add"), settings);
     auto* remove = Button(1014, VfsTr::tr("Delete"), settings);
     auto* update = Button(1016, VfsTr::tr("Update"), settings);
-    connect(add, &QPushButton::clicked, this, [this] {
-        Run([this] { return model_->Add(ReadControls()); });
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        Run([this] { return model_->Delete(ReadControls()); });
-    });
-    connect(update, &QPushButton::clicked, this, [this] {
-        Run([this] { return model_->Update(ReadControls()); });
-    });
+    connect(add, &QPushButton::clicked, this,
+            [this] { Run([this] { return model_->Add(ReadControls()); }); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { Run([this] { return model_->Delete(ReadControls()); }); });
+    connect(update, &QPushButton::clicked, this,
+            [this] { Run([this] { return model_->Update(ReadControls()); }); });
     auto* listButtons = new QVBoxLayout;
     for (auto* button : {add, remove, update}) listButtons->addWidget(button);
     listButtons->addStretch();
@@ -308,20 +306,22 @@ void CVfsEditorDlg::BuildControls() {
     tree_->header()->setSectionResizeMode(VfsTreeItemModel::PhysicalColumn, QHeaderView::Stretch);
     tree_->setColumnWidth(VfsTreeItemModel::NameColumn, 120);
     const auto headerWidth = [this](int column) {
-        const QString text = treeModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString text =
+            treeModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         return tree_->header()->fontMetrics().horizontalAdvance(text) + 24;
     };
-    tree_->setColumnWidth(VfsTreeItemModel::PermissionsColumn,
-                          std::max(headerWidth(VfsTreeItemModel::PermissionsColumn),
-                                   tree_->fontMetrics().horizontalAdvance(
-                                       QStringLiteral("RWX RWX RWX")) + 48));
+    tree_->setColumnWidth(
+        VfsTreeItemModel::PermissionsColumn,
+        std::max(headerWidth(VfsTreeItemModel::PermissionsColumn),
+                 tree_->fontMetrics().horizontalAdvance(QStringLiteral("RWX RWX RWX")) + 48));
     tree_->setColumnWidth(VfsTreeItemModel::InheritColumn,
                           std::max(64, headerWidth(VfsTreeItemModel::InheritColumn)));
-    tree_->setColumnWidth(VfsTreeItemModel::OwnersColumn,
-                          std::max(headerWidth(VfsTreeItemModel::OwnersColumn),
-                                   tree_->fontMetrics().horizontalAdvance(
-                                       QStringLiteral("default : default")) + 12));
-    connect(treeModel_, &QAbstractItemModel::modelReset, tree_, [this] { tree_->expandToDepth(0); });
+    tree_->setColumnWidth(
+        VfsTreeItemModel::OwnersColumn,
+        std::max(headerWidth(VfsTreeItemModel::OwnersColumn),
+                 tree_->fontMetrics().horizontalAdvance(QStringLiteral("default : default")) + 12));
+    connect(treeModel_, &QAbstractItemModel::modelReset, tree_,
+            [this] { tree_->expandToDepth(0); });
     connect(treeModel_, &VfsTreeItemModel::subtreeChanged, tree_->viewport(),
             qOverload<>(&QWidget::update));
     auto* treeLayout = new QVBoxLayout(treeGroup);
@@ -342,9 +342,8 @@ void CVfsEditorDlg::BuildControls() {
     auto* cancel = new QPushButton(VfsTr::tr("Cancel", "editor"), this);
     SetControlId(cancel, 1006, cancel->text());
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        Run([this] { return model_->Ok(ReadControls()); });
-    });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { Run([this] { return model_->Ok(ReadControls()); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -357,8 +356,8 @@ void CVfsEditorDlg::BuildControls() {
     layout->addLayout(buttons);
 
     // Reading order: the list and its buttons, the fields top to bottom, OK, Cancel, tree.
-    QList<QWidget*> order = {mountList_, add, remove, update, physicalPath_, browse,
-                             virtualPath_, ownerUser_, ownerGroup_};
+    QList<QWidget*> order = {mountList_, add,          remove,     update,     physicalPath_,
+                             browse,     virtualPath_, ownerUser_, ownerGroup_};
     for (const auto& row : permissionBoxes_) {
         for (QCheckBox* box : row) order.append(box);
     }
@@ -370,7 +369,7 @@ void CVfsEditorDlg::AttachTooltips() {
     for (const int id : kClassLabelIds) {
         AttachTooltip(FindControl(this, id),
                       VfsTr::tr("the below 3 check boxes are the permissions of the owner of this "
-                            "virtual directory"));
+                                "virtual directory"));
     }
     const std::array<QString, 3> flagTips = {
         VfsTr::tr("allows downloading files and reading directory lists from this directory"),
@@ -381,7 +380,7 @@ void CVfsEditorDlg::AttachTooltips() {
         for (std::size_t flag = 0; flag < 3; ++flag) AttachTooltip(row[flag], flagTips[flag]);
     }
     AttachTooltip(inherit_, VfsTr::tr("if checked , the child paths under this path will inherit "
-                                  "the permissions of this directory"));
+                                      "the permissions of this directory"));
 }
 
 void CVfsEditorDlg::ConnectCommands() {
@@ -422,8 +421,8 @@ void CVfsEditorDlg::saveFileAs() {
 }
 
 void CVfsEditorDlg::ChooseFolder() {
-    const auto folder = Prompts::Folder(this, QStringLiteral("Browse for local dir"),
-                                        physicalPath_->text());
+    const auto folder =
+        Prompts::Folder(this, QStringLiteral("Browse for local dir"), physicalPath_->text());
     if (folder) physicalPath_->setText(*folder);
 }
 

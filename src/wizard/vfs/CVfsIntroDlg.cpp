@@ -43,14 +43,16 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* about = Text(
-        VfsTr::tr("     SORREL FTP SERVER has built in virtual file system that can mount multiple "
-              "disk drives or directories in different drives into a single view of virtual file "
-              "system , which can make your FTP server more organized and more secured ."),
+        VfsTr::tr(
+            "     SORREL FTP SERVER has built in virtual file system that can mount multiple "
+            "disk drives or directories in different drives into a single view of virtual file "
+            "system , which can make your FTP server more organized and more secured ."),
         this, "VfsIntroText");
     auto* now = Text(
-        VfsTr::tr("      Now you have set the root directory of your virtual file system with default "
-              "permissions , if you wish to configure it or add more mount points please click "
-              "the following button"),
+        VfsTr::tr(
+            "      Now you have set the root directory of your virtual file system with default "
+            "permissions , if you wish to configure it or add more mount points please click "
+            "the following button"),
         this, "VfsRootText");
     auto* editor = Button(1006, VfsTr::tr("setup my virtual file system"), this);
     editor->setAutoDefault(true);  // Enter opens the editor while the button has the focus
@@ -107,13 +109,9 @@ void CVfsIntroDlg::showEvent(QShowEvent* event) {
     activateWindow();
 }
 
-void CVfsIntroDlg::reject() {
-    next();
-}
+void CVfsIntroDlg::reject() { next(); }
 
-void CVfsIntroDlg::next() {
-    leave(model_.Next());
-}
+void CVfsIntroDlg::next() { leave(model_.Next()); }
 
 void CVfsIntroDlg::openEditor() {
     CVfsEditorDlg editor(context(), this);

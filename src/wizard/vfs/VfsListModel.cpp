@@ -7,9 +7,7 @@
 namespace ftpd {
 namespace {
 
-int Row(std::size_t row) {
-    return static_cast<int>(row);
-}
+int Row(std::size_t row) { return static_cast<int>(row); }
 
 }  // namespace
 
@@ -21,7 +19,8 @@ int VfsListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant VfsListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= list_.size()) {
+    if (!index.isValid() || index.row() < 0 ||
+        static_cast<std::size_t>(index.row()) >= list_.size()) {
         return {};
     }
     const std::string& entry = list_[static_cast<std::size_t>(index.row())];
@@ -31,10 +30,8 @@ QVariant VfsListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:  // a long line is cut off in its box
         return FromBytes(entry);
-    case Qt::UserRole:
-        return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
-    default:
-        return {};
+    case Qt::UserRole: return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
+    default: return {};
     }
 }
 

@@ -13,9 +13,7 @@
 namespace ftpd {
 namespace {
 
-int Row(std::size_t row) {
-    return static_cast<int>(row);
-}
+int Row(std::size_t row) { return static_cast<int>(row); }
 
 QString NameText(const VfsTreeRow& row) {
     if (row.name.empty()) return VfsTr::tr("(no virtual path)");
@@ -43,11 +41,13 @@ QString ToolTip(const VfsTreeRow& row, int column) {
     switch (column) {
     case VfsTreeItemModel::NameColumn:
         if (row.notFullPath) {
-            return VfsTr::tr("not a full virtual path: it does not begin with /, so clients cannot "
-                         "reach it");
+            return VfsTr::tr(
+                "not a full virtual path: it does not begin with /, so clients cannot "
+                "reach it");
         }
         if (row.mountLines > 1) {
-            return VfsTr::tr("%1 mount lines place a folder here; the first one in the list is shown")
+            return VfsTr::tr(
+                       "%1 mount lines place a folder here; the first one in the list is shown")
                 .arg(row.mountLines);
         }
         if (row.mountLines == 0) return VfsTr::tr("a directory on the way to a mount point");
@@ -58,15 +58,15 @@ QString ToolTip(const VfsTreeRow& row, int column) {
         return {};
     case VfsTreeItemModel::PermissionsColumn:
         if (row.permissionsUnreadable) {
-            return VfsTr::tr("the permission field cannot be read: it must begin with three digits");
+            return VfsTr::tr(
+                "the permission field cannot be read: it must begin with three digits");
         }
         if (row.permissionsInherited) return VfsTr::tr("inherited from the mount point above");
         if (row.mountLines == 0 && row.permissions.empty() && !row.physicalFolder.empty()) {
             return VfsTr::tr("the mount point above does not pass its permissions on");
         }
         return VfsTr::tr("R read, W write, X delete: owner, same group users, other group users");
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -109,9 +109,7 @@ int VfsTreeItemModel::rowCount(const QModelIndex& parent) const {
     return static_cast<int>(NodeOf(parent)->childCount());
 }
 
-int VfsTreeItemModel::columnCount(const QModelIndex&) const {
-    return ColumnCount;
-}
+int VfsTreeItemModel::columnCount(const QModelIndex&) const { return ColumnCount; }
 
 QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -128,8 +126,7 @@ QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
         case InheritColumn: return InheritText(row);
         default: return {};
         }
-    case Qt::ToolTipRole:
-        return ToolTip(row, column);
+    case Qt::ToolTipRole: return ToolTip(row, column);
     case Qt::ForegroundRole:
         if ((column == PhysicalColumn && row.physicalMissing) ||
             (column == NameColumn && row.notFullPath) ||
@@ -137,14 +134,14 @@ QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
             return QBrush(QColor(0xb0, 0x00, 0x20));
         }
         if ((column == PhysicalColumn && row.physicalDerived) ||
-            ((column == PermissionsColumn || column == OwnersColumn) &&
-             row.permissionsInherited)) {
+            ((column == PermissionsColumn || column == OwnersColumn) && row.permissionsInherited)) {
             return QBrush(QColor(0x70, 0x70, 0x70));
         }
         return {};
     case Qt::FontRole: {
-        QFont font = column == PermissionsColumn ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                                 : QFont();
+        QFont font = column == PermissionsColumn
+                         ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                         : QFont();
         if (row.mountLines == 0) font.setItalic(true);
         return font;
     }
@@ -157,8 +154,7 @@ QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -24,9 +24,8 @@ namespace {
 std::unique_ptr<QWidget> EditorScene(WizardContext& context) {
     QTemporaryDir folder;
     const std::string users = folder.filePath(QStringLiteral("site.user")).toStdString();
-    std::ofstream(users, std::ios::binary)
-        << "alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n"
-           "bob:3:pw:guests:1:0:0:0:0:0:0:0::eng\r\n";
+    std::ofstream(users, std::ios::binary) << "alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n"
+                                              "bob:3:pw:guests:1:0:0:0:0:0:0:0::eng\r\n";
     context.state.userFilePath = users;
     context.state.definition.rootDirectory = "/srv/ftp";
     auto editor = std::make_unique<CVfsEditorDlg>(context, nullptr);

@@ -50,9 +50,7 @@ std::string GuiTest::Read(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool GuiTest::Exists(const std::filesystem::path& path) {
-    return std::filesystem::exists(path);
-}
+bool GuiTest::Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
 void GuiTest::Write(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -61,8 +59,8 @@ void GuiTest::Write(const std::filesystem::path& path, const std::string& bytes)
 
 QWidget* GuiTest::Control(const QWidget* dialog, int controlId) {
     QWidget* control = FindControl(dialog, controlId);
-    EXPECT_NE(control, nullptr) << "no control " << ControlName(controlId).toStdString()
-                                << " in " << dialog->objectName().toStdString();
+    EXPECT_NE(control, nullptr) << "no control " << ControlName(controlId).toStdString() << " in "
+                                << dialog->objectName().toStdString();
     return control;
 }
 

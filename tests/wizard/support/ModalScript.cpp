@@ -1,10 +1,10 @@
 #include "ModalScript.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace ftpd::test {
 
@@ -52,7 +52,8 @@ bool ModalScript::Run(const std::function<void()>& trigger, int timeoutMs) {
     trigger();
     poll.stop();
     watchdog.stop();
-    if (timedOut) ADD_FAILURE() << "modal script timed out after " << visited.join(' ').toStdString();
+    if (timedOut)
+        ADD_FAILURE() << "modal script timed out after " << visited.join(' ').toStdString();
     const bool complete = steps_.empty() && !timedOut;
     if (!steps_.empty())
         ADD_FAILURE() << "script step for " << steps_.front().dialogName.toStdString()

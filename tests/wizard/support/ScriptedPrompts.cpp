@@ -68,4 +68,3 @@ int ScriptedPrompts::Choose(QWidget*, const QString& caption, const QString& tex
 }
 
 }  // namespace ftpd::test
-

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -5,7 +6,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <gmock/gmock.h>
 
 #include "UsersGuiSupport.h"
 #include "wizard/app/Tooltip.h"
@@ -83,9 +83,8 @@ TEST_F(UserManagerDlgTest, WelcomeScreenOpensTheDialogOnTheFilesItFound) {
 
 TEST_F(UserManagerDlgTest, ControlsCarryTheirIdsNamesTipsAndReadingOrder) {
     CUserManagerDlg dialog(*context);
-    const int ids[] = {1031, 1003, 1006, 1032, 1004, 1007, 1040, 1048, 1008, 1001, 1011,
-                       1019, 1012, 1020, 1013, 1021, 1014, 1022, 1016, 1002, 1005, 1039,
-                       1009, 1010, 1};
+    const int ids[] = {1031, 1003, 1006, 1032, 1004, 1007, 1040, 1048, 1008, 1001, 1011, 1019, 1012,
+                       1020, 1013, 1021, 1014, 1022, 1016, 1002, 1005, 1039, 1009, 1010, 1};
     for (int id : ids) {
         QWidget* control = Control(&dialog, id);
         ASSERT_NE(control, nullptr) << id;
@@ -209,7 +208,7 @@ TEST_F(UserManagerDlgTest, ATypedNameNeverSelectsAnEntryByItself) {
     Control(dialog.get(), 1004)->setFocus();  // editing the name ends
     EXPECT_EQ(Combo(dialog.get(), 1031)->currentIndex(), 0);
     EXPECT_EQ(Text(dialog.get(), 1004), "changed");  // alice's values were not shown again
-    Click(dialog.get(), 1008);  // Update user writes the selected user, alice
+    Click(dialog.get(), 1008);                       // Update user writes the selected user, alice
     const std::string file = Read(InFolder("site.user"));
     EXPECT_THAT(file,
                 ::testing::HasSubstr("alice:2:secret:staff:1:50:0:3:2:0:1200:400:changed:eng"));

@@ -1,8 +1,8 @@
+#include <gmock/gmock.h>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <gmock/gmock.h>
 
 #include "UsersGuiSupport.h"
 #include "wizard/app/WelcomeDlg.h"

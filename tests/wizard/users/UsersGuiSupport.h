@@ -1,9 +1,9 @@
 #pragma once
+#include <sys/stat.h>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QString>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "GuiTest.h"

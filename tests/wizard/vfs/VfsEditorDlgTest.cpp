@@ -1,10 +1,10 @@
+#include <gmock/gmock.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
-#include <gmock/gmock.h>
 
 #include "VfsGuiSupport.h"
 #include "wizard/app/Tooltip.h"
@@ -23,7 +23,7 @@ protected:
         state.definition.rootDirectory = root;
         state.userFilePath = InFolder("site.user").string();
         Write(InFolder("site.user"), CrlfLines({"alice:2:pw:staff:1:0:0:0:0:0:0:0::default",
-                                               "bob:3:pw:guests:1:0:0:0:0:0:0:0::eng"}));
+                                                "bob:3:pw:guests:1:0:0:0:0:0:0:0::eng"}));
     }
 
     std::string Folder(const std::string& name) const {
@@ -62,8 +62,8 @@ TEST_F(VfsEditorDlgTest, ControlsCarryTheirIdsTextsTipsAndReadingOrder) {
     CVfsEditorDlg dialog(*context, nullptr);
     EXPECT_EQ(dialog.objectName(), "IDD_132");
     EXPECT_EQ(dialog.windowTitle(), "server configuration wizard - virtual file system");
-    const int ids[] = {1015, 1013, 1014, 1016, 1003, 1007, 1004, 1031, 1032, 1001, 1005, 1008,
-                       1017, 1018, 1019, 1020, 1021, 1022, 1011, 1,    1006};
+    const int ids[] = {1015, 1013, 1014, 1016, 1003, 1007, 1004, 1031, 1032, 1001, 1005,
+                       1008, 1017, 1018, 1019, 1020, 1021, 1022, 1011, 1,    1006};
     QStringList order;
     QWidget* widget = Control(&dialog, 1015);
     for (std::size_t i = 0; i < std::size(ids); ++i) {
@@ -84,9 +84,18 @@ TEST_F(VfsEditorDlgTest, ControlsCarryTheirIdsTextsTipsAndReadingOrder) {
     EXPECT_EQ(Control(&dialog, 1032)->accessibleName(), "owner group");
     EXPECT_EQ(Control(&dialog, 1019)->accessibleName(), "same group users X");
     const std::pair<int, const char*> texts[] = {
-        {1013, "Add"}, {1014, "Delete"}, {1016, "Update"}, {1007, "..."}, {1035, "owner"},
-        {1036, "same group users"}, {1037, "other group users"}, {1001, "R"}, {1018, "W"},
-        {1022, "X"}, {1011, "child directories inherit parent permissions"}, {1, "Ok"},
+        {1013, "Add"},
+        {1014, "Delete"},
+        {1016, "Update"},
+        {1007, "..."},
+        {1035, "owner"},
+        {1036, "same group users"},
+        {1037, "other group users"},
+        {1001, "R"},
+        {1018, "W"},
+        {1022, "X"},
+        {1011, "child directories inherit parent permissions"},
+        {1, "Ok"},
         {1006, "Cancel"}};
     for (const auto& [id, text] : texts) {
         QWidget* control = Control(&dialog, id);
@@ -142,8 +151,8 @@ TEST_F(VfsEditorDlgTest, WizardModeStartsFromTheServerRootWithTheFirstOwners) {
     EXPECT_EQ(OwnerEntries(dialog.get(), 1032), QStringList({"guests", "staff"}));
     EXPECT_EQ(Permissions(dialog.get()), "755");
     EXPECT_TRUE(IsChecked(dialog.get(), 1011));
-    EXPECT_EQ(TreeRows(dialog.get()),
-              QStringList({"/ | " + QString::fromStdString(root) + " | RWX R-X R-X | alice : guests | yes"}));
+    EXPECT_EQ(TreeRows(dialog.get()), QStringList({"/ | " + QString::fromStdString(root) +
+                                                   " | RWX R-X R-X | alice : guests | yes"}));
 }
 
 TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
@@ -183,8 +192,9 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
     SetText(d, 1031, "carol");
     SetText(d, 1032, "nobody");
     Click(d, 1013);
-    EXPECT_EQ(MessageTexts(), QStringList({"WARNING: empty directory owner , using default",
-                                           "WARNING: empty directory owner group , using default"}));
+    EXPECT_EQ(MessageTexts(),
+              QStringList({"WARNING: empty directory owner , using default",
+                           "WARNING: empty directory owner group , using default"}));
     EXPECT_NE(RowOf(d, other + "|/other|default|default|754|r"), -1);
 
     // An existing virtual path: that line is selected and shown.
@@ -251,16 +261,18 @@ TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
     auto dialog = Shown(true);
     QWidget* d = dialog.get();
     const QString r = QString::fromStdString(root);
-    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
-                                        "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no"}));
+    EXPECT_EQ(TreeRows(d),
+              QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
+                           "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no"}));
 
     Fill(d, docs, "/pub/docs", "700", true);
     Click(d, 1013);
-    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
-                                        "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no",
-                                        "  pub | " + r + "/pub | RWX R-X R-- | alice : staff | ",
-                                        "    docs | " + QString::fromStdString(docs) +
-                                            " | RWX --- --- | alice : staff | yes"}));
+    EXPECT_EQ(TreeRows(d),
+              QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
+                           "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no",
+                           "  pub | " + r + "/pub | RWX R-X R-- | alice : staff | ",
+                           "    docs | " + QString::fromStdString(docs) +
+                               " | RWX --- --- | alice : staff | yes"}));
 
     // The directory on the way becomes a mount point of its own.
     Fill(d, pub, "/pub", "000", false);
@@ -285,8 +297,8 @@ TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
     Write(InFolder("other.vfs"), CrlfLines({pub + "|/|alice|staff|777|r"}));
     prompts.AnswerOpenFile(QString::fromStdString(InFolder("other.vfs").string()));
     Trigger(d, 32771);
-    EXPECT_EQ(TreeRows(d),
-              QStringList({"/ | " + QString::fromStdString(pub) + " | RWX RWX RWX | alice : staff | yes"}));
+    EXPECT_EQ(TreeRows(d), QStringList({"/ | " + QString::fromStdString(pub) +
+                                        " | RWX RWX RWX | alice : staff | yes"}));
 }
 
 TEST_F(VfsEditorDlgTest, WelcomeScreenOpensTheEditorInFileModeOnTheFilesItFound) {
@@ -296,9 +308,9 @@ TEST_F(VfsEditorDlgTest, WelcomeScreenOpensTheEditorInFileModeOnTheFilesItFound)
     welcome.show();
     ModalScript script;
     script.Then("IDD_132", [&](QWidget* d) {
-        EXPECT_EQ(d->windowTitle().toStdString(),
-                  "server configuration wizard - virtual file system - " +
-                      InFolder("site.vfs").string());
+        EXPECT_EQ(
+            d->windowTitle().toStdString(),
+            "server configuration wizard - virtual file system - " + InFolder("site.vfs").string());
         EXPECT_EQ(MountLines(d), std::vector<std::string>{root + "|/|default|default|754|r"});
         EXPECT_EQ(Text(d, 1031), "default");  // a line's owner joins the box when shown
         Fill(d, pub, "/pub", "755", false);
@@ -309,8 +321,8 @@ TEST_F(VfsEditorDlgTest, WelcomeScreenOpensTheEditorInFileModeOnTheFilesItFound)
     });
     EXPECT_TRUE(script.Run([&] { Click(&welcome, 1013); }));
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(Read(InFolder("site.vfs")), CrlfLines({root + "|/|default|default|754|r",
-                                                     pub + "|/pub|bob|staff|755|n"}));
+    EXPECT_EQ(Read(InFolder("site.vfs")),
+              CrlfLines({root + "|/|default|default|754|r", pub + "|/pub|bob|staff|755|n"}));
     EXPECT_EQ(state.vfsLines.size(), 2u);
 }
 
@@ -410,14 +422,16 @@ TEST_F(VfsEditorDlgTest, SaveAsksWhenAnotherProgramChangedTheFile) {
     state.vfsFilePath = InFolder("site.vfs").string();
     auto dialog = Shown(true);
     QWidget* d = dialog.get();
-    const std::string theirs = CrlfLines({root + "|/|default|default|754|r", "/x|/theirs|a|b|754|r"});
+    const std::string theirs =
+        CrlfLines({root + "|/|default|default|754|r", "/x|/theirs|a|b|754|r"});
     Write(InFolder("site.vfs"), theirs);
 
     prompts.AnswerChoice(1);  // Reload
     Trigger(d, 32773);
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_EQ(prompts.questions[0].caption, "WARNING");
-    EXPECT_TRUE(prompts.questions[0].text.contains(QString::fromStdString(InFolder("site.vfs").string())));
+    EXPECT_TRUE(
+        prompts.questions[0].text.contains(QString::fromStdString(InFolder("site.vfs").string())));
     EXPECT_EQ(prompts.questionButtons[0], QStringList({"Overwrite", "Reload", "Cancel"}));
     EXPECT_EQ(Read(InFolder("site.vfs")), theirs);
     EXPECT_EQ(MountLines(d).size(), 2u);
@@ -452,9 +466,7 @@ TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
 
 // On a 1024x768 screen the whole editor shows: OK and Cancel, the list and the tree side
 // by side with a splitter between them, and every column of the tree, owners included.
-TEST_F(VfsEditorDlgTest, FitsA1024By768ScreenWithEveryColumn) {
-    ExpectFitsSmallScreen(*context);
-}
+TEST_F(VfsEditorDlgTest, FitsA1024By768ScreenWithEveryColumn) { ExpectFitsSmallScreen(*context); }
 
 }  // namespace
 }  // namespace ftpd::test

@@ -1,13 +1,13 @@
 #pragma once
-#include <QAbstractItemModel>
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QListView>
-#include <QTest>
 #include <QHeaderView>
+#include <QListView>
 #include <QSplitter>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <string>
@@ -25,9 +25,7 @@ inline std::string CrlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-inline QListView* MountList(const QWidget* dialog) {
-    return FindControl<QListView>(dialog, 1015);
-}
+inline QListView* MountList(const QWidget* dialog) { return FindControl<QListView>(dialog, 1015); }
 
 // The mount list's lines as their original bytes, top to bottom.
 inline std::vector<std::string> MountLines(const QWidget* dialog) {
@@ -107,8 +105,8 @@ inline void Trigger(const QWidget* dialog, int commandId) {
 }
 
 // The nine permission boxes: owner, same group, other groups; read, write, delete.
-inline constexpr int kPermissionIds[3][3] = {{1001, 1005, 1008}, {1017, 1018, 1019},
-                                             {1020, 1021, 1022}};
+inline constexpr int kPermissionIds[3][3] = {
+    {1001, 1005, 1008}, {1017, 1018, 1019}, {1020, 1021, 1022}};
 
 // "754" into the nine boxes.
 inline void SetPermissions(const QWidget* dialog, const char* digits) {
@@ -126,7 +124,8 @@ inline std::string Permissions(const QWidget* dialog) {
     for (int userClass = 0; userClass < 3; ++userClass) {
         int digit = 0;
         for (int flag = 0; flag < 3; ++flag) {
-            if (FindControl<QAbstractButton>(dialog, kPermissionIds[userClass][flag])->isChecked()) {
+            if (FindControl<QAbstractButton>(dialog, kPermissionIds[userClass][flag])
+                    ->isChecked()) {
                 digit += 4 >> flag;
             }
         }

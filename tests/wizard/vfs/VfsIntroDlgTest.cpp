@@ -24,7 +24,9 @@ protected:
         return page;
     }
 
-    std::string DefaultLine() const { return state.definition.rootDirectory + "|/|default|default|754|r"; }
+    std::string DefaultLine() const {
+        return state.definition.rootDirectory + "|/|default|default|754|r";
+    }
 };
 
 TEST_F(VfsIntroDlgTest, ShowsItsTextsButtonsAndPicture) {
@@ -32,11 +34,13 @@ TEST_F(VfsIntroDlgTest, ShowsItsTextsButtonsAndPicture) {
     page.show();
     EXPECT_EQ(page.objectName(), "IDD_136");
     EXPECT_EQ(page.windowTitle(), "server configuration wizard - virtual file system");
-    EXPECT_EQ(page.findChild<QLabel*>("VfsIntroText")->text(),
-              "     SORREL FTP SERVER has built in virtual file system that can mount multiple disk "
-              "drives or directories in different drives into a single view of virtual file "
-              "system , which can make your FTP server more organized and more secured .");
-    EXPECT_TRUE(page.findChild<QLabel*>("VfsRootText")->text().startsWith("      Now you have set"));
+    EXPECT_EQ(
+        page.findChild<QLabel*>("VfsIntroText")->text(),
+        "     SORREL FTP SERVER has built in virtual file system that can mount multiple disk "
+        "drives or directories in different drives into a single view of virtual file "
+        "system , which can make your FTP server more organized and more secured .");
+    EXPECT_TRUE(
+        page.findChild<QLabel*>("VfsRootText")->text().startsWith("      Now you have set"));
     EXPECT_FALSE(page.findChild<QLabel*>("IDB_139")->pixmap().isNull());
     EXPECT_EQ(Text(&page, 1006), "setup my virtual file system");
     EXPECT_EQ(Text(&page, 1038), "Cancel");

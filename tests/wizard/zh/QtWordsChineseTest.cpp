@@ -85,8 +85,7 @@ TEST_F(QtWordsChineseTest, FileChooserIsChinese) {
             for (int i = 0; i < 250 && files->model()->rowCount(files->rootIndex()) == 0; ++i)
                 QTest::qWait(20);  // the folder is read in the background
             ASSERT_GT(files->model()->rowCount(files->rootIndex()), 0);
-            const QString date =
-                files->model()->index(0, 3, files->rootIndex()).data().toString();
+            const QString date = files->model()->index(0, 3, files->rootIndex()).data().toString();
             EXPECT_FALSE(date.isEmpty());
             EXPECT_FALSE(date.contains(QLatin1Char('B'))) << date.toStdString();
         };
@@ -107,7 +106,8 @@ TEST(FileDateColumnTest, DayPeriodsBecomeAmPm) {
         {"'Bis' h:mm B", "'Bis' h:mm AP"},
     };
     for (const auto& [format, renderable] : cases)
-        EXPECT_EQ(RenderableDateTimeFormat(QString::fromUtf8(format)), QString::fromUtf8(renderable))
+        EXPECT_EQ(RenderableDateTimeFormat(QString::fromUtf8(format)),
+                  QString::fromUtf8(renderable))
             << format;
 }
 

@@ -29,8 +29,7 @@ TEST_F(UsersZhTest, TheUserManagementDialogSpeaksTraditionalChinese) {
     Click(&dialog, 1006);  // no name typed
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, QString::fromUtf8("錯誤"));
-    EXPECT_EQ(prompts.messages[0].text,
-              QString::fromUtf8("使用者名稱為空 , 無法新增或修改使用者"));
+    EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8("使用者名稱為空 , 無法新增或修改使用者"));
 }
 
 TEST_F(UsersZhTest, TheUsersAndGroupsPageSpeaksTraditionalChinese) {

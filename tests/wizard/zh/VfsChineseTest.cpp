@@ -57,9 +57,7 @@ TEST_F(VfsChineseTest, PageSpeaksTraditionalChinese) {
     EXPECT_TRUE(page.findChild<QLabel*>("VfsIntroText")->text().startsWith("青嵐ＦＴＰＤ３２提共"));
 }
 
-TEST_F(VfsChineseTest, EditorFitsA1024By768Screen) {
-    ExpectFitsSmallScreen(*context);
-}
+TEST_F(VfsChineseTest, EditorFitsA1024By768Screen) { ExpectFitsSmallScreen(*context); }
 
 }  // namespace
 }  // namespace ftpd::test

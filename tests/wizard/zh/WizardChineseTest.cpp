@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include "GuiTest.h"
-#include "wizard/app/Tooltip.h"
 #include "texts/UiLanguage.h"
+#include "wizard/app/Tooltip.h"
 #include "wizard/app/WelcomeDlg.h"
 #include "wizard/pages/BasicOptionsDlg.h"
 #include "wizard/pages/FinishDlg.h"
@@ -20,9 +20,9 @@ using WizardChineseTest = GuiTest;
 TEST_F(WizardChineseTest, TheUiLanguageRuleChoosesChinese) {
     EXPECT_TRUE(PrefersTraditionalChinese(QLocale::system().uiLanguages()));
     const std::pair<const char*, bool> cases[] = {
-        {"zh-TW", true}, {"zh_HK", true}, {"zh-MO", true}, {"zh-Hant", true},
+        {"zh-TW", true},      {"zh_HK", true},  {"zh-MO", true},       {"zh-Hant", true},
         {"zh-Hant-CN", true}, {"zh-CN", false}, {"zh-Hans-TW", false}, {"zh", false},
-        {"en-US", false}, {"ja-JP", false},
+        {"en-US", false},     {"ja-JP", false},
     };
     for (const auto& [tag, chinese] : cases)
         EXPECT_EQ(PrefersTraditionalChinese({QString::fromLatin1(tag), "zh-TW"}), chinese) << tag;
@@ -34,16 +34,25 @@ TEST_F(WizardChineseTest, Page1ShowsEveryTextInChinese) {
     EXPECT_EQ(page.windowTitle(), "伺服器精靈 基本選項設定");
     EXPECT_EQ(page.findChild<QGroupBox*>()->title(), "基本伺服器設定");
     const std::pair<int, const char*> labels[] = {
-        {1007, "伺服器名稱："}, {1008, "埠號："}, {1009, "伺服器 IP："}, {1010, "伺服器根目錄："},
+        {1007, "伺服器名稱："},
+        {1008, "埠號："},
+        {1009, "伺服器 IP："},
+        {1010, "伺服器根目錄："},
     };
     for (const auto& [id, text] : labels)
         EXPECT_EQ(FindControl<QLabel>(&page, id)->text(), QString::fromUtf8(text)) << id;
     const std::pair<int, const char*> buttons[] = {
-        {1012, "檢查"}, {1001, "自動選擇 IP"}, {1011, "允許匿名連線 (anonymous)"},
-        {1013, "同時匿名連線使用者上限"}, {1014, "同時一般使用者連線上限"},
-        {1016, "來自同一個IP位置最多"}, {1, "下一步"}, {2, "取消"},
+        {1012, "檢查"},
+        {1001, "自動選擇 IP"},
+        {1011, "允許匿名連線 (anonymous)"},
+        {1013, "同時匿名連線使用者上限"},
+        {1014, "同時一般使用者連線上限"},
+        {1016, "來自同一個IP位置最多"},
+        {1, "下一步"},
+        {2, "取消"},
     };
-    for (const auto& [id, text] : buttons) EXPECT_EQ(Text(&page, id), QString::fromUtf8(text)) << id;
+    for (const auto& [id, text] : buttons)
+        EXPECT_EQ(Text(&page, id), QString::fromUtf8(text)) << id;
     EXPECT_EQ(TooltipText(Control(&page, 1008)), "請填入你的伺服器的PORT (1-65535)");
 
     SetText(&page, 1005, "");
@@ -54,7 +63,8 @@ TEST_F(WizardChineseTest, Page1ShowsEveryTextInChinese) {
     SetText(&page, 1020, "0");
     Click(&page, 1);
     EXPECT_EQ(prompts.messages.back().caption, "錯誤");
-    EXPECT_EQ(prompts.messages.back().text, "同時一般使用者連線上限：請輸入 1 到 65535 之間的數字。");
+    EXPECT_EQ(prompts.messages.back().text,
+              "同時一般使用者連線上限：請輸入 1 到 65535 之間的數字。");
 }
 
 TEST_F(WizardChineseTest, WelcomePage2AndPage5TextsAreChinese) {

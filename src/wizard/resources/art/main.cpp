@@ -27,8 +27,8 @@ void DrawSorrel(QPainter& p, QPointF centre, qreal radius) {
         p.rotate(-90 + i * 120);
         QPainterPath heart;
         heart.moveTo(0, 0);
-        heart.cubicTo(radius * 0.2, -radius * 0.55, radius * 1.05, -radius * 0.75,
-                      radius * 0.95, 0);
+        heart.cubicTo(radius * 0.2, -radius * 0.55, radius * 1.05, -radius * 0.75, radius * 0.95,
+                      0);
         heart.cubicTo(radius * 1.05, radius * 0.75, radius * 0.2, radius * 0.55, 0, 0);
         QLinearGradient fill(0, 0, radius, 0);
         fill.setColorAt(0, kLeafDark);
