@@ -30,7 +30,7 @@ struct Opened {
 void Open(benchmark::State& state) {
     for (auto _ : state) {
         Opened opened;
-        benchmark::DoNotOptimize(opened.model.Users().size());
+        benchmark::DoNotOptimize(opened.model.users().size());
     }
 }
 

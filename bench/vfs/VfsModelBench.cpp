@@ -45,14 +45,14 @@ struct Editor {
         model->Opening();
     }
     VfsFields Form(const std::string& virtualPath) const {
-        VfsFields fields = model->Fields();
+        VfsFields fields = model->fields();
         fields.physicalPath = TheSite().Folder(7);
         fields.virtualPath = virtualPath;
         return fields;
     }
-    long Middle() const { return static_cast<long>(model->MountList().size() / 2); }
+    long Middle() const { return static_cast<long>(model->mountList().size() / 2); }
     long RowOf(const std::string& part) const {
-        const auto& lines = model->MountList().Entries();
+        const auto& lines = model->mountList().entries();
         for (std::size_t row = 0; row < lines.size(); ++row) {
             if (lines[row].find(part) != std::string::npos) return static_cast<long>(row);
         }
@@ -63,7 +63,7 @@ struct Editor {
 void BM_OpenFileMode(benchmark::State& state) {
     for (auto _ : state) {
         Editor editor;
-        benchmark::DoNotOptimize(editor.model->Tree().top().childCount());
+        benchmark::DoNotOptimize(editor.model->tree().top().childCount());
     }
 }
 BENCHMARK(BM_OpenFileMode)->Unit(benchmark::kMillisecond);
@@ -73,7 +73,7 @@ void BM_ShowLine(benchmark::State& state) {
     long row = 0;
     for (auto _ : state) {
         editor.model->SelectLine(row);
-        row = (row + 4999) % static_cast<long>(editor.model->MountList().size());
+        row = (row + 4999) % static_cast<long>(editor.model->mountList().size());
     }
 }
 BENCHMARK(BM_ShowLine)->Unit(benchmark::kMicrosecond);
@@ -84,7 +84,7 @@ void BM_Add(benchmark::State& state) {
         editor.model->Add(editor.Form("/dept3/new/place"));
         state.PauseTiming();
         editor.model->SelectLine(editor.RowOf("|/dept3/new/place|"));
-        editor.model->Delete(editor.model->Fields());
+        editor.model->Delete(editor.model->fields());
         state.ResumeTiming();
     }
 }
@@ -100,7 +100,7 @@ void BM_DeleteAndAddBack(benchmark::State& state) {
     Editor editor;
     for (auto _ : state) {
         editor.model->SelectLine(editor.Middle());
-        const VfsFields shown = editor.model->Fields();
+        const VfsFields shown = editor.model->fields();
         editor.model->Delete(shown);
         editor.model->Add(shown);
     }
@@ -113,7 +113,7 @@ void BM_Update(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         editor.model->SelectLine(editor.Middle());
-        VfsFields fields = editor.model->Fields();
+        VfsFields fields = editor.model->fields();
         fields.inherit = inherit = !inherit;
         state.ResumeTiming();
         editor.model->Update(fields);
@@ -124,15 +124,15 @@ BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 void BM_Save(benchmark::State& state) {
     Editor editor;
     editor.answers.next = (TheSite().root() / "copy.vfs").string();
-    editor.model->SaveAs(editor.model->Fields());
-    for (auto _ : state) editor.model->Save(editor.model->Fields());
+    editor.model->SaveAs(editor.model->fields());
+    for (auto _ : state) editor.model->Save(editor.model->fields());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAs(benchmark::State& state) {
     Editor editor;
     editor.answers.next = (TheSite().root() / "other.vfs").string();
-    for (auto _ : state) editor.model->SaveAs(editor.model->Fields());
+    for (auto _ : state) editor.model->SaveAs(editor.model->fields());
 }
 BENCHMARK(BM_SaveAs)->Unit(benchmark::kMillisecond);
 
@@ -141,9 +141,9 @@ void BM_Ok(benchmark::State& state) {
         state.PauseTiming();
         Editor editor;
         editor.answers.next = (TheSite().root() / "ok.vfs").string();
-        editor.model->SaveAs(editor.model->Fields());
+        editor.model->SaveAs(editor.model->fields());
         state.ResumeTiming();
-        editor.model->Ok(editor.model->Fields());
+        editor.model->Ok(editor.model->fields());
     }
 }
 BENCHMARK(BM_Ok)->Unit(benchmark::kMillisecond);
@@ -151,7 +151,7 @@ BENCHMARK(BM_Ok)->Unit(benchmark::kMillisecond);
 void BM_OpenCommand(benchmark::State& state) {
     Editor editor;
     editor.answers.next = TheSite().VfsPath();
-    for (auto _ : state) editor.model->Open(editor.model->Fields());
+    for (auto _ : state) editor.model->Open(editor.model->fields());
 }
 BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
 

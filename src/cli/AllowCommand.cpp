@@ -37,12 +37,12 @@ struct AllowOptions {
                                        "file of the current folder")))
             ->type_name("FILE");
     }
-    std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
+    std::string users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
     std::string Allow() const { return RequiredDataFile(allowFile, "*.allow", "--allow-file"); }
 };
 
 int RunAdd(const AllowOptions& options) {
-    UserSession session(options.Users(), options.Allow(), options.user, {.changeAllow = true});
+    UserSession session(options.users(), options.Allow(), options.user, {.changeAllow = true});
     session.RequireUser(options.user);
     if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
@@ -60,7 +60,7 @@ int RunAdd(const AllowOptions& options) {
 }
 
 int RunDelete(const AllowOptions& options) {
-    UserSession session(options.Users(), options.Allow(), options.user, {.changeAllow = true});
+    UserSession session(options.users(), options.Allow(), options.user, {.changeAllow = true});
     session.RequireUser(options.user);
     if (!session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         // The dialog removes only the user's own entries: a bare address is listed under
@@ -84,9 +84,9 @@ int RunDelete(const AllowOptions& options) {
 
 int RunList(const AllowOptions& options) {
     if (!options.user.empty()) {
-        UserSession session(options.Users(), options.Allow(), options.user, {.addresses = true});
+        UserSession session(options.users(), options.Allow(), options.user, {.addresses = true});
         session.RequireUser(options.user);
-        const auto& addresses = session.model().Addresses().Entries();
+        const auto& addresses = session.model().addresses().entries();
         if (options.json) {
             Json out = Json::MakeObject();
             out.Set("user", options.user);

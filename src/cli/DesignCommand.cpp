@@ -239,7 +239,7 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.
-    report(page.Next(o.usersFile.value_or(page.Path())));
+    report(page.Next(o.usersFile.value_or(page.path())));
 }
 
 struct MountSpec {
@@ -291,8 +291,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
         VfsEditorModel editor(state, folder, prompts);
         if (!ReportVfsNotices(editor.Opening()))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));
-        const std::vector<std::string> users = editor.OwnerUsers().Entries();
-        const std::vector<std::string> groups = editor.OwnerGroups().Entries();
+        const std::vector<std::string> users = editor.ownerUsers().entries();
+        const std::vector<std::string> groups = editor.ownerGroups().entries();
         for (const std::string& spec : o.mounts) {
             const MountSpec mount = ParseMountSpec(spec);
             const bool root = mount.fields.virtualPath == "/";
@@ -315,13 +315,13 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
             choose(mount.group, groups, true);
             // Owners a mount line leaves out are "default" by choice: no warning for them.
             const std::vector<VfsMessage> hidden = {VfsMessage::OwnerEmpty, VfsMessage::GroupEmpty};
-            const VfsOutcome outcome = (root && editor.MountList().Selected() >= 0)
+            const VfsOutcome outcome = (root && editor.mountList().selected() >= 0)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
             if (!ReportVfsNotices(outcome, hidden))
                 Refuse(Fill(Utf8(CliTr::tr("--mount \"%1\" was refused")), {spec}));
         }
-        if (!ReportVfsNotices(editor.Ok(editor.Fields())))
+        if (!ReportVfsNotices(editor.Ok(editor.fields())))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
     }
     VfsIntroModel(state).Next();

@@ -43,7 +43,7 @@ struct FileOptions {
                 ->type_name("FILE");
         }
     }
-    std::string Users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
+    std::string users() const { return RequiredDataFile(usersFile, "*.user", "--users-file"); }
     std::optional<std::string> Allow() const { return OptionalDataFile(allowFile, "*.allow"); }
 };
 
@@ -171,7 +171,7 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, options.name, {.changeUsers = true});
+    UserSession session(options.files.users(), std::nullopt, options.name, {.changeUsers = true});
     const bool existed = session.HasUser();
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
@@ -186,7 +186,7 @@ int RunAdd(const ChangeOptions& options) {
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt, options.name, {.changeUsers = true});
+    UserSession session(options.files.users(), std::nullopt, options.name, {.changeUsers = true});
     session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
@@ -267,13 +267,13 @@ std::string Limit(bool on, std::uint32_t value, const char* unit) {
 }
 
 int RunShow(const NameOptions& options) {
-    UserSession session(options.files.Users(), options.files.Allow(), options.name,
+    UserSession session(options.files.users(), options.files.Allow(), options.name,
                         {.addresses = true});
     session.RequireUser(options.name);
-    const UserManagerValues& v = session.model().Values();
-    const std::string level = LevelName(session.model().Level());
-    const std::string language = LanguageCode(session.model().Language());
-    const auto& addresses = session.model().Addresses().Entries();
+    const UserManagerValues& v = session.model().values();
+    const std::string level = LevelName(session.model().level());
+    const std::string language = LanguageCode(session.model().language());
+    const auto& addresses = session.model().addresses().entries();
     if (options.json) {
         Json out = Json::MakeObject();
         out.Set("name", v.userName);
@@ -329,14 +329,14 @@ int RunShow(const NameOptions& options) {
 }
 
 int RunList(const NameOptions& options) {
-    UserSession session(options.files.Users(), std::nullopt);
+    UserSession session(options.files.users(), std::nullopt);
     // One pass over the records, so a list of 100,000 users is linear.
     std::unordered_map<std::string_view, std::string_view> firstRecord;
     for (std::string_view line : session.state().userLines)
         firstRecord.emplace(UserNameField(line), line);
     Json out = Json::MakeArray();
     std::string text;
-    for (const std::string& name : session.model().Users().Entries()) {
+    for (const std::string& name : session.model().users().entries()) {
         const UserRecord record = ParseUserRecord(firstRecord.at(name));
         const std::string level = record.level < kNoLevel ? LevelName(record.level) : "";
         if (options.json) {

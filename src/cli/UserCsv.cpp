@@ -97,7 +97,7 @@ int RunExport(const ExportOptions& options) {
     for (std::string_view line : session.state().userLines)
         firstRecord.emplace(UserNameField(line), line);
     std::string csv = CsvRecord(std::vector<std::string>(kColumns.begin(), kColumns.end()));
-    for (const std::string& name : session.model().Users().Entries())
+    for (const std::string& name : session.model().users().entries())
         csv += CsvRecord(ExportFields(ParsePadded(firstRecord.at(name)), options.withPasswords));
     if (!options.output || *options.output == "-") {
         PrintOut(csv);
@@ -181,7 +181,7 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     form.password = cells[kPassword];
     // An export leaves passwords out: an empty cell keeps the password a user has.
     if (form.password.empty() && session.model().ShowHeldUser(form.userName))
-        form.password = session.model().Values().password;
+        form.password = session.model().values().password;
     return form;
 }
 

@@ -34,7 +34,7 @@ public:
     const std::string& usersFile() const { return state_.userFilePath; }
 
     // Whether the users file has the user the session was opened for.
-    bool HasUser() const { return model_.Users().Selected() >= 0; }
+    bool HasUser() const { return model_.users().selected() >= 0; }
     // Same, but a missing user is a CommandFailed naming the file.
     void RequireUser(std::string_view name) const;
     // Writes each file the command changed, once; false (reported) when that failed.

@@ -63,7 +63,7 @@ struct VfsOptions {
             ->excludes(users);
     }
     std::string Vfs() const { return RequiredDataFile(vfsFile, "*.vfs", "--vfs-file"); }
-    std::optional<std::string> Users() const {
+    std::optional<std::string> users() const {
         if (noUsersFile) return std::nullopt;
         return OptionalDataFile(usersFile, "*.user");
     }
@@ -73,7 +73,7 @@ struct VfsOptions {
 class VfsSession {
 public:
     explicit VfsSession(const VfsOptions& options, SessionUse use = SessionUse::Read)
-        : usersFile_(options.Users()), model_(state_, fs::current_path(ignored_), prompts_) {
+        : usersFile_(options.users()), model_(state_, fs::current_path(ignored_), prompts_) {
         state_.vfsFilePath = options.Vfs();
         state_.userFilePath = usersFile_.value_or(std::string());
         if (use == SessionUse::Change) lock_.emplace(state_.vfsFilePath);
@@ -119,7 +119,7 @@ public:
         if (group) Choose(*group, true);
     }
 
-    bool Save() { return ReportVfsNotices(model_.Save(model_.Fields())); }
+    bool Save() { return ReportVfsNotices(model_.Save(model_.fields())); }
 
 private:
     void Choose(const std::string& name, bool group) {
@@ -235,7 +235,7 @@ int RunAdd(const MountOptions& options) {
 int RunUpdate(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
-    VfsFields fields = session.model().Fields();
+    VfsFields fields = session.model().fields();
     if (options.newPhysicalPath) fields.physicalPath = *options.newPhysicalPath;
     if (options.newVirtualPath) fields.virtualPath = *options.newVirtualPath;
     if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
@@ -252,7 +252,7 @@ int RunUpdate(const MountOptions& options) {
 int RunDelete(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
-    if (!ReportVfsNotices(session.model().Delete(session.model().Fields()))) return kExitFailure;
+    if (!ReportVfsNotices(session.model().Delete(session.model().fields()))) return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
                   {options.virtualPath, session.vfsFile()}));
@@ -275,7 +275,7 @@ int RunList(const ListOptions& options) {
     std::string text;
     // Many lines share a folder: each is looked up once.
     std::unordered_map<std::string, bool> folderExists;
-    for (const std::string& line : session.model().MountList().Entries()) {
+    for (const std::string& line : session.model().mountList().entries()) {
         const MountLine m = ParseMountLine(line);
         const auto known = folderExists.find(m.physicalPath);
         const bool exists =
@@ -334,7 +334,7 @@ int RunAccess(const AccessOptions& options) {
     if (options.path.empty() || options.path.front() != '/')
         throw UsageError(Utf8(VfsMessageText(VfsMessage::VirtualPathNotFull)));
     const std::string vfsFile = options.files.Vfs();
-    const auto usersFile = options.files.Users();
+    const auto usersFile = options.files.users();
     if (!usersFile) {
         throw UsageError(
             Utf8(CliTr::tr("vfs access needs the users file to know the user's group: name it "

@@ -19,7 +19,7 @@ public:
     void Assign(std::vector<std::string> entries);
     void Clear();
 
-    const std::vector<std::string>& Entries() const { return entries_; }
+    const std::vector<std::string>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     const std::string& operator[](std::size_t index) const { return entries_[index]; }
@@ -32,7 +32,7 @@ public:
     bool Remove(std::string_view text);
 
     // The selected entry (-1: none). Kept within the entries.
-    int Selected() const { return selected_; }
+    int selected() const { return selected_; }
     void Select(int index);
     // The selected entry's text, or empty when none is selected.
     std::string SelectedText() const;

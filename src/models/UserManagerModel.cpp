@@ -236,7 +236,7 @@ Outcome UserManagerModel::Initialise() {
         return *failed;
     }
     users_.Select(users_.empty() ? -1 : 0);
-    Outcome outcome = ShowUser(users_.Selected(), true);
+    Outcome outcome = ShowUser(users_.selected(), true);
     outcome.showValues = true;
     if (outcome.message == Message::None) {
         // Say so now, before the administrator edits a file that cannot be written back.
@@ -268,7 +268,7 @@ void UserManagerModel::FillUserAndGroupBoxes() {
 
 Outcome UserManagerModel::ShowSelectedUser(int userIndex) {
     users_.Select(userIndex);
-    return ShowUser(users_.Selected(), false);
+    return ShowUser(users_.selected(), false);
 }
 
 Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
@@ -465,7 +465,7 @@ Outcome UserManagerModel::RefreshUserLists() {
     }
     FillUserAndGroupBoxes();
     users_.Select(users_.empty() ? -1 : 0);
-    Outcome outcome = ShowUser(users_.Selected(), true);
+    Outcome outcome = ShowUser(users_.selected(), true);
     outcome.showValues = true;
     return outcome;
 }

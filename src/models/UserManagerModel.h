@@ -168,18 +168,18 @@ public:
     // The lines the users file would hold now, in file order (nullptr: nothing changed).
     const LineList* HeldUsersFile() const { return heldUsers_ ? &*heldUsers_ : nullptr; }
 
-    const UserManagerValues& Values() const { return values_; }
+    const UserManagerValues& values() const { return values_; }
     // The form as the dialog's controls would show the model's values: what a command
     // sends back when nothing was typed.
     UserManagerForm CurrentForm() const;
-    const UserManagerBox& Users() const { return users_; }
-    const UserManagerBox& Groups() const { return groups_; }
-    const UserManagerBox& Addresses() const { return addresses_; }
-    int Level() const { return level_; }        // -1: no level chosen
-    int Language() const { return language_; }  // -1: no language chosen
+    const UserManagerBox& users() const { return users_; }
+    const UserManagerBox& groups() const { return groups_; }
+    const UserManagerBox& addresses() const { return addresses_; }
+    int level() const { return level_; }        // -1: no level chosen
+    int language() const { return language_; }  // -1: no language chosen
     bool NumberBoxEnabled(UserLimit limit) const;
     // UserFilePath; empty when no file is named.
-    const std::string& WindowTitle() const { return title_; }
+    const std::string& windowTitle() const { return title_; }
 
 private:
     std::optional<UserManagerOutcome> TakeValues(const UserManagerForm& form);

@@ -32,7 +32,7 @@ struct UsersGroupsIntroOutcome {
     std::optional<FormatProblem> problem;
     std::optional<LongLine> longLine;
     Move move = Move::Stay;
-    bool showPath = false;         // copy Path() into the path box
+    bool showPath = false;         // copy path() into the path box
     bool openUserManager = false;  // run the user management dialog now
 };
 
@@ -54,7 +54,7 @@ public:
     UsersGroupsIntroOutcome Cancel();
 
     // The page value shown in the path box.
-    const std::string& Path() const { return path_; }
+    const std::string& path() const { return path_; }
 
     // The one file of `pattern` in the current folder. The first file found (by name) is
     // stored in `target` at once; true only when it is the only one.

@@ -289,7 +289,7 @@ bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
 VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
     fields_ = controls;
     VfsOutcome outcome;
-    const long selected = mounts_.Selected();
+    const long selected = mounts_.selected();
     if (selected < 0) return outcome;
     if (FieldOf(1, *mounts_.SelectedEntry()) == "/") {
         outcome.notices.push_back(Message(VfsMessage::RootNotDeletable));
@@ -303,7 +303,7 @@ VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
 VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     fields_ = controls;
     VfsOutcome outcome;
-    const long selected = mounts_.Selected();
+    const long selected = mounts_.selected();
     if (selected < 0) return outcome;
     const std::string line = *mounts_.SelectedEntry();
     if (FieldOf(1, line) == "/" && fields_.virtualPath != "/") {
@@ -314,7 +314,7 @@ VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     RemoveMount(static_cast<std::size_t>(selected));
     if (!AddLine(outcome)) {
         // A refused update keeps the line it was meant to change.
-        const bool otherShown = mounts_.Selected() >= 0;  // message 136 shows the other line
+        const bool otherShown = mounts_.selected() >= 0;  // message 136 shows the other line
         InsertMount(line);
         if (!otherShown) mounts_.Select(mounts_.Find(line));
     }
@@ -465,7 +465,7 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteWithStamp(const std::string& pa
 
 void VfsEditorModel::CollectIntoVfsLines() {
     state_.vfsLines.Clear();
-    CollectListBoxLines(mounts_.Entries(), state_.vfsLines);
+    CollectListBoxLines(mounts_.entries(), state_.vfsLines);
     // The pieces went through the list box: the list still must not be written.
     state_.vfsLines.SetLongLine(longLine_);
 }

@@ -40,7 +40,7 @@ struct VfsOutcome {
 // owner boxes filled from the users file, and a file menu. In wizard mode it hands its list
 // to the design through VfsLines; in file mode it also writes VfsFilePath.
 //
-// After every command the view shows Fields(), the selections of the three lists and the
+// After every command the view shows fields(), the selections of the three lists and the
 // title again; the lists and the tree report their own changes through observers.
 class VfsEditorModel {
 public:
@@ -49,7 +49,7 @@ public:
 
     // The caller sets file mode before Opening; Open and New set it, OK clears it.
     void SetFileMode(bool on) { fileMode_ = on; }
-    bool FileMode() const { return fileMode_; }
+    bool fileMode() const { return fileMode_; }
 
     // Run when the dialog is shown (and again by Open).
     VfsOutcome Opening();
@@ -77,11 +77,11 @@ public:
     VfsOutcome SaveAs(const VfsFields& controls);
     // Cancel, Esc and the close box write nothing and change nothing: the view just closes.
 
-    const VfsFields& Fields() const { return fields_; }
-    const VfsSortedList& MountList() const { return mounts_; }
-    const VfsSortedList& OwnerUsers() const { return ownerUsers_; }
-    const VfsSortedList& OwnerGroups() const { return ownerGroups_; }
-    const VfsTreeModel& Tree() const { return tree_; }
+    const VfsFields& fields() const { return fields_; }
+    const VfsSortedList& mountList() const { return mounts_; }
+    const VfsSortedList& ownerUsers() const { return ownerUsers_; }
+    const VfsSortedList& ownerGroups() const { return ownerGroups_; }
+    const VfsTreeModel& tree() const { return tree_; }
     // The row of the first line, from the top, whose virtual path is `virtualPath`; -1
     // when there is none.
     long FirstWithVirtualPath(std::string_view virtualPath) const;

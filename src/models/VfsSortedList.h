@@ -30,7 +30,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     const std::string& operator[](std::size_t row) const { return entries_[row]; }
-    const std::vector<std::string>& Entries() const { return entries_; }
+    const std::vector<std::string>& entries() const { return entries_; }
 
     // Replaces every entry. Repeats are kept: a list box holds what it is given.
     void Assign(std::vector<std::string> entries);
@@ -44,7 +44,7 @@ public:
 
     // The selected row, -1 when none. Insert and RemoveAt keep the selection on its entry;
     // removing the selected entry leaves nothing selected.
-    long Selected() const { return selected_; }
+    long selected() const { return selected_; }
     void Select(long row);
     const std::string* SelectedEntry() const;
 

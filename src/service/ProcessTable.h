@@ -55,8 +55,8 @@ public:
     StartReport Start(const std::vector<std::string>& lines, const StartOptions& options);
 
     std::size_t size() const { return entries_.size(); }
-    std::size_t StartedCount() const { return started_; }
-    std::size_t RunningCount() const { return running_; }
+    std::size_t startedCount() const { return started_; }
+    std::size_t runningCount() const { return running_; }
     const ChildProcess* at(std::size_t index) const {
         return entries_[index] ? &*entries_[index] : nullptr;
     }

@@ -158,12 +158,12 @@ std::string TTaskKeeper::LineName(std::size_t index) const {
 }
 
 std::string TTaskKeeper::StatusText() const {
-    return std::to_string(table_.StartedCount()) + " of " + std::to_string(table_.size()) +
+    return std::to_string(table_.startedCount()) + " of " + std::to_string(table_.size()) +
            " programs started";
 }
 
 std::string TTaskKeeper::RunningText() const {
-    return std::to_string(table_.RunningCount()) + " of " + std::to_string(table_.size()) +
+    return std::to_string(table_.runningCount()) + " of " + std::to_string(table_.size()) +
            " programs running";
 }
 

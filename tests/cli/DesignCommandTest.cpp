@@ -60,8 +60,8 @@ TEST_F(Design, DefaultsWriteWhatFinishWrites) {
 }
 
 TEST_F(Design, EveryOptionReachesItsKey) {
+    // clang-format off
     const CliResult result = Run(
-        // clang-format off
         {"--root-directory", root, "--server-name", "main", "--listen-port", "2121",
          "--server-ip", "192.0.2.77", "--no-auto-choose-ip", "--no-allow-anonymous",
          "--no-use-anonymous-max", "--anonymous-max", "5", "--no-use-user-max", "--user-max",
@@ -75,9 +75,9 @@ TEST_F(Design, EveryOptionReachesItsKey) {
     ASSERT_EQ(result.status, 1);  // the folder d did not exist yet
     EXPECT_NE(result.err.find("d/main.ftpd"), std::string::npos) << result.err;
 
-    const CliResult again =
-        Run({"--root-directory", root, "--server-name", "main", "--listen-port", "2121",
-             // clang-format off
+    // clang-format off
+    const CliResult again = Run(
+        {"--root-directory", root, "--server-name", "main", "--listen-port", "2121",
          "--server-ip", "192.0.2.77", "--no-auto-choose-ip", "--no-allow-anonymous",
          "--no-use-anonymous-max", "--anonymous-max", "5", "--no-use-user-max", "--user-max",
          "6", "--no-use-max-users-per-ip", "--max-users-per-ip", "7", "--ip-check-mode",

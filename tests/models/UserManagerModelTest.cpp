@@ -54,7 +54,7 @@ protected:
 
     // Selects `name` in the user box, as a click in its list does.
     void Select(const std::string& name) {
-        const int index = model.Users().Find(name);
+        const int index = model.users().Find(name);
         ASSERT_GE(index, 0) << name;
         model.ShowSelectedUser(index);
     }
@@ -79,13 +79,13 @@ TEST_F(UserManagerModelTest, MissingOrEmptyUsersFileOpensWithNewUserDefaults) {
         const UserManagerOutcome outcome = model.Initialise();
         EXPECT_EQ(outcome.message, Message::None);
         EXPECT_TRUE(outcome.showValues);
-        EXPECT_TRUE(model.Users().empty());
-        EXPECT_TRUE(model.Groups().empty());
-        EXPECT_TRUE(model.Addresses().empty());
-        EXPECT_EQ(model.Level(), -1);
-        EXPECT_EQ(model.Language(), 0);  // "default"
-        EXPECT_TRUE(model.Values().accountAllowed);
-        EXPECT_EQ(model.WindowTitle(), users);
+        EXPECT_TRUE(model.users().empty());
+        EXPECT_TRUE(model.groups().empty());
+        EXPECT_TRUE(model.addresses().empty());
+        EXPECT_EQ(model.level(), -1);
+        EXPECT_EQ(model.language(), 0);  // "default"
+        EXPECT_TRUE(model.values().accountAllowed);
+        EXPECT_EQ(model.windowTitle(), users);
         EXPECT_EQ(std::filesystem::exists(users), fileExists);  // opening writes nothing
     }
 }
@@ -96,9 +96,9 @@ TEST_F(UserManagerModelTest, AddUserOnEmptyFileWritesDefaultRecordReadableByOwne
     EXPECT_EQ(outcome.message, Message::None);
     EXPECT_EQ(ReadBytes(users), "alice:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(Mode(users), 0600u);
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice"));
-    EXPECT_EQ(model.Users().Selected(), 0);
-    EXPECT_EQ(model.Values().userName, "alice");
+    EXPECT_THAT(model.users().entries(), ElementsAre("alice"));
+    EXPECT_EQ(model.users().selected(), 0);
+    EXPECT_EQ(model.values().userName, "alice");
     EXPECT_EQ(state.userLines.size(), 1u);
 }
 
@@ -113,12 +113,12 @@ TEST_F(UserManagerModelTest, ExistingFileKeepsItsModeWhenRewritten) {
 TEST_F(UserManagerModelTest, ExampleRecordIsShownAndWrittenBackIdentically) {
     WriteBytes(users, Crlf({kExample}));
     model.Initialise();
-    const UserManagerValues& v = model.Values();
+    const UserManagerValues& v = model.values();
     EXPECT_EQ(v.userName, "alice");
-    EXPECT_EQ(model.Level(), 2);
+    EXPECT_EQ(model.level(), 2);
     EXPECT_EQ(v.password, "");
     EXPECT_EQ(v.group, "staff");
-    EXPECT_EQ(model.Groups().SelectedText(), "staff");
+    EXPECT_EQ(model.groups().SelectedText(), "staff");
     EXPECT_TRUE(v.accountAllowed);
     EXPECT_TRUE(v.downloadLimitOn);
     EXPECT_EQ(v.downloadLimit, 50u);
@@ -131,7 +131,7 @@ TEST_F(UserManagerModelTest, ExampleRecordIsShownAndWrittenBackIdentically) {
     EXPECT_EQ(v.downloaded, 1200u);
     EXPECT_EQ(v.uploaded, 400u);
     EXPECT_EQ(v.note, "night shift");
-    EXPECT_EQ(model.Language(), 1);  // "eng-english"
+    EXPECT_EQ(model.language(), 1);  // "eng-english"
     EXPECT_TRUE(model.NumberBoxEnabled(UserLimit::Download));
     EXPECT_FALSE(model.NumberBoxEnabled(UserLimit::Upload));
 
@@ -148,35 +148,35 @@ TEST_F(UserManagerModelTest, FieldsReadByTheFileRulesAndWrittenBackByTheDialog) 
     };
     const std::vector<Case> cases = {
         {"level 4 is no level", "bob:4:pw:g:1:0:0:0:0:0:0:0:n:eng",
-         [](const UserManagerModel& m) { EXPECT_EQ(m.Level(), -1); },
+         [](const UserManagerModel& m) { EXPECT_EQ(m.level(), -1); },
          "bob:4:pw:g:1:0:0:0:0:0:0:0:n:eng"},
         {"level 7 is no level, written as 4", "bob:7:pw:g:1:0:0:0:0:0:0:0:n:eng",
-         [](const UserManagerModel& m) { EXPECT_EQ(m.Level(), -1); },
+         [](const UserManagerModel& m) { EXPECT_EQ(m.level(), -1); },
          "bob:4:pw:g:1:0:0:0:0:0:0:0:n:eng"},
         {"empty language is none", "bob:3:pw:g:1:0:0:0:0:0:0:0:n:",
-         [](const UserManagerModel& m) { EXPECT_EQ(m.Language(), -1); },
+         [](const UserManagerModel& m) { EXPECT_EQ(m.language(), -1); },
          "bob:3:pw:g:1:0:0:0:0:0:0:0:n:"},
         {"unknown language is none, written empty", "bob:3:pw:g:1:0:0:0:0:0:0:0:n:fra",
-         [](const UserManagerModel& m) { EXPECT_EQ(m.Language(), -1); },
+         [](const UserManagerModel& m) { EXPECT_EQ(m.language(), -1); },
          "bob:3:pw:g:1:0:0:0:0:0:0:0:n:"},
         {"limit 0 is off, empty limit is on with 0", "bob:0:pw:g:1:0::0:0:0:0:0:n:cht",
          [](const UserManagerModel& m) {
-             EXPECT_FALSE(m.Values().downloadLimitOn);
-             EXPECT_TRUE(m.Values().uploadLimitOn);
-             EXPECT_EQ(m.Values().uploadLimit, 0u);
+             EXPECT_FALSE(m.values().downloadLimitOn);
+             EXPECT_TRUE(m.values().uploadLimitOn);
+             EXPECT_EQ(m.values().uploadLimit, 0u);
              EXPECT_TRUE(m.NumberBoxEnabled(UserLimit::Upload));
          },
          "bob:0:pw:g:1:0:0:0:0:0:0:0:n:cht"},
         {"empty on/off fields are on", "bob:1:pw:g::0:0:0:0::0:0:n:jpn",
          [](const UserManagerModel& m) {
-             EXPECT_TRUE(m.Values().accountAllowed);
-             EXPECT_TRUE(m.Values().ipCheckingDisabled);
+             EXPECT_TRUE(m.values().accountAllowed);
+             EXPECT_TRUE(m.values().ipCheckingDisabled);
          },
          "bob:1:pw:g:1:0:0:0:0:1:0:0:n:jpn"},
         {"largest counters read back", "bob:1:pw:g:1:0:0:0:0:0:4294967295:4294967295:n:default",
          [](const UserManagerModel& m) {
-             EXPECT_EQ(m.Values().downloaded, 4294967295u);
-             EXPECT_EQ(m.Values().uploaded, 4294967295u);
+             EXPECT_EQ(m.values().downloaded, 4294967295u);
+             EXPECT_EQ(m.values().uploaded, 4294967295u);
          },
          "bob:1:pw:g:1:0:0:0:0:0:4294967295:4294967295:n:default"},
     };
@@ -209,22 +209,22 @@ TEST_F(UserManagerModelTest, BoxesSortIgnoringCaseAndEveryChangeShowsTheFirstUse
     WriteBytes(users, Crlf({"carol:3::g2:1:0:0:0:0:0:0:0::", "bob:3::G1:1:0:0:0:0:0:0:0::",
                             "alice:3::g2:1:0:0:0:0:0:0:0::", "Bob:3::a:1:0:0:0:0:0:0:0::"}));
     model.Initialise();
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice", "Bob", "bob", "carol"));
-    EXPECT_THAT(model.Groups().Entries(), ElementsAre("a", "G1", "g2"));
-    EXPECT_EQ(model.Values().userName, "alice");
+    EXPECT_THAT(model.users().entries(), ElementsAre("alice", "Bob", "bob", "carol"));
+    EXPECT_THAT(model.groups().entries(), ElementsAre("a", "G1", "g2"));
+    EXPECT_EQ(model.values().userName, "alice");
 
     Add("dave");
-    EXPECT_EQ(model.Users().Selected(), 0);
-    EXPECT_EQ(model.Values().userName, "alice");
+    EXPECT_EQ(model.users().selected(), 0);
+    EXPECT_EQ(model.values().userName, "alice");
 
     Select("carol");
-    EXPECT_EQ(model.Values().userName, "carol");
+    EXPECT_EQ(model.values().userName, "carol");
     model.UpdateUser(FormOf(model));
-    EXPECT_EQ(model.Values().userName, "alice");
+    EXPECT_EQ(model.values().userName, "alice");
 
     EXPECT_EQ(model.DeleteUser(FormOf(model)).message, Message::None);
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("Bob", "bob", "carol", "dave"));
-    EXPECT_EQ(model.Values().userName, "Bob");
+    EXPECT_THAT(model.users().entries(), ElementsAre("Bob", "bob", "carol", "dave"));
+    EXPECT_EQ(model.values().userName, "Bob");
 }
 
 TEST_F(UserManagerModelTest, UpdateUsesTheSelectedEntryNotATypedName) {
@@ -265,7 +265,7 @@ TEST_F(UserManagerModelTest, LimitTurnedOffShowsZeroGreyedAndWritesZero) {
     form.downloadLimitOn = false;
     const UserManagerOutcome outcome = model.SetLimit(UserLimit::Download, form);
     EXPECT_TRUE(outcome.showValues);
-    EXPECT_EQ(model.Values().downloadLimit, 0u);
+    EXPECT_EQ(model.values().downloadLimit, 0u);
     EXPECT_FALSE(model.NumberBoxEnabled(UserLimit::Download));
 
     form.downloadLimit = "999";  // typed into the greyed box meanwhile
@@ -294,7 +294,7 @@ TEST_F(UserManagerModelTest, NumberBoxesTakeAnyUnsigned32BitValue) {
         form.downloadLimit = c.typed;
         ASSERT_EQ(model.AddUser(form).message, Message::None);
         EXPECT_THAT(ReadBytes(users), HasSubstr(std::string("bob:4:::1:") + c.field5 + ":"));
-        EXPECT_EQ(model.Values().downloadLimit, c.shown);  // read back unchanged
+        EXPECT_EQ(model.values().downloadLimit, c.shown);  // read back unchanged
     }
 }
 
@@ -302,14 +302,14 @@ TEST_F(UserManagerModelTest, SimilarGroupsAreListedApartAndEachUserShowsItsOwn) 
     WriteBytes(users, Crlf({"ann:2::adm:1:0:0:0:0:0:0:0::", "ben:2::admin:1:0:0:0:0:0:0:0::",
                             "cy:2::admin:1:0:0:0:0:0:0:0::"}));
     model.Initialise();
-    EXPECT_THAT(model.Groups().Entries(), ElementsAre("adm", "admin"));
-    EXPECT_EQ(model.Values().group, "adm");
+    EXPECT_THAT(model.groups().entries(), ElementsAre("adm", "admin"));
+    EXPECT_EQ(model.values().group, "adm");
     Select("ben");
-    EXPECT_EQ(model.Values().group, "admin");
-    EXPECT_EQ(model.Groups().SelectedText(), "admin");
+    EXPECT_EQ(model.values().group, "admin");
+    EXPECT_EQ(model.groups().SelectedText(), "admin");
 
     model.SelectGroup(0);
-    EXPECT_EQ(model.Values().group, "adm");
+    EXPECT_EQ(model.values().group, "adm");
     model.UpdateUser(FormOf(model));
     EXPECT_THAT(LinesOf(ReadBytes(users)), ::testing::Contains("ben:2::adm:1:0:0:0:0:0:0:0::"));
 }
@@ -333,10 +333,10 @@ protected:
 };
 
 TEST_F(UserManagerAddressTest, EachUserListsItsOwnAndTheBareAddresses) {
-    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41.", "192.52.62."));
-    EXPECT_EQ(model.Values().address, "140.141.41.");
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("140.141.41.", "192.52.62."));
+    EXPECT_EQ(model.values().address, "140.141.41.");
     Select("bob");
-    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("10.0.0.1", "140.141.41."));
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("10.0.0.1", "140.141.41."));
     EXPECT_EQ(state.allowLines.size(), 4u);
 }
 
@@ -350,8 +350,8 @@ TEST_F(UserManagerAddressTest, AddingAnAddressTheUserHasWritesNothing) {
     EXPECT_NE(Inode(allow), before);
     EXPECT_THAT(LinesOf(ReadBytes(allow)), ::testing::Contains("alice@10.1.1."));
     EXPECT_EQ(LinesOf(ReadBytes(allow)).back(), "alice@10.1.1.");
-    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("10.1.1.", "140.141.41.", "192.52.62."));
-    EXPECT_EQ(model.Addresses().Selected(), 0);
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("10.1.1.", "140.141.41.", "192.52.62."));
+    EXPECT_EQ(model.addresses().selected(), 0);
     EXPECT_TRUE(state.allowLines.Contains("alice@10.1.1."));
 
     const ino_t afterFirst = Inode(allow);
@@ -361,11 +361,11 @@ TEST_F(UserManagerAddressTest, AddingAnAddressTheUserHasWritesNothing) {
 
 TEST_F(UserManagerAddressTest, DeletingABareAddressLeavesTheBoxButNotTheFile) {
     WithAddress("140.141.41.", &UserManagerModel::DeleteAddress);
-    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("192.52.62."));
-    EXPECT_EQ(model.Values().address, "");
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("192.52.62."));
+    EXPECT_EQ(model.values().address, "");
     EXPECT_THAT(LinesOf(ReadBytes(allow)), ::testing::Contains("140.141.41."));
     Select("alice");
-    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41.", "192.52.62."));
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("140.141.41.", "192.52.62."));
 }
 
 TEST_F(UserManagerAddressTest, DeletingAnAddressRemovesOnlyThatUsersEntry) {
@@ -399,17 +399,17 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     model.New();
     EXPECT_EQ(state.userFilePath, "");
     EXPECT_EQ(state.allowFilePath, "");
-    EXPECT_EQ(model.WindowTitle(), "");
-    EXPECT_TRUE(model.Users().empty());
+    EXPECT_EQ(model.windowTitle(), "");
+    EXPECT_TRUE(model.users().empty());
     EXPECT_TRUE(state.userLines.empty());
-    EXPECT_EQ(model.Language(), 0);
-    EXPECT_TRUE(model.Values().accountAllowed);
+    EXPECT_EQ(model.language(), 0);
+    EXPECT_TRUE(model.values().accountAllowed);
 
     const UserManagerOutcome refused = Add("bob");
     EXPECT_EQ(refused.message, Message::NoFileNamed);
     EXPECT_EQ(refused.fileKind, UserManagerPrompts::FileKind::Users);
     EXPECT_FALSE(refused.showValues);
-    EXPECT_TRUE(model.Users().empty());
+    EXPECT_TRUE(model.users().empty());
     EXPECT_EQ(model.Save().message, Message::NoFileNamed);
     EXPECT_EQ(ReadBytes(users), usersBefore);
 
@@ -418,7 +418,7 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
     EXPECT_EQ(state.userFilePath, folder.File("fresh.user"));
     EXPECT_EQ(state.allowFilePath, folder.File("fresh.allow"));  // the suffix is added
-    EXPECT_EQ(model.WindowTitle(), folder.File("fresh.user"));
+    EXPECT_EQ(model.windowTitle(), folder.File("fresh.user"));
     EXPECT_EQ(ReadBytes(folder.File("fresh.user")), "");
     EXPECT_EQ(Mode(folder.File("fresh.user")), 0600u);
     EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.allow")));
@@ -462,9 +462,9 @@ TEST_F(UserManagerModelTest, OpenWithTheAllowChooserCancelledKeepsTheAllowFile) 
     EXPECT_EQ(model.Open(prompts).message, Message::None);
     EXPECT_EQ(state.userFilePath, folder.File("other.user"));
     EXPECT_EQ(state.allowFilePath, allow);
-    EXPECT_EQ(model.WindowTitle(), folder.File("other.user"));
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("zed"));
-    EXPECT_THAT(model.Addresses().Entries(), ElementsAre("140.141.41."));
+    EXPECT_EQ(model.windowTitle(), folder.File("other.user"));
+    EXPECT_THAT(model.users().entries(), ElementsAre("zed"));
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("140.141.41."));
 }
 
 TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWritten) {
@@ -572,8 +572,8 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
     model.Initialise();
     const std::string usersBefore = ReadBytes(users);
     const std::string allowBefore = ReadBytes(allow);
-    const auto entries = model.Users().Entries();
-    const auto addresses = model.Addresses().Entries();
+    const auto entries = model.users().entries();
+    const auto addresses = model.addresses().entries();
 
     struct Case {
         const char* name;
@@ -608,8 +608,8 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
         EXPECT_FALSE(outcome.fileError->reason().empty());
         EXPECT_EQ(ReadBytes(users), usersBefore);
         EXPECT_EQ(ReadBytes(allow), allowBefore);
-        EXPECT_EQ(model.Users().Entries(), entries);
-        EXPECT_EQ(model.Addresses().Entries(), addresses);
+        EXPECT_EQ(model.users().entries(), entries);
+        EXPECT_EQ(model.addresses().entries(), addresses);
         EXPECT_EQ(state.allowLines.size(), 2u);
     }
     // No temporary file is left behind.
@@ -688,7 +688,7 @@ TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
         std::string("\x01\xff\xfe:3:\x00pw:", 10) + "\xa7\x41:1:0:0:0:0:0:0:0::";
     WriteBytes(users, Crlf({kExample, odd}));
     model.Initialise();
-    EXPECT_EQ(model.Users().size(), 2u);
+    EXPECT_EQ(model.users().size(), 2u);
     // The boxes may show the odd record's NUL byte, which a record of its own cannot hold.
     UserManagerForm bob = FormOf(model);
     bob.userName = "bob";
@@ -704,14 +704,14 @@ TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
 TEST_F(UserManagerModelTest, ShortRecordsShowNewUserValuesForMissingFieldsAndStayUntilUpdated) {
     WriteBytes(users, Crlf({kExample, "bob:1:pw", "cy"}));
     model.Initialise();
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice", "bob", "cy"));
+    EXPECT_THAT(model.users().entries(), ElementsAre("alice", "bob", "cy"));
     Select("bob");
-    EXPECT_EQ(model.Level(), 1);
-    EXPECT_EQ(model.Values().password, "pw");
-    EXPECT_EQ(model.Values().note, "");
-    EXPECT_TRUE(model.Values().accountAllowed);
-    EXPECT_FALSE(model.Values().downloadLimitOn);
-    EXPECT_EQ(model.Language(), -1);
+    EXPECT_EQ(model.level(), 1);
+    EXPECT_EQ(model.values().password, "pw");
+    EXPECT_EQ(model.values().note, "");
+    EXPECT_TRUE(model.values().accountAllowed);
+    EXPECT_FALSE(model.values().downloadLimitOn);
+    EXPECT_EQ(model.language(), -1);
 
     Add("dan");
     auto lines = LinesOf(ReadBytes(users));
@@ -733,8 +733,8 @@ TEST_F(UserManagerModelTest, TwoRecordsOfOneNameShowTheFirstAndKeepTheOther) {
     const std::string second = "alice:3:second:g:1:0:0:0:0:0:0:0::";
     WriteBytes(users, Crlf({first, second, ":2:nameless:g:1:0:0:0:0:0:0:0::"}));
     model.Initialise();
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice"));  // listed once, never empty
-    EXPECT_EQ(model.Values().password, "first");
+    EXPECT_THAT(model.users().entries(), ElementsAre("alice"));  // listed once, never empty
+    EXPECT_EQ(model.values().password, "first");
 
     UserManagerForm form = FormOf(model);
     form.password = "changed";
@@ -749,8 +749,8 @@ TEST_F(UserManagerModelTest, TwoRecordsOfOneNameShowTheFirstAndKeepTheOther) {
     model.Initialise();
     model.DeleteUser(FormOf(model));
     EXPECT_EQ(ReadBytes(users), Crlf({second}));
-    EXPECT_THAT(model.Users().Entries(), ElementsAre("alice"));
-    EXPECT_EQ(model.Values().password, "second");
+    EXPECT_THAT(model.users().entries(), ElementsAre("alice"));
+    EXPECT_EQ(model.values().password, "second");
 }
 
 TEST_F(UserManagerModelTest, OkTakesTheValuesAndStaysOpenOnABadNumber) {
@@ -762,7 +762,7 @@ TEST_F(UserManagerModelTest, OkTakesTheValuesAndStaysOpenOnABadNumber) {
     EXPECT_EQ(refused.focus, Control::Ratio);
     form.ratio = "7";
     EXPECT_TRUE(model.Ok(form).accepted);
-    EXPECT_EQ(model.Values().ratio, 7u);
+    EXPECT_EQ(model.values().ratio, 7u);
     EXPECT_FALSE(std::filesystem::exists(users));  // closing writes nothing
 }
 
@@ -784,7 +784,7 @@ TEST_F(UserManagerModelTest, DialogsInManyProcessesAtOnceLoseNoChange) {
             UserManagerForm form = FormOf(dialog);
             form.userName = "u" + std::to_string(i);
             bool ok = dialog.AddUser(form).message == Message::None;
-            dialog.ShowSelectedUser(dialog.Users().Find("alice"));
+            dialog.ShowSelectedUser(dialog.users().Find("alice"));
             form = FormOf(dialog);
             form.address = "10.0.0." + std::to_string(i);
             ok = ok && dialog.AddAddress(form).message == Message::None;

@@ -41,7 +41,7 @@ TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
     EXPECT_EQ(outcome.message, Outcome::Message::None);
     EXPECT_TRUE(outcome.showPath);
     EXPECT_THAT(prompts.asked, IsEmpty());
-    EXPECT_EQ(page.Path(), folder.File("site.user"));
+    EXPECT_EQ(page.path(), folder.File("site.user"));
     EXPECT_EQ(state.userFilePath, folder.File("site.user"));
     EXPECT_THAT(UserLines(), ElementsAre("a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"));
 }
@@ -58,7 +58,7 @@ TEST_F(UsersGroupsIntroModelTest, AnOverLongRecordIsToldWhenTheFileIsRead) {
     EXPECT_EQ(opened.longLine->bytes, record.size());
     EXPECT_TRUE(state.userLines.longLine());
 
-    const Outcome next = page.Next(page.Path());
+    const Outcome next = page.Next(page.path());
     EXPECT_EQ(next.message, Outcome::Message::None) << "told once";
     EXPECT_EQ(next.move, Outcome::Move::NextPage);
     EXPECT_TRUE(state.userLines.longLine()) << "the list still may not be written";
@@ -86,7 +86,7 @@ TEST_F(UsersGroupsIntroModelTest, NoneOrSeveralUsersFilesAskWithMessage140) {
         prompts.openAnswers = {c.answer ? std::optional(here / *c.answer) : std::nullopt};
         inHere.Open(prompts);
         EXPECT_THAT(prompts.asked, ElementsAre("not found users", "open users"));
-        EXPECT_EQ(inHere.Path(), here / c.expected);
+        EXPECT_EQ(inHere.path(), here / c.expected);
         EXPECT_EQ(state.userFilePath, here / c.expected);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(UsersGroupsIntroModelTest, SetupFindsTheOneAllowFileAndOpensTheDialog) {
     WriteBytes(folder.File("site.user"), "");
     WriteBytes(folder.File("site.allow"), "");
     page.Open(prompts);
-    const Outcome outcome = page.SetupUsersAndGroups(page.Path(), prompts);
+    const Outcome outcome = page.SetupUsersAndGroups(page.path(), prompts);
     EXPECT_TRUE(outcome.openUserManager);
     EXPECT_FALSE(outcome.showPath);
     EXPECT_THAT(prompts.asked, IsEmpty());
@@ -115,7 +115,7 @@ TEST_F(UsersGroupsIntroModelTest, SetupWithAnEmptyBoxAndBothChoosersCancelledUse
     EXPECT_TRUE(outcome.openUserManager);
     EXPECT_EQ(state.userFilePath, folder.File("default.user"));
     EXPECT_EQ(state.allowFilePath, folder.File("chosen-before.allow"));
-    EXPECT_EQ(page.Path(), "");  // the box is not changed by the command
+    EXPECT_EQ(page.path(), "");  // the box is not changed by the command
 }
 
 TEST_F(UsersGroupsIntroModelTest, BrowseThenNextLoadsExactlyTheChosenFile) {
@@ -126,12 +126,12 @@ TEST_F(UsersGroupsIntroModelTest, BrowseThenNextLoadsExactlyTheChosenFile) {
 
     prompts.openAnswers = {std::nullopt};
     EXPECT_FALSE(page.Browse(prompts).showPath);
-    EXPECT_EQ(page.Path(), folder.File("first.user"));
+    EXPECT_EQ(page.path(), folder.File("first.user"));
 
     prompts.openAnswers = {folder.File("other.data")};
     EXPECT_TRUE(page.Browse(prompts).showPath);
-    EXPECT_EQ(page.Path(), folder.File("other.data"));
-    const Outcome next = page.Next(page.Path());
+    EXPECT_EQ(page.path(), folder.File("other.data"));
+    const Outcome next = page.Next(page.path());
     EXPECT_EQ(next.move, Outcome::Move::NextPage);
     EXPECT_THAT(UserLines(), ElementsAre("new:2::g:1:0:0:0:0:0:0:0::"));
 }

@@ -51,8 +51,8 @@ protected:
         model->SetFileMode(true);
         return model->Opening();
     }
-    std::vector<std::string> List() const { return model->MountList().Entries(); }
-    long Row(const std::string& line) const { return model->MountList().Find(line); }
+    std::vector<std::string> List() const { return model->mountList().entries(); }
+    long Row(const std::string& line) const { return model->mountList().Find(line); }
     static VfsFields Form(std::string physical, std::string virtualPath,
                           Permissions permissions = k754, bool inherit = true) {
         VfsFields fields;
@@ -64,8 +64,8 @@ protected:
     }
     // The form with the owner boxes' current selections as their texts.
     VfsFields WithOwners(VfsFields fields) const {
-        fields.ownerUser = model->Fields().ownerUser;
-        fields.ownerGroup = model->Fields().ownerGroup;
+        fields.ownerUser = model->fields().ownerUser;
+        fields.ownerGroup = model->fields().ownerGroup;
         return fields;
     }
 };
@@ -78,17 +78,17 @@ TEST_F(VfsEditorTest, WizardModeStartsFromTheServerRootWithTheFirstOwnerNames) {
 
     EXPECT_TRUE(state.vfsLines.empty());
     EXPECT_EQ(List(), std::vector<std::string>{root + "|/|alice|guests|755|r"});
-    EXPECT_EQ(model->MountList().Selected(), 0);
+    EXPECT_EQ(model->mountList().selected(), 0);
     // A record without a group field offers no group; one without a name offers no user.
-    EXPECT_EQ(model->OwnerUsers().Entries(), (std::vector<std::string>{"alice", "bob", "short"}));
-    EXPECT_EQ(model->OwnerGroups().Entries(),
+    EXPECT_EQ(model->ownerUsers().entries(), (std::vector<std::string>{"alice", "bob", "short"}));
+    EXPECT_EQ(model->ownerGroups().entries(),
               (std::vector<std::string>{"guests", "nobody", "staff"}));
-    EXPECT_EQ(model->Fields(), WithOwners(Form(root, "/", k755, true)));
-    EXPECT_EQ(model->Fields().ownerUser, "alice");
-    EXPECT_EQ(model->Fields().ownerGroup, "guests");
-    EXPECT_EQ(model->OwnerUsers().Selected(), 0);
-    EXPECT_EQ(model->OwnerGroups().Selected(), 0);
-    EXPECT_FALSE(model->FileMode());
+    EXPECT_EQ(model->fields(), WithOwners(Form(root, "/", k755, true)));
+    EXPECT_EQ(model->fields().ownerUser, "alice");
+    EXPECT_EQ(model->fields().ownerGroup, "guests");
+    EXPECT_EQ(model->ownerUsers().selected(), 0);
+    EXPECT_EQ(model->ownerGroups().selected(), 0);
+    EXPECT_FALSE(model->fileMode());
     EXPECT_EQ(model->TitlePath(), "");
 }
 
@@ -111,9 +111,9 @@ TEST_F(VfsEditorTest, WizardModeWithoutUsersFileOrRoot) {
     const std::string root = folder.Dir("ftp");
     OpenWizardMode(root);
     EXPECT_EQ(List(), std::vector<std::string>{root + "|/|default|default|755|r"});
-    EXPECT_TRUE(model->OwnerUsers().empty());
-    EXPECT_TRUE(model->OwnerGroups().empty());
-    EXPECT_EQ(model->Fields().ownerUser, "default");
+    EXPECT_TRUE(model->ownerUsers().empty());
+    EXPECT_TRUE(model->ownerGroups().empty());
+    EXPECT_EQ(model->fields().ownerUser, "default");
 
     OpenWizardMode("");
     EXPECT_TRUE(List().empty());
@@ -125,9 +125,9 @@ TEST_F(VfsEditorTest, FileModeOnAMissingFileStartsEmptyAndOkWritesNoLines) {
     EXPECT_TRUE(List().empty());
     EXPECT_EQ(model->TitlePath(), path);
 
-    const VfsOutcome ok = model->Ok(model->Fields());
+    const VfsOutcome ok = model->Ok(model->fields());
     EXPECT_TRUE(ok.accepted);
-    EXPECT_FALSE(model->FileMode());
+    EXPECT_FALSE(model->fileMode());
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(ReadBytes(path), "");
 }
@@ -149,7 +149,7 @@ TEST_F(VfsEditorTest, FileModeKeepsEveryLineOfABadFileByteForByte) {
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, expected);
 
-        ASSERT_TRUE(model->Ok(model->Fields()).accepted);
+        ASSERT_TRUE(model->Ok(model->fields()).accepted);
         std::vector<std::string> order = List();
         std::reverse(order.begin() + 1, order.end());
         EXPECT_EQ(ReadBytes(path), Crlf(order));
@@ -175,7 +175,7 @@ TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (const auto& command :
              {&VfsEditorModel::Ok, &VfsEditorModel::Save, &VfsEditorModel::SaveAs}) {
-            const VfsOutcome outcome = ((*model).*command)(model->Fields());
+            const VfsOutcome outcome = ((*model).*command)(model->fields());
             EXPECT_FALSE(outcome.accepted);
             ASSERT_EQ(outcome.notices.size(), 1u);
             ASSERT_TRUE(outcome.notices[0].longLine);
@@ -187,7 +187,7 @@ TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {
         for (const std::string& line : List())
             if (line.find("|/|") == std::string::npos) {
                 model->SelectLine(Row(line));
-                model->Delete(model->Fields());
+                model->Delete(model->fields());
                 break;
             }
     }
@@ -202,32 +202,32 @@ TEST_F(VfsEditorTest, ShowingLinesThatTheEditorNeverWrites) {
 
     // The first line is shown on opening: "7a5" cannot be read, the boxes stay cleared.
     ASSERT_EQ(List().front(), "/srv/bad|/bad|alice|staff|7a5|r");
-    EXPECT_EQ(model->Fields().permissions, Permissions{});
-    EXPECT_TRUE(model->Fields().inherit);
+    EXPECT_EQ(model->fields().permissions, Permissions{});
+    EXPECT_TRUE(model->fields().inherit);
 
     // Only the first three digits count: 999 is delete only; "R" is not "r".
     model->SelectLine(Row("/srv/long|/long|bob|guests|9999999999|R"));
     const Permission deleteOnly{false, false, true};
-    EXPECT_EQ(model->Fields().permissions, (Permissions{deleteOnly, deleteOnly, deleteOnly}));
-    EXPECT_FALSE(model->Fields().inherit);
+    EXPECT_EQ(model->fields().permissions, (Permissions{deleteOnly, deleteOnly, deleteOnly}));
+    EXPECT_FALSE(model->fields().inherit);
 
     // An unreadable field keeps what the boxes showed.
     model->SelectLine(Row("/srv/bad|/bad|alice|staff|7a5|r"));
-    EXPECT_EQ(model->Fields().permissions, (Permissions{deleteOnly, deleteOnly, deleteOnly}));
+    EXPECT_EQ(model->fields().permissions, (Permissions{deleteOnly, deleteOnly, deleteOnly}));
 
     // Fields the line lacks are empty; an empty owner selects nothing.
     model->SelectLine(Row("/srv/short|/short|alice"));
-    EXPECT_EQ(model->Fields().physicalPath, "/srv/short");
-    EXPECT_EQ(model->Fields().virtualPath, "/short");
-    EXPECT_EQ(model->Fields().ownerUser, "alice");
-    EXPECT_EQ(model->Fields().ownerGroup, "");
-    EXPECT_EQ(model->OwnerGroups().Selected(), -1);
-    EXPECT_FALSE(model->Fields().inherit);
+    EXPECT_EQ(model->fields().physicalPath, "/srv/short");
+    EXPECT_EQ(model->fields().virtualPath, "/short");
+    EXPECT_EQ(model->fields().ownerUser, "alice");
+    EXPECT_EQ(model->fields().ownerGroup, "");
+    EXPECT_EQ(model->ownerGroups().selected(), -1);
+    EXPECT_FALSE(model->fields().inherit);
 
     // Owners that are not users of the users file join their boxes when shown.
-    EXPECT_EQ(model->OwnerUsers().Entries(), (std::vector<std::string>{"alice", "bob"}));
-    EXPECT_EQ(model->OwnerGroups().Entries(), (std::vector<std::string>{"guests", "staff"}));
-    EXPECT_EQ(model->OwnerUsers()[static_cast<std::size_t>(model->OwnerUsers().Selected())],
+    EXPECT_EQ(model->ownerUsers().entries(), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ(model->ownerGroups().entries(), (std::vector<std::string>{"guests", "staff"}));
+    EXPECT_EQ(model->ownerUsers()[static_cast<std::size_t>(model->ownerUsers().selected())],
               "alice");
 }
 
@@ -266,7 +266,7 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->SelectOwnerUser(c.longOwner ? model->OwnerUsers().Find(std::string(64, 'n')) : 0);
+        model->SelectOwnerUser(c.longOwner ? model->ownerUsers().Find(std::string(64, 'n')) : 0);
         const VfsFields form = WithOwners(Form(c.physical, c.virtualPath));
         const VfsOutcome outcome = model->Add(form);
         ASSERT_EQ(outcome.notices.size(), 1u);
@@ -277,7 +277,7 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
         }
         EXPECT_TRUE(outcome.notices[0].isError());
         EXPECT_EQ(List(), before);
-        EXPECT_EQ(model->Fields(), form);
+        EXPECT_EQ(model->fields(), form);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(VfsEditorTest, AddWithoutOwnersWarnsAndWritesDefaultInSortedPlace) {
     EXPECT_EQ(List(), (std::vector<std::string>{lower + "|/a|default|default|755|r",
                                                 upper + "|/b|default|default|000|r",
                                                 other + "|/c|default|default|754|n"}));
-    EXPECT_EQ(model->MountList().Selected(), -1);
+    EXPECT_EQ(model->mountList().selected(), -1);
 }
 
 TEST_F(VfsEditorTest, AddOfAnExistingVirtualPathShowsThatLine) {
@@ -311,9 +311,9 @@ TEST_F(VfsEditorTest, AddOfAnExistingVirtualPathShowsThatLine) {
     EXPECT_EQ(Messages(outcome),
               std::vector<std::optional<VfsMessage>>{VfsMessage::VirtualPathExists});
     const std::string pubLine = pub + "|/pub|alice|guests|754|r";
-    EXPECT_EQ(model->MountList().Selected(), Row(pubLine));
-    EXPECT_EQ(model->Fields().physicalPath, pub);
-    EXPECT_EQ(model->Fields().permissions, k754);
+    EXPECT_EQ(model->mountList().selected(), Row(pubLine));
+    EXPECT_EQ(model->fields().physicalPath, pub);
+    EXPECT_EQ(model->fields().permissions, k754);
 
     // Letter case and a trailing "/" make other paths.
     EXPECT_TRUE(model->Add(WithOwners(Form(other, "/Pub"))).notices.empty());
@@ -334,19 +334,19 @@ TEST_F(VfsEditorTest, DeleteKeepsTheRootAndRemovesAnyOtherLine) {
     EXPECT_EQ(Messages(refused),
               std::vector<std::optional<VfsMessage>>{VfsMessage::RootNotDeletable});
     EXPECT_EQ(List().size(), 2u);
-    EXPECT_EQ(model->MountList().Selected(), Row(rootLine));
-    EXPECT_EQ(model->Fields().physicalPath, root);
+    EXPECT_EQ(model->mountList().selected(), Row(rootLine));
+    EXPECT_EQ(model->fields().physicalPath, root);
 
     model->SelectLine(-1);
     EXPECT_TRUE(model->Delete(Form(pub, "/pub")).notices.empty());
     EXPECT_EQ(List().size(), 2u);
 
     model->SelectLine(Row(pubLine));
-    const VfsFields shown = model->Fields();
+    const VfsFields shown = model->fields();
     EXPECT_TRUE(model->Delete(shown).notices.empty());
     EXPECT_EQ(List(), std::vector<std::string>{rootLine});
-    EXPECT_EQ(model->MountList().Selected(), -1);
-    EXPECT_EQ(model->Fields(), shown);
+    EXPECT_EQ(model->mountList().selected(), -1);
+    EXPECT_EQ(model->fields(), shown);
 }
 
 TEST_F(VfsEditorTest, UpdateReplacesTheSelectedLineOrKeepsIt) {
@@ -366,7 +366,7 @@ TEST_F(VfsEditorTest, UpdateReplacesTheSelectedLineOrKeepsIt) {
     EXPECT_EQ(Messages(model->Update(Form(moved, "/x"))),
               std::vector<std::optional<VfsMessage>>{VfsMessage::RootNotMovable});
     EXPECT_NE(Row(rootLine), -1);
-    EXPECT_EQ(model->Fields().physicalPath, root);
+    EXPECT_EQ(model->fields().physicalPath, root);
 
     // Its folder may.
     model->Update(Form(moved, "/", k755));
@@ -378,15 +378,15 @@ TEST_F(VfsEditorTest, UpdateReplacesTheSelectedLineOrKeepsIt) {
     model->SelectLine(Row(pubLine));
     EXPECT_EQ(Messages(model->Update(Form(pub, "/pub", k755))),
               std::vector<std::optional<VfsMessage>>{VfsMessage::PhysicalPathMissing});
-    EXPECT_EQ(model->MountList().Selected(), Row(pubLine));
-    EXPECT_EQ(model->Fields().permissions, k755);  // what was typed stays
+    EXPECT_EQ(model->mountList().selected(), Row(pubLine));
+    EXPECT_EQ(model->fields().permissions, k755);  // what was typed stays
 
     // Onto another line's virtual path: that line is shown, this one kept.
     std::filesystem::create_directory(pub);
     model->SelectLine(Row(pubLine));
     const VfsOutcome clash = model->Update(Form(pub, "/data"));
     EXPECT_EQ(Messages(clash).back(), VfsMessage::VirtualPathExists);
-    EXPECT_EQ(model->MountList().Selected(), Row(dataLine));
+    EXPECT_EQ(model->mountList().selected(), Row(dataLine));
     EXPECT_NE(Row(pubLine), -1);
 
     // Keeping its own virtual path is no clash.
@@ -408,14 +408,14 @@ TEST_F(VfsEditorTest, OkAndSaveInWizardModeHandTheListOverWithoutWriting) {
     model->Add(Form(c, "/data", k754, false));
 
     // Save fills VfsLines; Cancel afterwards leaves it so.
-    model->Save(model->Fields());
+    model->Save(model->fields());
     const std::vector<std::string> saved = {c + "|/data|default|default|754|n",
                                             d + "|/|default|default|755|r"};
     EXPECT_EQ(state.vfsLines.Lines(), saved);
     model->Add(Form(folder.Dir("E"), "/e"));
     EXPECT_EQ(state.vfsLines.Lines(), saved);
 
-    const VfsOutcome ok = model->Ok(model->Fields());
+    const VfsOutcome ok = model->Ok(model->fields());
     EXPECT_TRUE(ok.accepted);
     EXPECT_EQ(state.vfsLines.size(), 3u);
     EXPECT_EQ(state.vfsLines.front(), c + "|/data|default|default|754|n");
@@ -438,13 +438,13 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
 
     // One users file in the folder: taken without asking.
     prompts.openAnswers = {second};
-    model->Open(model->Fields());
+    model->Open(model->fields());
     EXPECT_EQ(prompts.opened,
               std::vector<VfsEditorPrompts::FileKind>{VfsEditorPrompts::FileKind::Vfs});
     EXPECT_EQ(state.vfsFilePath, second);
     EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/second|alice|staff|700|n"});
-    EXPECT_EQ(model->OwnerUsers().Entries(), (std::vector<std::string>{"alice", "carol"}));
+    EXPECT_EQ(model->ownerUsers().entries(), (std::vector<std::string>{"alice", "carol"}));
     EXPECT_EQ(model->TitlePath(), second);
 
     // Two: asked; cancelling opens nothing and keeps both paths, so Save cannot put this
@@ -452,7 +452,7 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     WriteBytes(folder.File("other.user"), "dave:2:pw:ops:1:0:0:0:0:0:0:0::\r\n");
     prompts.opened.clear();
     prompts.openAnswers = {first, std::nullopt};
-    model->Open(model->Fields());
+    model->Open(model->fields());
     EXPECT_EQ(prompts.opened.size(), 2u);
     EXPECT_EQ(state.vfsFilePath, second);
     EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
@@ -460,14 +460,14 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
 
     // An empty answer means default.user in the current folder.
     prompts.openAnswers = {first, std::string()};
-    model->Open(model->Fields());
+    model->Open(model->fields());
     EXPECT_EQ(state.userFilePath, (folder.path() / "default.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/pub|default|default|754|r"});
-    EXPECT_TRUE(model->OwnerUsers().Entries() == std::vector<std::string>{"default"});
+    EXPECT_TRUE(model->ownerUsers().entries() == std::vector<std::string>{"default"});
 
     // Cancelling the first chooser changes nothing.
     prompts.openAnswers = {std::nullopt};
-    model->Open(model->Fields());
+    model->Open(model->fields());
     EXPECT_EQ(state.vfsFilePath, first);
 }
 
@@ -476,8 +476,8 @@ TEST_F(VfsEditorTest, OpenFromWizardModeSwitchesToFileMode) {
     WriteBytes(path, Crlf({"/p|/x|u|g|754|r"}));
     OpenWizardMode(folder.Dir("ftp"));
     prompts.openAnswers = {path, std::string(folder.File("u.user"))};
-    model->Open(model->Fields());
-    EXPECT_TRUE(model->FileMode());
+    model->Open(model->fields());
+    EXPECT_TRUE(model->fileMode());
     EXPECT_EQ(List(), std::vector<std::string>{"/p|/x|u|g|754|r"});
     EXPECT_TRUE(state.vfsLines.empty());
 }
@@ -488,10 +488,10 @@ TEST_F(VfsEditorTest, NewThenSaveReplacesTheFileLastOpened) {
     OpenFileMode(path);
     model->New();
     EXPECT_TRUE(List().empty());
-    EXPECT_EQ(model->Fields(), VfsFields{});
+    EXPECT_EQ(model->fields(), VfsFields{});
     const std::string dir = folder.Dir("fresh");
     model->Add(Form(dir, "/fresh"));
-    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_TRUE(model->Save(model->fields()).notices.empty());
     EXPECT_TRUE(prompts.saveProposals.empty());
     EXPECT_EQ(ReadBytes(path), Crlf({dir + "|/fresh|default|default|754|r"}));
 }
@@ -504,26 +504,26 @@ TEST_F(VfsEditorTest, NewThenSaveFromWizardModeAsksForTheFileName) {
     state.vfsFilePath = earlier;
     OpenWizardMode(folder.Dir("ftp"));
     model->New();
-    EXPECT_TRUE(model->FileMode());
+    EXPECT_TRUE(model->fileMode());
     EXPECT_EQ(model->TitlePath(), "");
     const std::string dir = folder.Dir("fresh");
     model->Add(Form(dir, "/fresh"));
 
     prompts.saveAnswers = {std::nullopt};
-    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_TRUE(model->Save(model->fields()).notices.empty());
     EXPECT_EQ(prompts.saveProposals, std::vector<std::string>{earlier});
     EXPECT_EQ(ReadBytes(earlier), Crlf({"/keep|/|default|default|754|r"}));
     EXPECT_EQ(state.vfsFilePath, earlier);
 
     const std::string chosen = folder.File("chosen.vfs");
     prompts.saveAnswers = {chosen};
-    model->Save(model->Fields());
+    model->Save(model->fields());
     EXPECT_EQ(ReadBytes(chosen), Crlf({dir + "|/fresh|default|default|754|r"}));
     EXPECT_EQ(state.vfsFilePath, chosen);
     EXPECT_EQ(model->TitlePath(), chosen);
 
     // From now on it is this editor's file.
-    EXPECT_TRUE(model->Ok(model->Fields()).accepted);
+    EXPECT_TRUE(model->Ok(model->fields()).accepted);
     EXPECT_EQ(prompts.saveProposals.size(), 2u);
 }
 
@@ -536,7 +536,7 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
     OpenFileMode(good);
     // Save As to a name that cannot be written: the old name still stands.
     prompts.saveAnswers = {bad};
-    const VfsOutcome saveAs = model->SaveAs(model->Fields());
+    const VfsOutcome saveAs = model->SaveAs(model->fields());
     ASSERT_EQ(saveAs.notices.size(), 1u);
     ASSERT_TRUE(saveAs.notices[0].file);
     EXPECT_EQ(saveAs.notices[0].file->path, bad);
@@ -553,12 +553,12 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
     model->Add(Form(dir, "/d"));
     for (int attempt = 0; attempt < 2; ++attempt) {
         const VfsOutcome outcome =
-            attempt == 0 ? model->Ok(model->Fields()) : model->Save(model->Fields());
+            attempt == 0 ? model->Ok(model->fields()) : model->Save(model->fields());
         EXPECT_FALSE(outcome.accepted);
         ASSERT_EQ(outcome.notices.size(), 1u);
         ASSERT_TRUE(outcome.notices[0].file);
         EXPECT_EQ(outcome.notices[0].file->path, site);
-        EXPECT_TRUE(model->FileMode());
+        EXPECT_TRUE(model->fileMode());
         EXPECT_EQ(List(), std::vector<std::string>{dir + "|/d|default|default|754|r"});
     }
     EXPECT_EQ(ReadBytes(good), Crlf({"/a|/a|default|default|754|r"}));
@@ -573,14 +573,14 @@ TEST_F(VfsEditorTest, AFileThatCannotBeReadIsNotReplacedUnasked) {
     EXPECT_EQ(opening.notices[0].file->path, folderNamedVfs);
 
     prompts.saveAnswers = {std::nullopt};
-    EXPECT_FALSE(model->Ok(model->Fields()).accepted);
+    EXPECT_FALSE(model->Ok(model->fields()).accepted);
     EXPECT_EQ(prompts.saveProposals.size(), 1u);
 }
 
 TEST_F(VfsEditorTest, PathsTheDefinitionCannotHoldAreRefused) {
     OpenFileMode(folder.File("a.vfs"));
     prompts.saveAnswers = {"/" + std::string(300, 'p') + ".vfs"};
-    const VfsOutcome outcome = model->SaveAs(model->Fields());
+    const VfsOutcome outcome = model->SaveAs(model->fields());
     ASSERT_EQ(outcome.notices.size(), 1u);
     ASSERT_TRUE(outcome.notices[0].problem);
     EXPECT_EQ(outcome.notices[0].problem->kind, FormatProblem::Kind::TooLong);
@@ -608,19 +608,19 @@ TEST_F(VfsEditorTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
     const std::string theirs = Crlf({root + "|/|default|default|754|r", "/x|/theirs|a|b|754|r"});
     WriteBytes(path, theirs);
     prompts.changedAnswers = {Answer::Cancel};
-    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_TRUE(model->Save(model->fields()).notices.empty());
     EXPECT_EQ(ReadBytes(path), theirs);
     EXPECT_EQ(prompts.changedFiles, std::vector<std::string>{path});
 
     prompts.changedAnswers = {Answer::Reload};
-    EXPECT_FALSE(model->Ok(model->Fields()).accepted);  // the dialog stays, with their list
+    EXPECT_FALSE(model->Ok(model->fields()).accepted);  // the dialog stays, with their list
     EXPECT_EQ(ReadBytes(path), theirs);
     EXPECT_GE(Row("/x|/theirs|a|b|754|r"), 0);
     EXPECT_LT(Row(mine + "|/mine|default|default|754|r"), 0);
 
     // Their file is now the one read: no question, and their line stays.
     model->Add(Form(mine, "/mine"));
-    EXPECT_TRUE(model->Save(model->Fields()).notices.empty());
+    EXPECT_TRUE(model->Save(model->fields()).notices.empty());
     const std::string merged = ReadBytes(path);
     EXPECT_NE(merged.find("/theirs"), std::string::npos);
     EXPECT_NE(merged.find("|/mine|"), std::string::npos);
@@ -631,7 +631,7 @@ TEST_F(VfsEditorTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
     WriteBytes(path + ".new", sameSize);
     std::filesystem::rename(path + ".new", path);
     prompts.changedAnswers = {Answer::Overwrite};
-    EXPECT_TRUE(model->Ok(model->Fields()).accepted);
+    EXPECT_TRUE(model->Ok(model->fields()).accepted);
     EXPECT_EQ(ReadBytes(path), merged);
     EXPECT_EQ(prompts.changedFiles.size(), 3u);
 }

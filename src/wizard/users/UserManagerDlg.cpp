@@ -370,7 +370,7 @@ UserManagerForm CUserManagerDlg::form() const {
 void CUserManagerDlg::present(const UserManagerOutcome& outcome) {
     syncBoxes(!outcome.showValues);
     if (outcome.showValues) showValues();
-    const std::string& title = model_.WindowTitle();
+    const std::string& title = model_.windowTitle();
     setWindowTitle(title.empty() ? UsersTr::tr("User Management Dialog") : FromBytes(title));
     report(outcome);
 }
@@ -380,37 +380,37 @@ void CUserManagerDlg::syncBoxes(bool keepTexts) {
         QComboBox* box;
         ByteListModel* list;
         const UserManagerBox& entries;
-    } boxes[] = {{users_, usersModel_, model_.Users()},
-                 {groups_, groupsModel_, model_.Groups()},
-                 {addresses_, addressesModel_, model_.Addresses()}};
+    } boxes[] = {{users_, usersModel_, model_.users()},
+                 {groups_, groupsModel_, model_.groups()},
+                 {addresses_, addressesModel_, model_.addresses()}};
     for (const auto& b : boxes) {
         const QSignalBlocker blocker(b.box);
         const QString text = b.box->currentText();
-        if (!b.list->Show(b.entries.Entries(), b.entries.Revision())) continue;
-        b.box->setCurrentIndex(b.entries.Selected());
+        if (!b.list->Show(b.entries.entries(), b.entries.Revision())) continue;
+        b.box->setCurrentIndex(b.entries.selected());
         if (keepTexts) b.box->setEditText(text);
     }
 }
 
 void CUserManagerDlg::showValues() {
-    const UserManagerValues& v = model_.Values();
+    const UserManagerValues& v = model_.values();
     const struct {
         QComboBox* box;
         const UserManagerBox& entries;
         const std::string& text;
-    } boxes[] = {{users_, model_.Users(), v.userName},
-                 {groups_, model_.Groups(), v.group},
-                 {addresses_, model_.Addresses(), v.address}};
+    } boxes[] = {{users_, model_.users(), v.userName},
+                 {groups_, model_.groups(), v.group},
+                 {addresses_, model_.addresses(), v.address}};
     for (const auto& b : boxes) {
         const QSignalBlocker blocker(b.box);
-        b.box->setCurrentIndex(b.entries.Selected());
+        b.box->setCurrentIndex(b.entries.selected());
         ShowBytes(b.box->lineEdit(), b.text);
     }
     {
         const QSignalBlocker levelBlocker(level_);
         const QSignalBlocker languageBlocker(language_);
-        level_->setCurrentIndex(model_.Level());
-        language_->setCurrentIndex(model_.Language());
+        level_->setCurrentIndex(model_.level());
+        language_->setCurrentIndex(model_.language());
     }
     ShowBytes(password_, v.password);
     ShowBytes(note_, v.note);

@@ -152,7 +152,7 @@ void CUsersGroupsIntroDlg::reject() { present(model_.Back(pathBox())); }
 std::string CUsersGroupsIntroDlg::pathBox() const { return ToBytes(path_->text()); }
 
 void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
-    if (outcome.showPath) path_->setText(FromBytes(model_.Path()));
+    if (outcome.showPath) path_->setText(FromBytes(model_.path()));
     if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed) {
         ShowFileError(this, *outcome.fileError);
     } else if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue) {

@@ -134,10 +134,10 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
         context_.currentDirectory ? context_.currentDirectory() : CurrentDirectory();
     model_ = std::make_unique<VfsEditorModel>(context_.state, std::move(folder), *prompts_);
 
-    mountModel_ = new VfsListModel(model_->MountList(), this);
-    ownerUsersModel_ = new VfsListModel(model_->OwnerUsers(), this);
-    ownerGroupsModel_ = new VfsListModel(model_->OwnerGroups(), this);
-    treeModel_ = new VfsTreeItemModel(model_->Tree(), this);
+    mountModel_ = new VfsListModel(model_->mountList(), this);
+    ownerUsersModel_ = new VfsListModel(model_->ownerUsers(), this);
+    ownerGroupsModel_ = new VfsListModel(model_->ownerGroups(), this);
+    treeModel_ = new VfsTreeItemModel(model_->tree(), this);
     model_->SetMountListObserver(mountModel_->observer());
     model_->SetOwnerUsersObserver(ownerUsersModel_->observer());
     model_->SetOwnerGroupsObserver(ownerGroupsModel_->observer());
@@ -463,7 +463,7 @@ void CVfsEditorDlg::ShowNotices(const VfsOutcome& outcome) {
 void CVfsEditorDlg::ShowModel() {
     const bool wasBusy = busy_;
     busy_ = true;
-    const VfsFields& fields = model_->Fields();
+    const VfsFields& fields = model_->fields();
     shown_ = fields;
     physicalPath_->setText(FromBytes(fields.physicalPath));
     virtualPath_->setText(FromBytes(fields.virtualPath));
@@ -475,19 +475,19 @@ void CVfsEditorDlg::ShowModel() {
         }
     }
     inherit_->setChecked(fields.inherit);
-    ownerUser_->setCurrentIndex(static_cast<int>(model_->OwnerUsers().Selected()));
+    ownerUser_->setCurrentIndex(static_cast<int>(model_->ownerUsers().selected()));
     ownerUser_->setEditText(FromBytes(fields.ownerUser));
-    ownerGroup_->setCurrentIndex(static_cast<int>(model_->OwnerGroups().Selected()));
+    ownerGroup_->setCurrentIndex(static_cast<int>(model_->ownerGroups().selected()));
     ownerGroup_->setEditText(FromBytes(fields.ownerGroup));
 
-    const long selected = model_->MountList().Selected();
+    const long selected = model_->mountList().selected();
     QItemSelectionModel* selection = mountList_->selectionModel();
     if (selected >= 0) {
         const QModelIndex index = mountModel_->index(static_cast<int>(selected));
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         mountList_->scrollTo(index);
         std::string virtualPath;
-        GetField(1, *model_->MountList().SelectedEntry(), virtualPath, '|');
+        GetField(1, *model_->mountList().SelectedEntry(), virtualPath, '|');
         const QModelIndex node = treeModel_->indexOf(virtualPath);
         if (node.isValid()) {
             tree_->setCurrentIndex(node);
@@ -516,7 +516,7 @@ void CVfsEditorDlg::MountSelectionChanged() {
 void CVfsEditorDlg::OwnerTextChanged(bool user) {
     if (busy_) return;
     QComboBox* box = user ? ownerUser_ : ownerGroup_;
-    const VfsSortedList& entries = user ? model_->OwnerUsers() : model_->OwnerGroups();
+    const VfsSortedList& entries = user ? model_->ownerUsers() : model_->ownerGroups();
     const std::string text = Keep(box->currentText(), user ? shown_.ownerUser : shown_.ownerGroup);
     const long index = entries.Find(text);
     if (user) {

@@ -12,7 +12,11 @@ std::optional<QString> Next(std::deque<std::optional<QString>>& answers, const c
         ADD_FAILURE() << "unexpected " << what << " chooser";
         return std::nullopt;
     }
-    auto answer = std::move(answers.front());
+    if (!answers.front()) {
+        answers.pop_front();
+        return std::nullopt;
+    }
+    const QString answer = *answers.front();
     answers.pop_front();
     return answer;
 }
@@ -56,7 +60,7 @@ std::optional<QString> ScriptedPrompts::Folder(QWidget*, const QString& title, c
 
 int ScriptedPrompts::Choose(QWidget*, const QString& caption, const QString& text,
                             const QStringList& buttons) {
-    questions.push_back({caption, text, QMessageBox::Warning});
+    questions.push_back({caption, text, QMessageBox::Warning, QString(), false});
     questionButtons.push_back(buttons);
     if (choiceAnswers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
