@@ -26,10 +26,12 @@ TEST(ChildProcess, RunsInTheGivenFolderWithOnlyTheStandardDescriptors) {
     // A descriptor this process holds without close-on-exec must not reach the child.
     int leaked = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(leaked, 0);
-    ProgramRun run = Sh("pwd; ls /proc/$$/fd | sort -n | tr '\\n' ' '", "/usr/bin");
+    // No pipeline in the shell: it would hold pipe ends of its own while ls looks. The
+    // trailing `true` keeps the shell from becoming ls, whose own folder handle would show.
+    ProgramRun run = Sh("pwd; ls -1 /proc/$$/fd; true", "/usr/bin");
     ::close(leaked);
     EXPECT_TRUE(run.status.Success());
-    EXPECT_EQ(run.output, "/usr/bin\n0 1 2 ");  // stdin, and the pipe as 1 and 2
+    EXPECT_EQ(run.output, "/usr/bin\n0\n1\n2\n");  // stdin, and the pipe as 1 and 2
 }
 
 TEST(ChildProcess, ARelativeProgramMeansWhatItMeantBeforeTheFolderChange) {
