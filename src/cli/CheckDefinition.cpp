@@ -4,6 +4,7 @@
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
 #include "cli/RawLines.h"
+#include "formats/AsciiCase.h"
 #include "formats/FormatLimits.h"
 #include "formats/ProfileFile.h"
 
@@ -19,21 +20,12 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The line of the "[FTPD]" header, 0 when there is none.
 int SectionLine(std::string_view text) {
     for (const RawLine& line : SplitRawLines(text)) {
         const std::string_view t = Trimmed(line.text);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']' &&
-            EqualsIgnoringCase(Trimmed(t.substr(1, t.size() - 2)), kSection)) {
+            EqualIgnoringAsciiCase(Trimmed(t.substr(1, t.size() - 2)), kSection)) {
             return line.number;
         }
     }

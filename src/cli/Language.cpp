@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/AsciiCase.h"
+
 namespace ftpd::cli {
 namespace {
 
@@ -17,8 +19,7 @@ std::string Normalised(std::string_view name) {
     for (char c : name) {
         if (c == '.' || c == '@') break;
         if (c == '-') c = '_';
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        out += c;
+        out += AsciiLower(c);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "AsciiCase.h"
 #include "FileError.h"
 #include "FileIO.h"
 #include "FileLock.h"
@@ -42,15 +43,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
 // The section name of a header line ("[name]", blanks allowed around and inside the
 // brackets), or nullopt for any other line.
 std::optional<std::string_view> SectionName(std::string_view text, bool firstLine) {
@@ -66,7 +58,7 @@ std::optional<std::string_view> SectionName(std::string_view text, bool firstLin
 std::optional<std::size_t> ValueStart(std::string_view text, std::string_view key) {
     std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
-    if (!EqualIgnoringCase(Trim(text.substr(0, equals)), key)) return std::nullopt;
+    if (!EqualIgnoringAsciiCase(Trim(text.substr(0, equals)), key)) return std::nullopt;
     std::size_t start = equals + 1;
     while (start < text.size() && IsBlank(text[start])) ++start;
     return start;
@@ -81,7 +73,7 @@ std::optional<SectionRange> FindSection(const std::vector<ProfileLine>& lines,
                                         std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto name = SectionName(lines[i].text, i == 0);
-        if (!name || !EqualIgnoringCase(*name, section)) continue;
+        if (!name || !EqualIgnoringAsciiCase(*name, section)) continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !SectionName(lines[end].text, false)) ++end;
         return SectionRange{i, end};

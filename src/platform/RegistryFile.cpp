@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "formats/AsciiCase.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "platform/ProtectedFile.h"
@@ -18,16 +19,6 @@ namespace {
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kOldHeader = "REGEDIT4";
 constexpr std::size_t kHexBytesPerLine = 25;
-
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    }
-    return true;
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -368,7 +359,7 @@ std::string RegistryFile::Serialize() const {
 
 const RegistryFile::Key* RegistryFile::FindKey(std::string_view path) const {
     for (const Key& key : keys_) {
-        if (EqualIgnoringCase(key.path, path)) return &key;
+        if (EqualIgnoringAsciiCase(key.path, path)) return &key;
     }
     return nullptr;
 }
@@ -378,7 +369,7 @@ const RegistryFile::Value* RegistryFile::FindValue(std::string_view keyPath,
     const Key* key = FindKey(keyPath);
     if (key == nullptr) return nullptr;
     for (const Value& value : key->values) {
-        if (EqualIgnoringCase(value.name, name)) return &value;
+        if (EqualIgnoringAsciiCase(value.name, name)) return &value;
     }
     return nullptr;
 }
@@ -410,7 +401,7 @@ void RegistryFile::WriteString(std::string_view keyPath, std::string_view name,
 
 RegistryFile::Key& RegistryFile::KeyFor(std::string_view path) {
     for (Key& key : keys_) {
-        if (EqualIgnoringCase(key.path, path)) return key;
+        if (EqualIgnoringAsciiCase(key.path, path)) return key;
     }
     keys_.push_back({std::string(path), {}});
     return keys_.back();
@@ -419,7 +410,7 @@ RegistryFile::Key& RegistryFile::KeyFor(std::string_view path) {
 void RegistryFile::SetValue(std::string_view keyPath, Value value) {
     Key& key = KeyFor(keyPath);
     for (Value& existing : key.values) {
-        if (EqualIgnoringCase(existing.name, value.name)) {
+        if (EqualIgnoringAsciiCase(existing.name, value.name)) {
             value.name = existing.name;  // keep the stored spelling
             existing = std::move(value);
             return;
