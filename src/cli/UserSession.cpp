@@ -45,7 +45,7 @@ void UserSession::RequireUser(std::string_view name) const {
 bool UserSession::WriteChanges() { return ReportUserManagerOutcome(model_.WriteChanges()); }
 
 bool UserSession::ShowUser(std::string_view name) {
-    const int index = model_.users().Find(name);
+    const long index = model_.users().Find(name);
     if (index < 0) return false;
     const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
     if (!ReportUserManagerOutcome(outcome))

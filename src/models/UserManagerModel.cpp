@@ -266,12 +266,12 @@ void UserManagerModel::FillUserAndGroupBoxes() {
     groups_.Assign(std::vector<std::string>(groups.begin(), groups.end()));
 }
 
-Outcome UserManagerModel::ShowSelectedUser(int userIndex) {
+Outcome UserManagerModel::ShowSelectedUser(long userIndex) {
     users_.Select(userIndex);
     return ShowUser(users_.selected(), false);
 }
 
-Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
+Outcome UserManagerModel::ShowUser(long userIndex, bool userLinesFresh) {
     users_.Select(userIndex);
     values_.userName = users_.SelectedText();
     if (!userLinesFresh) {
@@ -298,7 +298,7 @@ Outcome UserManagerModel::ShowUser(int userIndex, bool userLinesFresh) {
 void UserManagerModel::ShowRecord(std::string_view line) {
     const UserRecord record = ParseForShow(line);
     values_.password = record.password;
-    const int group = groups_.Find(record.group);
+    const long group = groups_.Find(record.group);
     groups_.Select(group >= 0 ? group : (groups_.empty() ? -1 : 0));
     values_.group = groups_.SelectedText();
     level_ = record.level >= 0 && record.level < kNoLevel ? record.level : -1;
@@ -695,7 +695,7 @@ Outcome UserManagerModel::SetLimit(UserLimit limit, const UserManagerForm& form)
     return Outcome{};
 }
 
-Outcome UserManagerModel::SelectGroup(int groupIndex) {
+Outcome UserManagerModel::SelectGroup(long groupIndex) {
     groups_.Select(groupIndex);
     values_.group = groups_.SelectedText();
     return Stopped();  // the box shows its entry; no other control changes

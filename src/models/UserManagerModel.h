@@ -8,7 +8,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
-#include "models/UserManagerBox.h"
+#include "models/SortedList.h"
 #include "models/UserManagerFiles.h"
 #include "models/UserManagerPrompts.h"
 
@@ -136,8 +136,8 @@ public:
     ~UserManagerModel();
 
     UserManagerOutcome Initialise();
-    UserManagerOutcome ShowSelectedUser(int userIndex);
-    UserManagerOutcome SelectGroup(int groupIndex);
+    UserManagerOutcome ShowSelectedUser(long userIndex);
+    UserManagerOutcome SelectGroup(long groupIndex);
     UserManagerOutcome AddUser(const UserManagerForm& form);
     UserManagerOutcome UpdateUser(const UserManagerForm& form);
     UserManagerOutcome DeleteUser(const UserManagerForm& form);
@@ -172,9 +172,9 @@ public:
     // The form as the dialog's controls would show the model's values: what a command
     // sends back when nothing was typed.
     UserManagerForm CurrentForm() const;
-    const UserManagerBox& users() const { return users_; }
-    const UserManagerBox& groups() const { return groups_; }
-    const UserManagerBox& addresses() const { return addresses_; }
+    const SortedList& users() const { return users_; }
+    const SortedList& groups() const { return groups_; }
+    const SortedList& addresses() const { return addresses_; }
     int level() const { return level_; }        // -1: no level chosen
     int language() const { return language_; }  // -1: no language chosen
     bool NumberBoxEnabled(UserLimit limit) const;
@@ -185,7 +185,7 @@ private:
     std::optional<UserManagerOutcome> TakeValues(const UserManagerForm& form);
     UserManagerOutcome StoreUserRecord(const std::string& name, const UserRecord& record);
     UserManagerOutcome RefreshUserLists();
-    UserManagerOutcome ShowUser(int userIndex, bool userLinesFresh);
+    UserManagerOutcome ShowUser(long userIndex, bool userLinesFresh);
     void ShowRecord(std::string_view line);
     void ResetValues();
     std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name, LineList& lines,
@@ -198,9 +198,9 @@ private:
 
     WizardState& state_;
     UserManagerValues values_;
-    UserManagerBox users_;
-    UserManagerBox groups_;
-    UserManagerBox addresses_;
+    SortedList users_{SortedList::Repeats::Drop};
+    SortedList groups_{SortedList::Repeats::Drop};
+    SortedList addresses_{SortedList::Repeats::Drop};
     int level_ = -1;
     int language_ = -1;
     std::string title_;

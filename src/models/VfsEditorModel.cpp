@@ -224,7 +224,7 @@ void VfsEditorModel::ShowSelected(bool addMissingOwners) {
     }
     fields_.inherit = FieldOf(5, line) == "r";
 
-    const auto selectOwner = [addMissingOwners](VfsSortedList& box, const std::string& name) {
+    const auto selectOwner = [addMissingOwners](SortedList& box, const std::string& name) {
         if (name.empty()) {  // a line without the field: nothing to select
             box.Select(-1);
             return std::string();

@@ -9,9 +9,9 @@
 
 #include "formats/FileStamp.h"
 #include "formats/MountLine.h"
+#include "models/SortedList.h"
 #include "models/VfsEditorPrompts.h"
 #include "models/VfsMessage.h"
-#include "models/VfsSortedList.h"
 #include "models/VfsTreeModel.h"
 
 namespace ftpd {
@@ -78,17 +78,19 @@ public:
     // Cancel, Esc and the close box write nothing and change nothing: the view just closes.
 
     const VfsFields& fields() const { return fields_; }
-    const VfsSortedList& mountList() const { return mounts_; }
-    const VfsSortedList& ownerUsers() const { return ownerUsers_; }
-    const VfsSortedList& ownerGroups() const { return ownerGroups_; }
+    const SortedList& mountList() const { return mounts_; }
+    const SortedList& ownerUsers() const { return ownerUsers_; }
+    const SortedList& ownerGroups() const { return ownerGroups_; }
     const VfsTreeModel& tree() const { return tree_; }
     // The row of the first line, from the top, whose virtual path is `virtualPath`; -1
     // when there is none.
     long FirstWithVirtualPath(std::string_view virtualPath) const;
 
-    void SetMountListObserver(VfsListObserver* observer) { mounts_.SetObserver(observer); }
-    void SetOwnerUsersObserver(VfsListObserver* observer) { ownerUsers_.SetObserver(observer); }
-    void SetOwnerGroupsObserver(VfsListObserver* observer) { ownerGroups_.SetObserver(observer); }
+    void SetMountListObserver(SortedListObserver* observer) { mounts_.SetObserver(observer); }
+    void SetOwnerUsersObserver(SortedListObserver* observer) { ownerUsers_.SetObserver(observer); }
+    void SetOwnerGroupsObserver(SortedListObserver* observer) {
+        ownerGroups_.SetObserver(observer);
+    }
     void SetTreeObserver(VfsTreeObserver* observer) { tree_.SetObserver(observer); }
 
     // The file being edited, for the window title; empty in wizard mode and while the
@@ -121,9 +123,9 @@ private:
     // The file as it was when this editor last read or wrote it.
     FileStamp stamp_;
     VfsFields fields_;
-    VfsSortedList mounts_;
-    VfsSortedList ownerUsers_;
-    VfsSortedList ownerGroups_;
+    SortedList mounts_{SortedList::Repeats::Keep};
+    SortedList ownerUsers_{SortedList::Repeats::Keep};
+    SortedList ownerGroups_{SortedList::Repeats::Keep};
     VfsTreeModel tree_;
     std::unordered_map<std::string, std::size_t> virtualPathCounts_;
     // The over-long line of the file read in file mode: its pieces are in the list, so the

@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "formats/LineList.h"
-#include "models/VfsSortedList.h"
+#include "models/SortedList.h"
 
 namespace ftpd {
 namespace {
 
 using NodePtr = std::unique_ptr<VfsTreeNode>;
 
-bool NameLess(std::string_view a, std::string_view b) { return VfsSortedList::Less(a, b); }
+bool NameLess(std::string_view a, std::string_view b) { return SortedList::Less(a, b); }
 
 std::string FieldOf(int n, std::string_view line) {
     std::string out;
@@ -40,7 +40,7 @@ VfsTreeMount MakeMount(std::string_view line) {
 }
 
 bool MountLess(const VfsTreeMount& a, const VfsTreeMount& b) {
-    return VfsSortedList::Less(a.line, b.line);
+    return SortedList::Less(a.line, b.line);
 }
 
 char Flag(bool on, char letter) { return on ? letter : '-'; }

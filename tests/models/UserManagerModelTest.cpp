@@ -54,7 +54,7 @@ protected:
 
     // Selects `name` in the user box, as a click in its list does.
     void Select(const std::string& name) {
-        const int index = model.users().Find(name);
+        const long index = model.users().Find(name);
         ASSERT_GE(index, 0) << name;
         model.ShowSelectedUser(index);
     }

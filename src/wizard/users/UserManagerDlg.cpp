@@ -379,7 +379,7 @@ void CUserManagerDlg::syncBoxes(bool keepTexts) {
     const struct {
         QComboBox* box;
         ByteListModel* list;
-        const UserManagerBox& entries;
+        const SortedList& entries;
     } boxes[] = {{users_, usersModel_, model_.users()},
                  {groups_, groupsModel_, model_.groups()},
                  {addresses_, addressesModel_, model_.addresses()}};
@@ -387,7 +387,7 @@ void CUserManagerDlg::syncBoxes(bool keepTexts) {
         const QSignalBlocker blocker(b.box);
         const QString text = b.box->currentText();
         if (!b.list->Show(b.entries.entries(), b.entries.Revision())) continue;
-        b.box->setCurrentIndex(b.entries.selected());
+        b.box->setCurrentIndex(static_cast<int>(b.entries.selected()));
         if (keepTexts) b.box->setEditText(text);
     }
 }
@@ -396,14 +396,14 @@ void CUserManagerDlg::showValues() {
     const UserManagerValues& v = model_.values();
     const struct {
         QComboBox* box;
-        const UserManagerBox& entries;
+        const SortedList& entries;
         const std::string& text;
     } boxes[] = {{users_, model_.users(), v.userName},
                  {groups_, model_.groups(), v.group},
                  {addresses_, model_.addresses(), v.address}};
     for (const auto& b : boxes) {
         const QSignalBlocker blocker(b.box);
-        b.box->setCurrentIndex(b.entries.selected());
+        b.box->setCurrentIndex(static_cast<int>(b.entries.selected()));
         ShowBytes(b.box->lineEdit(), b.text);
     }
     {

@@ -516,7 +516,7 @@ void CVfsEditorDlg::MountSelectionChanged() {
 void CVfsEditorDlg::OwnerTextChanged(bool user) {
     if (busy_) return;
     QComboBox* box = user ? ownerUser_ : ownerGroup_;
-    const VfsSortedList& entries = user ? model_->ownerUsers() : model_->ownerGroups();
+    const SortedList& entries = user ? model_->ownerUsers() : model_->ownerGroups();
     const std::string text = Keep(box->currentText(), user ? shown_.ownerUser : shown_.ownerGroup);
     const long index = entries.Find(text);
     if (user) {

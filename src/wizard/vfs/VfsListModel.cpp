@@ -11,7 +11,7 @@ int Row(std::size_t row) { return static_cast<int>(row); }
 
 }  // namespace
 
-VfsListModel::VfsListModel(const VfsSortedList& list, QObject* parent)
+VfsListModel::VfsListModel(const SortedList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {}
 
 int VfsListModel::rowCount(const QModelIndex& parent) const {

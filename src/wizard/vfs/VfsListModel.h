@@ -1,18 +1,18 @@
 #pragma once
 #include <QAbstractListModel>
 
-#include "models/VfsSortedList.h"
+#include "models/SortedList.h"
 
 namespace ftpd {
 
 // Shows a sorted list of the editor (mount lines, owner names) in a list or combo box. It
 // follows the list's changes row by row; each row is decoded only when it is painted, and
 // Qt::UserRole gives its original bytes.
-class VfsListModel final : public QAbstractListModel, private VfsListObserver {
+class VfsListModel final : public QAbstractListModel, private SortedListObserver {
 public:
-    VfsListModel(const VfsSortedList& list, QObject* parent);
+    VfsListModel(const SortedList& list, QObject* parent);
     // The list tells this model of every change from now on; pass the list's owner's setter.
-    VfsListObserver* observer() { return this; }
+    SortedListObserver* observer() { return this; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -25,7 +25,7 @@ private:
     void BeginReset() override;
     void EndReset() override;
 
-    const VfsSortedList& list_;
+    const SortedList& list_;
 };
 
 }  // namespace ftpd

@@ -1,0 +1,99 @@
+#include "models/SortedList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ftpd {
+namespace {
+
+using Repeats = SortedList::Repeats;
+using Lines = std::vector<std::string>;
+
+TEST(SortedList, OrdersAsciiCaseFoldedWithTiesByteForByte) {
+    SortedList list(Repeats::Keep);
+    // Letters fold to lower case, so "_" sorts before them; bytes above 127 are never
+    // folded and sort after every ASCII letter.
+    list.Assign({"b", "\xE7\x8E\x8B", "adm", "Adm", "a", "B", "a_z", "aZ", "ADM"});
+    EXPECT_EQ(list.entries(),
+              (Lines{"a", "a_z", "ADM", "Adm", "adm", "aZ", "B", "b", "\xE7\x8E\x8B"}));
+    // Inserting one at a time gives the order filling at once gives.
+    SortedList oneByOne(Repeats::Keep);
+    for (const char* text : {"b", "\xE7\x8E\x8B", "adm", "Adm", "a", "B", "a_z", "aZ", "ADM"})
+        oneByOne.Insert(text);
+    EXPECT_EQ(oneByOne.entries(), list.entries());
+}
+
+TEST(SortedList, RepeatsAreKeptOrDroppedByPolicy) {
+    const struct {
+        Repeats repeats;
+        Lines assigned;
+        std::size_t rowOfRepeat;  // what Insert("b") returns
+    } cases[] = {
+        {Repeats::Keep, {"a", "b", "b", "c"}, 3},
+        {Repeats::Drop, {"a", "b", "c"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeats == Repeats::Keep ? "keep" : "drop");
+        SortedList list(c.repeats);
+        list.Assign({"c", "b", "a", "b"});
+        EXPECT_EQ(list.entries(), c.assigned);
+        EXPECT_EQ(list.Find("b"), 1);
+        EXPECT_EQ(list.Insert("b"), c.rowOfRepeat);
+        EXPECT_EQ(list.size(), c.assigned.size() + (c.repeats == Repeats::Keep ? 1 : 0));
+        EXPECT_EQ(list.Find("B"), -1);  // found byte for byte only
+    }
+}
+
+TEST(SortedList, SelectionStaysOnItsEntry) {
+    SortedList list(Repeats::Drop);
+    list.Assign({"carol", "alice", "dave"});
+    list.Select(list.Find("carol"));
+    list.Insert("bob");  // before the selection
+    EXPECT_EQ(list.SelectedText(), "carol");
+    list.Insert("erin");  // after it
+    EXPECT_EQ(list.SelectedText(), "carol");
+    EXPECT_TRUE(list.Remove("alice"));
+    EXPECT_EQ(list.SelectedText(), "carol");
+    EXPECT_FALSE(list.Remove("nobody"));
+    EXPECT_TRUE(list.Remove("carol"));
+    EXPECT_EQ(list.selected(), -1);
+    EXPECT_EQ(list.SelectedEntry(), nullptr);
+    EXPECT_EQ(list.SelectedText(), "");
+    list.Select(99);
+    EXPECT_EQ(list.selected(), -1);
+    list.Select(0);
+    list.Assign({"x"});  // a new filling selects nothing
+    EXPECT_EQ(list.selected(), -1);
+}
+
+class Recorder : public SortedListObserver {
+public:
+    void BeginInsert(std::size_t row) override { log += "+" + std::to_string(row); }
+    void EndInsert() override { log += "."; }
+    void BeginRemove(std::size_t row) override { log += "-" + std::to_string(row); }
+    void EndRemove() override { log += "."; }
+    void BeginReset() override { log += "["; }
+    void EndReset() override { log += "]"; }
+    std::string log;
+};
+
+TEST(SortedList, ObserverAndRevisionFollowEveryChangeAndOnlyThose) {
+    SortedList list(Repeats::Drop);
+    Recorder recorder;
+    list.SetObserver(&recorder);
+    list.Assign({"b", "d"});
+    const auto revision = list.Revision();
+    list.Insert("c");
+    list.Insert("c");  // dropped: no change
+    list.RemoveAt(0);
+    list.RemoveAt(9);  // no such row: no change
+    list.Remove("d");
+    EXPECT_EQ(recorder.log, "[]+1.-0.-1.");
+    EXPECT_EQ(list.Revision(), revision + 3);
+    EXPECT_EQ(list.entries(), Lines{"c"});
+}
+
+}  // namespace
+}  // namespace ftpd
