@@ -16,11 +16,15 @@
 namespace ftpd {
 namespace {
 
-class Answers : public VfsEditorPrompts {
+class Answers : public FilePrompts {
 public:
     std::optional<std::string> next;
-    std::optional<std::string> ChooseFileToOpen(FileKind) override { return next; }
-    std::optional<std::string> ChooseFileToSave(const std::string&) override { return next; }
+    std::optional<std::string> ChooseFileToOpen(DataFileKind, const std::string&) override {
+        return next;
+    }
+    std::optional<std::string> ChooseFileToSave(DataFileKind, const std::string&) override {
+        return next;
+    }
     // The bench's file changes only through the editor itself.
     ChangedFileAnswer AskFileChanged(const std::string&) override {
         return ChangedFileAnswer::Overwrite;

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Errors.h"
+#include "cli/NoChoosers.h"
 #include "cli/Reports.h"
 #include "formats/DataFiles.h"
 #include "formats/DefinitionReader.h"
@@ -68,26 +69,6 @@ struct DesignOptions {
     std::optional<std::string> allowFile;
     std::vector<std::string> mounts;
     std::optional<std::string> from;
-};
-
-// The design pages' file choosers, answered from the command line.
-class CommandLinePrompts : public UserManagerPrompts {
-public:
-    std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(FileKind) override { return std::nullopt; }
-    void ShowNotFound(FileKind) override {}
-};
-
-class NoVfsChoosers : public VfsEditorPrompts {
-public:
-    std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(const std::string&) override {
-        return std::nullopt;
-    }
-    // The design's editor works in wizard mode and writes no file of its own.
-    ChangedFileAnswer AskFileChanged(const std::string&) override {
-        return ChangedFileAnswer::Cancel;
-    }
 };
 
 bool IsDottedQuad(std::string_view text) {
@@ -228,7 +209,7 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
         }
     }
     UsersGroupsIntroModel page(state, folder);
-    CommandLinePrompts prompts;
+    NoChoosers prompts;
     const auto report = [](const UsersGroupsIntroOutcome& outcome) {
         if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed)
             Refuse(Utf8(FileErrorText(*outcome.fileError)));
@@ -287,7 +268,7 @@ MountSpec ParseMountSpec(const std::string& spec) {
 // a mount line for "/" updates that line, the others are added; OK hands the list over.
 void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
     if (!o.mounts.empty()) {
-        NoVfsChoosers prompts;
+        NoChoosers prompts;  // wizard mode: the editor writes no file of its own
         VfsEditorModel editor(state, folder, prompts);
         if (!ReportVfsNotices(editor.Opening()))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));

@@ -12,6 +12,7 @@
 #include "cli/DataFileChoice.h"
 #include "cli/Errors.h"
 #include "cli/Json.h"
+#include "cli/NoChoosers.h"
 #include "cli/Reports.h"
 #include "cli/UserSession.h"
 #include "cli/VfsAccess.h"
@@ -24,20 +25,6 @@
 namespace ftpd::cli {
 namespace {
 namespace fs = std::filesystem;
-
-// The command line names every file, so the editor never has to ask for one.
-class NoChoosers : public VfsEditorPrompts {
-public:
-    std::optional<std::string> ChooseFileToOpen(FileKind) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(const std::string&) override {
-        return std::nullopt;
-    }
-    // A changing command holds the file's lock from its read to its write, so the file it
-    // writes is the one it read.
-    ChangedFileAnswer AskFileChanged(const std::string&) override {
-        return ChangedFileAnswer::Overwrite;
-    }
-};
 
 struct VfsOptions {
     std::optional<std::string> vfsFile;
@@ -145,7 +132,9 @@ private:
     std::optional<FileLock> lock_;
     std::error_code ignored_;
     WizardState state_;
-    NoChoosers prompts_;
+    // A changing command holds the file's lock from its read to its write, so the file it
+    // writes is the one it read.
+    NoChoosers prompts_{FilePrompts::ChangedFileAnswer::Overwrite};
     std::optional<std::string> usersFile_;
     VfsEditorModel model_;
     bool userKnown_ = false;

@@ -5,21 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "models/DataFileKind.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
-
-// The three kinds of data file the Edit actions look for.
-enum class DataFileKind { Users, Allow, Vfs };
-
-struct DataFileType {
-    DataFileKind kind;
-    std::string_view pattern;    // "*.user"
-    std::string_view extension;  // "user", added to a name typed without one
-    std::optional<WizardMessage> notFoundMessage;
-};
-const DataFileType& TypeOf(DataFileKind kind);
 
 // What finding one file type in a folder gave.
 struct LocateOutcome {
@@ -55,8 +45,5 @@ private:
     std::vector<DataFileKind> steps_;
     bool pathTooLong_ = false;
 };
-
-// `path` with ".extension" added when its file name has no extension of its own.
-std::string WithDefaultExtension(std::string path, std::string_view extension);
 
 }  // namespace ftpd

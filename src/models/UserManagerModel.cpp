@@ -20,7 +20,6 @@ namespace {
 using Outcome = UserManagerOutcome;
 using Message = UserManagerOutcome::Message;
 using Control = UserManagerControl;
-using FileKind = UserManagerPrompts::FileKind;
 
 constexpr int kRecordFields = 14;
 
@@ -44,13 +43,13 @@ Outcome FileFailed(const FileError& error) {
     return outcome;
 }
 
-Outcome NoFileNamed(FileKind kind) {
+Outcome NoFileNamed(DataFileKind kind) {
     Outcome outcome = Stopped(Message::NoFileNamed);
     outcome.fileKind = kind;
     return outcome;
 }
 
-Outcome LongLineIn(const LongLine& line, FileKind kind) {
+Outcome LongLineIn(const LongLine& line, DataFileKind kind) {
     Outcome outcome = Stopped(Message::LongLine);
     outcome.longLine = line;
     outcome.fileKind = kind;
@@ -112,10 +111,10 @@ int LanguageIndex(std::string_view code) {
 }
 
 // The chooser's answer, with the suffix of its kind added to a name typed without one.
-std::optional<std::string> Ask(UserManagerPrompts& prompts, bool toSave, FileKind kind) {
-    std::optional<std::string> path =
-        toSave ? prompts.ChooseFileToSave(kind) : prompts.ChooseFileToOpen(kind);
-    if (path) *path = WithDefaultExtension(*path, kind == FileKind::Users ? "user" : "allow");
+std::optional<std::string> Ask(FilePrompts& prompts, bool toSave, DataFileKind kind) {
+    std::optional<std::string> path = toSave ? prompts.ChooseFileToSave(kind, std::string())
+                                             : prompts.ChooseFileToOpen(kind, std::string());
+    if (path) *path = WithDefaultExtension(*path, kind == DataFileKind::Users ? "user" : "allow");
     return path;
 }
 
@@ -241,9 +240,9 @@ Outcome UserManagerModel::Initialise() {
     if (outcome.message == Message::None) {
         // Say so now, before the administrator edits a file that cannot be written back.
         if (userLinesLongLine_) {
-            outcome = LongLineIn(*userLinesLongLine_, FileKind::Users);
+            outcome = LongLineIn(*userLinesLongLine_, DataFileKind::Users);
         } else if (allowLinesLongLine_) {
-            outcome = LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+            outcome = LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
         }
         outcome.warning = outcome.message != Message::None;
         outcome.showValues = true;
@@ -388,9 +387,9 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
     }
     Outcome outcome;
     if (userLinesLongLine_) {
-        outcome = LongLineIn(*userLinesLongLine_, FileKind::Users);
+        outcome = LongLineIn(*userLinesLongLine_, DataFileKind::Users);
     } else if (allowLinesLongLine_) {
-        outcome = LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        outcome = LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
     }
     outcome.warning = outcome.message != Message::None;
     outcome.showValues = true;
@@ -515,10 +514,10 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
 // The lines held for a command without `name`'s record.
 std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name, LineList& lines,
                                                         std::optional<LongLine>& longLine) {
-    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     if (!needs_.changeUsers)
         throw std::logic_error("the users file was opened only to be looked at");
-    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
     if (needs_.manyUsers) {
         ReadBackIfWritten();
         writtenSinceRead_ = true;
@@ -542,13 +541,13 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRec
         usersChanged_ = true;
         return Outcome{};
     }
-    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     std::optional<FileLock> lock;
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = ReadUsers(lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     lines.Insert(FormatUserRecord(record));
     if (auto failed = WriteUsers(lines)) return *failed;
@@ -585,19 +584,19 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     // An empty box would otherwise delete a malformed line that has no name.
     if (name.empty()) return Stopped(Message::UserNameEmpty);
     if (held_) {
-        if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+        if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
         if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
             return *stopped;
         usersChanged_ = true;
         return Outcome{};
     }
-    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
+    if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     std::optional<FileLock> lock;
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = ReadUsers(lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, FileKind::Users);
+    if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     if (auto failed = WriteUsers(lines)) return *failed;
     return RefreshUserLists();
@@ -613,11 +612,11 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     if (auto problem = CheckUserName(name)) return BadValue(std::move(*problem), Control::UserBox);
     if (auto problem = CheckAddress(address))
         return BadValue(std::move(*problem), Control::AddressBox);
-    if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+    if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
 
     if (held_) {
         if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
         if (!state_.allowLines.Append(FormatAllowEntry(name, address))) return Stopped();
         allowChanged_ = true;
         addresses_.Insert(address);
@@ -632,7 +631,7 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, FileKind::Allow);
+    if (longLine) return LongLineIn(*longLine, DataFileKind::Allow);
     if (!lines.Append(FormatAllowEntry(name, address))) {
         state_.allowLines = std::move(lines);
         allowLinesLongLine_.reset();
@@ -652,19 +651,19 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
     if (!address.empty() && held_) {
-        if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
         if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
         if (state_.allowLines.Remove(FormatAllowEntry(name, address))) allowChanged_ = true;
         addresses_.Remove(address);
     } else if (!address.empty()) {
-        if (state_.allowFilePath.empty()) return NoFileNamed(FileKind::Allow);
+        if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
         std::optional<FileLock> lock;
         if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;
         LineList lines;
         std::optional<LongLine> longLine;
         if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
-        if (longLine) return LongLineIn(*longLine, FileKind::Allow);
+        if (longLine) return LongLineIn(*longLine, DataFileKind::Allow);
         lines.Remove(FormatAllowEntry(name, address));
         if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default)) return *failed;
         state_.allowLines = std::move(lines);
@@ -701,12 +700,12 @@ Outcome UserManagerModel::SelectGroup(long groupIndex) {
     return Stopped();  // the box shows its entry; no other control changes
 }
 
-Outcome UserManagerModel::Open(UserManagerPrompts& prompts) {
-    const std::optional<std::string> users = Ask(prompts, false, FileKind::Users);
+Outcome UserManagerModel::Open(FilePrompts& prompts) {
+    const std::optional<std::string> users = Ask(prompts, false, DataFileKind::Users);
     if (!users) return Stopped();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
-    const std::optional<std::string> allow = Ask(prompts, false, FileKind::Allow);
+    const std::optional<std::string> allow = Ask(prompts, false, DataFileKind::Allow);
     if (allow) {
         if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
             return BadValue(std::move(*problem), Control::None);
@@ -726,16 +725,16 @@ Outcome UserManagerModel::New() {
 }
 
 Outcome UserManagerModel::Save() {
-    if (state_.userFilePath.empty()) return NoFileNamed(FileKind::Users);
-    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, FileKind::Users);
+    if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
+    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, DataFileKind::Users);
     if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
         return *failed;
     return Stopped();
 }
 
-Outcome UserManagerModel::SaveAs(UserManagerPrompts& prompts) {
-    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, FileKind::Users);
-    const std::optional<std::string> users = Ask(prompts, true, FileKind::Users);
+Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
+    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, DataFileKind::Users);
+    const std::optional<std::string> users = Ask(prompts, true, DataFileKind::Users);
     if (!users) return Stopped();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
@@ -743,11 +742,11 @@ Outcome UserManagerModel::SaveAs(UserManagerPrompts& prompts) {
     state_.userFilePath = *users;
     title_ = *users;  // the title names the file the dialog now writes
 
-    const std::optional<std::string> allow = Ask(prompts, true, FileKind::Allow);
+    const std::optional<std::string> allow = Ask(prompts, true, DataFileKind::Allow);
     if (!allow) return Stopped();
     if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
-    if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, FileKind::Allow);
+    if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
     if (auto failed = Write(state_.allowLines, *allow, NewFileMode::Default)) return *failed;
     state_.allowFilePath = *allow;
     return Stopped();

@@ -8,9 +8,9 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
+#include "models/FilePrompts.h"
 #include "models/SortedList.h"
 #include "models/UserManagerFiles.h"
-#include "models/UserManagerPrompts.h"
 
 namespace ftpd {
 
@@ -111,7 +111,7 @@ struct UserManagerOutcome {
     std::optional<FormatProblem> problem;
     UserManagerControl focus = UserManagerControl::None;
     std::optional<FileError> fileError;
-    UserManagerPrompts::FileKind fileKind = UserManagerPrompts::FileKind::Users;
+    DataFileKind fileKind = DataFileKind::Users;
     std::optional<LongLine> longLine;
     // Copy the model's values and boxes into the controls. False when the command stopped
     // before taking the values, so what the administrator typed stays in the controls.
@@ -144,10 +144,10 @@ public:
     UserManagerOutcome AddAddress(const UserManagerForm& form);
     UserManagerOutcome DeleteAddress(const UserManagerForm& form);
     UserManagerOutcome SetLimit(UserLimit limit, const UserManagerForm& form);
-    UserManagerOutcome Open(UserManagerPrompts& prompts);
+    UserManagerOutcome Open(FilePrompts& prompts);
     UserManagerOutcome New();
     UserManagerOutcome Save();
-    UserManagerOutcome SaveAs(UserManagerPrompts& prompts);
+    UserManagerOutcome SaveAs(FilePrompts& prompts);
     UserManagerOutcome Ok(const UserManagerForm& form);
 
     // The way in for one command run from a script, while the caller keeps other writers

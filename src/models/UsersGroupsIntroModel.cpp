@@ -13,7 +13,6 @@ namespace ftpd {
 namespace {
 
 using Outcome = UsersGroupsIntroOutcome;
-using FileKind = UserManagerPrompts::FileKind;
 
 Outcome BadValue(FormatProblem problem) {
     Outcome outcome;
@@ -22,8 +21,8 @@ Outcome BadValue(FormatProblem problem) {
     return outcome;
 }
 
-Field PathName(FileKind kind) {
-    return kind == FileKind::Users ? Field::UsersFilePath : Field::AllowFilePath;
+Field PathName(DataFileKind kind) {
+    return kind == DataFileKind::Users ? Field::UsersFilePath : Field::AllowFilePath;
 }
 
 }  // namespace
@@ -51,16 +50,16 @@ bool UsersGroupsIntroModel::FindSingleFile(std::string_view pattern, std::string
     return found.size() == 1;
 }
 
-std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(FileKind kind,
-                                                         UserManagerPrompts& prompts) {
-    std::string& target = kind == FileKind::Users ? state_.userFilePath : state_.allowFilePath;
+std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(DataFileKind kind, FilePrompts& prompts) {
+    std::string& target = kind == DataFileKind::Users ? state_.userFilePath : state_.allowFilePath;
     // A design started from a definition uses the files it names, found or not.
     if (!state_.designSource.empty() && !target.empty()) return std::nullopt;
-    if (FindSingleFile(kind == FileKind::Users ? "*.user" : "*.allow", target)) return std::nullopt;
+    if (FindSingleFile(kind == DataFileKind::Users ? "*.user" : "*.allow", target))
+        return std::nullopt;
     prompts.ShowNotFound(kind);
-    std::optional<std::string> chosen = prompts.ChooseFileToOpen(kind);
+    std::optional<std::string> chosen = prompts.ChooseFileToOpen(kind, std::string());
     if (!chosen) return std::nullopt;  // cancelling keeps the path in use
-    *chosen = WithDefaultExtension(*chosen, kind == FileKind::Users ? "user" : "allow");
+    *chosen = WithDefaultExtension(*chosen, kind == DataFileKind::Users ? "user" : "allow");
     if (auto problem = CheckMaxBytes(PathName(kind), *chosen, kMaxPathBytes))
         return BadValue(std::move(*problem));
     target = *chosen;
@@ -68,7 +67,7 @@ std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(FileKind kind,
 }
 
 std::optional<Outcome> UsersGroupsIntroModel::TakePath(const std::string& pathBox) {
-    if (auto problem = CheckMaxBytes(PathName(FileKind::Users), pathBox, kMaxPathBytes))
+    if (auto problem = CheckMaxBytes(PathName(DataFileKind::Users), pathBox, kMaxPathBytes))
         return BadValue(std::move(*problem));
     path_ = pathBox;
     state_.userFilePath = path_;
@@ -99,8 +98,8 @@ std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
     return outcome;
 }
 
-Outcome UsersGroupsIntroModel::Open(UserManagerPrompts& prompts) {
-    std::optional<Outcome> refused = ChooseFile(FileKind::Users, prompts);
+Outcome UsersGroupsIntroModel::Open(FilePrompts& prompts) {
+    std::optional<Outcome> refused = ChooseFile(DataFileKind::Users, prompts);
     path_ = state_.userFilePath;
     std::optional<Outcome> failed = LoadUserLines();
     Outcome outcome = refused ? *refused : failed ? *failed : Outcome{};
@@ -109,12 +108,12 @@ Outcome UsersGroupsIntroModel::Open(UserManagerPrompts& prompts) {
 }
 
 Outcome UsersGroupsIntroModel::SetupUsersAndGroups(const std::string& pathBox,
-                                                   UserManagerPrompts& prompts) {
+                                                   FilePrompts& prompts) {
     if (auto refused = TakePath(pathBox)) return *refused;
     if (state_.userFilePath.empty()) {
-        if (auto refused = ChooseFile(FileKind::Users, prompts)) return *refused;
+        if (auto refused = ChooseFile(DataFileKind::Users, prompts)) return *refused;
     }
-    if (auto refused = ChooseFile(FileKind::Allow, prompts)) return *refused;
+    if (auto refused = ChooseFile(DataFileKind::Allow, prompts)) return *refused;
     const std::filesystem::path folder = Folder();
     if (state_.userFilePath.empty()) state_.userFilePath = (folder / "default.user").string();
     if (state_.allowFilePath.empty()) state_.allowFilePath = (folder / "default.allow").string();
@@ -123,8 +122,9 @@ Outcome UsersGroupsIntroModel::SetupUsersAndGroups(const std::string& pathBox,
     return outcome;
 }
 
-Outcome UsersGroupsIntroModel::Browse(UserManagerPrompts& prompts) {
-    const std::optional<std::string> chosen = prompts.ChooseFileToOpen(FileKind::Users);
+Outcome UsersGroupsIntroModel::Browse(FilePrompts& prompts) {
+    const std::optional<std::string> chosen =
+        prompts.ChooseFileToOpen(DataFileKind::Users, std::string());
     if (!chosen) return Outcome{};
     if (auto refused = TakePath(WithDefaultExtension(*chosen, "user"))) return *refused;
     Outcome outcome = LoadUserLines().value_or(Outcome{});

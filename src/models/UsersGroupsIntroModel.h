@@ -7,7 +7,7 @@
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
-#include "models/UserManagerPrompts.h"
+#include "models/FilePrompts.h"
 
 namespace ftpd {
 
@@ -45,10 +45,9 @@ public:
     explicit UsersGroupsIntroModel(WizardState& state,
                                    std::optional<std::filesystem::path> currentFolder = {});
 
-    UsersGroupsIntroOutcome Open(UserManagerPrompts& prompts);
-    UsersGroupsIntroOutcome SetupUsersAndGroups(const std::string& pathBox,
-                                                UserManagerPrompts& prompts);
-    UsersGroupsIntroOutcome Browse(UserManagerPrompts& prompts);
+    UsersGroupsIntroOutcome Open(FilePrompts& prompts);
+    UsersGroupsIntroOutcome SetupUsersAndGroups(const std::string& pathBox, FilePrompts& prompts);
+    UsersGroupsIntroOutcome Browse(FilePrompts& prompts);
     UsersGroupsIntroOutcome Next(const std::string& pathBox);
     UsersGroupsIntroOutcome Back(const std::string& pathBox);  // also Esc and the close box
     UsersGroupsIntroOutcome Cancel();
@@ -62,8 +61,7 @@ public:
 
 private:
     std::filesystem::path Folder() const;
-    std::optional<UsersGroupsIntroOutcome> ChooseFile(UserManagerPrompts::FileKind kind,
-                                                      UserManagerPrompts& prompts);
+    std::optional<UsersGroupsIntroOutcome> ChooseFile(DataFileKind kind, FilePrompts& prompts);
     std::optional<UsersGroupsIntroOutcome> TakePath(const std::string& pathBox);
     std::optional<UsersGroupsIntroOutcome> LoadUserLines();
     UsersGroupsIntroOutcome Leave(const std::string& pathBox, UsersGroupsIntroOutcome::Move move);

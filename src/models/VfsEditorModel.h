@@ -9,8 +9,8 @@
 
 #include "formats/FileStamp.h"
 #include "formats/MountLine.h"
+#include "models/FilePrompts.h"
 #include "models/SortedList.h"
-#include "models/VfsEditorPrompts.h"
 #include "models/VfsMessage.h"
 #include "models/VfsTreeModel.h"
 
@@ -45,7 +45,7 @@ struct VfsOutcome {
 class VfsEditorModel {
 public:
     VfsEditorModel(WizardState& state, std::filesystem::path workingDirectory,
-                   VfsEditorPrompts& prompts);
+                   FilePrompts& prompts);
 
     // The caller sets file mode before Opening; Open and New set it, OK clears it.
     void SetFileMode(bool on) { fileMode_ = on; }
@@ -114,7 +114,7 @@ private:
 
     WizardState& state_;
     std::filesystem::path workingDirectory_;
-    VfsEditorPrompts& prompts_;
+    FilePrompts& prompts_;
     bool fileMode_ = false;
     bool treeShown_ = true;
     // Whether VfsFilePath is the file this editor read (or was told to create) or saved:

@@ -345,8 +345,8 @@ QString YesNoText(bool yes) { return yes ? ModelTr::tr("yes") : ModelTr::tr("no"
 
 QString UserNameEmptyText() { return ModelTr::tr("username is empty , can not proceed"); }
 
-QString NoFileNamedText(UserManagerPrompts::FileKind kind) {
-    return kind == UserManagerPrompts::FileKind::Users
+QString NoFileNamedText(DataFileKind kind) {
+    return kind == DataFileKind::Users
                ? ModelTr::tr(
                      "No users file is named yet. Please choose File, Save as to name "
                      "one.")

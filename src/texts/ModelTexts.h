@@ -57,7 +57,7 @@ QString YesNoText(bool yes);
 
 QString UserNameEmptyText();  // 139
 // A command that must write a file, while no file is named (after New).
-QString NoFileNamedText(UserManagerPrompts::FileKind kind);
+QString NoFileNamedText(DataFileKind kind);
 // The user management dialog's message for an outcome; empty when it has none. `shown`
 // tells how a long line that did not stop the command is kept.
 QString UserManagerOutcomeText(const UserManagerOutcome& outcome,

@@ -407,7 +407,7 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
 
     const UserManagerOutcome refused = Add("bob");
     EXPECT_EQ(refused.message, Message::NoFileNamed);
-    EXPECT_EQ(refused.fileKind, UserManagerPrompts::FileKind::Users);
+    EXPECT_EQ(refused.fileKind, DataFileKind::Users);
     EXPECT_FALSE(refused.showValues);
     EXPECT_TRUE(model.users().empty());
     EXPECT_EQ(model.Save().message, Message::NoFileNamed);

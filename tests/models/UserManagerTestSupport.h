@@ -16,8 +16,8 @@
 
 #include "TempFolder.h"
 
+#include "models/FilePrompts.h"
 #include "models/UserManagerModel.h"
-#include "models/UserManagerPrompts.h"
 
 namespace ftpd::test {
 
@@ -33,24 +33,26 @@ inline unsigned Mode(const std::string& path) {
 }
 
 // Answers the choosers and records the messages, as a test scripts them.
-class ScriptedPrompts : public UserManagerPrompts {
+class ScriptedPrompts : public FilePrompts {
 public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::vector<std::string> asked;  // "open users", "save allow", "not found users", ...
 
-    std::optional<std::string> ChooseFileToOpen(FileKind kind) override {
+    std::optional<std::string> ChooseFileToOpen(DataFileKind kind, const std::string&) override {
         asked.push_back("open " + Name(kind));
         return Next(openAnswers);
     }
-    std::optional<std::string> ChooseFileToSave(FileKind kind) override {
+    std::optional<std::string> ChooseFileToSave(DataFileKind kind, const std::string&) override {
         asked.push_back("save " + Name(kind));
         return Next(saveAnswers);
     }
-    void ShowNotFound(FileKind kind) override { asked.push_back("not found " + Name(kind)); }
+    void ShowNotFound(DataFileKind kind) override { asked.push_back("not found " + Name(kind)); }
 
 private:
-    static std::string Name(FileKind kind) { return kind == FileKind::Users ? "users" : "allow"; }
+    static std::string Name(DataFileKind kind) {
+        return kind == DataFileKind::Users ? "users" : "allow";
+    }
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
         if (answers.empty()) {
             ADD_FAILURE() << "a chooser opened that the test did not expect";

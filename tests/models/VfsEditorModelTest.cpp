@@ -439,8 +439,7 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     // One users file in the folder: taken without asking.
     prompts.openAnswers = {second};
     model->Open(model->fields());
-    EXPECT_EQ(prompts.opened,
-              std::vector<VfsEditorPrompts::FileKind>{VfsEditorPrompts::FileKind::Vfs});
+    EXPECT_EQ(prompts.opened, std::vector<DataFileKind>{DataFileKind::Vfs});
     EXPECT_EQ(state.vfsFilePath, second);
     EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/second|alice|staff|700|n"});
@@ -596,7 +595,7 @@ namespace {
 // Another program writes the file while the editor holds its list: Save asks before
 // overwriting, and Reload and Cancel write nothing.
 TEST_F(VfsEditorTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
-    using Answer = VfsEditorPrompts::ChangedFileAnswer;
+    using Answer = FilePrompts::ChangedFileAnswer;
     const std::string path = folder.File("site.vfs");
     const std::string root = folder.Dir("root");
     const std::string mine = folder.Dir("mine");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "models/VfsEditorPrompts.h"
+#include "models/FilePrompts.h"
 
 namespace ftpd::test {
 
@@ -19,20 +19,21 @@ inline std::string Fixture(const std::string& name) {
 }
 
 // Chooser answers given in advance; every question asked is recorded.
-class ScriptedVfsPrompts : public VfsEditorPrompts {
+class ScriptedVfsPrompts : public FilePrompts {
 public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
-    std::vector<FileKind> opened;
+    std::vector<DataFileKind> opened;
     std::vector<std::string> saveProposals;
     std::deque<ChangedFileAnswer> changedAnswers;
     std::vector<std::string> changedFiles;
 
-    std::optional<std::string> ChooseFileToOpen(FileKind kind) override {
+    std::optional<std::string> ChooseFileToOpen(DataFileKind kind, const std::string&) override {
         opened.push_back(kind);
         return Next(openAnswers);
     }
-    std::optional<std::string> ChooseFileToSave(const std::string& proposed) override {
+    std::optional<std::string> ChooseFileToSave(DataFileKind,
+                                                const std::string& proposed) override {
         saveProposals.push_back(proposed);
         return Next(saveAnswers);
     }

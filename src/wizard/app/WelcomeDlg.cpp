@@ -186,10 +186,7 @@ bool CWelcomeDlg::settleFiles(EditAction action) {
         if (!outcome.tooLongPath.empty())
             Prompts::Message(this, ErrorCaption(), PathTooLongText(FromBytes(outcome.tooLongPath)));
         if (outcome.message) Prompts::Message(this, QString(), MessageText(*outcome.message));
-        const auto& type = TypeOf(kind);
-        FileChoice choice{FilterText(kind), FromBytes(type.extension),
-                          FromBytes(action.PathOf(kind))};
-        const auto chosen = Prompts::OpenFile(this, choice);
+        const auto chosen = Prompts::OpenFile(this, ChoiceOf(kind, FromBytes(action.PathOf(kind))));
         if (!action.Chosen(kind, chosen ? std::optional(ToBytes(*chosen)) : std::nullopt)) {
             if (action.pathTooLong())
                 Prompts::Message(this, ErrorCaption(), PathTooLongText(*chosen));

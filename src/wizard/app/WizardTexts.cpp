@@ -1,6 +1,7 @@
 #include "wizard/app/WizardTexts.h"
 
 #include "formats/FormatLimits.h"
+#include "texts/Bytes.h"
 #include "wizard/app/Translate.h"
 
 namespace ftpd {
@@ -14,6 +15,10 @@ QString FilterText(DataFileKind kind) {
         return WizardTr::tr("virtual file system definition file|*.vfs|All files|*.*||");
     }
     return {};
+}
+
+FileChoice ChoiceOf(DataFileKind kind, const QString& initialPath) {
+    return FileChoice{FilterText(kind), FromBytes(TypeOf(kind).extension), initialPath};
 }
 
 QString DefinitionFilterText() {

@@ -3,6 +3,7 @@
 
 #include "models/LocateDataFile.h"
 #include "texts/ModelTexts.h"  // the words of the models' results, shared with ftpdconf
+#include "wizard/app/Prompts.h"
 
 namespace ftpd {
 
@@ -10,6 +11,9 @@ namespace ftpd {
 QString FilterText(DataFileKind kind);  // 102, 103, 104
 QString DefinitionFilterText();         // 130
 QString AboutMenuText();                // 101
+// The chooser of a data file of `kind`: its filter, and its extension added to a name
+// typed without one.
+FileChoice ChoiceOf(DataFileKind kind, const QString& initialPath);
 // A path that would not fit the path buffers the server reads.
 QString PathTooLongText(const QString& path);
 

@@ -8,12 +8,6 @@
 namespace ftpd {
 namespace {
 
-FileChoice ChoiceFor(UserManagerPrompts::FileKind kind) {
-    const DataFileKind dataKind =
-        kind == UserManagerPrompts::FileKind::Users ? DataFileKind::Users : DataFileKind::Allow;
-    return FileChoice{FilterText(dataKind), FromBytes(TypeOf(dataKind).extension), QString()};
-}
-
 std::optional<std::string> Bytes(const std::optional<QString>& chosen) {
     if (!chosen) return std::nullopt;
     return ToBytes(*chosen);
@@ -21,18 +15,19 @@ std::optional<std::string> Bytes(const std::optional<QString>& chosen) {
 
 }  // namespace
 
-std::optional<std::string> UserFilePrompts::ChooseFileToOpen(FileKind kind) {
-    return Bytes(Prompts::OpenFile(parent_, ChoiceFor(kind)));
+std::optional<std::string> UserFilePrompts::ChooseFileToOpen(DataFileKind kind,
+                                                             const std::string& startAt) {
+    return Bytes(Prompts::OpenFile(parent_, ChoiceOf(kind, FromBytes(startAt))));
 }
 
-std::optional<std::string> UserFilePrompts::ChooseFileToSave(FileKind kind) {
-    return Bytes(Prompts::SaveFile(parent_, ChoiceFor(kind)));
+std::optional<std::string> UserFilePrompts::ChooseFileToSave(DataFileKind kind,
+                                                             const std::string& startAt) {
+    return Bytes(Prompts::SaveFile(parent_, ChoiceOf(kind, FromBytes(startAt))));
 }
 
-void UserFilePrompts::ShowNotFound(FileKind kind) {
-    Prompts::Message(parent_, QString(),
-                     MessageText(kind == FileKind::Users ? WizardMessage::NoUserFileFound
-                                                         : WizardMessage::NoAllowFileFound));
+void UserFilePrompts::ShowNotFound(DataFileKind kind) {
+    if (const auto message = TypeOf(kind).notFoundMessage)
+        Prompts::Message(parent_, QString(), MessageText(*message));
 }
 
 }  // namespace ftpd

@@ -1,18 +1,20 @@
 #pragma once
-#include "models/UserManagerPrompts.h"
+#include "models/FilePrompts.h"
 
 class QWidget;
 
 namespace ftpd {
 
 // The users dialogs' choosers and "cannot find" messages, through the wizard's Prompts.
-class UserFilePrompts final : public UserManagerPrompts {
+class UserFilePrompts final : public FilePrompts {
 public:
     explicit UserFilePrompts(QWidget* parent) : parent_(parent) {}
 
-    std::optional<std::string> ChooseFileToOpen(FileKind kind) override;
-    std::optional<std::string> ChooseFileToSave(FileKind kind) override;
-    void ShowNotFound(FileKind kind) override;
+    std::optional<std::string> ChooseFileToOpen(DataFileKind kind,
+                                                const std::string& startAt) override;
+    std::optional<std::string> ChooseFileToSave(DataFileKind kind,
+                                                const std::string& startAt) override;
+    void ShowNotFound(DataFileKind kind) override;
 
 private:
     QWidget* parent_;

@@ -46,30 +46,23 @@ constexpr std::array<std::array<int, 3>, 3> kPermissionIds = {{
 constexpr std::array<int, 3> kClassLabelIds = {1035, 1036, 1037};
 
 // The chooser answers the model asks for, from the wizard's choosers.
-class ChooserPrompts final : public VfsEditorPrompts {
+class ChooserPrompts final : public FilePrompts {
 public:
-    ChooserPrompts(QWidget* parent, const WizardState& state) : parent_(parent), state_(state) {}
+    explicit ChooserPrompts(QWidget* parent) : parent_(parent) {}
 
-    std::optional<std::string> ChooseFileToOpen(FileKind kind) override {
-        const bool vfs = kind == FileKind::Vfs;
-        FileChoice choice;
-        choice.filter = FilterText(vfs ? DataFileKind::Vfs : DataFileKind::Users);
-        choice.defaultSuffix = vfs ? QStringLiteral("vfs") : QStringLiteral("user");
-        choice.initialPath = FromBytes(vfs ? state_.vfsFilePath : state_.userFilePath);
-        const auto chosen = Prompts::OpenFile(parent_, choice);
+    std::optional<std::string> ChooseFileToOpen(DataFileKind kind,
+                                                const std::string& startAt) override {
+        const auto chosen = Prompts::OpenFile(parent_, ChoiceOf(kind, FromBytes(startAt)));
         if (!chosen) return std::nullopt;
         if (chosen->isEmpty()) return std::string();
-        return WithDefaultExtension(ToBytes(*chosen), vfs ? "vfs" : "user");
+        return WithDefaultExtension(ToBytes(*chosen), TypeOf(kind).extension);
     }
 
-    std::optional<std::string> ChooseFileToSave(const std::string& proposed) override {
-        FileChoice choice;
-        choice.filter = FilterText(DataFileKind::Vfs);
-        choice.defaultSuffix = QStringLiteral("vfs");
-        choice.initialPath = FromBytes(proposed);
-        const auto chosen = Prompts::SaveFile(parent_, choice);
+    std::optional<std::string> ChooseFileToSave(DataFileKind kind,
+                                                const std::string& startAt) override {
+        const auto chosen = Prompts::SaveFile(parent_, ChoiceOf(kind, FromBytes(startAt)));
         if (!chosen || chosen->isEmpty()) return std::nullopt;
-        return WithDefaultExtension(ToBytes(*chosen), "vfs");
+        return WithDefaultExtension(ToBytes(*chosen), TypeOf(kind).extension);
     }
 
     ChangedFileAnswer AskFileChanged(const std::string& path) override {
@@ -88,7 +81,6 @@ public:
 
 private:
     QWidget* parent_;
-    const WizardState& state_;
 };
 
 // The text of a box as bytes: the bytes it was filled with while the text is unchanged, so
@@ -129,7 +121,7 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     setWindowIcon(Artwork::ProgramIcon());
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system"));
     setSizeGripEnabled(true);
-    prompts_ = std::make_unique<ChooserPrompts>(this, context_.state);
+    prompts_ = std::make_unique<ChooserPrompts>(this);
     std::filesystem::path folder =
         context_.currentDirectory ? context_.currentDirectory() : CurrentDirectory();
     model_ = std::make_unique<VfsEditorModel>(context_.state, std::move(folder), *prompts_);

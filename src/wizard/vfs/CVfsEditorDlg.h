@@ -50,7 +50,7 @@ private:
     void ChooseFolder();
 
     WizardContext& context_;
-    std::unique_ptr<VfsEditorPrompts> prompts_;
+    std::unique_ptr<FilePrompts> prompts_;
     std::unique_ptr<VfsEditorModel> model_;
     VfsListModel* mountModel_ = nullptr;
     VfsListModel* ownerUsersModel_ = nullptr;
