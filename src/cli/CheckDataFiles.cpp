@@ -6,6 +6,7 @@
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
 #include "cli/RawLines.h"
+#include "formats/AllowList.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
@@ -62,26 +63,6 @@ void ReportRepeats(const LinesByKey& lines, int firstEntry, const char* code, Fi
         for (const int number : numbers)
             if (number != taken) sink.Add(number, code, text(key, std::to_string(taken)));
     }
-}
-
-bool IsAllowedAddress(std::string_view address) {
-    // A full dotted IPv4 address, or its leading one to three parts ending with a dot.
-    int parts = 0;
-    while (!address.empty()) {
-        std::size_t digits = 0;
-        int value = 0;
-        while (digits < address.size() && address[digits] >= '0' && address[digits] <= '9') {
-            value = value * 10 + (address[digits] - '0');
-            if (++digits > 3) return false;
-        }
-        if (digits == 0 || value > 255) return false;
-        ++parts;
-        address.remove_prefix(digits);
-        if (address.empty()) return parts == 4;
-        if (address.front() != '.' || parts == 4) return false;
-        address.remove_prefix(1);
-    }
-    return parts >= 1 && parts <= 3;
 }
 
 void CheckNameLength(int line, std::string_view what, std::string_view value, FindingSink& sink) {

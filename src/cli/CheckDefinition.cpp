@@ -4,6 +4,7 @@
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
 #include "cli/RawLines.h"
+#include "formats/AllowList.h"
 #include "formats/AsciiCase.h"
 #include "formats/FormatLimits.h"
 #include "formats/ProfileFile.h"
@@ -53,24 +54,6 @@ constexpr std::array<KeySpec, 21> kKeys{{
     {"PORT_FROM", Kind::Port},          {"PORT_TO", Kind::Port},
     {"TIMEOUT", Kind::Timeout},
 }};
-
-bool IsIpv4Address(std::string_view text) {
-    int parts = 0;
-    while (true) {
-        std::size_t digits = 0;
-        int value = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-            value = value * 10 + (text[digits] - '0');
-            if (++digits > 3) return false;
-        }
-        if (digits == 0 || value > 255) return false;
-        ++parts;
-        text.remove_prefix(digits);
-        if (text.empty()) return parts == 4;
-        if (text.front() != '.' || parts == 4) return false;
-        text.remove_prefix(1);
-    }
-}
 
 struct KeyValue {
     bool found = false;
@@ -127,7 +110,7 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
                               {spec.key, std::to_string(value.text.size()), "255"}));
             break;
         case Kind::Address:
-            if (!value.text.empty() && !IsIpv4Address(value.text))
+            if (!value.text.empty() && !IsDottedQuad(value.text))
                 sink.Add(value.line, "bad-address",
                          Fill(Utf8(CliTr::tr("%1 \"%2\" is not an IPv4 address")),
                               {spec.key, value.text}));

@@ -11,6 +11,7 @@
 #include "cli/Errors.h"
 #include "cli/NoChoosers.h"
 #include "cli/Reports.h"
+#include "formats/AllowList.h"
 #include "formats/DataFiles.h"
 #include "formats/DefinitionReader.h"
 #include "formats/FileError.h"
@@ -70,24 +71,6 @@ struct DesignOptions {
     std::vector<std::string> mounts;
     std::optional<std::string> from;
 };
-
-bool IsDottedQuad(std::string_view text) {
-    int parts = 0;
-    while (true) {
-        std::size_t digits = 0;
-        int value = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-            value = value * 10 + (text[digits] - '0');
-            if (++digits > 3) return false;
-        }
-        if (digits == 0 || value > 255) return false;
-        ++parts;
-        text.remove_prefix(digits);
-        if (text.empty()) return parts == 4;
-        if (text.front() != '.' || parts == 4) return false;
-        text.remove_prefix(1);
-    }
-}
 
 // The option that fills each control, for the page's validation messages.
 std::string OptionOfControl(int controlId, int page) {

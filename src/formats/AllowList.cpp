@@ -1,8 +1,51 @@
 #include "AllowList.h"
 
+#include <optional>
+
 #include "LineList.h"
 
 namespace ftpd {
+namespace {
+
+struct DottedParts {
+    int count = 0;
+    bool trailingDot = false;
+};
+
+// The parts of a dotted address or of its leading part, or nullopt when `text` is neither.
+std::optional<DottedParts> ParseDottedParts(std::string_view text) {
+    DottedParts parts;
+    while (true) {
+        std::size_t digits = 0;
+        int value = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+            value = value * 10 + (text[digits] - '0');
+            if (++digits > 3) return std::nullopt;
+        }
+        if (digits == 0 || value > 255) return std::nullopt;
+        ++parts.count;
+        text.remove_prefix(digits);
+        if (text.empty()) return parts;
+        if (text.front() != '.' || parts.count == 4) return std::nullopt;
+        text.remove_prefix(1);
+        if (text.empty()) {
+            parts.trailingDot = true;
+            return parts;
+        }
+    }
+}
+
+}  // namespace
+
+bool IsDottedQuad(std::string_view text) {
+    const auto parts = ParseDottedParts(text);
+    return parts && !parts->trailingDot && parts->count == 4;
+}
+
+bool IsAllowedAddress(std::string_view text) {
+    const auto parts = ParseDottedParts(text);
+    return parts && (parts->trailingDot ? parts->count <= 3 : parts->count == 4);
+}
 
 std::string FormatAllowEntry(std::string_view userName, std::string_view address) {
     std::string entry;

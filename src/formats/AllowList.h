@@ -10,6 +10,13 @@ namespace ftpd {
 
 class LineList;
 
+// A full dotted IPv4 address ("192.52.62.1"): four parts of one to three digits, each at
+// most 255, and nothing else.
+bool IsDottedQuad(std::string_view text);
+// What an allow entry may name: a full dotted address, or its leading one to three parts
+// ending with a dot ("192.52.62." for 192.52.62.*).
+bool IsAllowedAddress(std::string_view text);
+
 // "user@address".
 std::string FormatAllowEntry(std::string_view userName, std::string_view address);
 

@@ -62,5 +62,24 @@ TEST(AllowAddresses, FailedWriteLeavesTheListAsTheFile) {
     EXPECT_THAT(allow.Lines(), ElementsAre("alice@1", "bob@2"));
 }
 
+TEST(DottedAddresses, FullAddressesAndLeadingParts) {
+    const struct {
+        const char* text;
+        bool quad;     // a server's own address
+        bool allowed;  // what an allow entry may name
+    } cases[] = {
+        {"192.52.62.1", true, true}, {"0.0.0.0", true, true},   {"255.255.255.255", true, true},
+        {"192.52.62.", false, true}, {"10.", false, true},      {"10.0.0.1.", false, false},
+        {"256.1.1.1", false, false}, {"1.2.3", false, false},   {"1.2.3.4.5", false, false},
+        {"1..2.3", false, false},    {".1.2.3", false, false},  {"0001.2.3.4", false, false},
+        {"1.2.3.4 ", false, false},  {"1.2.3.x", false, false}, {"", false, false},
+        {".", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsDottedQuad(c.text), c.quad) << '"' << c.text << '"';
+        EXPECT_EQ(IsAllowedAddress(c.text), c.allowed) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
 }  // namespace ftpd
