@@ -8,10 +8,12 @@ const DataFileType& TypeOf(DataFileKind kind) {
     static const DataFileType allow{DataFileKind::Allow, "*.allow", "allow",
                                     WizardMessage::NoAllowFileFound};
     static const DataFileType vfs{DataFileKind::Vfs, "*.vfs", "vfs", std::nullopt};
+    static const DataFileType definition{DataFileKind::Definition, "*.ftpd", "ftpd", std::nullopt};
     switch (kind) {
     case DataFileKind::Users: return users;
     case DataFileKind::Allow: return allow;
     case DataFileKind::Vfs: return vfs;
+    case DataFileKind::Definition: return definition;
     }
     return users;
 }

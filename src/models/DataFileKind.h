@@ -2,13 +2,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "models/WizardMessage.h"
 
 namespace ftpd {
 
-// The kinds of data file the wizard and ftpdconf read, write and ask for.
-enum class DataFileKind { Users, Allow, Vfs };
+// The kinds of file the wizard and ftpdconf read, write and ask for: the three data files
+// and the server definition.
+enum class DataFileKind { Users, Allow, Vfs, Definition };
 
 struct DataFileType {
     DataFileKind kind;
@@ -20,5 +22,9 @@ const DataFileType& TypeOf(DataFileKind kind);
 
 // `path` with ".extension" added when its file name has no extension of its own.
 std::string WithDefaultExtension(std::string path, std::string_view extension);
+// A name typed in a chooser for `kind`, with the kind's extension when it has none.
+inline std::string WithDefaultExtension(std::string path, DataFileKind kind) {
+    return WithDefaultExtension(std::move(path), TypeOf(kind).extension);
+}
 
 }  // namespace ftpd

@@ -15,6 +15,11 @@ public:
 
     virtual ~FilePrompts() = default;
 
+    // The choosers as the models ask them: the kind's extension is added to a name typed
+    // without one, whoever answers.
+    std::optional<std::string> AskToOpen(DataFileKind kind, const std::string& startAt);
+    std::optional<std::string> AskToSave(DataFileKind kind, const std::string& startAt);
+
     // An open chooser for `kind` (its filter; the name of a file that does not exist yet
     // accepted), starting at `startAt` (empty: the current folder). nullopt: cancelled.
     virtual std::optional<std::string> ChooseFileToOpen(DataFileKind kind,

@@ -13,18 +13,24 @@ namespace ftpd {
 
 FinishValues FinishModel::Open() {
     const std::string& name = state_.definition.serverName;
-    const auto propose = [&](std::string& path, const char* extension) {
+    const auto propose = [&](std::string& path, DataFileKind kind) {
         if (!path.empty()) return;
-        const std::string file = name + extension;
+        const std::string file = name + "." + std::string(TypeOf(kind).extension);
         path = folder_.empty() ? file : (folder_ / file).string();
     };
-    propose(state_.definitionFilePath, ".ftpd");
-    propose(state_.vfsFilePath, ".vfs");
-    propose(state_.userFilePath, ".user");
-    propose(state_.allowFilePath, ".allow");
+    propose(state_.definitionFilePath, DataFileKind::Definition);
+    propose(state_.vfsFilePath, DataFileKind::Vfs);
+    propose(state_.userFilePath, DataFileKind::Users);
+    propose(state_.allowFilePath, DataFileKind::Allow);
     proposedDefinition_ = state_.definitionFilePath;
     return {state_.definitionFilePath, state_.vfsFilePath, state_.userFilePath,
             state_.allowFilePath, state_.definition.startWithServer != 0};
+}
+
+std::string FinishModel::ChosenWithChooser(DataFileKind kind, std::string path) {
+    path = WithDefaultExtension(std::move(path), kind);
+    if (kind == DataFileKind::Definition) chosenDefinition_ = path;
+    return path;
 }
 
 std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {

@@ -6,6 +6,7 @@
 
 #include "formats/FileError.h"
 #include "formats/LineList.h"
+#include "models/DataFileKind.h"
 #include "models/FieldCheck.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
@@ -65,10 +66,9 @@ public:
 
     std::filesystem::path StartupListPath() const;
 
-    // The definition path a file chooser returned: the chooser asked before replacing.
-    void ChosenWithChooser(const std::string& definitionFilePath) {
-        chosenDefinition_ = definitionFilePath;
-    }
+    // The path a save chooser for `kind` returned, with the kind's extension added to a name
+    // typed without one. The chooser asked before replacing the file.
+    std::string ChosenWithChooser(DataFileKind kind, std::string path);
     // True when Finish would replace an existing definition file under the name the page
     // proposed itself (not confirmed with the chooser): the view asks first.
     bool WouldReplaceProposedDefinition(const FinishValues& values) const;

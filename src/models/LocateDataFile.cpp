@@ -22,6 +22,7 @@ std::string& EditAction::PathOf(DataFileKind kind) {
     case DataFileKind::Users: return state_->userFilePath;
     case DataFileKind::Allow: return state_->allowFilePath;
     case DataFileKind::Vfs: return state_->vfsFilePath;
+    case DataFileKind::Definition: return state_->definitionFilePath;
     }
     return state_->userFilePath;
 }
@@ -46,7 +47,7 @@ LocateOutcome EditAction::Locate(DataFileKind kind) {
 
 bool EditAction::Chosen(DataFileKind kind, const std::optional<std::string>& path) {
     if (!path) return false;
-    std::string chosen = WithDefaultExtension(*path, TypeOf(kind).extension);
+    std::string chosen = WithDefaultExtension(*path, kind);
     if (chosen.size() > kMaxPathBytes) {
         pathTooLong_ = true;
         return false;

@@ -110,14 +110,6 @@ int LanguageIndex(std::string_view code) {
     return -1;
 }
 
-// The chooser's answer, with the suffix of its kind added to a name typed without one.
-std::optional<std::string> Ask(FilePrompts& prompts, bool toSave, DataFileKind kind) {
-    std::optional<std::string> path = toSave ? prompts.ChooseFileToSave(kind, std::string())
-                                             : prompts.ChooseFileToOpen(kind, std::string());
-    if (path) *path = WithDefaultExtension(*path, kind == DataFileKind::Users ? "user" : "allow");
-    return path;
-}
-
 int FixedBoxIndex(int index, std::size_t size) {
     return (index >= 0 && static_cast<std::size_t>(index) < size) ? index : -1;
 }
@@ -701,11 +693,11 @@ Outcome UserManagerModel::SelectGroup(long groupIndex) {
 }
 
 Outcome UserManagerModel::Open(FilePrompts& prompts) {
-    const std::optional<std::string> users = Ask(prompts, false, DataFileKind::Users);
+    const std::optional<std::string> users = prompts.AskToOpen(DataFileKind::Users, std::string());
     if (!users) return Stopped();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
-    const std::optional<std::string> allow = Ask(prompts, false, DataFileKind::Allow);
+    const std::optional<std::string> allow = prompts.AskToOpen(DataFileKind::Allow, std::string());
     if (allow) {
         if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
             return BadValue(std::move(*problem), Control::None);
@@ -734,7 +726,7 @@ Outcome UserManagerModel::Save() {
 
 Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
     if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, DataFileKind::Users);
-    const std::optional<std::string> users = Ask(prompts, true, DataFileKind::Users);
+    const std::optional<std::string> users = prompts.AskToSave(DataFileKind::Users, std::string());
     if (!users) return Stopped();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
@@ -742,7 +734,7 @@ Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
     state_.userFilePath = *users;
     title_ = *users;  // the title names the file the dialog now writes
 
-    const std::optional<std::string> allow = Ask(prompts, true, DataFileKind::Allow);
+    const std::optional<std::string> allow = prompts.AskToSave(DataFileKind::Allow, std::string());
     if (!allow) return Stopped();
     if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);

@@ -54,12 +54,10 @@ std::optional<Outcome> UsersGroupsIntroModel::ChooseFile(DataFileKind kind, File
     std::string& target = kind == DataFileKind::Users ? state_.userFilePath : state_.allowFilePath;
     // A design started from a definition uses the files it names, found or not.
     if (!state_.designSource.empty() && !target.empty()) return std::nullopt;
-    if (FindSingleFile(kind == DataFileKind::Users ? "*.user" : "*.allow", target))
-        return std::nullopt;
+    if (FindSingleFile(TypeOf(kind).pattern, target)) return std::nullopt;
     prompts.ShowNotFound(kind);
-    std::optional<std::string> chosen = prompts.ChooseFileToOpen(kind, std::string());
+    const std::optional<std::string> chosen = prompts.AskToOpen(kind, std::string());
     if (!chosen) return std::nullopt;  // cancelling keeps the path in use
-    *chosen = WithDefaultExtension(*chosen, kind == DataFileKind::Users ? "user" : "allow");
     if (auto problem = CheckMaxBytes(PathName(kind), *chosen, kMaxPathBytes))
         return BadValue(std::move(*problem));
     target = *chosen;
@@ -123,10 +121,9 @@ Outcome UsersGroupsIntroModel::SetupUsersAndGroups(const std::string& pathBox,
 }
 
 Outcome UsersGroupsIntroModel::Browse(FilePrompts& prompts) {
-    const std::optional<std::string> chosen =
-        prompts.ChooseFileToOpen(DataFileKind::Users, std::string());
+    const std::optional<std::string> chosen = prompts.AskToOpen(DataFileKind::Users, std::string());
     if (!chosen) return Outcome{};
-    if (auto refused = TakePath(WithDefaultExtension(*chosen, "user"))) return *refused;
+    if (auto refused = TakePath(*chosen)) return *refused;
     Outcome outcome = LoadUserLines().value_or(Outcome{});
     outcome.showPath = true;
     return outcome;

@@ -334,7 +334,7 @@ VfsOutcome VfsEditorModel::Ok(const VfsFields& controls) {
 VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
     fields_ = controls;
     VfsOutcome outcome;
-    const auto vfsPath = prompts_.ChooseFileToOpen(DataFileKind::Vfs, state_.vfsFilePath);
+    const auto vfsPath = prompts_.AskToOpen(DataFileKind::Vfs, state_.vfsFilePath);
     if (!vfsPath) return outcome;
     if (auto problem = CheckFilePath(*vfsPath)) {
         outcome.notices.push_back(Problem(std::move(*problem)));
@@ -346,7 +346,7 @@ VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
     if (found.size() == 1) {
         userPath = found.front().string();
     } else {
-        const auto chosen = prompts_.ChooseFileToOpen(DataFileKind::Users, state_.userFilePath);
+        const auto chosen = prompts_.AskToOpen(DataFileKind::Users, state_.userFilePath);
         // Cancelled: nothing is opened and both paths stay, so a later Save cannot write
         // this list over the file that was about to be opened.
         if (!chosen) return outcome;
@@ -386,7 +386,7 @@ VfsOutcome VfsEditorModel::Save(const VfsFields& controls) {
 VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
     fields_ = controls;
     VfsOutcome outcome;
-    const auto chosen = prompts_.ChooseFileToSave(DataFileKind::Vfs, state_.vfsFilePath);
+    const auto chosen = prompts_.AskToSave(DataFileKind::Vfs, state_.vfsFilePath);
     if (!chosen) return outcome;
     if (auto problem = CheckFilePath(*chosen)) {
         outcome.notices.push_back(Problem(std::move(*problem)));
@@ -413,7 +413,7 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
     if (!hasOwnFile_) {
         // No file of its own yet (New from wizard mode, or a file that could not be read):
         // ask for the name rather than replace whatever VfsFilePath happens to name.
-        const auto chosen = prompts_.ChooseFileToSave(DataFileKind::Vfs, state_.vfsFilePath);
+        const auto chosen = prompts_.AskToSave(DataFileKind::Vfs, state_.vfsFilePath);
         if (!chosen) return WriteResult::Cancelled;
         if (auto problem = CheckFilePath(*chosen)) {
             outcome.notices.push_back(Problem(std::move(*problem)));

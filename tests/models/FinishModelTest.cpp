@@ -43,6 +43,30 @@ TEST_F(FinishModelTest, ProposesNamesOnlyForEmptyPathsAndStoresThem) {
     EXPECT_EQ(state.allowFilePath, In("SorrelFTPD32.allow"));
 }
 
+TEST_F(FinishModelTest, ChoosersAddEachKindsExtensionAndConfirmAReplacedDefinition) {
+    const struct {
+        DataFileKind kind;
+        std::string typed;
+        std::string taken;
+    } cases[] = {
+        {DataFileKind::Definition, "/srv/site", "/srv/site.ftpd"},
+        {DataFileKind::Vfs, "/srv/site", "/srv/site.vfs"},
+        {DataFileKind::Users, "/srv/site", "/srv/site.user"},
+        {DataFileKind::Allow, "/srv/site", "/srv/site.allow"},
+        {DataFileKind::Users, "/srv/site.txt", "/srv/site.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(model.ChosenWithChooser(c.kind, c.typed), c.taken);
+
+    // The proposed definition exists: Finish asks, unless the chooser asked already.
+    const FinishValues values = model.Open();
+    test::WriteBytes(values.definitionFilePath, "[FTPD]\r\n");
+    EXPECT_TRUE(model.WouldReplaceProposedDefinition(values));
+    model.ChosenWithChooser(DataFileKind::Vfs, values.definitionFilePath);
+    EXPECT_TRUE(model.WouldReplaceProposedDefinition(values));
+    model.ChosenWithChooser(DataFileKind::Definition, values.definitionFilePath);
+    EXPECT_FALSE(model.WouldReplaceProposedDefinition(values));
+}
+
 TEST_F(FinishModelTest, FinishWithEmptyListsWritesDefinitionAndEmptyVfsAndTheStartupEntry) {
     const auto result = model.Finish(model.Open());
     EXPECT_TRUE(result.done);

@@ -470,6 +470,22 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     EXPECT_EQ(state.vfsFilePath, first);
 }
 
+TEST_F(VfsEditorTest, NamesTypedWithoutAnExtensionGetTheirKinds) {
+    const std::string typed = folder.File("typed");
+    WriteBytes(typed + ".vfs", Crlf({"/p|/x|u|g|754|r"}));
+    OpenWizardMode(folder.Dir("ftp"));
+    prompts.openAnswers = {typed, folder.File("owners")};
+    model->Open(model->fields());
+    EXPECT_EQ(state.vfsFilePath, typed + ".vfs");
+    EXPECT_EQ(state.userFilePath, folder.File("owners") + ".user");
+    EXPECT_EQ(List(), std::vector<std::string>{"/p|/x|u|g|754|r"});
+
+    prompts.saveAnswers = {folder.File("copy")};
+    EXPECT_TRUE(model->SaveAs(model->fields()).notices.empty());
+    EXPECT_EQ(state.vfsFilePath, folder.File("copy") + ".vfs");
+    EXPECT_EQ(ReadBytes(folder.File("copy") + ".vfs"), Crlf({"/p|/x|u|g|754|r"}));
+}
+
 TEST_F(VfsEditorTest, OpenFromWizardModeSwitchesToFileMode) {
     const std::string path = folder.File("x.vfs");
     WriteBytes(path, Crlf({"/p|/x|u|g|754|r"}));

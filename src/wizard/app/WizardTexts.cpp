@@ -13,6 +13,7 @@ QString FilterText(DataFileKind kind) {
         return WizardTr::tr("allowed IP definition file|*.allow|All files|*.*||");
     case DataFileKind::Vfs:
         return WizardTr::tr("virtual file system definition file|*.vfs|All files|*.*||");
+    case DataFileKind::Definition: return DefinitionFilterText();
     }
     return {};
 }

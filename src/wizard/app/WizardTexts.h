@@ -8,7 +8,7 @@
 namespace ftpd {
 
 // Texts of the string table that more than one dialog shows.
-QString FilterText(DataFileKind kind);  // 102, 103, 104
+QString FilterText(DataFileKind kind);  // 102, 103, 104, 130
 QString DefinitionFilterText();         // 130
 QString AboutMenuText();                // 101
 // The chooser of a data file of `kind`: its filter, and its extension added to a name

@@ -210,8 +210,8 @@ void CBasicOptionsDlg::browseRoot() {
 void CBasicOptionsDlg::loadDefinition() {
     const std::filesystem::path folder = context().currentDirectory();
     const auto chosen = Prompts::OpenFile(
-        this, FileChoice{DefinitionFilterText(), QStringLiteral("ftpd"),
-                         folder.empty() ? QString() : FromBytes(folder.string()) + u'/'});
+        this, ChoiceOf(DataFileKind::Definition,
+                       folder.empty() ? QString() : FromBytes(folder.string()) + u'/'));
     if (!chosen) return;
     const std::filesystem::path startupList = folder.empty()
                                                   ? std::filesystem::path(kStartupListFileName)

@@ -40,7 +40,7 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
     group->setObjectName(QStringLiteral("IDC_STATIC_SAVE"));
     auto* grid = new QGridLayout(group);
     const auto fileRow = [&](int row, const char* label, int editId, int buttonId, QLineEdit*& edit,
-                             QString filter, const char* extension) {
+                             DataFileKind kind) {
         auto* text = MakeLabel(group, WizardTr::tr(label));
         edit = MakeEdit(group, editId, text);
         edit->setMinimumWidth(320);
@@ -49,17 +49,16 @@ CFinishDlg::CFinishDlg(WizardContext& context, QWidget* parent)
         grid->addWidget(edit, row * 2 + 1, 0);
         grid->addWidget(browse, row * 2 + 1, 1);
         QLineEdit* box = edit;
-        connect(browse, &QPushButton::clicked, this,
-                [this, box, filter, extension] { choose(box, filter, extension); });
+        connect(browse, &QPushButton::clicked, this, [this, box, kind] { choose(box, kind); });
     };
     fileRow(0, QT_TRANSLATE_NOOP("WizardTr", "server configuration file *.ftpd:"), kDefinitionFile,
-            kDefinitionBrowse, definition_, DefinitionFilterText(), "ftpd");
+            kDefinitionBrowse, definition_, DataFileKind::Definition);
     fileRow(1, QT_TRANSLATE_NOOP("WizardTr", "virtual file system configuration file *.vfs:"),
-            kVfsFile, kVfsBrowse, vfs_, FilterText(DataFileKind::Vfs), "vfs");
+            kVfsFile, kVfsBrowse, vfs_, DataFileKind::Vfs);
     fileRow(2, QT_TRANSLATE_NOOP("WizardTr", "users and groups configuration file *.user"),
-            kUserFile, kUserBrowse, user_, FilterText(DataFileKind::Users), "user");
+            kUserFile, kUserBrowse, user_, DataFileKind::Users);
     fileRow(3, QT_TRANSLATE_NOOP("WizardTr", "IP allowing definition file *.allow"), kAllowFile,
-            kAllowBrowse, allow_, FilterText(DataFileKind::Allow), "allow");
+            kAllowBrowse, allow_, DataFileKind::Allow);
     grid->setColumnStretch(0, 1);
 
     start_ = MakeCheckBox(this, kStartWithServer,
@@ -104,13 +103,10 @@ FinishValues CFinishDlg::values() const {
             ToBytes(allow_->text()), start_->isChecked()};
 }
 
-void CFinishDlg::choose(QLineEdit* box, const QString& filter, const char* extension) {
-    const auto chosen =
-        Prompts::SaveFile(this, FileChoice{filter, QString::fromLatin1(extension), box->text()});
+void CFinishDlg::choose(QLineEdit* box, DataFileKind kind) {
+    const auto chosen = Prompts::SaveFile(this, ChoiceOf(kind, box->text()));
     if (!chosen) return;
-    const std::string path = WithDefaultExtension(ToBytes(*chosen), extension);
-    box->setText(FromBytes(path));
-    if (box == definition_) model_.ChosenWithChooser(path);
+    box->setText(FromBytes(model_.ChosenWithChooser(kind, ToBytes(*chosen))));
 }
 
 void CFinishDlg::finish() {

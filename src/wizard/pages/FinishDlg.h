@@ -21,7 +21,7 @@ public:
 private:
     void showValues(const FinishValues& values);
     FinishValues values() const;
-    void choose(QLineEdit* box, const QString& filter, const char* extension);
+    void choose(QLineEdit* box, DataFileKind kind);
 
     FinishModel model_;
     QLineEdit* definition_;

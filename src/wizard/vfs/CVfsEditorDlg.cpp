@@ -54,15 +54,14 @@ public:
                                                 const std::string& startAt) override {
         const auto chosen = Prompts::OpenFile(parent_, ChoiceOf(kind, FromBytes(startAt)));
         if (!chosen) return std::nullopt;
-        if (chosen->isEmpty()) return std::string();
-        return WithDefaultExtension(ToBytes(*chosen), TypeOf(kind).extension);
+        return ToBytes(*chosen);
     }
 
     std::optional<std::string> ChooseFileToSave(DataFileKind kind,
                                                 const std::string& startAt) override {
         const auto chosen = Prompts::SaveFile(parent_, ChoiceOf(kind, FromBytes(startAt)));
         if (!chosen || chosen->isEmpty()) return std::nullopt;
-        return WithDefaultExtension(ToBytes(*chosen), TypeOf(kind).extension);
+        return ToBytes(*chosen);
     }
 
     ChangedFileAnswer AskFileChanged(const std::string& path) override {
