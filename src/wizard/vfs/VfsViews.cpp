@@ -12,8 +12,8 @@
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
-#include "wizard/vfs/CVfsIntroDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
+#include "wizard/vfs/VfsIntroDlg.h"
 
 namespace ftpd {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "GuiTest.h"
 #include "wizard/app/ControlIds.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
 
 namespace ftpd::test {
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "VfsGuiSupport.h"
-#include "wizard/vfs/CVfsIntroDlg.h"
+#include "wizard/vfs/VfsIntroDlg.h"
 
 namespace ftpd::test {
 namespace {

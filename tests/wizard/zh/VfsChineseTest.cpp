@@ -5,8 +5,8 @@
 #include "../vfs/VfsGuiSupport.h"
 #include "GuiTest.h"
 #include "wizard/app/Tooltip.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
-#include "wizard/vfs/CVfsIntroDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
+#include "wizard/vfs/VfsIntroDlg.h"
 
 namespace ftpd::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "wizard/vfs/CVfsIntroDlg.h"
+#include "wizard/vfs/VfsIntroDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/WizardContext.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
 #include "wizard/vfs/VfsTexts.h"
 
 namespace ftpd {
