@@ -143,9 +143,9 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     model_->SetOwnerGroupsObserver(ownerGroupsModel_->observer());
     model_->SetTreeObserver(treeModel_->observer());
 
-    BuildControls();
-    AttachTooltips();
-    ConnectCommands();
+    buildControls();
+    attachTooltips();
+    connectCommands();
     // Never larger than the screen it opens on (a 1024x768 one leaves room for the
     // title bar and a panel): the splitter and the tree's scroll bars take what is missing.
     if (const QScreen* display = screen()) {
@@ -171,7 +171,7 @@ CVfsEditorDlg::~CVfsEditorDlg() {
 
 void CVfsEditorDlg::setFileMode(bool on) { model_->SetFileMode(on); }
 
-void CVfsEditorDlg::BuildControls() {
+void CVfsEditorDlg::buildControls() {
     auto* menuBar = new QMenuBar(this);
     QMenu* fileMenu = menuBar->addMenu(VfsTr::tr("File (&F)"));
     fileMenu->setObjectName(QStringLiteral("FileMenu"));
@@ -204,11 +204,11 @@ void CVfsEditorDlg::BuildControls() {
     auto* remove = Button(1014, VfsTr::tr("Delete"), settings);
     auto* update = Button(1016, VfsTr::tr("Update"), settings);
     connect(add, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Add(ReadControls()); }); });
+            [this] { run([this] { return model_->Add(readControls()); }); });
     connect(remove, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Delete(ReadControls()); }); });
+            [this] { run([this] { return model_->Delete(readControls()); }); });
     connect(update, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Update(ReadControls()); }); });
+            [this] { run([this] { return model_->Update(readControls()); }); });
     auto* listButtons = new QVBoxLayout;
     for (auto* button : {add, remove, update}) listButtons->addWidget(button);
     listButtons->addStretch();
@@ -223,7 +223,7 @@ void CVfsEditorDlg::BuildControls() {
     auto* browse = Button(1007, VfsTr::tr("..."), settings);
     browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     browse->setAccessibleName(QStringLiteral("Browse for local dir"));
-    connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::ChooseFolder);
+    connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::chooseFolder);
     auto* physicalRow = new QHBoxLayout;
     physicalRow->addWidget(physicalPath_, 1);
     physicalRow->addWidget(browse);
@@ -343,7 +343,7 @@ void CVfsEditorDlg::BuildControls() {
     SetControlId(cancel, 1006, cancel->text());
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Ok(ReadControls()); }); });
+            [this] { run([this] { return model_->Ok(readControls()); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -365,7 +365,7 @@ void CVfsEditorDlg::BuildControls() {
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void CVfsEditorDlg::AttachTooltips() {
+void CVfsEditorDlg::attachTooltips() {
     for (const int id : kClassLabelIds) {
         AttachTooltip(FindControl(this, id),
                       VfsTr::tr("the below 3 check boxes are the permissions of the owner of this "
@@ -383,50 +383,50 @@ void CVfsEditorDlg::AttachTooltips() {
                                       "the permissions of this directory"));
 }
 
-void CVfsEditorDlg::ConnectCommands() {
+void CVfsEditorDlg::connectCommands() {
     connect(mountList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CVfsEditorDlg::MountSelectionChanged);
+            &CVfsEditorDlg::mountSelectionChanged);
     connect(ownerUser_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!busy_) model_->SelectOwnerUser(index);
     });
     connect(ownerGroup_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!busy_) model_->SelectOwnerGroup(index);
     });
-    connect(ownerUser_, &QComboBox::editTextChanged, this, [this] { OwnerTextChanged(true); });
-    connect(ownerGroup_, &QComboBox::editTextChanged, this, [this] { OwnerTextChanged(false); });
+    connect(ownerUser_, &QComboBox::editTextChanged, this, [this] { ownerTextChanged(true); });
+    connect(ownerGroup_, &QComboBox::editTextChanged, this, [this] { ownerTextChanged(false); });
 }
 
 void CVfsEditorDlg::setVisible(bool visible) {
     if (visible && !opened_) {
         opened_ = true;  // Opening: once, when the dialog is first shown
-        Run([this] { return model_->Opening(); });
+        run([this] { return model_->Opening(); });
     }
     QDialog::setVisible(visible);
 }
 
 void CVfsEditorDlg::openFile() {
-    Run([this] { return model_->Open(ReadControls()); });
+    run([this] { return model_->Open(readControls()); });
 }
 
 void CVfsEditorDlg::newFile() {
-    Run([this] { return model_->New(); });
+    run([this] { return model_->New(); });
 }
 
 void CVfsEditorDlg::saveFile() {
-    Run([this] { return model_->Save(ReadControls()); });
+    run([this] { return model_->Save(readControls()); });
 }
 
 void CVfsEditorDlg::saveFileAs() {
-    Run([this] { return model_->SaveAs(ReadControls()); });
+    run([this] { return model_->SaveAs(readControls()); });
 }
 
-void CVfsEditorDlg::ChooseFolder() {
+void CVfsEditorDlg::chooseFolder() {
     const auto folder =
         Prompts::Folder(this, QStringLiteral("Browse for local dir"), physicalPath_->text());
     if (folder) physicalPath_->setText(*folder);
 }
 
-VfsFields CVfsEditorDlg::ReadControls() const {
+VfsFields CVfsEditorDlg::readControls() const {
     VfsFields fields;
     fields.physicalPath = Keep(physicalPath_->text(), shown_.physicalPath);
     fields.virtualPath = Keep(virtualPath_->text(), shown_.virtualPath);
@@ -442,17 +442,17 @@ VfsFields CVfsEditorDlg::ReadControls() const {
     return fields;
 }
 
-void CVfsEditorDlg::Run(const std::function<VfsOutcome()>& command) {
+void CVfsEditorDlg::run(const std::function<VfsOutcome()>& command) {
     const bool wasBusy = busy_;
     busy_ = true;
     const VfsOutcome outcome = command();
-    ShowNotices(outcome);
-    ShowModel();
+    showNotices(outcome);
+    showModel();
     busy_ = wasBusy;
     if (outcome.accepted) accept();
 }
 
-void CVfsEditorDlg::ShowNotices(const VfsOutcome& outcome) {
+void CVfsEditorDlg::showNotices(const VfsOutcome& outcome) {
     for (const VfsNotice& notice : outcome.notices) {
         Prompts::Message(this, NoticeCaption(notice), NoticeText(notice),
                          notice.isError() ? QMessageBox::Critical : QMessageBox::Warning);
@@ -460,7 +460,7 @@ void CVfsEditorDlg::ShowNotices(const VfsOutcome& outcome) {
 }
 
 // Every value of the model into the controls, all at once.
-void CVfsEditorDlg::ShowModel() {
+void CVfsEditorDlg::showModel() {
     const bool wasBusy = busy_;
     busy_ = true;
     const VfsFields& fields = model_->fields();
@@ -505,15 +505,15 @@ void CVfsEditorDlg::ShowModel() {
     busy_ = wasBusy;
 }
 
-void CVfsEditorDlg::MountSelectionChanged() {
+void CVfsEditorDlg::mountSelectionChanged() {
     if (busy_) return;
     const QModelIndexList rows = mountList_->selectionModel()->selectedRows();
     const long row = rows.isEmpty() ? -1 : rows.constFirst().row();
-    Run([this, row] { return model_->SelectLine(row); });
+    run([this, row] { return model_->SelectLine(row); });
 }
 
 // A typed name picks the entry it names, or none: a name that is no entry is not used.
-void CVfsEditorDlg::OwnerTextChanged(bool user) {
+void CVfsEditorDlg::ownerTextChanged(bool user) {
     if (busy_) return;
     QComboBox* box = user ? ownerUser_ : ownerGroup_;
     const VfsSortedList& entries = user ? model_->ownerUsers() : model_->ownerGroups();
