@@ -28,7 +28,9 @@ QLineEdit* MakeEdit(QWidget* parent, int controlId, QLabel* label) {
 
 QPushButton* MakeButton(QWidget* parent, int controlId, const QString& text) {
     auto* button = new QPushButton(text, parent);
-    SetControlId(button, controlId, text);
+    // Named as a label names its box: no mnemonic marks, no blanks around.
+    QString name = text;
+    SetControlId(button, controlId, name.remove(QLatin1Char('&')).trimmed());
     button->setAutoDefault(false);
     return button;
 }

@@ -12,6 +12,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/DesignLoop.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Translate.h"
 #include "wizard/app/ViewRegistry.h"
@@ -27,13 +28,6 @@ QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
     label->setWordWrap(true);
     label->setMinimumWidth(360);
     return label;
-}
-
-QPushButton* ActionButton(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text);
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -63,9 +57,9 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
 
     auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
-    auto* design = ActionButton(1006, WizardTr::tr("Design a FTP server"), group);
-    auto* users = ActionButton(1012, WizardTr::tr("Edit User and Group file"), group);
-    auto* vfs = ActionButton(1013, WizardTr::tr("Edit Virtual File System file"), group);
+    auto* design = MakeButton(group, 1006, WizardTr::tr("Design a FTP server"));
+    auto* users = MakeButton(group, 1012, WizardTr::tr("Edit User and Group file"));
+    auto* vfs = MakeButton(group, 1013, WizardTr::tr("Edit Virtual File System file"));
     auto* groupLayout = new QVBoxLayout(group);
     for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
 

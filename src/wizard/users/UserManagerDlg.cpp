@@ -19,6 +19,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
@@ -91,24 +92,11 @@ QComboBox* FixedBox(int id, const QStringList& entries, QWidget* parent) {
     return box;
 }
 
-QLabel* Label(const QString& text, QWidget* control, QWidget* parent, int id = 0) {
-    auto* label = new QLabel(text, parent);
-    if (id != 0) label->setObjectName(ControlName(id));
-    if (control != nullptr) LabelControl(label, control);
+// A label that names `control`.
+QLabel* Label(QWidget* parent, const QString& text, QWidget* control, int id = 0) {
+    auto* label = MakeLabel(parent, text, id);
+    LabelControl(label, control);
     return label;
-}
-
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox* Check(int id, const QString& text, QWidget* parent) {
-    auto* check = new QCheckBox(text, parent);
-    SetControlId(check, id, text);
-    return check;
 }
 
 QString Unsigned(std::uint32_t value) { return QString::number(value); }
@@ -152,14 +140,12 @@ void CUserManagerDlg::buildControls() {
 
     // Created in reading order, which is also the tab order.
     users_ = SortedBox(kUserBox, usersModel_, frame);
-    password_ = new QLineEdit(frame);
-    SetControlId(password_, 1003);
+    password_ = MakeEdit(frame, 1003);
     password_->setEchoMode(QLineEdit::Password);
-    auto* addUser = Button(1006, UsersTr::tr("add user"), frame);
+    auto* addUser = MakeButton(frame, 1006, UsersTr::tr("add user"));
     groups_ = SortedBox(kGroupBox, groupsModel_, frame);
-    note_ = new QLineEdit(frame);
-    SetControlId(note_, 1004);
-    auto* delUser = Button(1007, UsersTr::tr("del user"), frame);
+    note_ = MakeEdit(frame, 1004);
+    auto* delUser = MakeButton(frame, 1007, UsersTr::tr("del user"));
     QStringList levels;
     for (const char* name : kLevelNames) levels << QString::fromLatin1(name);
     level_ = FixedBox(1040, levels, frame);
@@ -167,10 +153,10 @@ void CUserManagerDlg::buildControls() {
     for (const LanguageChoice& choice : kLanguageChoices)
         languages << QString::fromLatin1(choice.shown);
     language_ = FixedBox(1048, languages, frame);
-    auto* updateUser = Button(1008, UsersTr::tr("update user"), frame);
+    auto* updateUser = MakeButton(frame, 1008, UsersTr::tr("update user"));
 
-    accountAllowed_ = Check(1001, UsersTr::tr("Allow FTP account"), frame);
-    ipCheckingDisabled_ = Check(1016, UsersTr::tr("disable IP checking"), frame);
+    accountAllowed_ = MakeCheckBox(frame, 1001, UsersTr::tr("Allow FTP account"));
+    ipCheckingDisabled_ = MakeCheckBox(frame, 1016, UsersTr::tr("disable IP checking"));
     const struct {
         int checkId;
         const char* check;
@@ -188,11 +174,11 @@ void CUserManagerDlg::buildControls() {
     };
     std::array<QLabel*, 4> units{};
     for (std::size_t i = 0; i < std::size(limits); ++i) {
-        limitOn_[i] = Check(limits[i].checkId, UsersTr::tr(limits[i].check), frame);
+        limitOn_[i] = MakeCheckBox(frame, limits[i].checkId, UsersTr::tr(limits[i].check));
         limit_[i] = new UnsignedSpinBox(frame);
         SetControlId(limit_[i], limits[i].boxId, limitOn_[i]->text());
         limit_[i]->setProperty("spinButtonId", limits[i].spinId);
-        if (limits[i].unit != nullptr) units[i] = new QLabel(UsersTr::tr(limits[i].unit), frame);
+        if (limits[i].unit != nullptr) units[i] = MakeLabel(frame, UsersTr::tr(limits[i].unit));
     }
     // The spin buttons of the two speed limits run from 1 to 5000; those of the ratio and
     // of the logins get a range that a real account might use.
@@ -201,27 +187,25 @@ void CUserManagerDlg::buildControls() {
     limit_[2]->SetRange(1, 100);
     limit_[3]->SetRange(1, 1000);
 
-    uploaded_ = new QLineEdit(frame);
-    SetControlId(uploaded_, 1002);
-    downloaded_ = new QLineEdit(frame);
-    SetControlId(downloaded_, 1005);
+    uploaded_ = MakeEdit(frame, 1002);
+    downloaded_ = MakeEdit(frame, 1005);
     addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
-    auto* addAddress = Button(1009, UsersTr::tr("Add"), frame);
-    auto* delAddress = Button(1010, UsersTr::tr("Del"), frame);
+    auto* addAddress = MakeButton(frame, 1009, UsersTr::tr("Add"));
+    auto* delAddress = MakeButton(frame, 1010, UsersTr::tr("Del"));
 
     auto* okButton = new QPushButton(UsersTr::tr("OK"), this);
     SetControlId(okButton, 1, okButton->text());
     okButton->setDefault(true);
 
-    auto* nameLabel = Label(UsersTr::tr("Name:"), users_, frame);
-    auto* passwordLabel = Label(UsersTr::tr("Password:"), password_, frame);
-    auto* noteLabel = Label(UsersTr::tr("Note:"), note_, frame, 1029);
-    auto* groupLabel = Label(UsersTr::tr("Group:"), groups_, frame);
-    auto* levelLabel = Label(UsersTr::tr("Level:"), level_, frame, 1027);
-    auto* languageLabel = Label(UsersTr::tr("Language:"), language_, frame);
-    auto* uploadedLabel = Label(UsersTr::tr("Uploaded"), uploaded_, frame);
-    auto* downloadedLabel = Label(UsersTr::tr("Download"), downloaded_, frame);
-    auto* allowLabel = Label(UsersTr::tr("Allow IP"), addresses_, frame, 1041);
+    auto* nameLabel = Label(frame, UsersTr::tr("Name:"), users_);
+    auto* passwordLabel = Label(frame, UsersTr::tr("Password:"), password_);
+    auto* noteLabel = Label(frame, UsersTr::tr("Note:"), note_, 1029);
+    auto* groupLabel = Label(frame, UsersTr::tr("Group:"), groups_);
+    auto* levelLabel = Label(frame, UsersTr::tr("Level:"), level_, 1027);
+    auto* languageLabel = Label(frame, UsersTr::tr("Language:"), language_);
+    auto* uploadedLabel = Label(frame, UsersTr::tr("Uploaded"), uploaded_);
+    auto* downloadedLabel = Label(frame, UsersTr::tr("Download"), downloaded_);
+    auto* allowLabel = Label(frame, UsersTr::tr("Allow IP"), addresses_, 1041);
 
     // The user, group and level boxes on the left, password, note and language to their
     // right, the user buttons at the right edge.
@@ -257,10 +241,10 @@ void CUserManagerDlg::buildControls() {
     limitGrid->addWidget(ipCheckingDisabled_, 0, 4, 1, 3);
     limitGrid->addWidget(uploadedLabel, 1, 4);
     limitGrid->addWidget(uploaded_, 1, 5);
-    limitGrid->addWidget(new QLabel(QStringLiteral("kb"), frame), 1, 6);
+    limitGrid->addWidget(MakeLabel(frame, QStringLiteral("kb")), 1, 6);
     limitGrid->addWidget(downloadedLabel, 2, 4);
     limitGrid->addWidget(downloaded_, 2, 5);
-    limitGrid->addWidget(new QLabel(QStringLiteral("kb"), frame), 2, 6);
+    limitGrid->addWidget(MakeLabel(frame, QStringLiteral("kb")), 2, 6);
 
     auto* addressRow = new QHBoxLayout;
     addressRow->addWidget(allowLabel);

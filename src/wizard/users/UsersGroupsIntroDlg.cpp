@@ -12,6 +12,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
@@ -30,13 +31,6 @@ QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
     label->setWordWrap(true);
     label->setMinimumWidth(380);
     return label;
-}
-
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text.trimmed());
-    button->setAutoDefault(false);
-    return button;
 }
 
 std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
@@ -67,21 +61,19 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
                     "click the Next directly"),
         QStringLiteral("IDC_STATIC_NOW"), this);
 
-    path_ = new QLineEdit(this);
-    SetControlId(path_, 1002);
+    auto* pathLabel = MakeLabel(this, UsersTr::tr("Now using:"));
+    path_ = MakeEdit(this, 1002, pathLabel);
     // Shown until the page opens and takes its own path (see exec()).
     path_->setText(FromBytes(context.state.userFilePath));
-    auto* pathLabel = new QLabel(UsersTr::tr("Now using:"), this);
-    LabelControl(pathLabel, path_);
-    auto* browse = Button(1012, QStringLiteral("..."), this);
+    auto* browse = MakeButton(this, 1012, QStringLiteral("..."));
     browse->setAccessibleName(UsersTr::tr("Browse for a users file"));
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 28);
-    auto* setup = Button(1006, UsersTr::tr("setup users and groups "), this);
+    auto* setup = MakeButton(this, 1006, UsersTr::tr("setup users and groups "));
 
-    auto* next = Button(1, UsersTr::tr("Next"), this);
+    auto* next = MakeButton(this, 1, UsersTr::tr("Next"));
     next->setDefault(true);
-    auto* back = Button(2, UsersTr::tr("Back"), this);
-    auto* cancel = Button(1038, UsersTr::tr("Cancel"), this);
+    auto* back = MakeButton(this, 2, UsersTr::tr("Back"));
+    auto* cancel = MakeButton(this, 1038, UsersTr::tr("Cancel"));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);

@@ -26,6 +26,7 @@
 #include "texts/Bytes.h"
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
@@ -107,20 +108,6 @@ bool& FlagOf(Permission& permission, std::size_t flag) {
     return flag == 0 ? permission.read : flag == 1 ? permission.write : permission.remove;
 }
 
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    QString name = text;
-    SetControlId(button, id, name.remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Label(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 }  // namespace
 
 CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
@@ -200,9 +187,9 @@ void CVfsEditorDlg::buildControls() {
     mountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mountList_->setMinimumHeight(140);
     mountList_->setMinimumWidth(200);
-    auto* add = Button(1013, VfsTr::tr("Add"), settings);
-    auto* remove = Button(1014, VfsTr::tr("Delete"), settings);
-    auto* update = Button(1016, VfsTr::tr("Update"), settings);
+    auto* add = MakeButton(settings, 1013, VfsTr::tr("Add"));
+    auto* remove = MakeButton(settings, 1014, VfsTr::tr("Delete"));
+    auto* update = MakeButton(settings, 1016, VfsTr::tr("Update"));
     connect(add, &QPushButton::clicked, this,
             [this] { run([this] { return model_->Add(readControls()); }); });
     connect(remove, &QPushButton::clicked, this,
@@ -216,11 +203,9 @@ void CVfsEditorDlg::buildControls() {
     listRow->addWidget(mountList_, 1);
     listRow->addLayout(listButtons);
 
-    auto* physicalLabel = Label(VfsTr::tr("physical path of mount point :"), settings);
-    physicalPath_ = new QLineEdit(settings);
-    SetControlId(physicalPath_, 1003);
-    LabelControl(physicalLabel, physicalPath_);
-    auto* browse = Button(1007, VfsTr::tr("..."), settings);
+    auto* physicalLabel = MakeLabel(settings, VfsTr::tr("physical path of mount point :"));
+    physicalPath_ = MakeEdit(settings, 1003, physicalLabel);
+    auto* browse = MakeButton(settings, 1007, VfsTr::tr("..."));
     browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     browse->setAccessibleName(QStringLiteral("Browse for local dir"));
     connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::chooseFolder);
@@ -228,14 +213,12 @@ void CVfsEditorDlg::buildControls() {
     physicalRow->addWidget(physicalPath_, 1);
     physicalRow->addWidget(browse);
 
-    auto* virtualLabel = Label(VfsTr::tr("virtual path of mount point :"), settings);
-    virtualPath_ = new QLineEdit(settings);
-    SetControlId(virtualPath_, 1004);
-    LabelControl(virtualLabel, virtualPath_);
+    auto* virtualLabel = MakeLabel(settings, VfsTr::tr("virtual path of mount point :"));
+    virtualPath_ = MakeEdit(settings, 1004, virtualLabel);
 
     const auto ownerBox = [&](int id, VfsListModel* entries, const QString& labelText,
                               QVBoxLayout* column) {
-        auto* label = Label(labelText, settings);
+        auto* label = MakeLabel(settings, labelText);
         auto* box = new QComboBox(settings);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -261,21 +244,19 @@ void CVfsEditorDlg::buildControls() {
                                                VfsTr::tr("other group users")};
     const std::array<QString, 3> flagNames = {VfsTr::tr("R"), VfsTr::tr("W"), VfsTr::tr("X")};
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
-        auto* label = Label(classNames[userClass], settings);
-        SetControlId(label, kClassLabelIds[userClass]);
+        auto* label = MakeLabel(settings, classNames[userClass], kClassLabelIds[userClass]);
         const int row = static_cast<int>(userClass);
         permissionGrid->addWidget(label, row, 0);
         for (std::size_t flag = 0; flag < 3; ++flag) {
-            auto* box = new QCheckBox(flagNames[flag], settings);
-            SetControlId(box, kPermissionIds[userClass][flag],
-                         classNames[userClass] + QLatin1Char(' ') + flagNames[flag]);
+            auto* box = MakeCheckBox(settings, kPermissionIds[userClass][flag], flagNames[flag]);
+            box->setAccessibleName(classNames[userClass] + QLatin1Char(' ') + flagNames[flag]);
             permissionBoxes_[userClass][flag] = box;
             permissionGrid->addWidget(box, row, static_cast<int>(flag) + 1);
         }
     }
     permissionGrid->setColumnStretch(4, 1);
-    inherit_ = new QCheckBox(VfsTr::tr("child directories inherit parent permissions"), settings);
-    SetControlId(inherit_, 1011, inherit_->text());
+    inherit_ =
+        MakeCheckBox(settings, 1011, VfsTr::tr("child directories inherit parent permissions"));
 
     auto* settingsLayout = new QVBoxLayout(settings);
     settingsLayout->addLayout(listRow, 1);
@@ -336,12 +317,9 @@ void CVfsEditorDlg::buildControls() {
     body->setStretchFactor(0, 3);
     body->setStretchFactor(1, 4);
 
-    auto* ok = new QPushButton(VfsTr::tr("Ok"), this);
-    SetControlId(ok, 1, VfsTr::tr("Ok"));
+    auto* ok = MakeButton(this, 1, VfsTr::tr("Ok"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(VfsTr::tr("Cancel", "editor"), this);
-    SetControlId(cancel, 1006, cancel->text());
-    cancel->setAutoDefault(false);
+    auto* cancel = MakeButton(this, 1006, VfsTr::tr("Cancel", "editor"));
     connect(ok, &QPushButton::clicked, this,
             [this] { run([this] { return model_->Ok(readControls()); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

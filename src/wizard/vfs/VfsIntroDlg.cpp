@@ -7,6 +7,7 @@
 
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/vfs/VfsEditorDlg.h"
 #include "wizard/vfs/VfsTexts.h"
@@ -23,12 +24,6 @@ QLabel* Text(const QString& text, QWidget* parent, const char* name) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
-}
-
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text);
-    return button;
 }
 
 }  // namespace
@@ -54,14 +49,12 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
             "permissions , if you wish to configure it or add more mount points please click "
             "the following button"),
         this, "VfsRootText");
-    auto* editor = Button(1006, VfsTr::tr("setup my virtual file system"), this);
+    auto* editor = MakeButton(this, 1006, VfsTr::tr("setup my virtual file system"));
     editor->setAutoDefault(true);  // Enter opens the editor while the button has the focus
 
-    auto* cancel = Button(1038, VfsTr::tr("Cancel", "page"), this);
-    auto* back = Button(3, VfsTr::tr("Back"), this);
-    auto* nextButton = Button(2, VfsTr::tr("Next"), this);
-    cancel->setAutoDefault(false);
-    back->setAutoDefault(false);
+    auto* cancel = MakeButton(this, 1038, VfsTr::tr("Cancel", "page"));
+    auto* back = MakeButton(this, 3, VfsTr::tr("Back"));
+    auto* nextButton = MakeButton(this, 2, VfsTr::tr("Next"));
     nextButton->setDefault(true);
 
     connect(editor, &QPushButton::clicked, this, &CVfsIntroDlg::openEditor);
