@@ -21,6 +21,7 @@
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
+#include "wizard/app/ShownBytes.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
@@ -37,36 +38,6 @@ using Message = UserManagerOutcome::Message;
 constexpr int kUserBox = 1031;
 constexpr int kGroupBox = 1032;
 constexpr int kAddressBox = 1039;
-
-// A text box keeps the bytes it was given: taken back unchanged, they are the original
-// bytes, even when the locale could not decode them for the screen.
-constexpr const char* kShownText = "ftpdShownText";
-constexpr const char* kShownBytes = "ftpdShownBytes";
-
-void ShowBytes(QLineEdit* edit, const std::string& bytes) {
-    const QString text = FromBytes(bytes);
-    edit->setText(text);
-    edit->setProperty(kShownText, text);
-    edit->setProperty(kShownBytes, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-std::string TakeBytes(const QLineEdit* edit) {
-    if (edit->text() == edit->property(kShownText).toString()) {
-        const QByteArray bytes = edit->property(kShownBytes).toByteArray();
-        return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-    }
-    return ToBytes(edit->text());
-}
-
-// The text of an editable box: its entry's own bytes when the text is that entry's.
-std::string ComboBytes(const QComboBox* box) {
-    const int index = box->currentIndex();
-    if (index >= 0 && box->itemText(index) == box->currentText()) {
-        const QByteArray bytes = box->itemData(index, ByteListModel::BytesRole).toByteArray();
-        return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-    }
-    return TakeBytes(box->lineEdit());
-}
 
 QComboBox* SortedBox(int id, ByteListModel*& model, QWidget* parent) {
     auto* box = new QComboBox(parent);

@@ -28,6 +28,7 @@
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
+#include "wizard/app/ShownBytes.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
@@ -91,12 +92,6 @@ private:
     QWidget* parent_;
     const WizardState& state_;
 };
-
-// The text of a box as bytes: the bytes it was filled with while the text is unchanged, so
-// a path or name that is not valid text in the locale survives being shown.
-std::string Keep(const QString& text, const std::string& shownBytes) {
-    return text == FromBytes(shownBytes) ? shownBytes : ToBytes(text);
-}
 
 Permission& PermissionOf(Permissions& permissions, std::size_t userClass) {
     return userClass == 0   ? permissions.owner
@@ -406,8 +401,8 @@ void CVfsEditorDlg::chooseFolder() {
 
 VfsFields CVfsEditorDlg::readControls() const {
     VfsFields fields;
-    fields.physicalPath = Keep(physicalPath_->text(), shown_.physicalPath);
-    fields.virtualPath = Keep(virtualPath_->text(), shown_.virtualPath);
+    fields.physicalPath = TakeBytes(physicalPath_);
+    fields.virtualPath = TakeBytes(virtualPath_);
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
         for (std::size_t flag = 0; flag < 3; ++flag) {
             FlagOf(PermissionOf(fields.permissions, userClass), flag) =
@@ -415,8 +410,8 @@ VfsFields CVfsEditorDlg::readControls() const {
         }
     }
     fields.inherit = inherit_->isChecked();
-    fields.ownerUser = Keep(ownerUser_->currentText(), shown_.ownerUser);
-    fields.ownerGroup = Keep(ownerGroup_->currentText(), shown_.ownerGroup);
+    fields.ownerUser = ComboBytes(ownerUser_);
+    fields.ownerGroup = ComboBytes(ownerGroup_);
     return fields;
 }
 
@@ -442,9 +437,8 @@ void CVfsEditorDlg::showModel() {
     const bool wasBusy = busy_;
     busy_ = true;
     const VfsFields& fields = model_->fields();
-    shown_ = fields;
-    physicalPath_->setText(FromBytes(fields.physicalPath));
-    virtualPath_->setText(FromBytes(fields.virtualPath));
+    ShowBytes(physicalPath_, fields.physicalPath);
+    ShowBytes(virtualPath_, fields.virtualPath);
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
         Permissions permissions = fields.permissions;
         for (std::size_t flag = 0; flag < 3; ++flag) {
@@ -454,9 +448,9 @@ void CVfsEditorDlg::showModel() {
     }
     inherit_->setChecked(fields.inherit);
     ownerUser_->setCurrentIndex(static_cast<int>(model_->ownerUsers().selected()));
-    ownerUser_->setEditText(FromBytes(fields.ownerUser));
+    ShowBytes(ownerUser_->lineEdit(), fields.ownerUser);
     ownerGroup_->setCurrentIndex(static_cast<int>(model_->ownerGroups().selected()));
-    ownerGroup_->setEditText(FromBytes(fields.ownerGroup));
+    ShowBytes(ownerGroup_->lineEdit(), fields.ownerGroup);
 
     const long selected = model_->mountList().selected();
     QItemSelectionModel* selection = mountList_->selectionModel();
@@ -495,8 +489,7 @@ void CVfsEditorDlg::ownerTextChanged(bool user) {
     if (busy_) return;
     QComboBox* box = user ? ownerUser_ : ownerGroup_;
     const VfsSortedList& entries = user ? model_->ownerUsers() : model_->ownerGroups();
-    const std::string text = Keep(box->currentText(), user ? shown_.ownerUser : shown_.ownerGroup);
-    const long index = entries.Find(text);
+    const long index = entries.Find(ComboBytes(box));
     if (user) {
         model_->SelectOwnerUser(index);
     } else {

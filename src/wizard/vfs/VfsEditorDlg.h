@@ -69,7 +69,6 @@ private:
 
     bool opened_ = false;
     bool busy_ = false;  // a command or the view itself is changing the controls
-    VfsFields shown_;    // the bytes behind what the controls show
 };
 
 }  // namespace ftpd
