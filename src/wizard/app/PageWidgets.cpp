@@ -1,10 +1,12 @@
 #include "wizard/app/PageWidgets.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
@@ -61,6 +63,30 @@ QLabel* MakePageStrip(QWidget* parent) {
     strip->setPixmap(Artwork::PageStrip());
     strip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return strip;
+}
+
+QLabel* MakeWelcomePicture(QWidget* parent) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("IDB_149"));
+    picture->setPixmap(Artwork::WelcomePicture());
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return picture;
+}
+
+PictureHeader MakePictureHeader(QLabel* picture) {
+    PictureHeader header{new QHBoxLayout, new QVBoxLayout};
+    header.row->addWidget(picture, 0, Qt::AlignTop);
+    header.row->addLayout(header.texts, 1);
+    return header;
+}
+
+QLabel* MakeParagraph(QWidget* parent, const QString& name, const QString& text, int minimumWidth) {
+    auto* label = MakeLabel(parent, text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (minimumWidth > 0) label->setMinimumWidth(minimumWidth);
+    return label;
 }
 
 }  // namespace ftpd

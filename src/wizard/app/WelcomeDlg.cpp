@@ -22,13 +22,7 @@
 namespace ftpd {
 namespace {
 
-QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setMinimumWidth(360);
-    return label;
-}
+constexpr int kTextWidth = 360;
 
 }  // namespace
 
@@ -38,22 +32,20 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     setWindowTitle(WizardTr::tr("Welcome to the SORREL FTP SERVER configuration wizard"));
     setWindowIcon(Artwork::ProgramIcon());
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("IDB_149"));
-    picture->setPixmap(Artwork::WelcomePicture());
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto* intro = WrappedText(
+    const PictureHeader top = MakePictureHeader(MakeWelcomePicture(this));
+    auto* intro = MakeParagraph(
+        this, QStringLiteral("IDC_STATIC_INTRO"),
         WizardTr::tr(
             "SORREL FTPD is a high performance , full featured FTP server software , now you "
             "can use this configuration wizard to design and maintain your FTP server "
             "definition files ."),
-        QStringLiteral("IDC_STATIC_INTRO"), this);
-    auto* before = WrappedText(
+        kTextWidth);
+    auto* before = MakeParagraph(
+        this, QStringLiteral("IDC_STATIC_BEFORE"),
         WizardTr::tr(
             "Before you can use your FTP server , you have to design your FTP server by this "
             "configuration wizard"),
-        QStringLiteral("IDC_STATIC_BEFORE"), this);
+        kTextWidth);
 
     auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
@@ -63,22 +55,17 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
 
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(intro);
-    texts->addWidget(before);
-    texts->addWidget(group);
-    texts->addStretch(1);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture, 0, Qt::AlignTop);
-    top->addLayout(texts, 1);
+    top.texts->addWidget(intro);
+    top.texts->addWidget(before);
+    top.texts->addWidget(group);
+    top.texts->addStretch(1);
 
     // Every file goes to the current folder: say which one, and let the user change it.
     folder_ = new QLabel(this);
     folder_->setObjectName(QStringLiteral("FolderLabel"));
     folder_->setWordWrap(true);
     folder_->setTextFormat(Qt::PlainText);
-    folder_->setMinimumWidth(360);
+    folder_->setMinimumWidth(kTextWidth);
     auto* changeFolderButton = new QPushButton(WizardTr::tr("Change folder..."), this);
     changeFolderButton->setObjectName(QStringLiteral("ChangeFolderButton"));
     changeFolderButton->setAccessibleName(WizardTr::tr("Change folder..."));
@@ -103,7 +90,7 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     bottom->addWidget(exitButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top.row);
     layout->addLayout(folderRow);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetMinimumSize);

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "texts/Bytes.h"
-#include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
 #include "wizard/app/PageWidgets.h"
@@ -25,13 +24,7 @@ namespace {
 
 using Move = UsersGroupsIntroOutcome::Move;
 
-QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setMinimumWidth(380);
-    return label;
-}
+constexpr int kTextWidth = 380;
 
 std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
     if (!context.currentDirectory) return std::nullopt;  // the process's own, at each search
@@ -44,22 +37,20 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     : DesignPage(context, 142, parent), model_(context.state, FolderOf(context)) {
     setWindowTitle(UsersTr::tr("server configuration wizard - users and groups"));
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("IDB_139"));
-    picture->setPixmap(Artwork::PageStrip());
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto* intro = WrappedText(
+    const PictureHeader top = MakePictureHeader(MakePageStrip(this));
+    auto* intro = MakeParagraph(
+        this, QStringLiteral("IDC_STATIC_INTRO"),
         UsersTr::tr(
             "SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
             "require Windows NT's security system and it can provide its own user and group "
             "security system ."),
-        QStringLiteral("IDC_STATIC_INTRO"), this);
-    auto* now = WrappedText(
+        kTextWidth);
+    auto* now = MakeParagraph(
+        this, QStringLiteral("IDC_STATIC_NOW"),
         UsersTr::tr("Now you can add / delete / change users and groups for your FTP servers , and "
                     "if you have already setup some users and groups you can skip this step and "
                     "click the Next directly"),
-        QStringLiteral("IDC_STATIC_NOW"), this);
+        kTextWidth);
 
     auto* pathLabel = MakeLabel(this, UsersTr::tr("Now using:"));
     path_ = MakeEdit(this, 1002, pathLabel);
@@ -84,17 +75,12 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     setupRow->addStretch(1);
     setupRow->addWidget(setup);
 
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(intro);
-    texts->addSpacing(8);
-    texts->addWidget(now);
-    texts->addStretch(1);
-    texts->addLayout(pathRow);
-    texts->addLayout(setupRow);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture, 0, Qt::AlignTop);
-    top->addLayout(texts, 1);
+    top.texts->addWidget(intro);
+    top.texts->addSpacing(8);
+    top.texts->addWidget(now);
+    top.texts->addStretch(1);
+    top.texts->addLayout(pathRow);
+    top.texts->addLayout(setupRow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -104,7 +90,7 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
+    layout->addLayout(top.row, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/WizardContext.h"
@@ -17,38 +16,25 @@ namespace {
 
 constexpr int kDialogId = 136;
 
-QLabel* Text(const QString& text, QWidget* parent, const char* name) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);  // the English texts begin with blanks, kept
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 }  // namespace
 
 CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, kDialogId, parent), model_(context.state) {
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system", "page"));
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("IDB_139"));
-    picture->setPixmap(Artwork::PageStrip());
-    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-
-    auto* about = Text(
+    const PictureHeader body = MakePictureHeader(MakePageStrip(this));
+    auto* about = MakeParagraph(
+        this, QStringLiteral("VfsIntroText"),
         VfsTr::tr(
             "     SORREL FTP SERVER has built in virtual file system that can mount multiple "
             "disk drives or directories in different drives into a single view of virtual file "
-            "system , which can make your FTP server more organized and more secured ."),
-        this, "VfsIntroText");
-    auto* now = Text(
+            "system , which can make your FTP server more organized and more secured ."));
+    auto* now = MakeParagraph(
+        this, QStringLiteral("VfsRootText"),
         VfsTr::tr(
             "      Now you have set the root directory of your virtual file system with default "
             "permissions , if you wish to configure it or add more mount points please click "
-            "the following button"),
-        this, "VfsRootText");
+            "the following button"));
     auto* editor = MakeButton(this, 1006, VfsTr::tr("setup my virtual file system"));
     editor->setAutoDefault(true);  // Enter opens the editor while the button has the focus
 
@@ -66,17 +52,12 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     editorRow->addStretch();
     editorRow->addWidget(editor);
     editorRow->addStretch();
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(about);
-    texts->addSpacing(8);
-    texts->addWidget(now);
-    texts->addSpacing(12);
-    texts->addLayout(editorRow);
-    texts->addStretch(1);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(picture, 0, Qt::AlignTop);
-    body->addLayout(texts, 1);
+    body.texts->addWidget(about);
+    body.texts->addSpacing(8);
+    body.texts->addWidget(now);
+    body.texts->addSpacing(12);
+    body.texts->addLayout(editorRow);
+    body.texts->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     // The order of every page: Back, Next, then Cancel apart.
@@ -87,7 +68,7 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addLayout(body.row, 1);
     layout->addLayout(buttons);
 
     setTabOrder(editor, back);
