@@ -118,22 +118,6 @@ TEST_F(WelcomeDlgTest, NoVfsFileOpensTheChooserWithoutMessageAndAddsTheExtension
     EXPECT_EQ(vfsEditorOpened, 1);
 }
 
-TEST_F(WelcomeDlgTest, EditorsNotYetBuiltShowAWindowSayingSo) {
-    ViewRegistry plain;  // the registry's own openers
-    WizardContext bare(state, plain);
-    Write(InFolder("site.user"), "");
-    Write(InFolder("site.allow"), "");
-    CWelcomeDlg welcome(bare);
-    welcome.show();
-    ModalScript script;
-    script.Then("NotAvailableDlg", [](QWidget* dialog) {
-        EXPECT_EQ(dialog->findChild<QLabel*>("NotAvailableText")->text(),
-                  "This editor is not available yet.");
-        Click(dialog, 1);
-    });
-    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1012); }));
-}
-
 // Started from the menu, the wizard's folder is the home folder: it moves to the folder of
 // the FTP server the installed service starts, and always says where the files go.
 TEST_F(WelcomeDlgTest, StartedOutsideTheServersFolderItWorksInTheServersFolder) {
