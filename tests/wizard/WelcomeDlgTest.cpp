@@ -12,6 +12,8 @@
 namespace ftpd::test {
 namespace {
 
+using namespace WelcomeIds;
+
 class WelcomeDlgTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -27,10 +29,10 @@ TEST_F(WelcomeDlgTest, ShowsItsActionsWithExitAsDefault) {
     CWelcomeDlg welcome(*context);
     welcome.show();
     EXPECT_EQ(welcome.windowTitle(), "Welcome to the SORREL FTP SERVER configuration wizard");
-    EXPECT_EQ(Text(&welcome, 1006), "Design a FTP server");
-    EXPECT_EQ(Text(&welcome, 1012), "Edit User and Group file");
-    EXPECT_EQ(Text(&welcome, 1013), "Edit Virtual File System file");
-    auto* exitButton = FindControl<QPushButton>(&welcome, 1);
+    EXPECT_EQ(Text(&welcome, kDesign), "Design a FTP server");
+    EXPECT_EQ(Text(&welcome, kEditUsers), "Edit User and Group file");
+    EXPECT_EQ(Text(&welcome, kEditVfs), "Edit Virtual File System file");
+    auto* exitButton = FindControl<QPushButton>(&welcome, kExit);
     ASSERT_NE(exitButton, nullptr);
     EXPECT_EQ(exitButton->text(), "Exit");
     EXPECT_TRUE(exitButton->isDefault());
@@ -43,7 +45,7 @@ TEST_F(WelcomeDlgTest, ExitEscapeAndCloseBoxEndTheWelcomeScreen) {
     for (const int how : {0, 1, 2}) {
         CWelcomeDlg welcome(*context);
         welcome.show();
-        if (how == 0) Click(&welcome, 1);
+        if (how == 0) Click(&welcome, kExit);
         if (how == 1) QTest::keyClick(&welcome, Qt::Key_Escape);
         if (how == 2) welcome.close();
         EXPECT_FALSE(welcome.isVisible()) << "case " << how;

@@ -28,7 +28,7 @@ constexpr int kTextWidth = 360;
 
 CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
-    setObjectName(DialogName(145));
+    setObjectName(DialogName(WelcomeIds::kDialog));
     setWindowTitle(WizardTr::tr("Welcome to the SORREL FTP SERVER configuration wizard"));
     setWindowIcon(Artwork::ProgramIcon());
 
@@ -49,9 +49,11 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
 
     auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
-    auto* design = MakeButton(group, 1006, WizardTr::tr("Design a FTP server"));
-    auto* users = MakeButton(group, 1012, WizardTr::tr("Edit User and Group file"));
-    auto* vfs = MakeButton(group, 1013, WizardTr::tr("Edit Virtual File System file"));
+    auto* design = MakeButton(group, WelcomeIds::kDesign, WizardTr::tr("Design a FTP server"));
+    auto* users =
+        MakeButton(group, WelcomeIds::kEditUsers, WizardTr::tr("Edit User and Group file"));
+    auto* vfs =
+        MakeButton(group, WelcomeIds::kEditVfs, WizardTr::tr("Edit Virtual File System file"));
     auto* groupLayout = new QVBoxLayout(group);
     for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
 
@@ -81,7 +83,7 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     about->setAccessibleName(about->text().remove(QLatin1Char('&')));
     about->setAutoDefault(false);
     auto* exitButton = new QPushButton(WizardTr::tr("Exit"), this);
-    SetControlId(exitButton, 1, exitButton->text());
+    SetControlId(exitButton, WelcomeIds::kExit, exitButton->text());
     exitButton->setDefault(true);
 
     auto* bottom = new QHBoxLayout;

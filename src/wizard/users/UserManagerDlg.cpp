@@ -28,6 +28,7 @@
 #include "wizard/users/ByteListModel.h"
 #include "wizard/users/UnsignedSpinBox.h"
 #include "wizard/users/UserFilePrompts.h"
+#include "wizard/users/UsersIds.h"
 #include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
@@ -35,9 +36,23 @@ namespace {
 
 using Message = UserManagerOutcome::Message;
 
-constexpr int kUserBox = 1031;
-constexpr int kGroupBox = 1032;
-constexpr int kAddressBox = 1039;
+using namespace UserManagerIds;
+
+// The model names the box a refused value belongs to by its id.
+constexpr bool SameId(UserManagerControl control, int id) {
+    return static_cast<int>(control) == id;
+}
+static_assert(SameId(UserManagerControl::Uploaded, kUploaded) &&
+              SameId(UserManagerControl::Password, kPassword) &&
+              SameId(UserManagerControl::Note, kNote) &&
+              SameId(UserManagerControl::Downloaded, kDownloaded) &&
+              SameId(UserManagerControl::DownloadLimit, kDownloadLimit) &&
+              SameId(UserManagerControl::UploadLimit, kUploadLimit) &&
+              SameId(UserManagerControl::Ratio, kRatio) &&
+              SameId(UserManagerControl::MaxLogins, kMaxLogins) &&
+              SameId(UserManagerControl::UserBox, kUserBox) &&
+              SameId(UserManagerControl::GroupBox, kGroupBox) &&
+              SameId(UserManagerControl::AddressBox, kAddressBox));
 
 QComboBox* SortedBox(int id, ByteListModel*& model, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -97,10 +112,10 @@ void CUserManagerDlg::buildControls() {
     const struct {
         int id;
         const char* text;
-    } items[] = {{32775, QT_TRANSLATE_NOOP("UsersTr", "Open (&O)")},
-                 {32776, QT_TRANSLATE_NOOP("UsersTr", "New (&N)")},
-                 {32777, QT_TRANSLATE_NOOP("UsersTr", "Save (&S)")},
-                 {32778, QT_TRANSLATE_NOOP("UsersTr", "Save as ..(&A)")}};
+    } items[] = {{kOpen, QT_TRANSLATE_NOOP("UsersTr", "Open (&O)")},
+                 {kNew, QT_TRANSLATE_NOOP("UsersTr", "New (&N)")},
+                 {kSave, QT_TRANSLATE_NOOP("UsersTr", "Save (&S)")},
+                 {kSaveAs, QT_TRANSLATE_NOOP("UsersTr", "Save as ..(&A)")}};
     for (const auto& item : items) {
         QAction* action = file->addAction(UsersTr::tr(item.text));
         action->setObjectName(ControlName(item.id));
@@ -111,23 +126,24 @@ void CUserManagerDlg::buildControls() {
 
     // Created in reading order, which is also the tab order.
     users_ = SortedBox(kUserBox, usersModel_, frame);
-    password_ = MakeEdit(frame, 1003);
+    password_ = MakeEdit(frame, kPassword);
     password_->setEchoMode(QLineEdit::Password);
-    auto* addUser = MakeButton(frame, 1006, UsersTr::tr("add user"));
+    auto* addUser = MakeButton(frame, kAddUser, UsersTr::tr("add user"));
     groups_ = SortedBox(kGroupBox, groupsModel_, frame);
-    note_ = MakeEdit(frame, 1004);
-    auto* delUser = MakeButton(frame, 1007, UsersTr::tr("del user"));
+    note_ = MakeEdit(frame, kNote);
+    auto* delUser = MakeButton(frame, kDelUser, UsersTr::tr("del user"));
     QStringList levels;
     for (const char* name : kLevelNames) levels << QString::fromLatin1(name);
-    level_ = FixedBox(1040, levels, frame);
+    level_ = FixedBox(kLevel, levels, frame);
     QStringList languages;
     for (const LanguageChoice& choice : kLanguageChoices)
         languages << QString::fromLatin1(choice.shown);
-    language_ = FixedBox(1048, languages, frame);
-    auto* updateUser = MakeButton(frame, 1008, UsersTr::tr("update user"));
+    language_ = FixedBox(kLanguage, languages, frame);
+    auto* updateUser = MakeButton(frame, kUpdateUser, UsersTr::tr("update user"));
 
-    accountAllowed_ = MakeCheckBox(frame, 1001, UsersTr::tr("Allow FTP account"));
-    ipCheckingDisabled_ = MakeCheckBox(frame, 1016, UsersTr::tr("disable IP checking"));
+    accountAllowed_ = MakeCheckBox(frame, kAccountAllowed, UsersTr::tr("Allow FTP account"));
+    ipCheckingDisabled_ =
+        MakeCheckBox(frame, kIpCheckingDisabled, UsersTr::tr("disable IP checking"));
     const struct {
         int checkId;
         const char* check;
@@ -135,13 +151,13 @@ void CUserManagerDlg::buildControls() {
         int spinId;
         const char* unit;
     } limits[] = {
-        {1011, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), 1019, 1044,
-         QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {1012, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), 1020, 1043,
-         QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {1013, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), 1021, 1045, nullptr},
-        {1014, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), 1022, 1046,
-         QT_TRANSLATE_NOOP("UsersTr", "time")},
+        {kDownloadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), kDownloadLimit,
+         kDownloadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {kUploadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), kUploadLimit,
+         kUploadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {kRatioOn, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), kRatio, kRatioSpin, nullptr},
+        {kMaxLoginsOn, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), kMaxLogins,
+         kMaxLoginsSpin, QT_TRANSLATE_NOOP("UsersTr", "time")},
     };
     std::array<QLabel*, 4> units{};
     for (std::size_t i = 0; i < std::size(limits); ++i) {
@@ -158,25 +174,25 @@ void CUserManagerDlg::buildControls() {
     limit_[2]->SetRange(1, 100);
     limit_[3]->SetRange(1, 1000);
 
-    uploaded_ = MakeEdit(frame, 1002);
-    downloaded_ = MakeEdit(frame, 1005);
+    uploaded_ = MakeEdit(frame, kUploaded);
+    downloaded_ = MakeEdit(frame, kDownloaded);
     addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
-    auto* addAddress = MakeButton(frame, 1009, UsersTr::tr("Add"));
-    auto* delAddress = MakeButton(frame, 1010, UsersTr::tr("Del"));
+    auto* addAddress = MakeButton(frame, kAddAddress, UsersTr::tr("Add"));
+    auto* delAddress = MakeButton(frame, kDelAddress, UsersTr::tr("Del"));
 
     auto* okButton = new QPushButton(UsersTr::tr("OK"), this);
-    SetControlId(okButton, 1, okButton->text());
+    SetControlId(okButton, kOk, okButton->text());
     okButton->setDefault(true);
 
     auto* nameLabel = Label(frame, UsersTr::tr("Name:"), users_);
     auto* passwordLabel = Label(frame, UsersTr::tr("Password:"), password_);
-    auto* noteLabel = Label(frame, UsersTr::tr("Note:"), note_, 1029);
+    auto* noteLabel = Label(frame, UsersTr::tr("Note:"), note_, kNoteLabel);
     auto* groupLabel = Label(frame, UsersTr::tr("Group:"), groups_);
-    auto* levelLabel = Label(frame, UsersTr::tr("Level:"), level_, 1027);
+    auto* levelLabel = Label(frame, UsersTr::tr("Level:"), level_, kLevelLabel);
     auto* languageLabel = Label(frame, UsersTr::tr("Language:"), language_);
     auto* uploadedLabel = Label(frame, UsersTr::tr("Uploaded"), uploaded_);
     auto* downloadedLabel = Label(frame, UsersTr::tr("Download"), downloaded_);
-    auto* allowLabel = Label(frame, UsersTr::tr("Allow IP"), addresses_, 1041);
+    auto* allowLabel = Label(frame, UsersTr::tr("Allow IP"), addresses_, kAllowLabel);
 
     // The user, group and level boxes on the left, password, note and language to their
     // right, the user buttons at the right edge.
@@ -284,13 +300,13 @@ void CUserManagerDlg::connectCommands() {
                 [this, limit = limits[i]] { limitClicked(limit); });
     }
     auto menuAction = [this](int id) { return findChild<QAction*>(ControlName(id)); };
-    connect(menuAction(32775), &QAction::triggered, this, [this] {
+    connect(menuAction(kOpen), &QAction::triggered, this, [this] {
         UserFilePrompts prompts(this);
         present(model_.Open(prompts));
     });
-    connect(menuAction(32776), &QAction::triggered, this, [this] { present(model_.New()); });
-    connect(menuAction(32777), &QAction::triggered, this, [this] { present(model_.Save()); });
-    connect(menuAction(32778), &QAction::triggered, this, [this] {
+    connect(menuAction(kNew), &QAction::triggered, this, [this] { present(model_.New()); });
+    connect(menuAction(kSave), &QAction::triggered, this, [this] { present(model_.Save()); });
+    connect(menuAction(kSaveAs), &QAction::triggered, this, [this] {
         UserFilePrompts prompts(this);
         present(model_.SaveAs(prompts));
     });

@@ -17,12 +17,14 @@
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
 #include "wizard/users/UserFilePrompts.h"
+#include "wizard/users/UsersIds.h"
 #include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
 namespace {
 
 using Move = UsersGroupsIntroOutcome::Move;
+using namespace UsersGroupsIntroIds;
 
 constexpr int kTextWidth = 380;
 
@@ -34,7 +36,7 @@ std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
 }  // namespace
 
 CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* parent)
-    : DesignPage(context, 142, parent), model_(context.state, FolderOf(context)) {
+    : DesignPage(context, kDialog, parent), model_(context.state, FolderOf(context)) {
     setWindowTitle(UsersTr::tr("server configuration wizard - users and groups"));
 
     const PictureHeader top = MakePictureHeader(MakePageStrip(this));
@@ -53,18 +55,18 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
         kTextWidth);
 
     auto* pathLabel = MakeLabel(this, UsersTr::tr("Now using:"));
-    path_ = MakeEdit(this, 1002, pathLabel);
+    path_ = MakeEdit(this, kPath, pathLabel);
     // Shown until the page opens and takes its own path (see exec()).
     path_->setText(FromBytes(context.state.userFilePath));
-    auto* browse = MakeButton(this, 1012, QStringLiteral("..."));
+    auto* browse = MakeButton(this, kBrowse, QStringLiteral("..."));
     browse->setAccessibleName(UsersTr::tr("Browse for a users file"));
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 28);
-    auto* setup = MakeButton(this, 1006, UsersTr::tr("setup users and groups "));
+    auto* setup = MakeButton(this, kSetup, UsersTr::tr("setup users and groups "));
 
-    auto* next = MakeButton(this, 1, UsersTr::tr("Next"));
+    auto* next = MakeButton(this, kNext, UsersTr::tr("Next"));
     next->setDefault(true);
-    auto* back = MakeButton(this, 2, UsersTr::tr("Back"));
-    auto* cancel = MakeButton(this, 1038, UsersTr::tr("Cancel"));
+    auto* back = MakeButton(this, kBack, UsersTr::tr("Back"));
+    auto* cancel = MakeButton(this, kCancel, UsersTr::tr("Cancel"));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);

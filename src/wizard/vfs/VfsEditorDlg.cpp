@@ -32,6 +32,7 @@
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
+#include "wizard/vfs/VfsIds.h"
 #include "wizard/vfs/VfsListModel.h"
 #include "wizard/vfs/VfsTexts.h"
 #include "wizard/vfs/VfsTreeItemModel.h"
@@ -39,13 +40,7 @@
 namespace ftpd {
 namespace {
 
-constexpr int kDialogId = 132;
-constexpr std::array<std::array<int, 3>, 3> kPermissionIds = {{
-    {1001, 1005, 1008},  // owner
-    {1017, 1018, 1019},  // same group
-    {1020, 1021, 1022},  // other groups
-}};
-constexpr std::array<int, 3> kClassLabelIds = {1035, 1036, 1037};
+using namespace VfsEditorIds;
 
 // The chooser answers the model asks for, from the wizard's choosers.
 class ChooserPrompts final : public VfsEditorPrompts {
@@ -107,7 +102,7 @@ bool& FlagOf(Permission& permission, std::size_t flag) {
 
 CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
-    setObjectName(DialogName(kDialogId));
+    setObjectName(DialogName(kDialog));
     setWindowIcon(Artwork::ProgramIcon());
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system"));
     setSizeGripEnabled(true);
@@ -164,10 +159,10 @@ void CVfsEditorDlg::buildControls() {
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
     };
-    addCommand(32771, VfsTr::tr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
-    addCommand(32774, VfsTr::tr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
-    addCommand(32773, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
-    addCommand(32772, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs,
+    addCommand(kOpen, VfsTr::tr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
+    addCommand(kNew, VfsTr::tr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
+    addCommand(kSave, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
+    addCommand(kSaveAs, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs,
                &CVfsEditorDlg::saveFileAs);
 
     // The mount points: list, buttons and the fields of one line.
@@ -175,16 +170,16 @@ void CVfsEditorDlg::buildControls() {
         new QGroupBox(VfsTr::tr("physical and virtual directories mount points settings"), this);
     settings->setObjectName(QStringLiteral("MountPointsGroup"));
     mountList_ = new QListView(settings);
-    SetControlId(mountList_, 1015, settings->title());
+    SetControlId(mountList_, kMountList, settings->title());
     mountList_->setModel(mountModel_);
     mountList_->setUniformItemSizes(true);
     mountList_->setSelectionMode(QAbstractItemView::SingleSelection);
     mountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mountList_->setMinimumHeight(140);
     mountList_->setMinimumWidth(200);
-    auto* add = MakeButton(settings, 1013, VfsTr::tr("Add"));
-    auto* remove = MakeButton(settings, 1014, VfsTr::tr("Delete"));
-    auto* update = MakeButton(settings, 1016, VfsTr::tr("Update"));
+    auto* add = MakeButton(settings, kAdd, VfsTr::tr("Add"));
+    auto* remove = MakeButton(settings, kDelete, VfsTr::tr("Delete"));
+    auto* update = MakeButton(settings, kUpdate, VfsTr::tr("Update"));
     connect(add, &QPushButton::clicked, this,
             [this] { run([this] { return model_->Add(readControls()); }); });
     connect(remove, &QPushButton::clicked, this,
@@ -199,8 +194,8 @@ void CVfsEditorDlg::buildControls() {
     listRow->addLayout(listButtons);
 
     auto* physicalLabel = MakeLabel(settings, VfsTr::tr("physical path of mount point :"));
-    physicalPath_ = MakeEdit(settings, 1003, physicalLabel);
-    auto* browse = MakeButton(settings, 1007, VfsTr::tr("..."));
+    physicalPath_ = MakeEdit(settings, kPhysicalPath, physicalLabel);
+    auto* browse = MakeButton(settings, kBrowse, VfsTr::tr("..."));
     browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     browse->setAccessibleName(QStringLiteral("Browse for local dir"));
     connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::chooseFolder);
@@ -209,7 +204,7 @@ void CVfsEditorDlg::buildControls() {
     physicalRow->addWidget(browse);
 
     auto* virtualLabel = MakeLabel(settings, VfsTr::tr("virtual path of mount point :"));
-    virtualPath_ = MakeEdit(settings, 1004, virtualLabel);
+    virtualPath_ = MakeEdit(settings, kVirtualPath, virtualLabel);
 
     const auto ownerBox = [&](int id, VfsListModel* entries, const QString& labelText,
                               QVBoxLayout* column) {
@@ -228,8 +223,9 @@ void CVfsEditorDlg::buildControls() {
     };
     auto* userColumn = new QVBoxLayout;
     auto* groupColumn = new QVBoxLayout;
-    ownerUser_ = ownerBox(1031, ownerUsersModel_, FieldName(Field::OwnerUser), userColumn);
-    ownerGroup_ = ownerBox(1032, ownerGroupsModel_, FieldName(Field::OwnerGroup), groupColumn);
+    ownerUser_ = ownerBox(kOwnerUser, ownerUsersModel_, FieldName(Field::OwnerUser), userColumn);
+    ownerGroup_ =
+        ownerBox(kOwnerGroup, ownerGroupsModel_, FieldName(Field::OwnerGroup), groupColumn);
     auto* ownerRow = new QHBoxLayout;
     ownerRow->addLayout(userColumn, 1);
     ownerRow->addLayout(groupColumn, 1);
@@ -239,11 +235,11 @@ void CVfsEditorDlg::buildControls() {
                                                VfsTr::tr("other group users")};
     const std::array<QString, 3> flagNames = {VfsTr::tr("R"), VfsTr::tr("W"), VfsTr::tr("X")};
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
-        auto* label = MakeLabel(settings, classNames[userClass], kClassLabelIds[userClass]);
+        auto* label = MakeLabel(settings, classNames[userClass], kClassLabels[userClass]);
         const int row = static_cast<int>(userClass);
         permissionGrid->addWidget(label, row, 0);
         for (std::size_t flag = 0; flag < 3; ++flag) {
-            auto* box = MakeCheckBox(settings, kPermissionIds[userClass][flag], flagNames[flag]);
+            auto* box = MakeCheckBox(settings, kPermissions[userClass][flag], flagNames[flag]);
             box->setAccessibleName(classNames[userClass] + QLatin1Char(' ') + flagNames[flag]);
             permissionBoxes_[userClass][flag] = box;
             permissionGrid->addWidget(box, row, static_cast<int>(flag) + 1);
@@ -251,7 +247,7 @@ void CVfsEditorDlg::buildControls() {
     }
     permissionGrid->setColumnStretch(4, 1);
     inherit_ =
-        MakeCheckBox(settings, 1011, VfsTr::tr("child directories inherit parent permissions"));
+        MakeCheckBox(settings, kInherit, VfsTr::tr("child directories inherit parent permissions"));
 
     auto* settingsLayout = new QVBoxLayout(settings);
     settingsLayout->addLayout(listRow, 1);
@@ -312,9 +308,9 @@ void CVfsEditorDlg::buildControls() {
     body->setStretchFactor(0, 3);
     body->setStretchFactor(1, 4);
 
-    auto* ok = MakeButton(this, 1, VfsTr::tr("Ok"));
+    auto* ok = MakeButton(this, kOk, VfsTr::tr("Ok"));
     ok->setDefault(true);
-    auto* cancel = MakeButton(this, 1006, VfsTr::tr("Cancel", "editor"));
+    auto* cancel = MakeButton(this, kCancel, VfsTr::tr("Cancel", "editor"));
     connect(ok, &QPushButton::clicked, this,
             [this] { run([this] { return model_->Ok(readControls()); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -339,7 +335,7 @@ void CVfsEditorDlg::buildControls() {
 }
 
 void CVfsEditorDlg::attachTooltips() {
-    for (const int id : kClassLabelIds) {
+    for (const int id : kClassLabels) {
         AttachTooltip(FindControl(this, id),
                       VfsTr::tr("the below 3 check boxes are the permissions of the owner of this "
                                 "virtual directory"));

@@ -9,17 +9,18 @@
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/vfs/VfsEditorDlg.h"
+#include "wizard/vfs/VfsIds.h"
 #include "wizard/vfs/VfsTexts.h"
 
 namespace ftpd {
 namespace {
 
-constexpr int kDialogId = 136;
+using namespace VfsIntroIds;
 
 }  // namespace
 
 CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
-    : DesignPage(context, kDialogId, parent), model_(context.state) {
+    : DesignPage(context, kDialog, parent), model_(context.state) {
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system", "page"));
 
     const PictureHeader body = MakePictureHeader(MakePageStrip(this));
@@ -35,12 +36,12 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
             "      Now you have set the root directory of your virtual file system with default "
             "permissions , if you wish to configure it or add more mount points please click "
             "the following button"));
-    auto* editor = MakeButton(this, 1006, VfsTr::tr("setup my virtual file system"));
+    auto* editor = MakeButton(this, kSetup, VfsTr::tr("setup my virtual file system"));
     editor->setAutoDefault(true);  // Enter opens the editor while the button has the focus
 
-    auto* cancel = MakeButton(this, 1038, VfsTr::tr("Cancel", "page"));
-    auto* back = MakeButton(this, 3, VfsTr::tr("Back"));
-    auto* nextButton = MakeButton(this, 2, VfsTr::tr("Next"));
+    auto* cancel = MakeButton(this, kCancel, VfsTr::tr("Cancel", "page"));
+    auto* back = MakeButton(this, kBack, VfsTr::tr("Back"));
+    auto* nextButton = MakeButton(this, kNext, VfsTr::tr("Next"));
     nextButton->setDefault(true);
 
     connect(editor, &QPushButton::clicked, this, &CVfsIntroDlg::openEditor);
