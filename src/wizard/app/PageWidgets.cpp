@@ -73,20 +73,24 @@ QLabel* MakeWelcomePicture(QWidget* parent) {
     return picture;
 }
 
-PictureHeader MakePictureHeader(QLabel* picture) {
+PictureHeader MakePictureHeader(QLabel* picture, std::initializer_list<Paragraph> paragraphs,
+                                int gap, int minimumWidth) {
     PictureHeader header{new QHBoxLayout, new QVBoxLayout};
     header.row->addWidget(picture, 0, Qt::AlignTop);
     header.row->addLayout(header.texts, 1);
+    QWidget* parent = picture->parentWidget();
+    bool first = true;
+    for (const Paragraph& paragraph : paragraphs) {
+        if (!first && gap > 0) header.texts->addSpacing(gap);
+        first = false;
+        auto* label = MakeLabel(parent, paragraph.text);
+        label->setObjectName(paragraph.name);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (minimumWidth > 0) label->setMinimumWidth(minimumWidth);
+        header.texts->addWidget(label);
+    }
     return header;
-}
-
-QLabel* MakeParagraph(QWidget* parent, const QString& name, const QString& text, int minimumWidth) {
-    auto* label = MakeLabel(parent, text);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (minimumWidth > 0) label->setMinimumWidth(minimumWidth);
-    return label;
 }
 
 }  // namespace ftpd

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 
 class QCheckBox;
 class QGroupBox;
@@ -28,14 +29,17 @@ QLabel* MakePageStrip(QWidget* parent);
 QLabel* MakeWelcomePicture(QWidget* parent);
 
 // The header of the welcome screen and of pages 3 and 4: the picture at the left and,
-// beside it, a column the window fills with its paragraphs and controls.
+// beside it, a column of paragraphs (wrapped, shown as written: some begin with blanks),
+// `gap` pixels apart, each at least `minimumWidth` wide; the window adds its controls below.
+struct Paragraph {
+    QString name;  // object name
+    QString text;
+};
 struct PictureHeader {
     QHBoxLayout* row;    // goes into the window's layout
     QVBoxLayout* texts;  // takes the rest of the width
 };
-PictureHeader MakePictureHeader(QLabel* picture);
-// One paragraph of such a header: wrapped, shown as written (some begin with blanks).
-QLabel* MakeParagraph(QWidget* parent, const QString& name, const QString& text,
-                      int minimumWidth = 0);
+PictureHeader MakePictureHeader(QLabel* picture, std::initializer_list<Paragraph> paragraphs,
+                                int gap = 0, int minimumWidth = 0);
 
 }  // namespace ftpd

@@ -32,20 +32,18 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     setWindowTitle(WizardTr::tr("Welcome to the SORREL FTP SERVER configuration wizard"));
     setWindowIcon(Artwork::ProgramIcon());
 
-    const PictureHeader top = MakePictureHeader(MakeWelcomePicture(this));
-    auto* intro = MakeParagraph(
-        this, QStringLiteral("IDC_STATIC_INTRO"),
-        WizardTr::tr(
-            "SORREL FTPD is a high performance , full featured FTP server software , now you "
-            "can use this configuration wizard to design and maintain your FTP server "
-            "definition files ."),
-        kTextWidth);
-    auto* before = MakeParagraph(
-        this, QStringLiteral("IDC_STATIC_BEFORE"),
-        WizardTr::tr(
-            "Before you can use your FTP server , you have to design your FTP server by this "
-            "configuration wizard"),
-        kTextWidth);
+    const PictureHeader top = MakePictureHeader(
+        MakeWelcomePicture(this),
+        {{QStringLiteral("IDC_STATIC_INTRO"),
+          WizardTr::tr(
+              "SORREL FTPD is a high performance , full featured FTP server software , now you "
+              "can use this configuration wizard to design and maintain your FTP server "
+              "definition files .")},
+         {QStringLiteral("IDC_STATIC_BEFORE"),
+          WizardTr::tr(
+              "Before you can use your FTP server , you have to design your FTP server by this "
+              "configuration wizard")}},
+        0, kTextWidth);
 
     auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
@@ -57,8 +55,6 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
 
-    top.texts->addWidget(intro);
-    top.texts->addWidget(before);
     top.texts->addWidget(group);
     top.texts->addStretch(1);
 

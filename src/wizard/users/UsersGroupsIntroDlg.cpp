@@ -39,20 +39,19 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     : DesignPage(context, kDialog, parent), model_(context.state, FolderOf(context)) {
     setWindowTitle(UsersTr::tr("server configuration wizard - users and groups"));
 
-    const PictureHeader top = MakePictureHeader(MakePageStrip(this));
-    auto* intro = MakeParagraph(
-        this, QStringLiteral("IDC_STATIC_INTRO"),
-        UsersTr::tr(
-            "SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
-            "require Windows NT's security system and it can provide its own user and group "
-            "security system ."),
-        kTextWidth);
-    auto* now = MakeParagraph(
-        this, QStringLiteral("IDC_STATIC_NOW"),
-        UsersTr::tr("Now you can add / delete / change users and groups for your FTP servers , and "
-                    "if you have already setup some users and groups you can skip this step and "
-                    "click the Next directly"),
-        kTextWidth);
+    const PictureHeader top = MakePictureHeader(
+        MakePageStrip(this),
+        {{QStringLiteral("IDC_STATIC_INTRO"),
+          UsersTr::tr(
+              "SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
+              "require Windows NT's security system and it can provide its own user and group "
+              "security system .")},
+         {QStringLiteral("IDC_STATIC_NOW"),
+          UsersTr::tr(
+              "Now you can add / delete / change users and groups for your FTP servers , and "
+              "if you have already setup some users and groups you can skip this step and "
+              "click the Next directly")}},
+        8, kTextWidth);
 
     auto* pathLabel = MakeLabel(this, UsersTr::tr("Now using:"));
     path_ = MakeEdit(this, kPath, pathLabel);
@@ -77,9 +76,6 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     setupRow->addStretch(1);
     setupRow->addWidget(setup);
 
-    top.texts->addWidget(intro);
-    top.texts->addSpacing(8);
-    top.texts->addWidget(now);
     top.texts->addStretch(1);
     top.texts->addLayout(pathRow);
     top.texts->addLayout(setupRow);

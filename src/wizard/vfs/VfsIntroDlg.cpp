@@ -23,19 +23,18 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     : DesignPage(context, kDialog, parent), model_(context.state) {
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system", "page"));
 
-    const PictureHeader body = MakePictureHeader(MakePageStrip(this));
-    auto* about = MakeParagraph(
-        this, QStringLiteral("VfsIntroText"),
-        VfsTr::tr(
-            "     SORREL FTP SERVER has built in virtual file system that can mount multiple "
-            "disk drives or directories in different drives into a single view of virtual file "
-            "system , which can make your FTP server more organized and more secured ."));
-    auto* now = MakeParagraph(
-        this, QStringLiteral("VfsRootText"),
-        VfsTr::tr(
-            "      Now you have set the root directory of your virtual file system with default "
-            "permissions , if you wish to configure it or add more mount points please click "
-            "the following button"));
+    const PictureHeader body = MakePictureHeader(
+        MakePageStrip(this),
+        {{QStringLiteral("VfsIntroText"),
+          VfsTr::tr(
+              "     SORREL FTP SERVER has built in virtual file system that can mount multiple "
+              "disk drives or directories in different drives into a single view of virtual "
+              "file system , which can make your FTP server more organized and more secured .")},
+         {QStringLiteral("VfsRootText"),
+          VfsTr::tr("      Now you have set the root directory of your virtual file system with "
+                    "default permissions , if you wish to configure it or add more mount points "
+                    "please click the following button")}},
+        8);
     auto* editor = MakeButton(this, kSetup, VfsTr::tr("setup my virtual file system"));
     editor->setAutoDefault(true);  // Enter opens the editor while the button has the focus
 
@@ -53,9 +52,6 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     editorRow->addStretch();
     editorRow->addWidget(editor);
     editorRow->addStretch();
-    body.texts->addWidget(about);
-    body.texts->addSpacing(8);
-    body.texts->addWidget(now);
     body.texts->addSpacing(12);
     body.texts->addLayout(editorRow);
     body.texts->addStretch(1);
