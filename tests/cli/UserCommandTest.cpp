@@ -84,10 +84,11 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
     const std::vector<Case> cases = {
         {{"add", "a:b", "--no-password"},
          "",
-         "The user name must not contain \":\": the file uses it to separate its fields."},
+         "The user name must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {{"add", "a@b", "--no-password"},
          "",
-         "The user name must not contain \"@\": the IP allowing file uses it to separate the "
+         "The user name must not contain \u201C@\u201D: the IP allowing file uses it to separate "
+         "the "
          "user name from the address."},
         {{"add", name64, "--no-password"},
          "",
@@ -97,10 +98,10 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
          "The group is 64 bytes long; it can hold at most 63 bytes."},
         {{"add", "bob", "--no-password", "--note", "x:y"},
          "",
-         "The note must not contain \":\": the file uses it to separate its fields."},
+         "The note must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {{"add", "bob", "--password-stdin"},
          "a:b\n",
-         "The password must not contain \":\": the file uses it to separate its fields."},
+         "The password must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {{"add", "bob", "--no-password", "--ratio", "-1"},
          "",
          "Please enter an unsigned integer (0 to 4294967295) for the ratio."},
@@ -183,17 +184,19 @@ TEST_F(Users, DefaultIsNeitherAUserNorAGroupName) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"add", "default", "--no-password"}, "", "The user name \"default\" is reserved"},
+        {{"add", "default", "--no-password"}, "", "The user name \u201Cdefault\u201D is reserved"},
         {{"add", "carol", "--no-password", "--group", "default"},
          "",
-         "The group \"default\" is reserved"},
-        {{"update", "alice", "--group", "default"}, "", "The group \"default\" is reserved"},
+         "The group \u201Cdefault\u201D is reserved"},
+        {{"update", "alice", "--group", "default"},
+         "",
+         "The group \u201Cdefault\u201D is reserved"},
         {{"import", "-"},
          header + "default,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n",
-         "The user name \"default\" is reserved: mount points use it for no owner at all."},
+         "The user name \u201Cdefault\u201D is reserved: mount points use it for no owner at all."},
         {{"import", "-"},
          header + "carol,2,pw,default,1,0,0,0,0,0,0,0,,eng\r\n",
-         "The group \"default\" is reserved"},
+         "The group \u201Cdefault\u201D is reserved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -214,7 +217,8 @@ TEST_F(Users, AnOverLongLineStopsEveryWrite) {
     folder.Write("s.user", file);
     const CliResult result = User({"add", "carol", "--no-password"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("ERROR: Line 2 of \"s.user\" is 604 bytes long"), std::string::npos)
+    EXPECT_NE(result.err.find("ERROR: Line 2 of \u201Cs.user\u201D is 604 bytes long"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(folder.Read("s.user"), file);
 }
@@ -257,7 +261,8 @@ TEST_F(Allow, RefusesUnknownUsersAndBadAddresses) {
     EXPECT_EQ(Run({"add", "zed", "1.2.3.4"}).status, 1);
     const CliResult at = Run({"add", "alice", "1.2@3"});
     EXPECT_EQ(at.status, 1);
-    EXPECT_NE(at.err.find("The address must not contain \"@\""), std::string::npos) << at.err;
+    EXPECT_NE(at.err.find("The address must not contain \u201C@\u201D"), std::string::npos)
+        << at.err;
     EXPECT_EQ(Run({"add", "alice", std::string(64, '1')}).status, 1);
     EXPECT_EQ(folder.Read("s.allow"), before);
 }

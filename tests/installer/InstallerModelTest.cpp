@@ -301,8 +301,9 @@ TEST(InstallerModel, FailureTextsNameWhatFailed) {
     WriteFile(sandbox.registryFile(), "REGEDIT4\r\n[K\r\n");
     RecordingLauncher launcher;
     InstallOutcome damaged = InstallerModel(sandbox.folder(), launcher).Install();
-    EXPECT_EQ(damaged.text, "The registry file \u201C" + sandbox.registryFile().string() +
-                                "\u201D is damaged at line 2: a key line must end with \"]\"");
+    EXPECT_EQ(damaged.text,
+              "The registry file \u201C" + sandbox.registryFile().string() +
+                  "\u201D is damaged at line 2: a key line must end with \u201C]\u201D.");
     EXPECT_EQ(ReadFile(sandbox.registryFile()), "REGEDIT4\r\n[K\r\n");  // not overwritten
 
     fs::remove(sandbox.registryFile());

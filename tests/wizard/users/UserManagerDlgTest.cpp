@@ -176,7 +176,7 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     Click(dialog.get(), 1008);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_FALSE(prompts.messages[1].text.contains("top"));
-    EXPECT_TRUE(prompts.messages[1].text.startsWith("The password must not contain \":\""));
+    EXPECT_TRUE(prompts.messages[1].text.startsWith("The password must not contain \u201C:\u201D"));
     EXPECT_FALSE(dialog->windowTitle().contains("secret"));
     EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), 1003));
 
@@ -184,7 +184,7 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     SetText(dialog.get(), 1031, "eve@home");
     Click(dialog.get(), 1006);
     ASSERT_EQ(prompts.messages.size(), 3u);
-    EXPECT_TRUE(prompts.messages[2].text.contains("\"@\""));
+    EXPECT_TRUE(prompts.messages[2].text.contains("\u201C@\u201D"));
     QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == Combo(dialog.get(), 1031) ||
                 focused == Combo(dialog.get(), 1031)->lineEdit());
