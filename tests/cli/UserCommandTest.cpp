@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "CliRunner.h"
 
 namespace ftpd::test {
@@ -173,6 +175,35 @@ TEST_F(Users, DeleteShowAndList) {
 
 // "default" names no user and no group in a mount line's owner fields, so no user or group
 // may be called that: add, update and import refuse it and write nothing.
+// A command that only reads the users file names it when it is missing (a mistyped name
+// must not look like a server without users); a command that adds a user creates it.
+TEST_F(Users, AMissingUsersFileIsAnErrorUnlessTheCommandCreatesIt) {
+    const std::vector<std::vector<std::string>> readers = {
+        {"user", "list", "--users-file", "none.user"},
+        {"user", "show", "alice", "--users-file", "none.user"},
+        {"user", "export", "--users-file", "none.user"},
+        {"allow", "list", "alice", "--users-file", "none.user", "--allow-file", "s.allow"},
+        {"allow", "add", "alice", "10.0.0.1", "--users-file", "none.user", "--allow-file",
+         "s.allow"},
+    };
+    for (const auto& args : readers) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const CliResult result = RunFtpdconf({args, folder.path(), {}, {}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("Cannot read \u201Cnone.user\u201D: No such file or directory"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "none.user"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "s.allow"));
+    }
+    EXPECT_EQ(RunFtpdconf({{"user", "add", "alice", "--no-password", "--users-file", "none.user"},
+                           folder.path(),
+                           {},
+                           {}})
+                  .status,
+              0);
+}
+
 TEST_F(Users, DefaultIsNeitherAUserNorAGroupName) {
     folder.Write("s.user", kAlice);
     const std::string header =
