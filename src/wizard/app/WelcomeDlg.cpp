@@ -123,7 +123,7 @@ void CWelcomeDlg::showFolder() {
     case FolderOrigin::NoServer:
         folder_->setText(
             WizardTr::tr("This folder holds no FTP server files: files would be written "
-                         "in %1. Choose the FTP server's folder with \"Change folder\".")
+                         "in %1. Choose the FTP server's folder with “Change folder”.")
                 .arg(folder));
         break;
     }
@@ -135,7 +135,7 @@ void CWelcomeDlg::changeFolder() {
     if (!chosen) return;
     if (!context_.changeDirectory(ToBytes(*chosen))) {
         Prompts::Message(this, ErrorCaption(),
-                         WizardTr::tr("The folder \"%1\" cannot be entered.").arg(*chosen));
+                         WizardTr::tr("The folder “%1” cannot be entered.").arg(*chosen));
         return;
     }
     context_.folderOrigin = FolderOrigin::Chosen;

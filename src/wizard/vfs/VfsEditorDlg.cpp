@@ -74,7 +74,7 @@ public:
                                      VfsTr::tr("Cancel", "question")};
         const int chosen = Prompts::Choose(
             parent_, WarningCaption(),
-            VfsTr::tr("\"%1\" has been changed by another program since it was opened. Overwrite "
+            VfsTr::tr("“%1” has been changed by another program since it was opened. Overwrite "
                       "it with this list, reload it (the changes made here are lost), or cancel?")
                 .arg(FromBytes(path)),
             buttons);

@@ -185,7 +185,7 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     Click(dialog.get(), kUpdateUser);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_FALSE(prompts.messages[1].text.contains("top"));
-    EXPECT_TRUE(prompts.messages[1].text.startsWith("The password must not contain \":\""));
+    EXPECT_TRUE(prompts.messages[1].text.startsWith("The password must not contain \u201C:\u201D"));
     EXPECT_FALSE(dialog->windowTitle().contains("secret"));
     EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), kPassword));
 
@@ -193,7 +193,7 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     SetText(dialog.get(), kUserBox, "eve@home");
     Click(dialog.get(), kAddUser);
     ASSERT_EQ(prompts.messages.size(), 3u);
-    EXPECT_TRUE(prompts.messages[2].text.contains("\"@\""));
+    EXPECT_TRUE(prompts.messages[2].text.contains("\u201C@\u201D"));
     QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == Combo(dialog.get(), kUserBox) ||
                 focused == Combo(dialog.get(), kUserBox)->lineEdit());

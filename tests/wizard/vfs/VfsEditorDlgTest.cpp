@@ -180,7 +180,7 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
     EXPECT_EQ(prompts.messages[1].text, "physical path does not exist");
     EXPECT_EQ(prompts.messages[2].text,
               "must be a full virtual path , starting from / ( root directory )");
-    EXPECT_THAT(prompts.messages[3].text.toStdString(), HasSubstr("\"|\""));
+    EXPECT_THAT(prompts.messages[3].text.toStdString(), HasSubstr("\u201C|\u201D"));
     EXPECT_EQ(MountLines(d).size(), 1u);
 
     // Owners picked from the boxes' lists.
@@ -363,7 +363,7 @@ TEST_F(VfsEditorDlgTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
     ASSERT_EQ(prompts.messages.size(), 3u);
     for (const auto& message : prompts.messages) {
         EXPECT_EQ(message.caption, "ERROR");
-        EXPECT_TRUE(message.text.startsWith("Cannot write \"" +
+        EXPECT_TRUE(message.text.startsWith("Cannot write \u201C" +
                                             QString::fromStdString(InFolder("site").string())))
             << message.text.toStdString();
     }
