@@ -49,6 +49,17 @@ void VfsSortedList::Assign(std::vector<std::string> entries) {
     if (observer_) observer_->EndReset();
 }
 
+void VfsSortedList::AssignDistinct(std::vector<std::string> entries) {
+    if (observer_) observer_->BeginReset();
+    std::sort(entries.begin(), entries.end(),
+              [](const std::string& a, const std::string& b) { return Less(a, b); });
+    // Less orders equal entries side by side: the order is total, byte for byte.
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    entries_ = std::move(entries);
+    selected_ = -1;
+    if (observer_) observer_->EndReset();
+}
+
 void VfsSortedList::Clear() { Assign({}); }
 
 std::size_t VfsSortedList::Insert(std::string_view text) {

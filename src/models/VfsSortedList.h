@@ -34,6 +34,8 @@ public:
 
     // Replaces every entry. Repeats are kept: a list box holds what it is given.
     void Assign(std::vector<std::string> entries);
+    // Replaces every entry, each distinct entry once.
+    void AssignDistinct(std::vector<std::string> entries);
     void Clear();
     // Adds `text` at its sorted place (after equal entries); returns its row.
     std::size_t Insert(std::string_view text);
