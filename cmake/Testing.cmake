@@ -1,6 +1,6 @@
 # ftpd_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib... [ENVIRONMENT VAR=value...] [LABELS l...])
 function(ftpd_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE FTPD_FIXTURES="${FTPD_FIXTURES}")
@@ -13,5 +13,5 @@ function(ftpd_add_gtest name)
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}")
+    PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
 endfunction()

@@ -21,7 +21,7 @@
 #include "wizard/app/Prompts.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
 
 namespace ftpd {
 namespace {

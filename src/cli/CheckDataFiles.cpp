@@ -110,7 +110,7 @@ bool IsAllowedAddress(std::string_view address) {
 void CheckNameLength(int line, Field what, std::string_view value, FindingSink& sink) {
     if (value.size() > kMaxNameBytes) {
         sink.Add(line, "too-long",
-                 Fill(Utf8(CliTr::tr("%1 \"%2\" is %3 bytes long; at most %4")),
+                 Fill(Utf8(CliTr::tr("%1 “%2” is %3 bytes long; at most %4")),
                       {Utf8(FieldName(what)), value, std::to_string(value.size()), "63"}));
     }
 }
@@ -140,7 +140,7 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
                 line.number, "field-count",
                 Fill(fields.size() < 14
                          ? Utf8(CliTr::tr("the user record has %1 fields, not 14"))
-                         : Utf8(CliTr::tr("the user record has %1 fields, not 14: a \":\" inside a "
+                         : Utf8(CliTr::tr("the user record has %1 fields, not 14: a “:” inside a "
                                           "field?")),
                      {std::to_string(fields.size())}));
         }
@@ -151,7 +151,7 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
         }
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
-                     Fill(Utf8(CliTr::tr("the user name \"%1\" holds \"@\"")), {name}));
+                     Fill(Utf8(CliTr::tr("the user name “%1” holds “@”")), {name}));
         CheckNameLength(line.number, Field::UserName, name, sink);
         if (fields.size() > 3) {
             facts.groups.Insert(fields[3], 0);
@@ -168,19 +168,19 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
                                      : *value >= -2147483648LL && *value <= 2147483647LL);
             if (!fits) {
                 sink.Add(line.number, "not-a-number",
-                         Fill(Utf8(CliTr::tr("field %1 (%2) is not a whole number: \"%3\"")),
+                         Fill(Utf8(CliTr::tr("field %1 (%2) is not a whole number: “%3”")),
                               {std::to_string(i), Utf8(FieldName(*kNumberFields[i])), fields[i]}));
             } else if (i == 1 && (*value < 0 || *value > 4)) {
                 sink.Add(line.number, "bad-level",
-                         Fill(Utf8(CliTr::tr("level \"%1\" is not 0 to 4")), {fields[1]}));
+                         Fill(Utf8(CliTr::tr("level “%1” is not 0 to 4")), {fields[1]}));
             }
         }
         const std::string_view language = fields[13];
         if (!language.empty() && language != "default" && language != "eng" && language != "cht" &&
             language != "jpn") {
-            sink.Add(line.number, "bad-language",
-                     Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht or jpn")),
-                          {language}));
+            sink.Add(
+                line.number, "bad-language",
+                Fill(Utf8(CliTr::tr("language “%1” is not default, eng, cht or jpn")), {language}));
         }
     });
     linesOf.ReportRepeats(
@@ -206,7 +206,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                 line.number, "field-count",
                 Fill(fields.size() < 6
                          ? Utf8(CliTr::tr("the mount line has %1 fields, not 6"))
-                         : Utf8(CliTr::tr("the mount line has %1 fields, not 6: a \"|\" inside a "
+                         : Utf8(CliTr::tr("the mount line has %1 fields, not 6: a “|” inside a "
                                           "path?")),
                      {std::to_string(fields.size())}));
             if (fields.size() < 2) return;
@@ -240,7 +240,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                      Utf8(CliTr::tr("the virtual path is empty")));
         } else if (virtualPath.front() != '/') {
             sink.Add(line.number, "relative-virtual-path",
-                     Fill(Utf8(CliTr::tr("the virtual path \"%1\" does not begin with /")),
+                     Fill(Utf8(CliTr::tr("the virtual path “%1” does not begin with /")),
                           {virtualPath}));
         } else {
             linesOf.Add(virtualPath, line.number);
@@ -254,31 +254,30 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
             !users.users.Contains(owner)) {
             sink.Add(
                 line.number, "unknown-owner",
-                Fill(Utf8(CliTr::tr("the owner user \"%1\" is neither default nor a user of %2")),
+                Fill(Utf8(CliTr::tr("the owner user “%1” is neither default nor a user of %2")),
                      {owner, users.file}));
         }
         if (users.known && group != std::string_view(kDefaultOwner) &&
             !users.groups.Contains(group)) {
             sink.Add(
                 line.number, "unknown-group",
-                Fill(Utf8(CliTr::tr("the owner group \"%1\" is neither default nor a group of %2")),
+                Fill(Utf8(CliTr::tr("the owner group “%1” is neither default nor a group of %2")),
                      {group, users.file}));
         }
         const std::string_view digits = fields[4];
         const bool digitsOk =
             digits.size() == 3 && digits.find_first_not_of("01234567") == std::string_view::npos;
         if (!digitsOk) {
-            sink.Add(line.number, "bad-permissions",
-                     Fill(Utf8(CliTr::tr(
-                              "the permission digits \"%1\" are not three digits from 0 to 7")),
-                          {digits}));
+            sink.Add(
+                line.number, "bad-permissions",
+                Fill(Utf8(CliTr::tr("the permission digits “%1” are not three digits from 0 to 7")),
+                     {digits}));
         }
         if (fields[5] != "r" && fields[5] != "n") {
-            sink.Add(
-                line.number, "bad-inherit-flag",
-                Fill(Utf8(CliTr::tr("the inherit flag \"%1\" is neither r nor n; it reads as no "
-                                    "inheritance")),
-                     {fields[5]}));
+            sink.Add(line.number, "bad-inherit-flag",
+                     Fill(Utf8(CliTr::tr("the inherit flag “%1” is neither r nor n; it reads as no "
+                                         "inheritance")),
+                          {fields[5]}));
         }
     });
     linesOf.ReportRepeats(
@@ -305,7 +304,7 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
             address = address.substr(0, address.find('@'));
             if (user.empty()) {
                 sink.Add(line.number, "empty-user",
-                         Utf8(CliTr::tr("the allow entry has no user name before \"@\"")));
+                         Utf8(CliTr::tr("the allow entry has no user name before “@”")));
             } else if (users.known && !users.users.Contains(user)) {
                 sink.Add(line.number, "unknown-user",
                          Fill(Utf8(CliTr::tr("the allow entry names user %1, who is not in %2")),
@@ -320,7 +319,7 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
         if (address.size() <= kMaxNameBytes && !IsAllowedAddress(address)) {
             sink.Add(
                 line.number, "bad-address",
-                Fill(Utf8(CliTr::tr("the address \"%1\" is neither an IPv4 address nor its leading "
+                Fill(Utf8(CliTr::tr("the address “%1” is neither an IPv4 address nor its leading "
                                     "part ending with a dot")),
                      {address}));
         }

@@ -117,7 +117,7 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
             value.number = ParseDecimal(value.text);
             if (!value.number) {
                 sink.Add(value.line, "not-a-number",
-                         Fill(Utf8(CliTr::tr("%1 is not a whole number: \"%2\"")),
+                         Fill(Utf8(CliTr::tr("%1 is not a whole number: “%2”")),
                               {spec.key, value.text}));
             }
         }
@@ -137,7 +137,7 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
         case Kind::Address:
             if (!value.text.empty() && !IsIpv4Address(value.text))
                 sink.Add(value.line, "bad-address",
-                         Fill(Utf8(CliTr::tr("%1 \"%2\" is not an IPv4 address")),
+                         Fill(Utf8(CliTr::tr("%1 “%2” is not an IPv4 address")),
                               {spec.key, value.text}));
             break;
         case Kind::Flag:

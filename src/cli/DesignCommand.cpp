@@ -153,7 +153,7 @@ void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path
     if (o.serverIp) {
         if (o.serverIp->size() > 31 || !IsDottedQuad(*o.serverIp)) {
             throw UsageError(
-                Fill(Utf8(CliTr::tr("--server-ip: \"%1\" is not an IPv4 address")), {*o.serverIp}));
+                Fill(Utf8(CliTr::tr("--server-ip: “%1” is not an IPv4 address")), {*o.serverIp}));
         }
         const auto& addresses = page.addresses();
         const auto match = std::find(addresses.begin(), addresses.end(), *o.serverIp);
@@ -198,7 +198,7 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
             state.definition.ipCheckMode = 0;
         } else {
             throw UsageError(
-                Fill(Utf8(CliTr::tr("--ip-check-mode: \"%1\" is not none, before-login or "
+                Fill(Utf8(CliTr::tr("--ip-check-mode: “%1” is not none, before-login or "
                                     "after-login")),
                      {mode}));
         }
@@ -258,7 +258,7 @@ MountSpec ParseMountSpec(const std::string& spec) {
         start = bar + 1;
     }
     if (parts.size() < 2 || parts.size() > 6) {
-        throw UsageError(Fill(Utf8(CliTr::tr("--mount: \"%1\" is not PHYSICAL|VIRTUAL[|OWNER|GROUP|"
+        throw UsageError(Fill(Utf8(CliTr::tr("--mount: “%1” is not PHYSICAL|VIRTUAL[|OWNER|GROUP|"
                                              "DIGITS|r or n]")),
                               {spec}));
     }
@@ -272,13 +272,13 @@ MountSpec ParseMountSpec(const std::string& spec) {
     if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
         !permissions) {
         throw UsageError(
-            Fill(Utf8(CliTr::tr("--mount: \"%1\" is not three digits from 0 to 7")), {digits}));
+            Fill(Utf8(CliTr::tr("--mount: “%1” is not three digits from 0 to 7")), {digits}));
     }
     mount.fields.permissions = *permissions;
     const std::string inherit = parts.size() > 5 ? parts[5] : "r";
     if (inherit != "r" && inherit != "n")
-        throw UsageError(Fill(
-            Utf8(CliTr::tr("--mount: the inherit flag \"%1\" is neither r nor n")), {inherit}));
+        throw UsageError(
+            Fill(Utf8(CliTr::tr("--mount: the inherit flag “%1” is neither r nor n")), {inherit}));
     mount.fields.inherit = inherit == "r";
     return mount;
 }
@@ -304,8 +304,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
                     return;
                 }
                 if (!known.empty() && std::find(known.begin(), known.end(), name) == known.end()) {
-                    Refuse(Fill(group ? Utf8(CliTr::tr("\"%1\" is not a group of %2"))
-                                      : Utf8(CliTr::tr("\"%1\" is not a user of %2")),
+                    Refuse(Fill(group ? Utf8(CliTr::tr("“%1” is not a group of %2"))
+                                      : Utf8(CliTr::tr("“%1” is not a user of %2")),
                                 {name, state.userFilePath}));
                 }
                 group ? editor.SelectOwnerGroup(editor.OfferOwnerGroup(name))
@@ -319,7 +319,7 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
             if (!ReportVfsNotices(outcome, hidden))
-                Refuse(Fill(Utf8(CliTr::tr("--mount \"%1\" was refused")), {spec}));
+                Refuse(Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
         }
         if (!ReportVfsNotices(editor.Ok(editor.fields())))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));

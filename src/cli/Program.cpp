@@ -73,7 +73,7 @@ int RunProgram(int argc, char** argv) {
                          Utf8(CliTr::tr("Print the version and exit")));
     app.require_subcommand(1);
     app.failure_message(FailureMessage);
-    app.footer(Utf8(CliTr::tr("Run \"ftpdconf COMMAND --help\" for the options of a command.")));
+    app.footer(Utf8(CliTr::tr("Run “ftpdconf COMMAND --help” for the options of a command.")));
 
     CommandContext context;
     AddDesignCommand(app, context);

@@ -146,9 +146,8 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     } else if (const auto index = LevelIndex(level)) {
         form.level = *index;
     } else {
-        return Fill(
-            Utf8(CliTr::tr("level \"%1\" is not 0 to 4, root, super, normal, guest or none")),
-            {level});
+        return Fill(Utf8(CliTr::tr("level “%1” is not 0 to 4, root, super, normal, guest or none")),
+                    {level});
     }
     const std::string& language = cells[kLanguage];
     if (language.empty()) {
@@ -156,14 +155,14 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     } else if (const auto index = LanguageIndex(language)) {
         form.language = *index;
     } else {
-        return Fill(Utf8(CliTr::tr("language \"%1\" is not default, eng, cht, jpn or empty")),
+        return Fill(Utf8(CliTr::tr("language “%1” is not default, eng, cht, jpn or empty")),
                     {language});
     }
     for (const auto& [column, flag] : {std::pair{kAllowed, &form.accountAllowed},
                                        std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
         const std::string& cell = cells[column];
         if (cell != "0" && cell != "1")
-            return Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not \"%2\"")), {kColumns[column], cell});
+            return Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not “%2”")), {kColumns[column], cell});
         *flag = cell == "1";
     }
     const auto limit = [&](Column column, bool& on, std::string& text) {
@@ -210,7 +209,7 @@ int RunImport(const ImportOptions& options) {
             if (header->fields[i] == kColumns[c]) match = c;
         if (match == kColumns.size() || seen[match]) {
             throw CommandFailed(
-                Fill(Utf8(CliTr::tr("%1: row 1: \"%2\" is not a field of a user record, "
+                Fill(Utf8(CliTr::tr("%1: row 1: “%2” is not a field of a user record, "
                                     "or it is named twice")),
                      {inputName, header->fields[i]}));
         }
@@ -219,7 +218,7 @@ int RunImport(const ImportOptions& options) {
     }
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         if (!seen[c])
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: the field \"%2\" is missing")),
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: the field “%2” is missing")),
                                      {inputName, kColumns[c]}));
     }
 

@@ -68,7 +68,7 @@ void UserRecordOptions::ApplyTo(UserManagerForm& form) const {
         const auto index = LevelIndex(*level);
         if (!index)
             throw UsageError(
-                Fill(Utf8(CliTr::tr("--level: \"%1\" is not root, super, normal, guest or none")),
+                Fill(Utf8(CliTr::tr("--level: “%1” is not root, super, normal, guest or none")),
                      {*level}));
         form.level = *index;
     }
@@ -76,7 +76,7 @@ void UserRecordOptions::ApplyTo(UserManagerForm& form) const {
         const auto index = LanguageIndex(*language);
         if (!index)
             throw UsageError(
-                Fill(Utf8(CliTr::tr("--language: \"%1\" is not default, eng, cht, jpn or none")),
+                Fill(Utf8(CliTr::tr("--language: “%1” is not default, eng, cht, jpn or none")),
                      {*language}));
         form.language = *index;
     }

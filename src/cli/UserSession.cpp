@@ -1,5 +1,10 @@
 #include "cli/UserSession.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
 #include "cli/Reports.h"
@@ -7,11 +12,25 @@
 
 namespace ftpd::cli {
 
+namespace {
+
+// A command that only reads the users file says so when it is missing, instead of finding
+// no users in it (a mistyped --users-file would otherwise look like an empty server).
+void RequireExistingFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || error.value() != 0) return;
+    throw CommandFailed(
+        Utf8(FileErrorText(FileError::Operation::Read, path, std::strerror(ENOENT))));
+}
+
+}  // namespace
+
 UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
                          SessionUse use)
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
+    if (use == SessionUse::Read) RequireExistingFile(state_.userFilePath);
     if (use == SessionUse::Change) locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.Initialise();
     if (outcome.message != UserManagerOutcome::Message::None &&
@@ -25,6 +44,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
+    if (!needs.changeUsers) RequireExistingFile(state_.userFilePath);
     // The same locks in the same order as every other changing command.
     if (needs.changeUsers || needs.changeAllow)
         locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});

@@ -88,7 +88,7 @@ Rewrite RewriteLines(const std::string& file, Change change) {
         if (changed->empty() || !seen.insert(*changed).second) return;
         if (changed->size() > kMaxLineBytes) {
             throw CommandFailed(
-                Fill(Utf8(CliTr::tr("line %1 of \"%2\" would be %3 bytes long with the "
+                Fill(Utf8(CliTr::tr("line %1 of “%2” would be %3 bytes long with the "
                                     "new name, more than the %4 bytes a line can hold; "
                                     "nothing was changed")),
                      {std::to_string(number), file, std::to_string(changed->size()),

@@ -132,8 +132,8 @@ private:
                                          knownGroups_.end()
                   : userKnown_;
         if (usersFile_ && !known) {
-            throw CommandFailed(Fill(group ? Utf8(CliTr::tr("\"%1\" is not a group of %2"))
-                                           : Utf8(CliTr::tr("\"%1\" is not a user of %2")),
+            throw CommandFailed(Fill(group ? Utf8(CliTr::tr("“%1” is not a group of %2"))
+                                           : Utf8(CliTr::tr("“%1” is not a user of %2")),
                                      {name, *usersFile_}));
         }
         if (group)
@@ -156,11 +156,10 @@ Permissions ParseDigitsOption(const std::string& digits) {
     const auto parsed = ParsePermissionDigits(digits);
     if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string::npos ||
         !parsed) {
-        throw UsageError(
-            Fill(Utf8(CliTr::tr("--permissions: \"%1\" is not three digits from 0 to 7 "
-                                "(owner, same group, other groups; read 4 + write 2 + "
-                                "delete 1)")),
-                 {digits}));
+        throw UsageError(Fill(Utf8(CliTr::tr("--permissions: “%1” is not three digits from 0 to 7 "
+                                             "(owner, same group, other groups; read 4 + write 2 + "
+                                             "delete 1)")),
+                              {digits}));
     }
     return *parsed;
 }
@@ -393,9 +392,8 @@ int RunAccess(const AccessOptions& options) {
         PrintOut(text);
         return kExitOk;
     }
-    text +=
-        Fill(Utf8(CliTr::tr("  Decided by the mount line \"%1\" (mount point %2, folder %3).\n")),
-             {answer.line, m.virtualPath, m.physicalPath});
+    text += Fill(Utf8(CliTr::tr("  Decided by the mount line “%1” (mount point %2, folder %3).\n")),
+                 {answer.line, m.virtualPath, m.physicalPath});
     switch (answer.userClass) {
     case VfsAccessAnswer::UserClass::Owner:
         text += Fill(Utf8(CliTr::tr("  %1 owns the mount point: the first digit of %2 counts.\n")),
@@ -430,7 +428,7 @@ int RunAccess(const AccessOptions& options) {
         break;
     case VfsAccessAnswer::Basis::Unreadable:
         text += Fill(
-            Utf8(CliTr::tr("  The permission field \"%1\" cannot be read: nothing is granted.\n")),
+            Utf8(CliTr::tr("  The permission field “%1” cannot be read: nothing is granted.\n")),
             {m.permissionDigits});
         break;
     case VfsAccessAnswer::Basis::NoMountLine: break;

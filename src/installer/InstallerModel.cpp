@@ -30,18 +30,22 @@ void KeepOthersFromWriting(const fs::path& path) {
                     fs::perm_options::remove, error);
 }
 
+InstallOutcome Outcome(InstallOutcome::Kind kind, std::string text, std::string detail = {}) {
+    InstallOutcome outcome;
+    outcome.kind = kind;
+    outcome.text = std::move(text);
+    outcome.detail = std::move(detail);
+    return outcome;
+}
+
 InstallOutcome Failure(std::string text, std::string detail) {
-    return {InstallOutcome::Kind::Failed, std::move(text), std::move(detail), {}};
+    return Outcome(InstallOutcome::Kind::Failed, std::move(text), std::move(detail));
 }
 
 InstallOutcome FileFailure(const FileError& error) {
     std::string reason =
         error.errorNumber() != 0 ? FileErrorText(error.errorNumber()) : error.reason();
     return Failure(WithFullStop(reason), error.what());
-}
-
-std::string Quoted(const std::string& text, bool chinese) {
-    return chinese ? "\u300C" + text + "\u300D" : "\u201C" + text + "\u201D";
 }
 
 // Whether the service host reads `line` back as exactly one entry that splits into exactly
@@ -60,40 +64,6 @@ bool HoldsControlBytes(const std::string& text) {
     return false;
 }
 
-std::string UnreadableFolderText(const std::string& folder, bool chinese) {
-    // The folder's name as the journal would show it, so the offending byte can be seen.
-    const std::string shown = Quoted(EscapeControls(folder), chinese);
-    if (chinese) {
-        return "服務主機無法從程式清單讀回 FTP 伺服器的路徑：資料夾" + shown +
-               "的名稱含有控制字元 (例如 Ctrl+Z 或換行)。請將 FTP "
-               "伺服器移到名稱不含控制字元的資料夾。";
-    }
-    return "The service host could not read the FTP server's path back from the program list: the "
-           "folder " +
-           shown +
-           " holds a control character (such as Ctrl+Z or a line break) in its name. Move the FTP "
-           "server to a "
-           "folder whose name holds none.";
-}
-
-std::string UntrustedText(const UntrustedPart& part, bool chinese) {
-    using Why = UntrustedPart::Why;
-    if (chinese) {
-        std::string why = part.why == Why::OtherOwner
-                              ? "擁有者是使用者 " + std::to_string(part.owner) + "，不是 root"
-                          : part.why == Why::GroupWritable ? "它的群組可以寫入"
-                                                           : "所有使用者都可以寫入";
-        return "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更" +
-               Quoted(part.path.string(), true) + " (" + why +
-               ")。請將它的擁有者改為 root，並只讓 root 可以寫入。";
-    }
-    return "The service host, which runs as root, will refuse to start the FTP server: users other "
-           "than root can "
-           "change " +
-           Quoted(part.path.string(), false) + " (" + part.reason +
-           "). Make it belong to root and writable by root alone.";
-}
-
 }  // namespace
 
 std::string WithFullStop(std::string text) {
@@ -101,8 +71,8 @@ std::string WithFullStop(std::string text) {
     return text;
 }
 
-InstallerModel::InstallerModel(fs::path installerDirectory, ServiceLauncher& launcher, bool chinese)
-    : directory_(installerDirectory.string()), launcher_(launcher), chinese_(chinese) {
+InstallerModel::InstallerModel(fs::path installerDirectory, ServiceLauncher& launcher)
+    : directory_(installerDirectory.string()), launcher_(launcher) {
     if (directory_.empty() || directory_.back() != '/') directory_ += '/';
     serverDirectory_ = directory_;
 }
@@ -117,18 +87,20 @@ InstallOutcome InstallerModel::Install() {
     const fs::path server = serverDirectory_ + "ftpharbor";
     std::error_code error;
     if (!fs::is_regular_file(service, error)) {
-        return {InstallOutcome::Kind::NoServiceHost, "No Sorrel TaskKeeper founded!", {}, {}};
+        return Outcome(InstallOutcome::Kind::NoServiceHost, "No Sorrel TaskKeeper founded!");
     }
     if (!fs::is_regular_file(server, error)) {
-        return {InstallOutcome::Kind::NoServer, "No SorrelFTPD execution file founded!", {}, {}};
+        return Outcome(InstallOutcome::Kind::NoServer, "No SorrelFTPD execution file founded!");
     }
 
     // The line must come back from the list file, through the service host's own reading
     // and splitting, as exactly the FTP server's path.
     const std::string line = ProgramListLine(server);
     if (HoldsControlBytes(serverDirectory_) || !ReadsBackAs(line, server.string())) {
-        return Failure(WithFullStop("Invalid filename"),
-                       UnreadableFolderText(serverDirectory_, chinese_));
+        // The folder's name as the journal would show it, so the offending byte can be seen.
+        InstallOutcome refused = Failure(WithFullStop("Invalid filename"), {});
+        refused.unreadableFolder = EscapeControls(serverDirectory_);
+        return refused;
     }
 
     // The registry first: when it cannot be used, the install stops before anything changes.
@@ -185,9 +157,7 @@ InstallOutcome InstallerModel::Install() {
     locks.clear();
 
     // The service host, run as root, starts no program that others could change.
-    std::string warning;
-    if (std::optional<UntrustedPart> part = FindUntrustedPart(server))
-        warning = UntrustedText(*part, chinese_);
+    std::optional<UntrustedPart> untrusted = FindUntrustedPart(server);
 
     if (std::string why = launcher_.StartDetached(service, {"-install"}, directory_);
         !why.empty()) {
@@ -195,7 +165,7 @@ InstallOutcome InstallerModel::Install() {
                        {});
     }
     InstallOutcome started;
-    started.warning = std::move(warning);
+    started.untrusted = std::move(untrusted);
     return started;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ProtectedFile.h"
 
 namespace ftpd {
 
@@ -26,9 +29,12 @@ struct InstallOutcome {
     Kind kind = Kind::Started;
     std::string text;    // the message, exactly as shown
     std::string detail;  // what failed on which file, shown below it (may be empty)
-    // For Started: a warning to show (may be empty), such as a folder the service host,
-    // running as root, will refuse to start the FTP server from.
-    std::string warning;
+    // For Failed on a folder name the program list cannot hold: that folder, its control
+    // characters escaped; the window says why in its own words.
+    std::string unreadableFolder;
+    // For Started: a part of the FTP server's path that users other than root can change;
+    // the service host, running as root, will refuse to start the server from there.
+    std::optional<UntrustedPart> untrusted;
 
     bool EndsProgram() const { return kind == Kind::NoServiceHost || kind == Kind::NoServer; }
 };
@@ -38,10 +44,7 @@ struct InstallOutcome {
 // to that file, and starts `service -install` from the installer's folder.
 class InstallerModel {
 public:
-    // `chinese`: the installer's own new texts in Traditional Chinese (the texts it shares
-    // with its first platform stay as they were).
-    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher,
-                   bool chinese = false);
+    InstallerModel(std::filesystem::path installerDirectory, ServiceLauncher& launcher);
 
     InstallOutcome Install();
 
@@ -57,7 +60,6 @@ private:
     std::string directory_;
     std::string serverDirectory_;
     ServiceLauncher& launcher_;
-    bool chinese_ = false;
 };
 
 // `text` with a full stop added when its last character sorts after the full stop, as an

@@ -3,45 +3,23 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
+#include "installer/InstallerTexts.h"
 #include "installer/MessageBox.h"
 
 namespace ftpd {
-
-namespace {
-
-// Traditional Chinese when the first UI language is zh_TW, zh_HK, zh_MO or any zh-Hant tag.
-bool PrefersTraditionalChinese() {
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (languages.isEmpty()) return false;
-    const QStringList parts = QString(languages.constFirst())
-                                  .replace(QLatin1Char('_'), QLatin1Char('-'))
-                                  .split(QLatin1Char('-'));
-    if (parts.constFirst().compare(QLatin1String("zh"), Qt::CaseInsensitive) != 0) return false;
-    for (const QString& part : parts.mid(1)) {
-        if (part.compare(QLatin1String("Hant"), Qt::CaseInsensitive) == 0) return true;
-        if (part.compare(QLatin1String("Hans"), Qt::CaseInsensitive) == 0) return false;
-        for (const char* region : {"TW", "HK", "MO"}) {
-            if (part.compare(QLatin1String(region), Qt::CaseInsensitive) == 0) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLauncher& launcher,
                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      model_(installerDirectory, launcher, PrefersTraditionalChinese()) {
+      model_(installerDirectory, launcher) {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("SorrelFTPD"));
     setWindowIcon(QIcon(QStringLiteral(":/installer/icon.png")));
@@ -60,10 +38,11 @@ TForm10::TForm10(const std::filesystem::path& installerDirectory, ServiceLaunche
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(QStringLiteral(":/installer/banner.png")));
 
-    BitBtn1 = new QPushButton(tr("Install"), this);
+    // The two buttons keep their English captions in every language, as the window always had.
+    BitBtn1 = new QPushButton(QStringLiteral("Install"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(32, 56, 65, 25);
-    Button3 = new QPushButton(tr("Close"), this);
+    Button3 = new QPushButton(QStringLiteral("Close"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(120, 56, 65, 25);
     for (QPushButton* button : {BitBtn1, Button3}) {
@@ -108,9 +87,10 @@ void TForm10::SetServerFolder(const std::filesystem::path& folder) {
 }
 
 void TForm10::ShowRootNotice(const QString& command) {
-    Notice->setText(tr("Installing the service needs root. Close this window and start the "
-                       "installer as root:") +
-                    QStringLiteral("\n\n") + command);
+    Notice->setText(
+        InstallerTr::tr("Installing the service needs root. Close this window and start the "
+                        "installer as root:") +
+        QStringLiteral("\n\n") + command);
     Notice->setGeometry(8, 88, kNoticeWidth - 24, 10);
     Notice->setFixedHeight(Notice->heightForWidth(Notice->width()));
     Notice->show();
@@ -130,15 +110,15 @@ void TForm10::showEvent(QShowEvent* event) {
 void TForm10::BitBtn1Click() {
     InstallOutcome outcome = model_.Install();
     if (outcome.kind == InstallOutcome::Kind::Started) {
-        if (!outcome.warning.empty()) {
-            MessageBox::Show(this, MessageBox::Icon::Warning,
-                             QString::fromLocal8Bit(outcome.warning.c_str()));
-        }
+        if (outcome.untrusted)
+            MessageBox::Show(this, MessageBox::Icon::Warning, UntrustedText(*outcome.untrusted));
         return;
     }
     MessageBox::Show(this, outcome.EndsProgram() ? MessageBox::Icon::None : MessageBox::Icon::Error,
                      QString::fromLocal8Bit(outcome.text.c_str()),
-                     QString::fromLocal8Bit(outcome.detail.c_str()));
+                     outcome.unreadableFolder.empty()
+                         ? QString::fromLocal8Bit(outcome.detail.c_str())
+                         : UnreadableFolderText(outcome.unreadableFolder));
     if (outcome.EndsProgram()) close();
 }
 

@@ -27,6 +27,7 @@ public:
     // buttons, and Install does nothing.
     void ShowRootNotice(const QString& command);
 
+    // The designer's names: Image1 = banner, BitBtn1 = Install, Button3 = Close.
     QLabel* Image1 = nullptr;
     QLabel* Notice = nullptr;  // the folder worked on, and the root notice
     QPushButton* BitBtn1 = nullptr;

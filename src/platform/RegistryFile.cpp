@@ -168,14 +168,14 @@ public:
             if (content.empty() || content.front() == ';') continue;
             if (!headerSeen) {
                 if (content != kHeader && content != kOldHeader) {
-                    Fail("the file does not start with \"" + std::string(kHeader) + "\"");
+                    Fail("the file does not start with \u201C" + std::string(kHeader) + "\u201D");
                 }
                 headerSeen = true;
                 continue;
             }
             if (content.front() == '[') {
                 if (content.back() != ']' || content.size() < 3)
-                    Fail("a key line must end with \"]\"");
+                    Fail("a key line must end with \u201C]\u201D");
                 if (content[1] == '-') Fail("a key deletion cannot be stored");
                 keyPath = std::string(content.substr(1, content.size() - 2));
                 registry.CreateKey(keyPath);
@@ -207,16 +207,16 @@ private:
         if (content.front() == '@') {
             content.remove_prefix(1);
         } else if (!TakeQuoted(content, value.name)) {
-            Fail("a value line must start with a quoted name or \"@\"");
+            Fail("a value line must start with a quoted name or \u201C@\u201D");
         }
         content = TrimBlanks(content);
         if (content.empty() || content.front() != '=')
-            Fail("\"=\" is missing after the value name");
+            Fail("\u201C=\u201D is missing after the value name");
         content = TrimBlanks(content.substr(1));
         if (content == "-") Fail("a value deletion cannot be stored");
         if (!content.empty() && content.front() == '"') {
             if (!TakeQuoted(content, value.data) || !TrimBlanks(content).empty()) {
-                Fail("the string value is not closed by \"");
+                Fail("the string value is not closed by \u201C\"\u201D");
             }
             value.type = static_cast<std::uint32_t>(RegistryType::String);
         } else if (content.substr(0, 6) == "dword:") {
@@ -251,7 +251,7 @@ private:
             }
             content.remove_prefix(close + 1);
         }
-        if (content.empty() || content.front() != ':') Fail("\":\" is missing after hex");
+        if (content.empty() || content.front() != ':') Fail("\u201C:\u201D is missing after hex");
         content.remove_prefix(1);
         std::string bytes;
         for (;;) {
@@ -271,7 +271,7 @@ private:
                 auto [end, error] =
                     std::from_chars(item.data(), item.data() + item.size(), byte, 16);
                 if (error != std::errc() || end != item.data() + item.size() || item.size() > 2) {
-                    Fail("\"" + std::string(item) + "\" is not a hexadecimal byte");
+                    Fail("\u201C" + std::string(item) + "\u201D is not a hexadecimal byte");
                 }
                 bytes += static_cast<char>(byte);
             }

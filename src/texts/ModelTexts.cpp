@@ -27,7 +27,8 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 QString SeparatorName(char separator) {
     if (IsLineBreak(separator)) return ModelTr::tr("a line break");
-    return QStringLiteral("\"%1\"").arg(QLatin1Char(separator));
+    // The one quoting of each language: “x” in English, 「x」 in Chinese.
+    return ModelTr::tr("“%1”").arg(QLatin1Char(separator));
 }
 
 QString VfsProblemText(const FormatProblem& problem) {
@@ -47,7 +48,7 @@ QString VfsProblemText(const FormatProblem& problem) {
                 .arg(field);
         }
         return ModelTr::tr(
-                   "The %1 \"%2\" contains \"%3\", which separates the fields of the "
+                   "The %1 “%2” contains “%3”, which separates the fields of the "
                    "virtual file system file; please choose one without it.")
             .arg(field, FromBytes(problem.value), QString(QLatin1Char(problem.separator)));
     case FormatProblem::Kind::TooLong:
@@ -89,7 +90,7 @@ QString UsersProblemText(const FormatProblem& problem) {
             .arg(field, SeparatorName(problem.separator));
     case FormatProblem::Kind::AtInUserName:
         return ModelTr::tr(
-            "The user name must not contain \"@\": the IP allowing file uses it "
+            "The user name must not contain “@”: the IP allowing file uses it "
             "to separate the user name from the address.");
     case FormatProblem::Kind::TooLong:
         return ModelTr::tr("The %1 is %2 bytes long; it can hold at most %3 bytes.")
@@ -108,7 +109,7 @@ QString UsersProblemText(const FormatProblem& problem) {
             .arg(field);
     case FormatProblem::Kind::ReservedName:
         return ModelTr::tr(
-                   "The %1 \"default\" is reserved: mount points use it for no owner "
+                   "The %1 “default” is reserved: mount points use it for no owner "
                    "at all. Please choose another name.")
             .arg(field);
     }
@@ -225,8 +226,8 @@ QString FieldProblemWhat(const FieldProblem& problem) {
         return ModelTr::tr("enter a number from %1 to %2.").arg(problem.min).arg(problem.max);
     case FieldProblem::Kind::NotAFileName:
         return ModelTr::tr(
-            "it names the server's files, so it cannot be empty, \".\" or "
-            "\"..\", nor hold \"/\".");
+            "it names the server's files, so it cannot be empty, “.” or "
+            "“..”, nor hold “/”.");
     }
     return {};
 }
@@ -268,12 +269,12 @@ QString DesignSourceText(const DesignSourceRefusal& refusal) {
     case Kind::LongLine: return LongLineText(*refusal.longLine, LongLineUse::Refused);
     case Kind::NoDefinition:
         return ModelTr::tr(
-                   "\"%1\" is not a server definition file: it holds no key of section "
+                   "“%1” is not a server definition file: it holds no key of section "
                    "[FTPD].")
             .arg(file);
     case Kind::BadValue:
         return ModelTr::tr(
-                   "Line %1 of \"%2\": %3=%4 is not a value the wizard writes, so the "
+                   "Line %1 of “%2”: %3=%4 is not a value the wizard writes, so the "
                    "design does not start from this file.")
             .arg(refusal.value->lineNumber)
             .arg(file, FromBytes(refusal.value->key), FromBytes(refusal.value->value));
@@ -284,8 +285,8 @@ QString DesignSourceText(const DesignSourceRefusal& refusal) {
 QString FileErrorText(FileError::Operation operation, std::string_view path,
                       std::string_view reason) {
     const QString text = operation == FileError::Operation::Write
-                             ? ModelTr::tr("Cannot write \"%1\": %2")
-                             : ModelTr::tr("Cannot read \"%1\": %2");
+                             ? ModelTr::tr("Cannot write “%1”: %2")
+                             : ModelTr::tr("Cannot read “%1”: %2");
     return text.arg(FromBytes(path), FileReasonText(reason));
 }
 
@@ -314,7 +315,7 @@ QString FileErrorText(const FileError& error) {
 
 QString LongLineText(const LongLine& line, LongLineUse use) {
     const QString text = ModelTr::tr(
-                             "Line %1 of \"%2\" is %3 bytes long, more than the %4 "
+                             "Line %1 of “%2” is %3 bytes long, more than the %4 "
                              "bytes a line of this file can hold.")
                              .arg(line.lineNumber)
                              .arg(FromBytes(line.file))

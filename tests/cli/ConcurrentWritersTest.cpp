@@ -145,8 +145,8 @@ TEST(BusyFile, TheCommandGivesUpNamingTheFileAndChangesNothing) {
                    // Readers never wait.
                    {{"user", "list", "--users-file", path}, folder.path(), {}, {}}});
     EXPECT_EQ(results[0].status, 1);
-    EXPECT_EQ(results[0].err,
-              "ftpdconf: ERROR: Cannot write \"" + path + "\": another program is changing it\n");
+    EXPECT_EQ(results[0].err, "ftpdconf: ERROR: Cannot write \u201C" + path +
+                                  "\u201D: another program is changing it\n");
     EXPECT_EQ(results[1].status, 1);
     EXPECT_THAT(results[1].err, HasSubstr(path));
     EXPECT_THAT(results[1].err, HasSubstr("另一個程式正在變更此檔案"));

@@ -118,7 +118,7 @@ TEST(Conventions, ChineseWordsAreTheDialogs) {
     };
     EXPECT_EQ(err({"allow", "add", "alice", "1.2@3", "--users-file", "s.user", "--allow-file",
                    "s.allow"}),
-              "ftpdconf: 錯誤: IP位址不可包含 \"@\"：檔案以它分隔欄位。\n");
+              "ftpdconf: 錯誤: IP位址不可包含 「@」：檔案以它分隔欄位。\n");
     EXPECT_EQ(
         err({"user", "add", "bob", "--no-password", "--max-logins", "x", "--users-file", "s.user"}),
         "ftpdconf: 錯誤: 請為最大同時連線數輸入一個不帶正負號的整數 (0 到 4294967295)。\n");
@@ -128,7 +128,7 @@ TEST(Conventions, ChineseWordsAreTheDialogs) {
     EXPECT_NE(err({"user", "list", "--users-file", "dir.user"}).find("無法讀取「dir.user」："),
               std::string::npos);
     EXPECT_NE(folder.RunIn({{"LANG", "en_US.UTF-8"}}, {"user", "list", "--users-file", "dir.user"})
-                  .err.find("Cannot read \"dir.user\": "),
+                  .err.find("Cannot read \u201Cdir.user\u201D: "),
               std::string::npos);
 }
 

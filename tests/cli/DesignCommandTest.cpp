@@ -143,7 +143,7 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         {{"--server-name", "../escape"},
          1,
          "ERROR: --server-name (Server name): it names the server's files, so it cannot be "
-         "empty, \".\" or \"..\", nor hold \"/\"."},
+         "empty, \u201C.\u201D or \u201C..\u201D, nor hold \u201C/\u201D."},
         {{"--server-name", ""}, 1, "ERROR: --server-name (Server name): it names"},
         {{"--server-name", ".."}, 1, "ERROR: --server-name (Server name): it names"},
         {{"--server-name", "."}, 1, "ERROR: --server-name (Server name): it names"},
@@ -168,9 +168,9 @@ TEST_F(Design, ThePagesChecksAndMessages) {
          "bytes."},
         {{"--ip-check-mode", "always"},
          2,
-         "--ip-check-mode: \"always\" is not none, before-login or after-login"},
-        {{"--server-ip", "10.0.0"}, 2, "--server-ip: \"10.0.0\" is not an IPv4 address"},
-        {{"--mount", "/x"}, 2, "--mount: \"/x\" is not PHYSICAL|VIRTUAL"},
+         "--ip-check-mode: \u201Calways\u201D is not none, before-login or after-login"},
+        {{"--server-ip", "10.0.0"}, 2, "--server-ip: \u201C10.0.0\u201D is not an IPv4 address"},
+        {{"--mount", "/x"}, 2, "--mount: \u201C/x\u201D is not PHYSICAL|VIRTUAL"},
         {{"--mount", "afile|/x|default|default|754|r"}, 1, "ERROR: physical path does not exist"},
     };
     for (const Case& c : cases) {
@@ -245,7 +245,7 @@ TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
     EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), pub + "|/|default|ops|700|n\r\n");
     const CliResult stranger = Run({"--root-directory", root, "--mount", pub + "|/x|eve"});
     EXPECT_EQ(stranger.status, 1);
-    EXPECT_NE(stranger.err.find("\"eve\" is not a user of " + dir + "/team.user"),
+    EXPECT_NE(stranger.err.find("\u201Ceve\u201D is not a user of " + dir + "/team.user"),
               std::string::npos)
         << stranger.err;
 
@@ -329,10 +329,10 @@ TEST_F(Design, FromRefusesWhatItCannotKeep) {
     };
     for (const Case& c : {
              Case{"bad.ftpd",
-                  "Line 3 of \"{dir}/bad.ftpd\": IPCHK=7 is not a value the wizard "
+                  "Line 3 of \u201C{dir}/bad.ftpd\u201D: IPCHK=7 is not a value the wizard "
                   "writes"},
-             Case{"none.ftpd", "\"{dir}/none.ftpd\" is not a server definition file"},
-             Case{"missing.ftpd", "Cannot read \"{dir}/missing.ftpd\""},
+             Case{"none.ftpd", "\u201C{dir}/none.ftpd\u201D is not a server definition file"},
+             Case{"missing.ftpd", "Cannot read \u201C{dir}/missing.ftpd\u201D"},
          }) {
         std::string message = c.message;
         message.replace(message.find("{dir}"), 5, dir);

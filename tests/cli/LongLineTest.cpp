@@ -67,7 +67,7 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
         const std::string before = Spoil(c.file, c.line);
         const CliResult result = RunFtpdconf({c.args, folder.path(), c.input, {}});
         EXPECT_NE(result.status, 0);
-        EXPECT_NE(result.err.find("Line 2 of \"" + std::string(c.file) + "\" is " +
+        EXPECT_NE(result.err.find("Line 2 of \u201C" + std::string(c.file) + "\u201D is " +
                                   std::to_string(c.line.size()) + " bytes long"),
                   std::string::npos)
             << result.err;
@@ -83,11 +83,11 @@ TEST_F(LongLine, DesignWarnsOnReadingAndWritesNothing) {
                                          "--users-file", "s.user", "--startup"});
     EXPECT_NE(result.status, 0);
     // Told once as a warning when page 3 reads the file, then as the error that stops Finish.
-    const std::string told = "\" is " + std::to_string(longRecord.size()) + " bytes long";
-    const auto warning = result.err.find("WARNING: Line 2 of \"");
+    const std::string told = "\u201D is " + std::to_string(longRecord.size()) + " bytes long";
+    const auto warning = result.err.find("WARNING: Line 2 of \u201C");
     ASSERT_NE(warning, std::string::npos) << result.err;
     EXPECT_NE(result.err.find(told, warning), std::string::npos) << result.err;
-    const auto error = result.err.find("ERROR: Line 2 of \"");
+    const auto error = result.err.find("ERROR: Line 2 of \u201C");
     ASSERT_NE(error, std::string::npos) << result.err;
     EXPECT_NE(result.err.find("The file is not changed", error), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("WARNING", warning + 1), std::string::npos) << "told once";

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "CliRunner.h"
 
 namespace ftpd::test {
@@ -84,10 +86,11 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
     const std::vector<Case> cases = {
         {{"add", "a:b", "--no-password"},
          "",
-         "The user name must not contain \":\": the file uses it to separate its fields."},
+         "The user name must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {{"add", "a@b", "--no-password"},
          "",
-         "The user name must not contain \"@\": the IP allowing file uses it to separate the "
+         "The user name must not contain \u201C@\u201D: the IP allowing file uses it to separate "
+         "the "
          "user name from the address."},
         {{"add", name64, "--no-password"},
          "",
@@ -97,10 +100,10 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
          "The group is 64 bytes long; it can hold at most 63 bytes."},
         {{"add", "bob", "--no-password", "--note", "x:y"},
          "",
-         "The note must not contain \":\": the file uses it to separate its fields."},
+         "The note must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {{"add", "bob", "--password-stdin"},
          "a:b\n",
-         "The password must not contain \":\": the file uses it to separate its fields."},
+         "The password must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {{"add", "bob", "--no-password", "--ratio", "-1"},
          "",
          "Please enter an unsigned integer (0 to 4294967295) for the ratio."},
@@ -172,6 +175,35 @@ TEST_F(Users, DeleteShowAndList) {
 
 // "default" names no user and no group in a mount line's owner fields, so no user or group
 // may be called that: add, update and import refuse it and write nothing.
+// A command that only reads the users file names it when it is missing (a mistyped name
+// must not look like a server without users); a command that adds a user creates it.
+TEST_F(Users, AMissingUsersFileIsAnErrorUnlessTheCommandCreatesIt) {
+    const std::vector<std::vector<std::string>> readers = {
+        {"user", "list", "--users-file", "none.user"},
+        {"user", "show", "alice", "--users-file", "none.user"},
+        {"user", "export", "--users-file", "none.user"},
+        {"allow", "list", "alice", "--users-file", "none.user", "--allow-file", "s.allow"},
+        {"allow", "add", "alice", "10.0.0.1", "--users-file", "none.user", "--allow-file",
+         "s.allow"},
+    };
+    for (const auto& args : readers) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const CliResult result = RunFtpdconf({args, folder.path(), {}, {}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("Cannot read \u201Cnone.user\u201D: No such file or directory"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "none.user"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "s.allow"));
+    }
+    EXPECT_EQ(RunFtpdconf({{"user", "add", "alice", "--no-password", "--users-file", "none.user"},
+                           folder.path(),
+                           {},
+                           {}})
+                  .status,
+              0);
+}
+
 TEST_F(Users, DefaultIsNeitherAUserNorAGroupName) {
     folder.Write("s.user", kAlice);
     const std::string header =
@@ -183,17 +215,19 @@ TEST_F(Users, DefaultIsNeitherAUserNorAGroupName) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"add", "default", "--no-password"}, "", "The user name \"default\" is reserved"},
+        {{"add", "default", "--no-password"}, "", "The user name \u201Cdefault\u201D is reserved"},
         {{"add", "carol", "--no-password", "--group", "default"},
          "",
-         "The group \"default\" is reserved"},
-        {{"update", "alice", "--group", "default"}, "", "The group \"default\" is reserved"},
+         "The group \u201Cdefault\u201D is reserved"},
+        {{"update", "alice", "--group", "default"},
+         "",
+         "The group \u201Cdefault\u201D is reserved"},
         {{"import", "-"},
          header + "default,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n",
-         "The user name \"default\" is reserved: mount points use it for no owner at all."},
+         "The user name \u201Cdefault\u201D is reserved: mount points use it for no owner at all."},
         {{"import", "-"},
          header + "carol,2,pw,default,1,0,0,0,0,0,0,0,,eng\r\n",
-         "The group \"default\" is reserved"},
+         "The group \u201Cdefault\u201D is reserved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -214,7 +248,8 @@ TEST_F(Users, AnOverLongLineStopsEveryWrite) {
     folder.Write("s.user", file);
     const CliResult result = User({"add", "carol", "--no-password"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("ERROR: Line 2 of \"s.user\" is 604 bytes long"), std::string::npos)
+    EXPECT_NE(result.err.find("ERROR: Line 2 of \u201Cs.user\u201D is 604 bytes long"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(folder.Read("s.user"), file);
 }
@@ -257,7 +292,8 @@ TEST_F(Allow, RefusesUnknownUsersAndBadAddresses) {
     EXPECT_EQ(Run({"add", "zed", "1.2.3.4"}).status, 1);
     const CliResult at = Run({"add", "alice", "1.2@3"});
     EXPECT_EQ(at.status, 1);
-    EXPECT_NE(at.err.find("The address must not contain \"@\""), std::string::npos) << at.err;
+    EXPECT_NE(at.err.find("The address must not contain \u201C@\u201D"), std::string::npos)
+        << at.err;
     EXPECT_EQ(Run({"add", "alice", std::string(64, '1')}).status, 1);
     EXPECT_EQ(folder.Read("s.allow"), before);
 }

@@ -115,22 +115,23 @@ TEST_F(UserCsv, FirstBadRowStopsEverything) {
     };
     const std::vector<Case> cases = {
         {kHeader + good + "x:y,0,,g,1,0,0,0,0,0,0,0,,\r\n",
-         "in.csv: row 3 (line 3): The user name must not contain \":\": the file uses it to "
+         "in.csv: row 3 (line 3): The user name must not contain \u201C:\u201D: the file uses it "
+         "to "
          "separate its fields."},
         {kHeader + good + "\"multi\r\nline\",7,,g,1,0,0,0,0,0,0,0,,\r\n",
-         "in.csv: row 3 (line 3): level \"7\" is not 0 to 4, root, super, normal, guest or "
+         "in.csv: row 3 (line 3): level \u201C7\u201D is not 0 to 4, root, super, normal, guest or "
          "none"},
         {kHeader + good + "ann,0,,g,1,-5,0,0,0,0,0,0,,\r\n",
          "in.csv: row 3 (line 3): Please enter an unsigned integer (0 to 4294967295) for the "
          "download limit."},
         {kHeader + good + "ann,0,,g,yes,0,0,0,0,0,0,0,,\r\n",
-         "in.csv: row 3 (line 3): account_allowed must be 0 or 1, not \"yes\""},
+         "in.csv: row 3 (line 3): account_allowed must be 0 or 1, not \u201Cyes\u201D"},
         {kHeader + good + "ann,0,,g\r\n", "in.csv: row 3 (line 3): 4 fields, not 14"},
         {kHeader + good + ",0,,g,1,0,0,0,0,0,0,0,,\r\n",
          "in.csv: row 3 (line 3): username is empty , can not proceed"},
         {kHeader + good + "ann,0,,g,1,0,0,0,0,0,0,0,\"x\"y,\r\n",
          "in.csv: row 3 (line 3): text follows the closing quote of a field"},
-        {"name,level\r\n" + good, "in.csv: row 1: the field \"password\" is missing"},
+        {"name,level\r\n" + good, "in.csv: row 1: the field \u201Cpassword\u201D is missing"},
         {"", "in.csv holds no header row"},
     };
     for (const Case& c : cases) {

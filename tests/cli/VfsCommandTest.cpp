@@ -79,10 +79,11 @@ TEST_F(Vfs, TheEditorsMessages) {
          "virtual path already exists , please delete that virtual path first , or use update "
          "button to update this virtual path"},
         {{"add", pub, "/a|b", "--owner", "default", "--group", "default"},
-         "The virtual path \"/a|b\" contains \"|\", which separates the fields of the virtual "
+         "The virtual path \u201C/a|b\u201D contains \u201C|\u201D, which separates the fields of "
+         "the virtual "
          "file system file; please choose one without it."},
-        {{"add", pub, "/x", "--owner", "zed"}, "\"zed\" is not a user of s.user"},
-        {{"add", pub, "/x", "--group", "nogroup"}, "\"nogroup\" is not a group of s.user"},
+        {{"add", pub, "/x", "--owner", "zed"}, "\u201Czed\u201D is not a user of s.user"},
+        {{"add", pub, "/x", "--group", "nogroup"}, "\u201Cnogroup\u201D is not a group of s.user"},
         {{"update", "/none", "--no-inherit"}, "no mount line has the virtual path /none in s.vfs"},
     };
     for (const Case& c : cases) {
@@ -184,9 +185,9 @@ TEST_F(Vfs, AccessExplainsItself) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "bob at /docs/a.txt: read yes, write no, delete no\n"
-              "  Decided by the mount line \"" +
+              "  Decided by the mount line \u201C" +
                   root +
-                  "|/|alice|staff|754|r\" (mount point /, "
+                  "|/|alice|staff|754|r\u201D (mount point /, "
                   "folder " +
                   root +
                   ").\n"

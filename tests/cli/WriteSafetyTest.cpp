@@ -170,7 +170,7 @@ TEST_F(FullDisk, EveryChangingCommandFailsNamingTheFile) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         const CliResult result = Run(c.args, c.input);
         EXPECT_EQ(result.status, 1);
-        EXPECT_THAT(result.err, HasSubstr("\"" + c.file + "\""));
+        EXPECT_THAT(result.err, HasSubstr("\u201C" + c.file + "\u201D"));
         EXPECT_THAT(result.err, HasSubstr("No space left on device"));
         EXPECT_THAT(HiddenFiles(disk), IsEmpty());
     }
@@ -184,7 +184,7 @@ TEST_F(FullDisk, AReadOnlyFileSystemIsNamedAndNothingChanges) {
     ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
     const CliResult result = Run({"user", "add", "zed", "--no-password", "--users-file", "s.user"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, HasSubstr("\"s.user\""));
+    EXPECT_THAT(result.err, HasSubstr("\u201Cs.user\u201D"));
     EXPECT_THAT(result.err, HasSubstr("Read-only file system"));
     EXPECT_EQ(ReadBytes(disk / "s.user"), Record(1));
 }
@@ -304,8 +304,8 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
         folder.path(), {"design", "--server-name", "main", "--root-directory", dir + "/root",
                         "--definition-file", dir + "/main.ftpd", "--vfs-file", dir + "/main.vfs"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_THAT(refused.err, HasSubstr("Cannot write \"" + dir +
-                                       "/main.vfs\": its folder "
+    EXPECT_THAT(refused.err, HasSubstr("Cannot write \u201C" + dir +
+                                       "/main.vfs\u201D: its folder "
                                        "cannot be written"));
     EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
     ::chmod(folder.path().c_str(), 0700);

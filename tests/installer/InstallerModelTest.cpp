@@ -214,17 +214,11 @@ TEST(InstallerModel, AFolderTheListCannotHoldIsRefused) {
         InstallOutcome outcome = InstallerModel(sandbox.folder(), launcher).Install();
         EXPECT_EQ(outcome.kind, Kind::Failed);
         EXPECT_EQ(outcome.text, "Invalid filename.");
-        EXPECT_THAT(outcome.detail, HasSubstr("the folder \u201C" +
-                                              EscapeControls(sandbox.folder().string() + "/") +
-                                              "\u201D holds a control character"));
+        // The folder as the journal would show it; the window puts it into words.
+        EXPECT_EQ(outcome.unreadableFolder, EscapeControls(sandbox.folder().string() + "/"));
         EXPECT_FALSE(fs::exists(sandbox.listFile()));
         EXPECT_FALSE(fs::exists(sandbox.registryFile()));
         EXPECT_TRUE(launcher.launches.empty());
-
-        InstallOutcome chinese = InstallerModel(sandbox.folder(), launcher, true).Install();
-        EXPECT_THAT(
-            chinese.detail,
-            HasSubstr("資料夾\u300C" + EscapeControls(sandbox.folder().string() + "/") + "\u300D"));
     }
     // Quotes, backslashes, blanks and non-ASCII bytes are written so that they read back.
     for (std::string name : {"say \"hi\" it's", "back\\slash $HOME", "latin\xe9 \xe4\xb8\xad"}) {
@@ -268,29 +262,23 @@ TEST(InstallerModel, WarnsWhenTheServiceHostWouldRefuseTheServer) {
     sandbox.PlaceService();
     sandbox.PlaceServer();
     RecordingLauncher launcher;
-    EXPECT_EQ(InstallerModel(sandbox.folder(), launcher).Install().warning, "");
+    EXPECT_FALSE(InstallerModel(sandbox.folder(), launcher).Install().untrusted);
 
     ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0777), 0);
-    InstallOutcome english = InstallerModel(sandbox.folder(), launcher).Install();
-    EXPECT_EQ(english.kind, Kind::Started);
-    EXPECT_EQ(english.warning,
-              "The service host, which runs as root, will refuse to start the FTP server: users "
-              "other than root can change \u201C" +
-                  sandbox.folder().string() +
-                  "\u201D (it is writable by all users). Make it belong to root and writable by "
-                  "root alone.");
-    InstallOutcome chinese = InstallerModel(sandbox.folder(), launcher, true).Install();
-    EXPECT_EQ(chinese.warning,
-              "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更\u300C" +
-                  sandbox.folder().string() +
-                  "\u300D (所有使用者都可以寫入)。請將它的擁有者改為 root，並只讓 root 可以寫入。");
+    InstallOutcome open = InstallerModel(sandbox.folder(), launcher).Install();
+    EXPECT_EQ(open.kind, Kind::Started);
+    ASSERT_TRUE(open.untrusted);
+    EXPECT_EQ(open.untrusted->path, sandbox.folder());
+    EXPECT_EQ(open.untrusted->why, UntrustedPart::Why::AllWritable);
     ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0755), 0);
 
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown((sandbox.folder() / "ftpharbor").c_str(), 65534, 0), 0);
-        EXPECT_THAT(InstallerModel(sandbox.folder(), launcher).Install().warning,
-                    HasSubstr("\u201C" + (sandbox.folder() / "ftpharbor").string() +
-                              "\u201D (it is owned by user 65534, not by root)"));
+        InstallOutcome foreign = InstallerModel(sandbox.folder(), launcher).Install();
+        ASSERT_TRUE(foreign.untrusted);
+        EXPECT_EQ(foreign.untrusted->path, sandbox.folder() / "ftpharbor");
+        EXPECT_EQ(foreign.untrusted->why, UntrustedPart::Why::OtherOwner);
+        EXPECT_EQ(foreign.untrusted->owner, 65534u);
     }
 }
 
@@ -301,8 +289,9 @@ TEST(InstallerModel, FailureTextsNameWhatFailed) {
     WriteFile(sandbox.registryFile(), "REGEDIT4\r\n[K\r\n");
     RecordingLauncher launcher;
     InstallOutcome damaged = InstallerModel(sandbox.folder(), launcher).Install();
-    EXPECT_EQ(damaged.text, "The registry file \u201C" + sandbox.registryFile().string() +
-                                "\u201D is damaged at line 2: a key line must end with \"]\"");
+    EXPECT_EQ(damaged.text,
+              "The registry file \u201C" + sandbox.registryFile().string() +
+                  "\u201D is damaged at line 2: a key line must end with \u201C]\u201D.");
     EXPECT_EQ(ReadFile(sandbox.registryFile()), "REGEDIT4\r\n[K\r\n");  // not overwritten
 
     fs::remove(sandbox.registryFile());

@@ -13,6 +13,7 @@
 #include "InstallerTestSupport.h"
 #include "installer/DetachedLauncher.h"
 #include "installer/MessageBox.h"
+#include "texts/UiLanguage.h"
 
 namespace ftpd::test {
 namespace {
@@ -201,26 +202,73 @@ TEST_F(TForm10Test, ARootNoticeStandsBelowTheButtonsAndInstallIsOff) {
 }
 
 // A folder others can change: the install goes through, and a warning box says that the
-// service host will refuse to start the server from there.
+// service host will refuse to start the server from there, in the user's language.
 TEST_F(TForm10Test, AFolderTheServiceHostWouldRefuseIsAWarning) {
     InstallerSandbox sandbox;
     sandbox.PlaceService();
     sandbox.PlaceServer();
     ASSERT_EQ(::chmod(sandbox.folder().c_str(), 0777), 0);
-    DetachedLauncher launcher;
-    TForm10 form(sandbox.folder(), launcher);
-    form.show();
-    MessageBox::setNextAnswer(QMessageBox::Ok);
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    ASSERT_EQ(MessageBox::shown().size(), 1u);
-    EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Warning);
-    EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
-    EXPECT_TRUE(
-        MessageBox::shown()[0].text.contains(QString::fromStdString(sandbox.folder().string())));
-    EXPECT_TRUE(MessageBox::shown()[0].text.startsWith(
-        QStringLiteral("The service host, which runs as root, will refuse")));
-    EXPECT_TRUE(fs::is_regular_file(sandbox.listFile()));
-    EXPECT_TRUE(form.isVisible());
+    const QString folder = QString::fromStdString(sandbox.folder().string());
+    const struct {
+        bool chinese;
+        QString text;
+    } cases[] = {
+        {false,
+         "The service host, which runs as root, will refuse to start the FTP server: users other "
+         "than root can change \u201C" +
+             folder +
+             "\u201D (it is writable by all users). Make it belong to root and writable by root "
+             "alone."},
+        {true, "以 root 身分執行的服務主機將拒絕啟動 FTP 伺服器：root 以外的使用者可以變更「" +
+                   folder +
+                   "」 (所有使用者都可以寫入)。請將它的擁有者改為 root，並只讓 root 可以寫入。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chinese ? "Chinese" : "English");
+        InstallTranslators(*qApp, c.chinese);
+        MessageBox::reset();
+        DetachedLauncher launcher;
+        TForm10 form(sandbox.folder(), launcher);
+        form.show();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(MessageBox::shown().size(), 1u);
+        EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
+        EXPECT_EQ(MessageBox::shown()[0].text, c.text);
+        EXPECT_TRUE(fs::is_regular_file(sandbox.listFile()));
+        EXPECT_TRUE(form.isVisible());
+    }
+    InstallTranslators(*qApp, false);
+}
+
+// A folder name the program list cannot hold: "Invalid filename." and, below it, which
+// folder and why, in the user's language; nothing is written.
+TEST_F(TForm10Test, AFolderTheListCannotHoldIsNamedBelowTheError) {
+    InstallerSandbox sandbox("ftp\x1a");
+    sandbox.PlaceService();
+    sandbox.PlaceServer();
+    const QString shown =
+        QString::fromStdString(sandbox.folder().parent_path().string()) + "/ftp\\x1a/";
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        InstallTranslators(*qApp, chinese);
+        MessageBox::reset();
+        DetachedLauncher launcher;
+        TForm10 form(sandbox.folder(), launcher);
+        form.show();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(MessageBox::shown().size(), 1u);
+        EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Error);
+        EXPECT_EQ(MessageBox::shown()[0].text, "Invalid filename.");
+        EXPECT_TRUE(MessageBox::shown()[0].detail.contains(
+            chinese ? "資料夾「" + shown + "」的名稱含有控制字元"
+                    : "the folder \u201C" + shown + "\u201D holds a control character"))
+            << MessageBox::shown()[0].detail.toStdString();
+        EXPECT_FALSE(fs::exists(sandbox.listFile()));
+    }
+    InstallTranslators(*qApp, false);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(RegistryFile, LoadAndSaveAFile) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()),
                   "The registry file \u201C" + file.string() +
-                      "\u201D is damaged at line 2: a key line must end with \"]\"");
+                      "\u201D is damaged at line 2: a key line must end with \u201C]\u201D");
     }
 }
 

@@ -48,7 +48,7 @@ TEST_F(ModelTexts, EachFieldIsNamedAsItsDialogNamesIt) {
         const char* english;
     } cases[] = {
         {Problem(Kind::SeparatorInField, Field::Group, "a:b", ':'),
-         "The group must not contain \":\": the file uses it to separate its fields."},
+         "The group must not contain \u201C:\u201D: the file uses it to separate its fields."},
         {Problem(Kind::SeparatorInField, Field::Note, "a\nb", '\n'),
          "The note must not contain a line break: line breaks separate the records of the "
          "file."},
@@ -63,7 +63,8 @@ TEST_F(ModelTexts, EachFieldIsNamedAsItsDialogNamesIt) {
         {Problem(Kind::Empty, Field::Ratio),
          "Please enter an unsigned integer (0 to 4294967295) for the ratio."},
         {Problem(Kind::SeparatorInField, Field::VirtualPath, "/a|b", '|'),
-         "The virtual path \"/a|b\" contains \"|\", which separates the fields of the virtual "
+         "The virtual path \u201C/a|b\u201D contains \u201C|\u201D, which separates the fields of "
+         "the virtual "
          "file system file; please choose one without it."},
         {Problem(Kind::SeparatorInField, Field::PhysicalPath, "/a\rb", '\r'),
          "The physical path contains a line break, which the virtual file system file cannot "
@@ -115,7 +116,8 @@ TEST_F(ModelTexts, ChineseComesFromTheCatalogue) {
 TEST_F(ModelTexts, LongLinesSayWhatHappensToTheFile) {
     const LongLine line{"big.user", 3, 600};
     const std::string head =
-        "Line 3 of \"big.user\" is 600 bytes long, more than the 511 bytes a line of this file "
+        "Line 3 of \u201Cbig.user\u201D is 600 bytes long, more than the 511 bytes a line of this "
+        "file "
         "can hold. ";
     EXPECT_EQ(LongLineText(line, LongLineUse::Refused).toStdString(),
               head +

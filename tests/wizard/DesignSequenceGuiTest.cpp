@@ -183,9 +183,10 @@ TEST_F(DesignSequenceGuiTest, ValidationFailuresShowTheLimitFocusTheBoxAndStoreN
 
         SetText(page, 1002, "../escape");  // the name becomes the server's file names
         Click(page, 1);
-        EXPECT_EQ(prompts.messages.back().text,
-                  "Server name: it names the server's files, so it cannot be empty, \".\" or "
-                  "\"..\", nor hold \"/\".");
+        EXPECT_EQ(
+            prompts.messages.back().text,
+            "Server name: it names the server's files, so it cannot be empty, \u201C.\u201D or "
+            "\u201C..\u201D, nor hold \u201C/\u201D.");
         EXPECT_EQ(page->focusWidget(), Control(page, 1002));
         EXPECT_EQ(state.definition, before);
         EXPECT_EQ(state.definition, before);

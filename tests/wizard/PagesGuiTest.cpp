@@ -224,11 +224,12 @@ TEST_F(PagesGuiTest, Page5RefusesToSplitALongLineAndWritesNothing) {
     Click(&page, 1);
     ASSERT_EQ(prompts.messages.size(), 1U);
     EXPECT_EQ(prompts.messages[0].caption, "ERROR");
-    EXPECT_EQ(prompts.messages[0].text,
-              QString::fromStdString("Line 2 of \"" + usersFile.string() +
-                                     "\" is 600 bytes long, more than the 511 bytes a line of this "
-                                     "file can hold. The file is not changed, so that the line is "
-                                     "not split. Please shorten it with a text editor first."));
+    EXPECT_EQ(
+        prompts.messages[0].text,
+        QString::fromStdString("Line 2 of \u201C" + usersFile.string() +
+                               "\u201D is 600 bytes long, more than the 511 bytes a line of this "
+                               "file can hold. The file is not changed, so that the line is "
+                               "not split. Please shorten it with a text editor first."));
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()),
                             std::filesystem::directory_iterator()),

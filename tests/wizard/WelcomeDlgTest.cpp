@@ -12,6 +12,8 @@
 namespace ftpd::test {
 namespace {
 
+using namespace WelcomeIds;
+
 class WelcomeDlgTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -27,10 +29,10 @@ TEST_F(WelcomeDlgTest, ShowsItsActionsWithExitAsDefault) {
     CWelcomeDlg welcome(*context);
     welcome.show();
     EXPECT_EQ(welcome.windowTitle(), "Welcome to the SORREL FTP SERVER configuration wizard");
-    EXPECT_EQ(Text(&welcome, 1006), "Design a FTP server");
-    EXPECT_EQ(Text(&welcome, 1012), "Edit User and Group file");
-    EXPECT_EQ(Text(&welcome, 1013), "Edit Virtual File System file");
-    auto* exitButton = FindControl<QPushButton>(&welcome, 1);
+    EXPECT_EQ(Text(&welcome, kDesign), "Design a FTP server");
+    EXPECT_EQ(Text(&welcome, kEditUsers), "Edit User and Group file");
+    EXPECT_EQ(Text(&welcome, kEditVfs), "Edit Virtual File System file");
+    auto* exitButton = FindControl<QPushButton>(&welcome, kExit);
     ASSERT_NE(exitButton, nullptr);
     EXPECT_EQ(exitButton->text(), "Exit");
     EXPECT_TRUE(exitButton->isDefault());
@@ -43,7 +45,7 @@ TEST_F(WelcomeDlgTest, ExitEscapeAndCloseBoxEndTheWelcomeScreen) {
     for (const int how : {0, 1, 2}) {
         CWelcomeDlg welcome(*context);
         welcome.show();
-        if (how == 0) Click(&welcome, 1);
+        if (how == 0) Click(&welcome, kExit);
         if (how == 1) QTest::keyClick(&welcome, Qt::Key_Escape);
         if (how == 2) welcome.close();
         EXPECT_FALSE(welcome.isVisible()) << "case " << how;
@@ -116,22 +118,6 @@ TEST_F(WelcomeDlgTest, NoVfsFileOpensTheChooserWithoutMessageAndAddsTheExtension
     EXPECT_EQ(state.vfsFilePath, InFolder("newfs.vfs").string());
     EXPECT_EQ(state.userFilePath, InFolder("site.user").string());
     EXPECT_EQ(vfsEditorOpened, 1);
-}
-
-TEST_F(WelcomeDlgTest, EditorsNotYetBuiltShowAWindowSayingSo) {
-    ViewRegistry plain;  // the registry's own openers
-    WizardContext bare(state, plain);
-    Write(InFolder("site.user"), "");
-    Write(InFolder("site.allow"), "");
-    CWelcomeDlg welcome(bare);
-    welcome.show();
-    ModalScript script;
-    script.Then("NotAvailableDlg", [](QWidget* dialog) {
-        EXPECT_EQ(dialog->findChild<QLabel*>("NotAvailableText")->text(),
-                  "This editor is not available yet.");
-        Click(dialog, 1);
-    });
-    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1012); }));
 }
 
 // Started from the menu, the wizard's folder is the home folder: it moves to the folder of

@@ -96,44 +96,44 @@
         <translation>結束狀態：沒有發現問題為 0，有問題為 1，用法錯誤為 2。主設定檔中的相對檔名以主設定檔所在的資料夾為準。</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; is %3 bytes long; at most %4</source>
-        <translation>%1 &quot;%2&quot; 長 %3 位元組；最多 %4 位元組</translation>
+        <source>%1 “%2” is %3 bytes long; at most %4</source>
+        <translation>%1 「%2」 長 %3 位元組；最多 %4 位元組</translation>
     </message>
     <message>
         <source>the user record has %1 fields, not 14</source>
         <translation>使用者記錄有 %1 個欄位，而不是 14 個</translation>
     </message>
     <message>
-        <source>the user record has %1 fields, not 14: a &quot;:&quot; inside a field?</source>
-        <translation>使用者記錄有 %1 個欄位，而不是 14 個：欄位中含有 &quot;:&quot;？</translation>
+        <source>the user record has %1 fields, not 14: a “:” inside a field?</source>
+        <translation>使用者記錄有 %1 個欄位，而不是 14 個：欄位中含有 「:」？</translation>
     </message>
     <message>
         <source>the user name is empty</source>
         <translation>使用者名稱是空的</translation>
     </message>
     <message>
-        <source>the user name &quot;%1&quot; holds &quot;@&quot;</source>
-        <translation>使用者名稱 &quot;%1&quot; 含有 &quot;@&quot;</translation>
+        <source>the user name “%1” holds “@”</source>
+        <translation>使用者名稱 「%1」 含有 「@」</translation>
     </message>
     <message>
-        <source>field %1 (%2) is not a whole number: &quot;%3&quot;</source>
-        <translation>第 %1 欄 (%2) 不是整數：&quot;%3&quot;</translation>
+        <source>field %1 (%2) is not a whole number: “%3”</source>
+        <translation>第 %1 欄 (%2) 不是整數：「%3」</translation>
     </message>
     <message>
-        <source>level &quot;%1&quot; is not 0 to 4</source>
-        <translation>等級 &quot;%1&quot; 不在 0 至 4 之間</translation>
+        <source>level “%1” is not 0 to 4</source>
+        <translation>等級 「%1」 不在 0 至 4 之間</translation>
     </message>
     <message>
-        <source>language &quot;%1&quot; is not default, eng, cht or jpn</source>
-        <translation>語言 &quot;%1&quot; 不是 default、eng、cht 或 jpn</translation>
+        <source>language “%1” is not default, eng, cht or jpn</source>
+        <translation>語言 「%1」 不是 default、eng、cht 或 jpn</translation>
     </message>
     <message>
         <source>the mount line has %1 fields, not 6</source>
         <translation>連結點設定有 %1 個欄位，而不是 6 個</translation>
     </message>
     <message>
-        <source>the mount line has %1 fields, not 6: a &quot;|&quot; inside a path?</source>
-        <translation>連結點設定有 %1 個欄位，而不是 6 個：路徑中含有 &quot;|&quot;？</translation>
+        <source>the mount line has %1 fields, not 6: a “|” inside a path?</source>
+        <translation>連結點設定有 %1 個欄位，而不是 6 個：路徑中含有 「|」？</translation>
     </message>
     <message>
         <source>the physical path is empty</source>
@@ -152,40 +152,40 @@
         <translation>虛擬路徑是空的</translation>
     </message>
     <message>
-        <source>the virtual path &quot;%1&quot; does not begin with /</source>
-        <translation>虛擬路徑 &quot;%1&quot; 不是以 / 開頭</translation>
+        <source>the virtual path “%1” does not begin with /</source>
+        <translation>虛擬路徑 「%1」 不是以 / 開頭</translation>
     </message>
     <message>
-        <source>the owner user &quot;%1&quot; is neither default nor a user of %2</source>
-        <translation>目錄擁有者 &quot;%1&quot; 既不是 default，也不是 %2 中的使用者</translation>
+        <source>the owner user “%1” is neither default nor a user of %2</source>
+        <translation>目錄擁有者 「%1」 既不是 default，也不是 %2 中的使用者</translation>
     </message>
     <message>
-        <source>the owner group &quot;%1&quot; is neither default nor a group of %2</source>
-        <translation>目錄擁有群組 &quot;%1&quot; 既不是 default，也不是 %2 中的群組</translation>
+        <source>the owner group “%1” is neither default nor a group of %2</source>
+        <translation>目錄擁有群組 「%1」 既不是 default，也不是 %2 中的群組</translation>
     </message>
     <message>
-        <source>the permission digits &quot;%1&quot; are not three digits from 0 to 7</source>
-        <translation>權限 &quot;%1&quot; 不是三個 0 至 7 的數字</translation>
+        <source>the permission digits “%1” are not three digits from 0 to 7</source>
+        <translation>權限 「%1」 不是三個 0 至 7 的數字</translation>
     </message>
     <message>
-        <source>the inherit flag &quot;%1&quot; is neither r nor n; it reads as no inheritance</source>
-        <translation>繼承設定 &quot;%1&quot; 既不是 r 也不是 n；將視為不繼承</translation>
+        <source>the inherit flag “%1” is neither r nor n; it reads as no inheritance</source>
+        <translation>繼承設定 「%1」 既不是 r 也不是 n；將視為不繼承</translation>
     </message>
     <message>
         <source>no mount line has the virtual path / (the server&apos;s root)</source>
         <translation>沒有任何連結點的虛擬路徑是 / (伺服器根目錄)</translation>
     </message>
     <message>
-        <source>the allow entry has no user name before &quot;@&quot;</source>
-        <translation>IP准許設定在 &quot;@&quot; 之前沒有使用者名稱</translation>
+        <source>the allow entry has no user name before “@”</source>
+        <translation>IP准許設定在 「@」 之前沒有使用者名稱</translation>
     </message>
     <message>
         <source>the allow entry names user %1, who is not in %2</source>
         <translation>IP准許設定指定的使用者 %1 不在 %2 中</translation>
     </message>
     <message>
-        <source>the address &quot;%1&quot; is neither an IPv4 address nor its leading part ending with a dot</source>
-        <translation>位址 &quot;%1&quot; 既不是 IPv4 位址，也不是以句點結尾的位址前段</translation>
+        <source>the address “%1” is neither an IPv4 address nor its leading part ending with a dot</source>
+        <translation>位址 「%1」 既不是 IPv4 位址，也不是以句點結尾的位址前段</translation>
     </message>
     <message>
         <source>the file has no section [FTPD]</source>
@@ -196,8 +196,8 @@
         <translation>[FTPD] 區段缺少 %1</translation>
     </message>
     <message>
-        <source>%1 is not a whole number: &quot;%2&quot;</source>
-        <translation>%1 不是整數：&quot;%2&quot;</translation>
+        <source>%1 is not a whole number: “%2”</source>
+        <translation>%1 不是整數：「%2」</translation>
     </message>
     <message>
         <source>%1 is %2, outside %3 to %4</source>
@@ -208,8 +208,8 @@
         <translation>%1 長 %2 位元組；最多 %3 位元組</translation>
     </message>
     <message>
-        <source>%1 &quot;%2&quot; is not an IPv4 address</source>
-        <translation>%1 &quot;%2&quot; 不是 IPv4 位址</translation>
+        <source>%1 “%2” is not an IPv4 address</source>
+        <translation>%1 「%2」 不是 IPv4 位址</translation>
     </message>
     <message>
         <source>%1 must be 0 or 1, not %2</source>
@@ -292,48 +292,48 @@
         <translation>目前的資料夾中有 %1 個 %2 檔：請以 %3 選擇其中一個</translation>
     </message>
     <message>
-        <source>--server-ip: &quot;%1&quot; is not an IPv4 address</source>
-        <translation>--server-ip：&quot;%1&quot; 不是 IPv4 位址</translation>
+        <source>--server-ip: “%1” is not an IPv4 address</source>
+        <translation>--server-ip：「%1」 不是 IPv4 位址</translation>
     </message>
     <message>
         <source>%1 is not an address of this host</source>
         <translation>%1 不是本機的位址</translation>
     </message>
     <message>
-        <source>--ip-check-mode: &quot;%1&quot; is not none, before-login or after-login</source>
-        <translation>--ip-check-mode：&quot;%1&quot; 不是 none、before-login 或 after-login</translation>
+        <source>--ip-check-mode: “%1” is not none, before-login or after-login</source>
+        <translation>--ip-check-mode：「%1」 不是 none、before-login 或 after-login</translation>
     </message>
     <message>
         <source>the current folder holds %1 *.user files: choose one with --users-file</source>
         <translation>目前的資料夾中有 %1 個 *.user 檔：請以 --users-file 選擇其中一個</translation>
     </message>
     <message>
-        <source>--mount: &quot;%1&quot; is not PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n]</source>
-        <translation>--mount：&quot;%1&quot; 不是 實體目錄|虛擬路徑[|擁有者|群組|權限數字|r 或 n]</translation>
+        <source>--mount: “%1” is not PHYSICAL|VIRTUAL[|OWNER|GROUP|DIGITS|r or n]</source>
+        <translation>--mount：「%1」 不是 實體目錄|虛擬路徑[|擁有者|群組|權限數字|r 或 n]</translation>
     </message>
     <message>
-        <source>--mount: &quot;%1&quot; is not three digits from 0 to 7</source>
-        <translation>--mount：&quot;%1&quot; 不是三個 0 至 7 的數字</translation>
+        <source>--mount: “%1” is not three digits from 0 to 7</source>
+        <translation>--mount：「%1」 不是三個 0 至 7 的數字</translation>
     </message>
     <message>
-        <source>--mount: the inherit flag &quot;%1&quot; is neither r nor n</source>
-        <translation>--mount：繼承設定 &quot;%1&quot; 既不是 r 也不是 n</translation>
+        <source>--mount: the inherit flag “%1” is neither r nor n</source>
+        <translation>--mount：繼承設定 「%1」 既不是 r 也不是 n</translation>
     </message>
     <message>
         <source>the virtual file system editor cannot start</source>
         <translation>無法啟動虛擬檔案系統編輯器</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a group of %2</source>
-        <translation>&quot;%1&quot; 不是 %2 中的群組</translation>
+        <source>“%1” is not a group of %2</source>
+        <translation>「%1」 不是 %2 中的群組</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a user of %2</source>
-        <translation>&quot;%1&quot; 不是 %2 中的使用者</translation>
+        <source>“%1” is not a user of %2</source>
+        <translation>「%1」 不是 %2 中的使用者</translation>
     </message>
     <message>
-        <source>--mount &quot;%1&quot; was refused</source>
-        <translation>--mount &quot;%1&quot; 被拒絕</translation>
+        <source>--mount “%1” was refused</source>
+        <translation>--mount 「%1」 被拒絕</translation>
     </message>
     <message>
         <source>the virtual file system editor cannot hand over its list</source>
@@ -556,8 +556,8 @@
         <translation>顯示版本後結束</translation>
     </message>
     <message>
-        <source>Run &quot;ftpdconf COMMAND --help&quot; for the options of a command.</source>
-        <translation>執行 &quot;ftpdconf 指令 --help&quot; 可查看該指令的選項。</translation>
+        <source>Run “ftpdconf COMMAND --help” for the options of a command.</source>
+        <translation>執行 「ftpdconf 指令 --help」 可查看該指令的選項。</translation>
     </message>
     <message>
         <source>user %1 replaced in %2
@@ -694,16 +694,16 @@
         <translation>第 %1 列 (第 %2 行)：%3</translation>
     </message>
     <message>
-        <source>level &quot;%1&quot; is not 0 to 4, root, super, normal, guest or none</source>
-        <translation>等級 &quot;%1&quot; 不是 0 至 4、root、super、normal、guest 或 none</translation>
+        <source>level “%1” is not 0 to 4, root, super, normal, guest or none</source>
+        <translation>等級 「%1」 不是 0 至 4、root、super、normal、guest 或 none</translation>
     </message>
     <message>
-        <source>language &quot;%1&quot; is not default, eng, cht, jpn or empty</source>
-        <translation>語言 &quot;%1&quot; 不是 default、eng、cht、jpn 或空白</translation>
+        <source>language “%1” is not default, eng, cht, jpn or empty</source>
+        <translation>語言 「%1」 不是 default、eng、cht、jpn 或空白</translation>
     </message>
     <message>
-        <source>%1 must be 0 or 1, not &quot;%2&quot;</source>
-        <translation>%1 必須是 0 或 1，而不是 &quot;%2&quot;</translation>
+        <source>%1 must be 0 or 1, not “%2”</source>
+        <translation>%1 必須是 0 或 1，而不是 「%2」</translation>
     </message>
     <message>
         <source>standard input</source>
@@ -718,12 +718,12 @@
         <translation>%1：第 1 列 (第 1 行)：%2</translation>
     </message>
     <message>
-        <source>%1: row 1: &quot;%2&quot; is not a field of a user record, or it is named twice</source>
-        <translation>%1：第 1 列：&quot;%2&quot; 不是使用者資料的欄位，或是重複出現</translation>
+        <source>%1: row 1: “%2” is not a field of a user record, or it is named twice</source>
+        <translation>%1：第 1 列：「%2」 不是使用者資料的欄位，或是重複出現</translation>
     </message>
     <message>
-        <source>%1: row 1: the field &quot;%2&quot; is missing</source>
-        <translation>%1：第 1 列：缺少欄位 &quot;%2&quot;</translation>
+        <source>%1: row 1: the field “%2” is missing</source>
+        <translation>%1：第 1 列：缺少欄位 「%2」</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -824,12 +824,12 @@
         <translation>設定空白密碼</translation>
     </message>
     <message>
-        <source>--level: &quot;%1&quot; is not root, super, normal, guest or none</source>
-        <translation>--level：&quot;%1&quot; 不是 root、super、normal、guest 或 none</translation>
+        <source>--level: “%1” is not root, super, normal, guest or none</source>
+        <translation>--level：「%1」 不是 root、super、normal、guest 或 none</translation>
     </message>
     <message>
-        <source>--language: &quot;%1&quot; is not default, eng, cht, jpn or none</source>
-        <translation>--language：&quot;%1&quot; 不是 default、eng、cht、jpn 或 none</translation>
+        <source>--language: “%1” is not default, eng, cht, jpn or none</source>
+        <translation>--language：「%1」 不是 default、eng、cht、jpn 或 none</translation>
     </message>
     <message>
         <source>no password given: use --password-stdin, --ask-password or --no-password</source>
@@ -880,8 +880,8 @@
         <translation>%2 中沒有虛擬路徑為 %1 的連結點</translation>
     </message>
     <message>
-        <source>--permissions: &quot;%1&quot; is not three digits from 0 to 7 (owner, same group, other groups; read 4 + write 2 + delete 1)</source>
-        <translation>--permissions：&quot;%1&quot; 不是三個 0 至 7 的數字 (擁有者、同群組、其它群組；讀取 4 + 寫入 2 + 刪除 1)</translation>
+        <source>--permissions: “%1” is not three digits from 0 to 7 (owner, same group, other groups; read 4 + write 2 + delete 1)</source>
+        <translation>--permissions：「%1」 不是三個 0 至 7 的數字 (擁有者、同群組、其它群組；讀取 4 + 寫入 2 + 刪除 1)</translation>
     </message>
     <message>
         <source>Owner user; default: none</source>
@@ -954,9 +954,9 @@
 </translation>
     </message>
     <message>
-        <source>  Decided by the mount line &quot;%1&quot; (mount point %2, folder %3).
+        <source>  Decided by the mount line “%1” (mount point %2, folder %3).
 </source>
-        <translation>  由連結點 &quot;%1&quot; 決定 (連結點 %2，目錄 %3)。
+        <translation>  由連結點 「%1」 決定 (連結點 %2，目錄 %3)。
 </translation>
     </message>
     <message>
@@ -996,9 +996,9 @@
 </translation>
     </message>
     <message>
-        <source>  The permission field &quot;%1&quot; cannot be read: nothing is granted.
+        <source>  The permission field “%1” cannot be read: nothing is granted.
 </source>
-        <translation>  無法讀取權限欄位 &quot;%1&quot;：沒有任何權限。
+        <translation>  無法讀取權限欄位 「%1」：沒有任何權限。
 </translation>
     </message>
     <message>
@@ -1204,8 +1204,8 @@
         <translation>第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。第一列之前的位元組順序記號 (BOM) 會略過；同一名稱出現在兩列時整個檔案不予匯入。</translation>
     </message>
     <message>
-        <source>line %1 of &quot;%2&quot; would be %3 bytes long with the new name, more than the %4 bytes a line can hold; nothing was changed</source>
-        <translation>"%2" 第 %1 行改用新名稱後將有 %3 個位元組，超過一行可容納的 %4 個位元組；未做任何變更</translation>
+        <source>line %1 of “%2” would be %3 bytes long with the new name, more than the %4 bytes a line can hold; nothing was changed</source>
+        <translation>「%2」 第 %1 行改用新名稱後將有 %3 個位元組，超過一行可容納的 %4 個位元組；未做任何變更</translation>
     </message>
     <message>
         <source>the old and the new name are the same</source>

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "installer/TForm10.h"
+#include "texts/UiLanguage.h"
 
 namespace {
 
@@ -30,13 +31,19 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     if (!form.grab().save(target)) return 1;
 
-    // The same window as a user who is not root sees it, beside the first picture.
-    ftpd::TForm10 notice("/usr/lib/ftpd-tools", launcher);
-    notice.SetServerFolder("/opt/sorrelftpd");
-    notice.ShowRootNotice(QStringLiteral("sudo /usr/lib/ftpd-tools/TaskKeeperMng /opt/sorrelftpd"));
-    notice.show();
-    QApplication::processEvents();
-    QString second = target;
-    second.replace(QStringLiteral(".png"), QStringLiteral("_not_root.png"));
-    return notice.grab().save(second) ? 0 : 1;
+    // The same window as a user who is not root sees it, in English and in Chinese.
+    for (const bool chinese : {false, true}) {
+        ftpd::InstallTranslators(application, chinese);
+        ftpd::TForm10 notice("/usr/lib/ftpd-tools", launcher);
+        notice.SetServerFolder("/opt/sorrelftpd");
+        notice.ShowRootNotice(
+            QStringLiteral("sudo /usr/lib/ftpd-tools/TaskKeeperMng /opt/sorrelftpd"));
+        notice.show();
+        QApplication::processEvents();
+        QString picture = target;
+        picture.replace(QStringLiteral(".png"), chinese ? QStringLiteral("_not_root_zh.png")
+                                                        : QStringLiteral("_not_root.png"));
+        if (!notice.grab().save(picture)) return 1;
+    }
+    return 0;
 }

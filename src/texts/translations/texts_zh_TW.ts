@@ -4,6 +4,10 @@
 <context>
     <name>ModelTr</name>
     <message>
+        <source>“%1”</source>
+        <translation>「%1」</translation>
+    </message>
+    <message>
         <source>a line break</source>
         <translation>換行字元</translation>
     </message>
@@ -12,8 +16,8 @@
         <translation>%1 含有換行字元 , 虛擬檔案系統設定檔無法儲存</translation>
     </message>
     <message>
-        <source>The %1 &quot;%2&quot; contains &quot;%3&quot;, which separates the fields of the virtual file system file; please choose one without it.</source>
-        <translation>%1 &quot;%2&quot; 含有 &quot;%3&quot; , 這是虛擬檔案系統設定檔的欄位分隔字元 , 請選擇不含此字元的名稱</translation>
+        <source>The %1 “%2” contains “%3”, which separates the fields of the virtual file system file; please choose one without it.</source>
+        <translation>%1 「%2」 含有 「%3」 , 這是虛擬檔案系統設定檔的欄位分隔字元 , 請選擇不含此字元的名稱</translation>
     </message>
     <message>
         <source>The %1 is %2 bytes long; at most %3 bytes fit.</source>
@@ -28,8 +32,8 @@
         <translation>%1不可包含 %2：檔案以它分隔欄位。</translation>
     </message>
     <message>
-        <source>The user name must not contain &quot;@&quot;: the IP allowing file uses it to separate the user name from the address.</source>
-        <translation>使用者名稱不可包含 &quot;@&quot;：IP連線許可設定檔以它分隔使用者名稱與位址。</translation>
+        <source>The user name must not contain “@”: the IP allowing file uses it to separate the user name from the address.</source>
+        <translation>使用者名稱不可包含 「@」：IP連線許可設定檔以它分隔使用者名稱與位址。</translation>
     </message>
     <message>
         <source>The %1 is %2 bytes long; it can hold at most %3 bytes.</source>
@@ -204,16 +208,16 @@
         <translation>使用者與群組設定檔路徑</translation>
     </message>
     <message>
-        <source>Cannot write &quot;%1&quot;: %2</source>
+        <source>Cannot write “%1”: %2</source>
         <translation>無法寫入「%1」：%2</translation>
     </message>
     <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
+        <source>Cannot read “%1”: %2</source>
         <translation>無法讀取「%1」：%2</translation>
     </message>
     <message>
-        <source>Line %1 of &quot;%2&quot; is %3 bytes long, more than the %4 bytes a line of this file can hold.</source>
-        <translation>&quot;%2&quot; 的第 %1 行長達 %3 位元組，超過此檔案一行可容納的 %4 位元組。</translation>
+        <source>Line %1 of “%2” is %3 bytes long, more than the %4 bytes a line of this file can hold.</source>
+        <translation>「%2」 的第 %1 行長達 %3 位元組，超過此檔案一行可容納的 %4 位元組。</translation>
     </message>
     <message>
         <source>The file is not changed, so that the line is not split. Please shorten it with a text editor first.</source>
@@ -284,8 +288,8 @@
         <translation>它不是一般檔案</translation>
     </message>
     <message>
-        <source>The %1 &quot;default&quot; is reserved: mount points use it for no owner at all. Please choose another name.</source>
-        <translation>%1 "default" 是保留字：連結點以它表示沒有擁有者。請選擇其他名稱。</translation>
+        <source>The %1 “default” is reserved: mount points use it for no owner at all. Please choose another name.</source>
+        <translation>%1 「default」 是保留字：連結點以它表示沒有擁有者。請選擇其他名稱。</translation>
     </message>
     <message>
         <source>The first PASV port is above the last one: the range holds no port.</source>
@@ -304,8 +308,8 @@
         <translation>請輸入 %1 到 %2 之間的數字。</translation>
     </message>
     <message>
-        <source>it names the server&apos;s files, so it cannot be empty, &quot;.&quot; or &quot;..&quot;, nor hold &quot;/&quot;.</source>
-        <translation>它會成為伺服器的檔案名稱，因此不可為空白、"." 或 ".."，也不可包含 "/"。</translation>
+        <source>it names the server&apos;s files, so it cannot be empty, “.” or “..”, nor hold “/”.</source>
+        <translation>它會成為伺服器的檔案名稱，因此不可為空白、「.」 或 「..」，也不可包含 「/」。</translation>
     </message>
     <message>
         <source>Server name</source>
@@ -364,11 +368,11 @@
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a server definition file: it holds no key of section [FTPD].</source>
+        <source>“%1” is not a server definition file: it holds no key of section [FTPD].</source>
         <translation>「%1」不是伺服器主設定檔：其中沒有 [FTPD] 區段的任何設定。</translation>
     </message>
     <message>
-        <source>Line %1 of &quot;%2&quot;: %3=%4 is not a value the wizard writes, so the design does not start from this file.</source>
+        <source>Line %1 of “%2”: %3=%4 is not a value the wizard writes, so the design does not start from this file.</source>
         <translation>「%2」第 %1 行：%3=%4 不是設計精靈會寫入的值，因此無法從這個檔案開始設計。</translation>
     </message>
 </context>

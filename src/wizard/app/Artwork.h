@@ -8,7 +8,7 @@ namespace ftpd {
 namespace Artwork {
 const QIcon& ProgramIcon();       // icon 128
 const QPixmap& WelcomePicture();  // bitmap 149, top left of the welcome screen
-const QPixmap& PageStrip();       // bitmap 139, left strip of pages 1 and 2
+const QPixmap& PageStrip();       // bitmap 139, left strip of the design pages
 }  // namespace Artwork
 
 }  // namespace ftpd

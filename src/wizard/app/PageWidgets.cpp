@@ -1,10 +1,12 @@
 #include "wizard/app/PageWidgets.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
@@ -28,7 +30,9 @@ QLineEdit* MakeEdit(QWidget* parent, int controlId, QLabel* label) {
 
 QPushButton* MakeButton(QWidget* parent, int controlId, const QString& text) {
     auto* button = new QPushButton(text, parent);
-    SetControlId(button, controlId, text);
+    // Named as a label names its box: no mnemonic marks, no blanks around.
+    QString name = text;
+    SetControlId(button, controlId, name.remove(QLatin1Char('&')).trimmed());
     button->setAutoDefault(false);
     return button;
 }
@@ -59,6 +63,34 @@ QLabel* MakePageStrip(QWidget* parent) {
     strip->setPixmap(Artwork::PageStrip());
     strip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return strip;
+}
+
+QLabel* MakeWelcomePicture(QWidget* parent) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("IDB_149"));
+    picture->setPixmap(Artwork::WelcomePicture());
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return picture;
+}
+
+PictureHeader MakePictureHeader(QLabel* picture, std::initializer_list<Paragraph> paragraphs,
+                                int gap, int minimumWidth) {
+    PictureHeader header{new QHBoxLayout, new QVBoxLayout};
+    header.row->addWidget(picture, 0, Qt::AlignTop);
+    header.row->addLayout(header.texts, 1);
+    QWidget* parent = picture->parentWidget();
+    bool first = true;
+    for (const Paragraph& paragraph : paragraphs) {
+        if (!first && gap > 0) header.texts->addSpacing(gap);
+        first = false;
+        auto* label = MakeLabel(parent, paragraph.text);
+        label->setObjectName(paragraph.name);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (minimumWidth > 0) label->setMinimumWidth(minimumWidth);
+        header.texts->addWidget(label);
+    }
+    return header;
 }
 
 }  // namespace ftpd

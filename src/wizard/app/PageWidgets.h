@@ -1,12 +1,15 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ftpd {
@@ -20,7 +23,23 @@ QPushButton* MakeButton(QWidget* parent, int controlId, const QString& text);
 QPushButton* MakeBrowseButton(QWidget* parent, int controlId, const QString& accessibleName);
 QCheckBox* MakeCheckBox(QWidget* parent, int controlId, const QString& text);
 QRadioButton* MakeRadioButton(QWidget* parent, int controlId, const QString& text);
-// The left-hand picture of pages 1 and 2 (bitmap 139).
+// The left-hand picture of the design pages (bitmap 139).
 QLabel* MakePageStrip(QWidget* parent);
+// The picture of the welcome screen (bitmap 149).
+QLabel* MakeWelcomePicture(QWidget* parent);
+
+// The header of the welcome screen and of pages 3 and 4: the picture at the left and,
+// beside it, a column of paragraphs (wrapped, shown as written: some begin with blanks),
+// `gap` pixels apart, each at least `minimumWidth` wide; the window adds its controls below.
+struct Paragraph {
+    QString name;  // object name
+    QString text;
+};
+struct PictureHeader {
+    QHBoxLayout* row;    // goes into the window's layout
+    QVBoxLayout* texts;  // takes the rest of the width
+};
+PictureHeader MakePictureHeader(QLabel* picture, std::initializer_list<Paragraph> paragraphs,
+                                int gap = 0, int minimumWidth = 0);
 
 }  // namespace ftpd

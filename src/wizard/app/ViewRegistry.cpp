@@ -1,18 +1,8 @@
 #include "wizard/app/ViewRegistry.h"
 
 #include "wizard/app/DesignPage.h"
-#include "wizard/app/NotAvailableDlg.h"
-#include "wizard/app/Translate.h"
 
 namespace ftpd {
-
-ViewRegistry::ViewRegistry()
-    : userEditor_([](WizardContext&, QWidget* parent) {
-          NotAvailableDlg(WizardTr::tr("Edit User and Group file"), parent).exec();
-      }),
-      vfsEditor_([](WizardContext&, QWidget* parent) {
-          NotAvailableDlg(WizardTr::tr("Edit Virtual File System file"), parent).exec();
-      }) {}
 
 void ViewRegistry::setDesignPage(int page, PageFactory factory) {
     pages_[page] = std::move(factory);
@@ -26,11 +16,11 @@ const PageFactory* ViewRegistry::designPage(int page) const {
 }
 
 void ViewRegistry::openUserEditor(WizardContext& context, QWidget* parent) const {
-    userEditor_(context, parent);
+    if (userEditor_) userEditor_(context, parent);
 }
 
 void ViewRegistry::openVfsEditor(WizardContext& context, QWidget* parent) const {
-    vfsEditor_(context, parent);
+    if (vfsEditor_) vfsEditor_(context, parent);
 }
 
 void ViewRegistry::addScreenshot(QString name, SceneBuilder build) {

@@ -29,13 +29,11 @@ struct ScreenshotScene {
 // BuildViewRegistry(); tests build their own.
 class ViewRegistry {
 public:
-    ViewRegistry();
-
     void setDesignPage(int page, PageFactory factory);
     void removeDesignPage(int page);
     const PageFactory* designPage(int page) const;  // nullptr: no view, passed through
 
-    // Until set, both open a small window saying the editor is not available yet.
+    // Until set (a test's own registry), opening an editor does nothing.
     void setUserEditor(EditorOpener opener) { userEditor_ = std::move(opener); }
     void setVfsEditor(EditorOpener opener) { vfsEditor_ = std::move(opener); }
     void openUserEditor(WizardContext& context, QWidget* parent) const;

@@ -12,6 +12,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/DesignLoop.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Translate.h"
 #include "wizard/app/ViewRegistry.h"
@@ -21,70 +22,48 @@
 namespace ftpd {
 namespace {
 
-QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setMinimumWidth(360);
-    return label;
-}
-
-QPushButton* ActionButton(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text);
-    button->setAutoDefault(false);
-    return button;
-}
+constexpr int kTextWidth = 360;
 
 }  // namespace
 
 CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
-    setObjectName(DialogName(145));
+    setObjectName(DialogName(WelcomeIds::kDialog));
     setWindowTitle(WizardTr::tr("Welcome to the SORREL FTP SERVER configuration wizard"));
     setWindowIcon(Artwork::ProgramIcon());
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("IDB_149"));
-    picture->setPixmap(Artwork::WelcomePicture());
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto* intro = WrappedText(
-        WizardTr::tr(
-            "SORREL FTPD is a high performance , full featured FTP server software , now you "
-            "can use this configuration wizard to design and maintain your FTP server "
-            "definition files ."),
-        QStringLiteral("IDC_STATIC_INTRO"), this);
-    auto* before = WrappedText(
-        WizardTr::tr(
-            "Before you can use your FTP server , you have to design your FTP server by this "
-            "configuration wizard"),
-        QStringLiteral("IDC_STATIC_BEFORE"), this);
+    const PictureHeader top = MakePictureHeader(
+        MakeWelcomePicture(this),
+        {{QStringLiteral("IDC_STATIC_INTRO"),
+          WizardTr::tr(
+              "SORREL FTPD is a high performance , full featured FTP server software , now you "
+              "can use this configuration wizard to design and maintain your FTP server "
+              "definition files .")},
+         {QStringLiteral("IDC_STATIC_BEFORE"),
+          WizardTr::tr(
+              "Before you can use your FTP server , you have to design your FTP server by this "
+              "configuration wizard")}},
+        0, kTextWidth);
 
     auto* group = new QGroupBox(WizardTr::tr("What do you wish to do now ..."), this);
     group->setObjectName(QStringLiteral("IDC_STATIC_ACTIONS"));
-    auto* design = ActionButton(1006, WizardTr::tr("Design a FTP server"), group);
-    auto* users = ActionButton(1012, WizardTr::tr("Edit User and Group file"), group);
-    auto* vfs = ActionButton(1013, WizardTr::tr("Edit Virtual File System file"), group);
+    auto* design = MakeButton(group, WelcomeIds::kDesign, WizardTr::tr("Design a FTP server"));
+    auto* users =
+        MakeButton(group, WelcomeIds::kEditUsers, WizardTr::tr("Edit User and Group file"));
+    auto* vfs =
+        MakeButton(group, WelcomeIds::kEditVfs, WizardTr::tr("Edit Virtual File System file"));
     auto* groupLayout = new QVBoxLayout(group);
     for (auto* button : {design, users, vfs}) groupLayout->addWidget(button);
 
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(intro);
-    texts->addWidget(before);
-    texts->addWidget(group);
-    texts->addStretch(1);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture, 0, Qt::AlignTop);
-    top->addLayout(texts, 1);
+    top.texts->addWidget(group);
+    top.texts->addStretch(1);
 
     // Every file goes to the current folder: say which one, and let the user change it.
     folder_ = new QLabel(this);
     folder_->setObjectName(QStringLiteral("FolderLabel"));
     folder_->setWordWrap(true);
     folder_->setTextFormat(Qt::PlainText);
-    folder_->setMinimumWidth(360);
+    folder_->setMinimumWidth(kTextWidth);
     auto* changeFolderButton = new QPushButton(WizardTr::tr("Change folder..."), this);
     changeFolderButton->setObjectName(QStringLiteral("ChangeFolderButton"));
     changeFolderButton->setAccessibleName(WizardTr::tr("Change folder..."));
@@ -100,7 +79,7 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     about->setAccessibleName(about->text().remove(QLatin1Char('&')));
     about->setAutoDefault(false);
     auto* exitButton = new QPushButton(WizardTr::tr("Exit"), this);
-    SetControlId(exitButton, 1, exitButton->text());
+    SetControlId(exitButton, WelcomeIds::kExit, exitButton->text());
     exitButton->setDefault(true);
 
     auto* bottom = new QHBoxLayout;
@@ -109,7 +88,7 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     bottom->addWidget(exitButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top.row);
     layout->addLayout(folderRow);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -144,7 +123,7 @@ void CWelcomeDlg::showFolder() {
     case FolderOrigin::NoServer:
         folder_->setText(
             WizardTr::tr("This folder holds no FTP server files: files would be written "
-                         "in %1. Choose the FTP server's folder with \"Change folder\".")
+                         "in %1. Choose the FTP server's folder with “Change folder”.")
                 .arg(folder));
         break;
     }
@@ -156,7 +135,7 @@ void CWelcomeDlg::changeFolder() {
     if (!chosen) return;
     if (!context_.changeDirectory(ToBytes(*chosen))) {
         Prompts::Message(this, ErrorCaption(),
-                         WizardTr::tr("The folder \"%1\" cannot be entered.").arg(*chosen));
+                         WizardTr::tr("The folder “%1” cannot be entered.").arg(*chosen));
         return;
     }
     context_.folderOrigin = FolderOrigin::Chosen;

@@ -9,6 +9,15 @@ namespace ftpd {
 
 struct WizardContext;
 
+// Control ids of the welcome screen (dialog 145).
+namespace WelcomeIds {
+inline constexpr int kDialog = 145;
+inline constexpr int kDesign = 1006;
+inline constexpr int kEditUsers = 1012;
+inline constexpr int kEditVfs = 1013;
+inline constexpr int kExit = 1;
+}  // namespace WelcomeIds
+
 // Dialog 145, the program's main window: every action starts here, and closing it ends
 // the program.
 class CWelcomeDlg : public QDialog {

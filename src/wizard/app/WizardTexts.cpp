@@ -23,7 +23,7 @@ QString DefinitionFilterText() {
 QString AboutMenuText() { return WizardTr::tr("About SORREL FTP SERVER wizard(&A)..."); }
 
 QString PathTooLongText(const QString& path) {
-    return WizardTr::tr("The path \"%1\" is longer than %2 bytes; please choose a shorter one.")
+    return WizardTr::tr("The path “%1” is longer than %2 bytes; please choose a shorter one.")
         .arg(path)
         .arg(kMaxPathBytes);
 }

@@ -212,7 +212,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; has been changed by another program since it was opened. Overwrite it with this list, reload it (the changes made here are lost), or cancel?</source>
+        <source>“%1” has been changed by another program since it was opened. Overwrite it with this list, reload it (the changes made here are lost), or cancel?</source>
         <translation>「%1」在開啟之後已被其他程式變更。要以此清單覆寫它、重新載入它（此處所做的變更將遺失），還是取消？</translation>
     </message>
     <message>

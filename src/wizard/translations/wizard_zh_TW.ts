@@ -252,11 +252,7 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>This editor is not available yet.</source>
-        <translation>此編輯器尚未提供。</translation>
-    </message>
-    <message>
-        <source>The path &quot;%1&quot; is longer than %2 bytes; please choose a shorter one.</source>
+        <source>The path “%1” is longer than %2 bytes; please choose a shorter one.</source>
         <translation>路徑「%1」超過 %2 個位元組，請選擇較短的路徑。</translation>
     </message>
     <message>
@@ -302,7 +298,7 @@ Do you want to replace it?</source>
         <translation>檔案讀寫於 %1，即 TaskKeeper 服務所啟動之 FTP 伺服器的資料夾</translation>
     </message>
     <message>
-        <source>This folder holds no FTP server files: files would be written in %1. Choose the FTP server&apos;s folder with &quot;Change folder&quot;.</source>
+        <source>This folder holds no FTP server files: files would be written in %1. Choose the FTP server&apos;s folder with “Change folder”.</source>
         <translation>這個資料夾中沒有 FTP 伺服器的檔案：檔案將寫入 %1。請以「變更資料夾」選擇 FTP 伺服器的資料夾。</translation>
     </message>
     <message>
@@ -310,7 +306,7 @@ Do you want to replace it?</source>
         <translation>選擇 FTP 伺服器的資料夾</translation>
     </message>
     <message>
-        <source>The folder &quot;%1&quot; cannot be entered.</source>
+        <source>The folder “%1” cannot be entered.</source>
         <translation>無法進入資料夾「%1」。</translation>
     </message>
     <message>

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "wizard/app/ShownBytes.h"
+
 namespace ftpd {
 
 // A combo box's entries straight from a dialog model's sorted box: the whole list changes
@@ -13,7 +15,7 @@ namespace ftpd {
 class ByteListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    static constexpr int BytesRole = Qt::UserRole;
+    static constexpr int BytesRole = kBytesRole;
 
     using QAbstractListModel::QAbstractListModel;
 

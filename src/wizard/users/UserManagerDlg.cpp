@@ -19,13 +19,16 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
+#include "wizard/app/ShownBytes.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
 #include "wizard/users/ByteListModel.h"
 #include "wizard/users/UnsignedSpinBox.h"
 #include "wizard/users/UserFilePrompts.h"
+#include "wizard/users/UsersIds.h"
 #include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
@@ -33,39 +36,23 @@ namespace {
 
 using Message = UserManagerOutcome::Message;
 
-constexpr int kUserBox = 1031;
-constexpr int kGroupBox = 1032;
-constexpr int kAddressBox = 1039;
+using namespace UserManagerIds;
 
-// A text box keeps the bytes it was given: taken back unchanged, they are the original
-// bytes, even when the locale could not decode them for the screen.
-constexpr const char* kShownText = "ftpdShownText";
-constexpr const char* kShownBytes = "ftpdShownBytes";
-
-void ShowBytes(QLineEdit* edit, const std::string& bytes) {
-    const QString text = FromBytes(bytes);
-    edit->setText(text);
-    edit->setProperty(kShownText, text);
-    edit->setProperty(kShownBytes, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+// The model names the box a refused value belongs to by its id.
+constexpr bool SameId(UserManagerControl control, int id) {
+    return static_cast<int>(control) == id;
 }
-
-std::string TakeBytes(const QLineEdit* edit) {
-    if (edit->text() == edit->property(kShownText).toString()) {
-        const QByteArray bytes = edit->property(kShownBytes).toByteArray();
-        return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-    }
-    return ToBytes(edit->text());
-}
-
-// The text of an editable box: its entry's own bytes when the text is that entry's.
-std::string ComboBytes(const QComboBox* box) {
-    const int index = box->currentIndex();
-    if (index >= 0 && box->itemText(index) == box->currentText()) {
-        const QByteArray bytes = box->itemData(index, ByteListModel::BytesRole).toByteArray();
-        return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-    }
-    return TakeBytes(box->lineEdit());
-}
+static_assert(SameId(UserManagerControl::Uploaded, kUploaded) &&
+              SameId(UserManagerControl::Password, kPassword) &&
+              SameId(UserManagerControl::Note, kNote) &&
+              SameId(UserManagerControl::Downloaded, kDownloaded) &&
+              SameId(UserManagerControl::DownloadLimit, kDownloadLimit) &&
+              SameId(UserManagerControl::UploadLimit, kUploadLimit) &&
+              SameId(UserManagerControl::Ratio, kRatio) &&
+              SameId(UserManagerControl::MaxLogins, kMaxLogins) &&
+              SameId(UserManagerControl::UserBox, kUserBox) &&
+              SameId(UserManagerControl::GroupBox, kGroupBox) &&
+              SameId(UserManagerControl::AddressBox, kAddressBox));
 
 QComboBox* SortedBox(int id, ByteListModel*& model, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -91,24 +78,11 @@ QComboBox* FixedBox(int id, const QStringList& entries, QWidget* parent) {
     return box;
 }
 
-QLabel* Label(const QString& text, QWidget* control, QWidget* parent, int id = 0) {
-    auto* label = new QLabel(text, parent);
-    if (id != 0) label->setObjectName(ControlName(id));
-    if (control != nullptr) LabelControl(label, control);
+// A label that names `control`.
+QLabel* Label(QWidget* parent, const QString& text, QWidget* control, int id = 0) {
+    auto* label = MakeLabel(parent, text, id);
+    LabelControl(label, control);
     return label;
-}
-
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox* Check(int id, const QString& text, QWidget* parent) {
-    auto* check = new QCheckBox(text, parent);
-    SetControlId(check, id, text);
-    return check;
 }
 
 QString Unsigned(std::uint32_t value) { return QString::number(value); }
@@ -138,10 +112,10 @@ void CUserManagerDlg::buildControls() {
     const struct {
         int id;
         const char* text;
-    } items[] = {{32775, QT_TRANSLATE_NOOP("UsersTr", "Open (&O)")},
-                 {32776, QT_TRANSLATE_NOOP("UsersTr", "New (&N)")},
-                 {32777, QT_TRANSLATE_NOOP("UsersTr", "Save (&S)")},
-                 {32778, QT_TRANSLATE_NOOP("UsersTr", "Save as ..(&A)")}};
+    } items[] = {{kOpen, QT_TRANSLATE_NOOP("UsersTr", "Open (&O)")},
+                 {kNew, QT_TRANSLATE_NOOP("UsersTr", "New (&N)")},
+                 {kSave, QT_TRANSLATE_NOOP("UsersTr", "Save (&S)")},
+                 {kSaveAs, QT_TRANSLATE_NOOP("UsersTr", "Save as ..(&A)")}};
     for (const auto& item : items) {
         QAction* action = file->addAction(UsersTr::tr(item.text));
         action->setObjectName(ControlName(item.id));
@@ -152,25 +126,24 @@ void CUserManagerDlg::buildControls() {
 
     // Created in reading order, which is also the tab order.
     users_ = SortedBox(kUserBox, usersModel_, frame);
-    password_ = new QLineEdit(frame);
-    SetControlId(password_, 1003);
+    password_ = MakeEdit(frame, kPassword);
     password_->setEchoMode(QLineEdit::Password);
-    auto* addUser = Button(1006, UsersTr::tr("add user"), frame);
+    auto* addUser = MakeButton(frame, kAddUser, UsersTr::tr("add user"));
     groups_ = SortedBox(kGroupBox, groupsModel_, frame);
-    note_ = new QLineEdit(frame);
-    SetControlId(note_, 1004);
-    auto* delUser = Button(1007, UsersTr::tr("del user"), frame);
+    note_ = MakeEdit(frame, kNote);
+    auto* delUser = MakeButton(frame, kDelUser, UsersTr::tr("del user"));
     QStringList levels;
     for (const char* name : kLevelNames) levels << QString::fromLatin1(name);
-    level_ = FixedBox(1040, levels, frame);
+    level_ = FixedBox(kLevel, levels, frame);
     QStringList languages;
     for (const LanguageChoice& choice : kLanguageChoices)
         languages << QString::fromLatin1(choice.shown);
-    language_ = FixedBox(1048, languages, frame);
-    auto* updateUser = Button(1008, UsersTr::tr("update user"), frame);
+    language_ = FixedBox(kLanguage, languages, frame);
+    auto* updateUser = MakeButton(frame, kUpdateUser, UsersTr::tr("update user"));
 
-    accountAllowed_ = Check(1001, UsersTr::tr("Allow FTP account"), frame);
-    ipCheckingDisabled_ = Check(1016, UsersTr::tr("disable IP checking"), frame);
+    accountAllowed_ = MakeCheckBox(frame, kAccountAllowed, UsersTr::tr("Allow FTP account"));
+    ipCheckingDisabled_ =
+        MakeCheckBox(frame, kIpCheckingDisabled, UsersTr::tr("disable IP checking"));
     const struct {
         int checkId;
         const char* check;
@@ -178,21 +151,21 @@ void CUserManagerDlg::buildControls() {
         int spinId;
         const char* unit;
     } limits[] = {
-        {1011, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), 1019, 1044,
-         QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {1012, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), 1020, 1043,
-         QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {1013, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), 1021, 1045, nullptr},
-        {1014, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), 1022, 1046,
-         QT_TRANSLATE_NOOP("UsersTr", "time")},
+        {kDownloadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), kDownloadLimit,
+         kDownloadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {kUploadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), kUploadLimit,
+         kUploadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {kRatioOn, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), kRatio, kRatioSpin, nullptr},
+        {kMaxLoginsOn, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), kMaxLogins,
+         kMaxLoginsSpin, QT_TRANSLATE_NOOP("UsersTr", "time")},
     };
     std::array<QLabel*, 4> units{};
     for (std::size_t i = 0; i < std::size(limits); ++i) {
-        limitOn_[i] = Check(limits[i].checkId, UsersTr::tr(limits[i].check), frame);
+        limitOn_[i] = MakeCheckBox(frame, limits[i].checkId, UsersTr::tr(limits[i].check));
         limit_[i] = new UnsignedSpinBox(frame);
         SetControlId(limit_[i], limits[i].boxId, limitOn_[i]->text());
         limit_[i]->setProperty("spinButtonId", limits[i].spinId);
-        if (limits[i].unit != nullptr) units[i] = new QLabel(UsersTr::tr(limits[i].unit), frame);
+        if (limits[i].unit != nullptr) units[i] = MakeLabel(frame, UsersTr::tr(limits[i].unit));
     }
     // The spin buttons of the two speed limits run from 1 to 5000; those of the ratio and
     // of the logins get a range that a real account might use.
@@ -201,27 +174,25 @@ void CUserManagerDlg::buildControls() {
     limit_[2]->SetRange(1, 100);
     limit_[3]->SetRange(1, 1000);
 
-    uploaded_ = new QLineEdit(frame);
-    SetControlId(uploaded_, 1002);
-    downloaded_ = new QLineEdit(frame);
-    SetControlId(downloaded_, 1005);
+    uploaded_ = MakeEdit(frame, kUploaded);
+    downloaded_ = MakeEdit(frame, kDownloaded);
     addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
-    auto* addAddress = Button(1009, UsersTr::tr("Add"), frame);
-    auto* delAddress = Button(1010, UsersTr::tr("Del"), frame);
+    auto* addAddress = MakeButton(frame, kAddAddress, UsersTr::tr("Add"));
+    auto* delAddress = MakeButton(frame, kDelAddress, UsersTr::tr("Del"));
 
     auto* okButton = new QPushButton(UsersTr::tr("OK"), this);
-    SetControlId(okButton, 1, okButton->text());
+    SetControlId(okButton, kOk, okButton->text());
     okButton->setDefault(true);
 
-    auto* nameLabel = Label(UsersTr::tr("Name:"), users_, frame);
-    auto* passwordLabel = Label(UsersTr::tr("Password:"), password_, frame);
-    auto* noteLabel = Label(UsersTr::tr("Note:"), note_, frame, 1029);
-    auto* groupLabel = Label(UsersTr::tr("Group:"), groups_, frame);
-    auto* levelLabel = Label(UsersTr::tr("Level:"), level_, frame, 1027);
-    auto* languageLabel = Label(UsersTr::tr("Language:"), language_, frame);
-    auto* uploadedLabel = Label(UsersTr::tr("Uploaded"), uploaded_, frame);
-    auto* downloadedLabel = Label(UsersTr::tr("Download"), downloaded_, frame);
-    auto* allowLabel = Label(UsersTr::tr("Allow IP"), addresses_, frame, 1041);
+    auto* nameLabel = Label(frame, UsersTr::tr("Name:"), users_);
+    auto* passwordLabel = Label(frame, UsersTr::tr("Password:"), password_);
+    auto* noteLabel = Label(frame, UsersTr::tr("Note:"), note_, kNoteLabel);
+    auto* groupLabel = Label(frame, UsersTr::tr("Group:"), groups_);
+    auto* levelLabel = Label(frame, UsersTr::tr("Level:"), level_, kLevelLabel);
+    auto* languageLabel = Label(frame, UsersTr::tr("Language:"), language_);
+    auto* uploadedLabel = Label(frame, UsersTr::tr("Uploaded"), uploaded_);
+    auto* downloadedLabel = Label(frame, UsersTr::tr("Download"), downloaded_);
+    auto* allowLabel = Label(frame, UsersTr::tr("Allow IP"), addresses_, kAllowLabel);
 
     // The user, group and level boxes on the left, password, note and language to their
     // right, the user buttons at the right edge.
@@ -257,10 +228,10 @@ void CUserManagerDlg::buildControls() {
     limitGrid->addWidget(ipCheckingDisabled_, 0, 4, 1, 3);
     limitGrid->addWidget(uploadedLabel, 1, 4);
     limitGrid->addWidget(uploaded_, 1, 5);
-    limitGrid->addWidget(new QLabel(QStringLiteral("kb"), frame), 1, 6);
+    limitGrid->addWidget(MakeLabel(frame, QStringLiteral("kb")), 1, 6);
     limitGrid->addWidget(downloadedLabel, 2, 4);
     limitGrid->addWidget(downloaded_, 2, 5);
-    limitGrid->addWidget(new QLabel(QStringLiteral("kb"), frame), 2, 6);
+    limitGrid->addWidget(MakeLabel(frame, QStringLiteral("kb")), 2, 6);
 
     auto* addressRow = new QHBoxLayout;
     addressRow->addWidget(allowLabel);
@@ -329,13 +300,13 @@ void CUserManagerDlg::connectCommands() {
                 [this, limit = limits[i]] { limitClicked(limit); });
     }
     auto menuAction = [this](int id) { return findChild<QAction*>(ControlName(id)); };
-    connect(menuAction(32775), &QAction::triggered, this, [this] {
+    connect(menuAction(kOpen), &QAction::triggered, this, [this] {
         UserFilePrompts prompts(this);
         present(model_.Open(prompts));
     });
-    connect(menuAction(32776), &QAction::triggered, this, [this] { present(model_.New()); });
-    connect(menuAction(32777), &QAction::triggered, this, [this] { present(model_.Save()); });
-    connect(menuAction(32778), &QAction::triggered, this, [this] {
+    connect(menuAction(kNew), &QAction::triggered, this, [this] { present(model_.New()); });
+    connect(menuAction(kSave), &QAction::triggered, this, [this] { present(model_.Save()); });
+    connect(menuAction(kSaveAs), &QAction::triggered, this, [this] {
         UserFilePrompts prompts(this);
         present(model_.SaveAs(prompts));
     });

@@ -9,35 +9,24 @@
 #include <QVBoxLayout>
 
 #include "texts/Bytes.h"
-#include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/FileErrorView.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
 #include "wizard/users/UserFilePrompts.h"
+#include "wizard/users/UsersIds.h"
 #include "wizard/users/UsersTexts.h"
 
 namespace ftpd {
 namespace {
 
 using Move = UsersGroupsIntroOutcome::Move;
+using namespace UsersGroupsIntroIds;
 
-QLabel* WrappedText(const QString& text, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setMinimumWidth(380);
-    return label;
-}
-
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id, text.trimmed());
-    button->setAutoDefault(false);
-    return button;
-}
+constexpr int kTextWidth = 380;
 
 std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
     if (!context.currentDirectory) return std::nullopt;  // the process's own, at each search
@@ -47,41 +36,36 @@ std::optional<std::filesystem::path> FolderOf(const WizardContext& context) {
 }  // namespace
 
 CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* parent)
-    : DesignPage(context, 142, parent), model_(context.state, FolderOf(context)) {
+    : DesignPage(context, kDialog, parent), model_(context.state, FolderOf(context)) {
     setWindowTitle(UsersTr::tr("server configuration wizard - users and groups"));
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("IDB_139"));
-    picture->setPixmap(Artwork::PageStrip());
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const PictureHeader top = MakePictureHeader(
+        MakePageStrip(this),
+        {{QStringLiteral("IDC_STATIC_INTRO"),
+          UsersTr::tr(
+              "SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
+              "require Windows NT's security system and it can provide its own user and group "
+              "security system .")},
+         {QStringLiteral("IDC_STATIC_NOW"),
+          UsersTr::tr(
+              "Now you can add / delete / change users and groups for your FTP servers , and "
+              "if you have already setup some users and groups you can skip this step and "
+              "click the Next directly")}},
+        8, kTextWidth);
 
-    auto* intro = WrappedText(
-        UsersTr::tr(
-            "SORREL FTP SERVER breaks the limitation of Windows sytems , it does not "
-            "require Windows NT's security system and it can provide its own user and group "
-            "security system ."),
-        QStringLiteral("IDC_STATIC_INTRO"), this);
-    auto* now = WrappedText(
-        UsersTr::tr("Now you can add / delete / change users and groups for your FTP servers , and "
-                    "if you have already setup some users and groups you can skip this step and "
-                    "click the Next directly"),
-        QStringLiteral("IDC_STATIC_NOW"), this);
-
-    path_ = new QLineEdit(this);
-    SetControlId(path_, 1002);
+    auto* pathLabel = MakeLabel(this, UsersTr::tr("Now using:"));
+    path_ = MakeEdit(this, kPath, pathLabel);
     // Shown until the page opens and takes its own path (see exec()).
     path_->setText(FromBytes(context.state.userFilePath));
-    auto* pathLabel = new QLabel(UsersTr::tr("Now using:"), this);
-    LabelControl(pathLabel, path_);
-    auto* browse = Button(1012, QStringLiteral("..."), this);
+    auto* browse = MakeButton(this, kBrowse, QStringLiteral("..."));
     browse->setAccessibleName(UsersTr::tr("Browse for a users file"));
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 28);
-    auto* setup = Button(1006, UsersTr::tr("setup users and groups "), this);
+    auto* setup = MakeButton(this, kSetup, UsersTr::tr("setup users and groups "));
 
-    auto* next = Button(1, UsersTr::tr("Next"), this);
+    auto* next = MakeButton(this, kNext, UsersTr::tr("Next"));
     next->setDefault(true);
-    auto* back = Button(2, UsersTr::tr("Back"), this);
-    auto* cancel = Button(1038, UsersTr::tr("Cancel"), this);
+    auto* back = MakeButton(this, kBack, UsersTr::tr("Back"));
+    auto* cancel = MakeButton(this, kCancel, UsersTr::tr("Cancel"));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);
@@ -92,17 +76,9 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     setupRow->addStretch(1);
     setupRow->addWidget(setup);
 
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(intro);
-    texts->addSpacing(8);
-    texts->addWidget(now);
-    texts->addStretch(1);
-    texts->addLayout(pathRow);
-    texts->addLayout(setupRow);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture, 0, Qt::AlignTop);
-    top->addLayout(texts, 1);
+    top.texts->addStretch(1);
+    top.texts->addLayout(pathRow);
+    top.texts->addLayout(setupRow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -112,7 +88,7 @@ CUsersGroupsIntroDlg::CUsersGroupsIntroDlg(WizardContext& context, QWidget* pare
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
+    layout->addLayout(top.row, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "texts/Bytes.h"
+#include "wizard/app/ShownBytes.h"
 
 namespace ftpd {
 namespace {
@@ -30,7 +31,7 @@ QVariant VfsListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:  // a long line is cut off in its box
         return FromBytes(entry);
-    case Qt::UserRole: return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
+    case kBytesRole: return QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
     default: return {};
     }
 }

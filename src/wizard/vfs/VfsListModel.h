@@ -7,7 +7,7 @@ namespace ftpd {
 
 // Shows a sorted list of the editor (mount lines, owner names) in a list or combo box. It
 // follows the list's changes row by row; each row is decoded only when it is painted, and
-// Qt::UserRole gives its original bytes.
+// kBytesRole gives its original bytes.
 class VfsListModel final : public QAbstractListModel, private VfsListObserver {
 public:
     VfsListModel(const VfsSortedList& list, QObject* parent);

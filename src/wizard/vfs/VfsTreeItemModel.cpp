@@ -75,45 +75,45 @@ QString ToolTip(const VfsTreeRow& row, int column) {
 VfsTreeItemModel::VfsTreeItemModel(const VfsTreeModel& tree, QObject* parent)
     : QAbstractItemModel(parent), tree_(tree) {}
 
-const VfsTreeNode* VfsTreeItemModel::NodeOf(const QModelIndex& index) const {
+const VfsTreeNode* VfsTreeItemModel::nodeOf(const QModelIndex& index) const {
     if (!index.isValid()) return &tree_.top();
     return static_cast<const VfsTreeNode*>(index.internalPointer());
 }
 
-QModelIndex VfsTreeItemModel::IndexOf(const VfsTreeNode& node, int column) const {
+QModelIndex VfsTreeItemModel::indexOfNode(const VfsTreeNode& node, int column) const {
     if (&node == &tree_.top()) return {};
     return createIndex(Row(node.row()), column, const_cast<VfsTreeNode*>(&node));
 }
 
 QModelIndex VfsTreeItemModel::indexOf(const std::string& virtualPath) const {
     const VfsTreeNode* node = tree_.Find(virtualPath);
-    return node ? IndexOf(*node) : QModelIndex();
+    return node ? indexOfNode(*node) : QModelIndex();
 }
 
 QModelIndex VfsTreeItemModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= ColumnCount) return {};
     if (parent.isValid() && parent.column() != 0) return {};
-    const VfsTreeNode* node = NodeOf(parent);
+    const VfsTreeNode* node = nodeOf(parent);
     if (static_cast<std::size_t>(row) >= node->childCount()) return {};
-    return IndexOf(node->child(static_cast<std::size_t>(row)), column);
+    return indexOfNode(node->child(static_cast<std::size_t>(row)), column);
 }
 
 QModelIndex VfsTreeItemModel::parent(const QModelIndex& child) const {
     if (!child.isValid()) return {};
-    const VfsTreeNode* parentNode = NodeOf(child)->parent();
-    return parentNode ? IndexOf(*parentNode) : QModelIndex();
+    const VfsTreeNode* parentNode = nodeOf(child)->parent();
+    return parentNode ? indexOfNode(*parentNode) : QModelIndex();
 }
 
 int VfsTreeItemModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() && parent.column() != 0) return 0;
-    return static_cast<int>(NodeOf(parent)->childCount());
+    return static_cast<int>(nodeOf(parent)->childCount());
 }
 
 int VfsTreeItemModel::columnCount(const QModelIndex&) const { return ColumnCount; }
 
 QVariant VfsTreeItemModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const VfsTreeRow row = tree_.Describe(*NodeOf(index));
+    const VfsTreeRow row = tree_.Describe(*nodeOf(index));
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
@@ -177,15 +177,15 @@ QVariant VfsTreeItemModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 void VfsTreeItemModel::BeginInsert(const VfsTreeNode& parent, std::size_t row) {
-    beginInsertRows(IndexOf(parent), Row(row), Row(row));
+    beginInsertRows(indexOfNode(parent), Row(row), Row(row));
 }
 void VfsTreeItemModel::EndInsert() { endInsertRows(); }
 void VfsTreeItemModel::BeginRemove(const VfsTreeNode& parent, std::size_t row) {
-    beginRemoveRows(IndexOf(parent), Row(row), Row(row));
+    beginRemoveRows(indexOfNode(parent), Row(row), Row(row));
 }
 void VfsTreeItemModel::EndRemove() { endRemoveRows(); }
 void VfsTreeItemModel::Changed(const VfsTreeNode& node) {
-    emit dataChanged(IndexOf(node, NameColumn), IndexOf(node, InheritColumn));
+    emit dataChanged(indexOfNode(node, NameColumn), indexOfNode(node, InheritColumn));
     emit subtreeChanged();
 }
 void VfsTreeItemModel::BeginReset() { beginResetModel(); }

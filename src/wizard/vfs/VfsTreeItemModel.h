@@ -38,8 +38,8 @@ signals:
     void subtreeChanged();
 
 private:
-    const VfsTreeNode* NodeOf(const QModelIndex& index) const;
-    QModelIndex IndexOf(const VfsTreeNode& node, int column = 0) const;
+    const VfsTreeNode* nodeOf(const QModelIndex& index) const;
+    QModelIndex indexOfNode(const VfsTreeNode& node, int column = 0) const;
 
     void BeginInsert(const VfsTreeNode& parent, std::size_t row) override;
     void EndInsert() override;

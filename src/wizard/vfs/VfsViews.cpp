@@ -12,8 +12,9 @@
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
-#include "wizard/vfs/CVfsIntroDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
+#include "wizard/vfs/VfsIds.h"
+#include "wizard/vfs/VfsIntroDlg.h"
 
 namespace ftpd {
 namespace {
@@ -32,15 +33,17 @@ std::unique_ptr<QWidget> EditorScene(WizardContext& context) {
     editor->show();
     const auto add = [&](const char* physical, const char* virtualPath) {
         if (!QDir(QString::fromLatin1(physical)).exists()) return;  // no message box here
-        FindControl<QLineEdit>(editor.get(), 1003)->setText(QString::fromLatin1(physical));
-        FindControl<QLineEdit>(editor.get(), 1004)->setText(QString::fromLatin1(virtualPath));
-        FindControl<QPushButton>(editor.get(), 1013)->click();
+        FindControl<QLineEdit>(editor.get(), VfsEditorIds::kPhysicalPath)
+            ->setText(QString::fromLatin1(physical));
+        FindControl<QLineEdit>(editor.get(), VfsEditorIds::kVirtualPath)
+            ->setText(QString::fromLatin1(virtualPath));
+        FindControl<QPushButton>(editor.get(), VfsEditorIds::kAdd)->click();
     };
     add("/usr/share", "/pub/docs");
     add("/var/tmp", "/incoming");
     add("/usr/lib", "/pub/mirror/lib");
     // The /pub/docs line shown, as after a click on it.
-    auto* list = FindControl<QListView>(editor.get(), 1015);
+    auto* list = FindControl<QListView>(editor.get(), VfsEditorIds::kMountList);
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
         if (index.data().toString().contains(QStringLiteral("|/pub/docs|"))) {

@@ -11,9 +11,12 @@
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WelcomeDlg.h"
 #include "wizard/users/UserManagerDlg.h"
+#include "wizard/users/UsersIds.h"
 
 namespace ftpd::test {
 namespace {
+
+using namespace UserManagerIds;
 
 const std::string kAlice = "alice:2:secret:staff:1:50:0:3:2:0:1200:400:night shift:eng";
 const std::string kBob = "bob:3::guests:1:0:0:0:0:1:0:0::default";
@@ -50,31 +53,31 @@ TEST_F(UserManagerDlgTest, WelcomeScreenOpensTheDialogOnTheFilesItFound) {
     ModalScript script;
     script.Then("CUserManagerDlg", [&](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), InFolder("site.user").string());
-        EXPECT_EQ(Entries(dialog, 1031), QStringList({"alice", "bob"}));
-        EXPECT_EQ(Text(dialog, 1031), "alice");
-        EXPECT_EQ(Text(dialog, 1003), "secret");
-        EXPECT_EQ(Text(dialog, 1032), "staff");
-        EXPECT_EQ(Text(dialog, 1040), "normal");
-        EXPECT_EQ(Text(dialog, 1048), "eng-english");
-        EXPECT_EQ(Spin(dialog, 1019)->Text(), "50");
-        EXPECT_FALSE(Spin(dialog, 1020)->isEnabled());
-        EXPECT_EQ(Text(dialog, 1005), "1200");
-        EXPECT_EQ(Entries(dialog, 1039), QStringList({"140.141.41.", "192.52.62."}));
+        EXPECT_EQ(Entries(dialog, kUserBox), QStringList({"alice", "bob"}));
+        EXPECT_EQ(Text(dialog, kUserBox), "alice");
+        EXPECT_EQ(Text(dialog, kPassword), "secret");
+        EXPECT_EQ(Text(dialog, kGroupBox), "staff");
+        EXPECT_EQ(Text(dialog, kLevel), "normal");
+        EXPECT_EQ(Text(dialog, kLanguage), "eng-english");
+        EXPECT_EQ(Spin(dialog, kDownloadLimit)->Text(), "50");
+        EXPECT_FALSE(Spin(dialog, kUploadLimit)->isEnabled());
+        EXPECT_EQ(Text(dialog, kDownloaded), "1200");
+        EXPECT_EQ(Entries(dialog, kAddressBox), QStringList({"140.141.41.", "192.52.62."}));
 
-        Choose(dialog, 1031, "bob");
-        EXPECT_EQ(Text(dialog, 1032), "guests");
-        EXPECT_EQ(Text(dialog, 1040), "guest");
-        EXPECT_TRUE(IsChecked(dialog, 1016));
-        EXPECT_EQ(Entries(dialog, 1039), QStringList({"140.141.41."}));
+        Choose(dialog, kUserBox, "bob");
+        EXPECT_EQ(Text(dialog, kGroupBox), "guests");
+        EXPECT_EQ(Text(dialog, kLevel), "guest");
+        EXPECT_TRUE(IsChecked(dialog, kIpCheckingDisabled));
+        EXPECT_EQ(Entries(dialog, kAddressBox), QStringList({"140.141.41."}));
 
-        SetText(dialog, 1031, "carol");
-        SetText(dialog, 1003, "pw");
-        Click(dialog, 1006);
-        EXPECT_EQ(Entries(dialog, 1031), QStringList({"alice", "bob", "carol"}));
-        EXPECT_EQ(Text(dialog, 1031), "alice");  // the first user is shown after a change
-        Click(dialog, 1);
+        SetText(dialog, kUserBox, "carol");
+        SetText(dialog, kPassword, "pw");
+        Click(dialog, kAddUser);
+        EXPECT_EQ(Entries(dialog, kUserBox), QStringList({"alice", "bob", "carol"}));
+        EXPECT_EQ(Text(dialog, kUserBox), "alice");  // the first user is shown after a change
+        Click(dialog, kOk);
     });
-    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1012); }));
+    EXPECT_TRUE(script.Run([&] { Click(&welcome, WelcomeIds::kEditUsers); }));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_THAT(Read(InFolder("site.user")),
                 ::testing::HasSubstr("carol:3:pw:guests:1:0:0:0:0:1:0:0::default\r\n"));
@@ -83,19 +86,23 @@ TEST_F(UserManagerDlgTest, WelcomeScreenOpensTheDialogOnTheFilesItFound) {
 
 TEST_F(UserManagerDlgTest, ControlsCarryTheirIdsNamesTipsAndReadingOrder) {
     CUserManagerDlg dialog(*context);
-    const int ids[] = {1031, 1003, 1006, 1032, 1004, 1007, 1040, 1048, 1008, 1001, 1011, 1019, 1012,
-                       1020, 1013, 1021, 1014, 1022, 1016, 1002, 1005, 1039, 1009, 1010, 1};
+    const int ids[] = {
+        kUserBox,         kPassword,      kAddUser,       kGroupBox,           kNote,
+        kDelUser,         kLevel,         kLanguage,      kUpdateUser,         kAccountAllowed,
+        kDownloadLimitOn, kDownloadLimit, kUploadLimitOn, kUploadLimit,        kRatioOn,
+        kRatio,           kMaxLoginsOn,   kMaxLogins,     kIpCheckingDisabled, kUploaded,
+        kDownloaded,      kAddressBox,    kAddAddress,    kDelAddress,         kOk};
     for (int id : ids) {
         QWidget* control = Control(&dialog, id);
         ASSERT_NE(control, nullptr) << id;
         EXPECT_FALSE(control->accessibleName().isEmpty()) << id;
     }
-    EXPECT_EQ(Control(&dialog, 1031)->accessibleName(), "Name:");
-    EXPECT_EQ(Control(&dialog, 1019)->accessibleName(), "DL speed limit");
+    EXPECT_EQ(Control(&dialog, kUserBox)->accessibleName(), "Name:");
+    EXPECT_EQ(Control(&dialog, kDownloadLimit)->accessibleName(), "DL speed limit");
 
     // Tab goes through the controls in reading order.
     QStringList order;
-    QWidget* widget = Control(&dialog, 1031);
+    QWidget* widget = Control(&dialog, kUserBox);
     for (std::size_t i = 0; i < std::size(ids); ++i) {
         order << widget->objectName();
         do {
@@ -107,22 +114,23 @@ TEST_F(UserManagerDlgTest, ControlsCarryTheirIdsNamesTipsAndReadingOrder) {
     for (int id : ids) expected << ControlName(id);
     EXPECT_EQ(order, expected);
 
-    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&dialog, 1003))->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Entries(&dialog, 1040), QStringList({"root", "super", "normal", "guest"}));
-    EXPECT_EQ(Entries(&dialog, 1048),
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&dialog, kPassword))->echoMode(),
+              QLineEdit::Password);
+    EXPECT_EQ(Entries(&dialog, kLevel), QStringList({"root", "super", "normal", "guest"}));
+    EXPECT_EQ(Entries(&dialog, kLanguage),
               QStringList({"default", "eng-english", "cht-chinese", "jpn-japanese"}));
-    for (int id : {1019, 1020}) {
+    for (int id : {kDownloadLimit, kUploadLimit}) {
         EXPECT_EQ(Spin(&dialog, id)->Minimum(), 1u);
         EXPECT_EQ(Spin(&dialog, id)->Maximum(), 5000u);
     }
-    EXPECT_TRUE(TooltipText(Control(&dialog, 1027)).startsWith("user's level , choose"));
-    EXPECT_EQ(TooltipText(Control(&dialog, 1029)), "this can be empty");
-    EXPECT_TRUE(TooltipText(Control(&dialog, 1041)).startsWith("the IP or IP range"));
-    EXPECT_TRUE(TooltipText(Control(&dialog, 1021)).startsWith("if you set the ratio to 1:3"));
+    EXPECT_TRUE(TooltipText(Control(&dialog, kLevelLabel)).startsWith("user's level , choose"));
+    EXPECT_EQ(TooltipText(Control(&dialog, kNoteLabel)), "this can be empty");
+    EXPECT_TRUE(TooltipText(Control(&dialog, kAllowLabel)).startsWith("the IP or IP range"));
+    EXPECT_TRUE(TooltipText(Control(&dialog, kRatio)).startsWith("if you set the ratio to 1:3"));
     EXPECT_TRUE(dialog.testAttribute(Qt::WA_AlwaysShowToolTips));
 
     QStringList menu;
-    for (int id : {32775, 32776, 32777, 32778})
+    for (int id : {kOpen, kNew, kSave, kSaveAs})
         menu << dialog.findChild<QAction*>(ControlName(id))->text();
     EXPECT_EQ(menu, QStringList({"Open (&O)", "New (&N)", "Save (&S)", "Save as ..(&A)"}));
     EXPECT_EQ(dialog.findChild<QMenuBar*>()->actions().at(0)->text(), "File (&F)");
@@ -131,29 +139,30 @@ TEST_F(UserManagerDlgTest, ControlsCarryTheirIdsNamesTipsAndReadingOrder) {
 TEST_F(UserManagerDlgTest, TypedValuesAreWrittenAndNumberBoxesTakeAnyUnsignedValue) {
     auto dialog = Shown();
     EXPECT_EQ(dialog->windowTitle().toStdString(), InFolder("site.user").string());
-    EXPECT_TRUE(IsChecked(dialog.get(), 1001));
-    EXPECT_EQ(Text(dialog.get(), 1048), "default");
-    EXPECT_EQ(Combo(dialog.get(), 1040)->currentIndex(), -1);
+    EXPECT_TRUE(IsChecked(dialog.get(), kAccountAllowed));
+    EXPECT_EQ(Text(dialog.get(), kLanguage), "default");
+    EXPECT_EQ(Combo(dialog.get(), kLevel)->currentIndex(), -1);
 
-    SetText(dialog.get(), 1031, "dora");
-    SetText(dialog.get(), 1003, "s3cret");
-    SetText(dialog.get(), 1032, "staff");
-    SetText(dialog.get(), 1004, "day shift");
-    Combo(dialog.get(), 1040)->setCurrentIndex(1);
-    Combo(dialog.get(), 1048)->setCurrentIndex(2);
-    SetChecked(dialog.get(), 1011, true);
-    EXPECT_TRUE(Spin(dialog.get(), 1019)->isEnabled());
-    Spin(dialog.get(), 1019)->SetText(" 6000 ");  // above the spin range, blanks around it
-    SetChecked(dialog.get(), 1014, true);
-    Spin(dialog.get(), 1022)->SetText("3");
-    SetText(dialog.get(), 1002, "4294967295");
-    Click(dialog.get(), 1006);
+    SetText(dialog.get(), kUserBox, "dora");
+    SetText(dialog.get(), kPassword, "s3cret");
+    SetText(dialog.get(), kGroupBox, "staff");
+    SetText(dialog.get(), kNote, "day shift");
+    Combo(dialog.get(), kLevel)->setCurrentIndex(1);
+    Combo(dialog.get(), kLanguage)->setCurrentIndex(2);
+    SetChecked(dialog.get(), kDownloadLimitOn, true);
+    EXPECT_TRUE(Spin(dialog.get(), kDownloadLimit)->isEnabled());
+    Spin(dialog.get(), kDownloadLimit)
+        ->SetText(" 6000 ");  // above the spin range, blanks around it
+    SetChecked(dialog.get(), kMaxLoginsOn, true);
+    Spin(dialog.get(), kMaxLogins)->SetText("3");
+    SetText(dialog.get(), kUploaded, "4294967295");
+    Click(dialog.get(), kAddUser);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Read(InFolder("site.user")),
               "dora:1:s3cret:staff:1:6000:0:0:3:0:0:4294967295:day shift:cht\r\n");
     EXPECT_EQ(Mode(InFolder("site.user")), 0600u);
-    EXPECT_EQ(Spin(dialog.get(), 1019)->Text(), "6000");
-    EXPECT_EQ(Text(dialog.get(), 1002), "4294967295");
+    EXPECT_EQ(Spin(dialog.get(), kDownloadLimit)->Text(), "6000");
+    EXPECT_EQ(Text(dialog.get(), kUploaded), "4294967295");
 }
 
 TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
@@ -161,36 +170,36 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     auto dialog = Shown();
     const std::string before = Read(InFolder("site.user"));
 
-    SetChecked(dialog.get(), 1013, true);
-    Spin(dialog.get(), 1021)->SetText("12a");
-    Click(dialog.get(), 1008);
+    SetChecked(dialog.get(), kRatioOn, true);
+    Spin(dialog.get(), kRatio)->SetText("12a");
+    Click(dialog.get(), kUpdateUser);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, "ERROR");
     EXPECT_EQ(prompts.messages[0].text,
               "Please enter an unsigned integer (0 to 4294967295) for the ratio.");
-    EXPECT_EQ(QApplication::focusWidget(), Spin(dialog.get(), 1021));
-    EXPECT_EQ(Spin(dialog.get(), 1021)->Text(), "12a");  // what was typed stays
+    EXPECT_EQ(QApplication::focusWidget(), Spin(dialog.get(), kRatio));
+    EXPECT_EQ(Spin(dialog.get(), kRatio)->Text(), "12a");  // what was typed stays
 
-    Spin(dialog.get(), 1021)->SetText("3");
-    SetText(dialog.get(), 1003, "top:secret");
-    Click(dialog.get(), 1008);
+    Spin(dialog.get(), kRatio)->SetText("3");
+    SetText(dialog.get(), kPassword, "top:secret");
+    Click(dialog.get(), kUpdateUser);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_FALSE(prompts.messages[1].text.contains("top"));
-    EXPECT_TRUE(prompts.messages[1].text.startsWith("The password must not contain \":\""));
+    EXPECT_TRUE(prompts.messages[1].text.startsWith("The password must not contain \u201C:\u201D"));
     EXPECT_FALSE(dialog->windowTitle().contains("secret"));
-    EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), 1003));
+    EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), kPassword));
 
-    SetText(dialog.get(), 1003, "ok");
-    SetText(dialog.get(), 1031, "eve@home");
-    Click(dialog.get(), 1006);
+    SetText(dialog.get(), kPassword, "ok");
+    SetText(dialog.get(), kUserBox, "eve@home");
+    Click(dialog.get(), kAddUser);
     ASSERT_EQ(prompts.messages.size(), 3u);
-    EXPECT_TRUE(prompts.messages[2].text.contains("\"@\""));
+    EXPECT_TRUE(prompts.messages[2].text.contains("\u201C@\u201D"));
     QWidget* focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused == Combo(dialog.get(), 1031) ||
-                focused == Combo(dialog.get(), 1031)->lineEdit());
+    EXPECT_TRUE(focused == Combo(dialog.get(), kUserBox) ||
+                focused == Combo(dialog.get(), kUserBox)->lineEdit());
 
-    SetText(dialog.get(), 1031, "");
-    Click(dialog.get(), 1006);
+    SetText(dialog.get(), kUserBox, "");
+    Click(dialog.get(), kAddUser);
     ASSERT_EQ(prompts.messages.size(), 4u);
     EXPECT_EQ(prompts.messages[3].text, "username is empty , can not proceed");
     EXPECT_EQ(prompts.messages[3].caption, "ERROR");
@@ -201,14 +210,14 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
 TEST_F(UserManagerDlgTest, ATypedNameNeverSelectsAnEntryByItself) {
     Write(InFolder("site.user"), Crlf({kAlice, kBob}));
     auto dialog = Shown();
-    QLineEdit* name = Combo(dialog.get(), 1031)->lineEdit();
+    QLineEdit* name = Combo(dialog.get(), kUserBox)->lineEdit();
     name->setFocus();
     name->setText("bob");
-    SetText(dialog.get(), 1004, "changed");
-    Control(dialog.get(), 1004)->setFocus();  // editing the name ends
-    EXPECT_EQ(Combo(dialog.get(), 1031)->currentIndex(), 0);
-    EXPECT_EQ(Text(dialog.get(), 1004), "changed");  // alice's values were not shown again
-    Click(dialog.get(), 1008);                       // Update user writes the selected user, alice
+    SetText(dialog.get(), kNote, "changed");
+    Control(dialog.get(), kNote)->setFocus();  // editing the name ends
+    EXPECT_EQ(Combo(dialog.get(), kUserBox)->currentIndex(), 0);
+    EXPECT_EQ(Text(dialog.get(), kNote), "changed");  // alice's values were not shown again
+    Click(dialog.get(), kUpdateUser);                 // Update user writes the selected user, alice
     const std::string file = Read(InFolder("site.user"));
     EXPECT_THAT(file,
                 ::testing::HasSubstr("alice:2:secret:staff:1:50:0:3:2:0:1200:400:changed:eng"));
@@ -217,9 +226,9 @@ TEST_F(UserManagerDlgTest, ATypedNameNeverSelectsAnEntryByItself) {
 
 TEST_F(UserManagerDlgTest, LimitBoxesGreyWhenOffAndSpinWithinTheirRange) {
     auto dialog = Shown();
-    UnsignedSpinBox* download = Spin(dialog.get(), 1019);
+    UnsignedSpinBox* download = Spin(dialog.get(), kDownloadLimit);
     EXPECT_FALSE(download->isEnabled());
-    SetChecked(dialog.get(), 1011, true);
+    SetChecked(dialog.get(), kDownloadLimitOn, true);
     EXPECT_TRUE(download->isEnabled());
     download->SetText("4999");
     download->stepBy(1);
@@ -230,7 +239,7 @@ TEST_F(UserManagerDlgTest, LimitBoxesGreyWhenOffAndSpinWithinTheirRange) {
     download->stepBy(1);
     EXPECT_EQ(download->Text(), "1");
     download->SetText("70");
-    SetChecked(dialog.get(), 1011, false);
+    SetChecked(dialog.get(), kDownloadLimitOn, false);
     EXPECT_EQ(download->Text(), "0");
     EXPECT_FALSE(download->isEnabled());
 }
@@ -239,19 +248,19 @@ TEST_F(UserManagerDlgTest, AddressesAreAddedAndRemovedForTheShownUser) {
     Write(InFolder("site.user"), Crlf({kAlice, kBob}));
     Write(InFolder("site.allow"), Crlf({"140.141.41."}));
     auto dialog = Shown();
-    SetText(dialog.get(), 1039, "10.0.0.");
-    Click(dialog.get(), 1009);
+    SetText(dialog.get(), kAddressBox, "10.0.0.");
+    Click(dialog.get(), kAddAddress);
     EXPECT_EQ(Read(InFolder("site.allow")), Crlf({"140.141.41.", "alice@10.0.0."}));
-    EXPECT_EQ(Entries(dialog.get(), 1039), QStringList({"10.0.0.", "140.141.41."}));
+    EXPECT_EQ(Entries(dialog.get(), kAddressBox), QStringList({"10.0.0.", "140.141.41."}));
 
-    Choose(dialog.get(), 1039, "140.141.41.");
-    Click(dialog.get(), 1010);  // a bare address: leaves the box, stays in the file
-    EXPECT_EQ(Entries(dialog.get(), 1039), QStringList({"10.0.0."}));
-    EXPECT_EQ(Text(dialog.get(), 1039), "");
+    Choose(dialog.get(), kAddressBox, "140.141.41.");
+    Click(dialog.get(), kDelAddress);  // a bare address: leaves the box, stays in the file
+    EXPECT_EQ(Entries(dialog.get(), kAddressBox), QStringList({"10.0.0."}));
+    EXPECT_EQ(Text(dialog.get(), kAddressBox), "");
     EXPECT_THAT(Read(InFolder("site.allow")), ::testing::HasSubstr("140.141.41.\r\n"));
 
-    Choose(dialog.get(), 1039, "10.0.0.");
-    Click(dialog.get(), 1010);
+    Choose(dialog.get(), kAddressBox, "10.0.0.");
+    Click(dialog.get(), kDelAddress);
     EXPECT_EQ(Read(InFolder("site.allow")), Crlf({"140.141.41."}));
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -259,26 +268,26 @@ TEST_F(UserManagerDlgTest, AddressesAreAddedAndRemovedForTheShownUser) {
 TEST_F(UserManagerDlgTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles) {
     Write(InFolder("site.user"), Crlf({kAlice}));
     auto dialog = Shown();
-    Trigger(dialog.get(), 32776);
+    Trigger(dialog.get(), kNew);
     EXPECT_EQ(dialog->windowTitle(), "User Management Dialog");
-    EXPECT_TRUE(Entries(dialog.get(), 1031).isEmpty());
+    EXPECT_TRUE(Entries(dialog.get(), kUserBox).isEmpty());
 
-    SetText(dialog.get(), 1031, "zed");
-    Click(dialog.get(), 1006);
+    SetText(dialog.get(), kUserBox, "zed");
+    Click(dialog.get(), kAddUser);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text,
               "No users file is named yet. Please choose File, Save as to name one.");
     EXPECT_EQ(Read(InFolder("site.user")), Crlf({kAlice}));
-    EXPECT_EQ(Text(dialog.get(), 1031), "zed");  // nothing typed is lost
+    EXPECT_EQ(Text(dialog.get(), kUserBox), "zed");  // nothing typed is lost
 
     prompts.AnswerSaveFile(QString::fromStdString(InFolder("fresh").string()));
     prompts.AnswerSaveFile(QString::fromStdString(InFolder("fresh.allow").string()));
-    Trigger(dialog.get(), 32778);
+    Trigger(dialog.get(), kSaveAs);
     EXPECT_EQ(prompts.saveRequests.at(0).filter, "user&group file|*.user|All files|*.*||");
     EXPECT_EQ(prompts.saveRequests.at(1).filter,
               "allowed IP definition file|*.allow|All files|*.*||");
     EXPECT_EQ(dialog->windowTitle().toStdString(), InFolder("fresh.user").string());
-    Click(dialog.get(), 1006);
+    Click(dialog.get(), kAddUser);
     EXPECT_EQ(Read(InFolder("fresh.user")), "zed:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_TRUE(Exists(InFolder("fresh.allow")));
     EXPECT_EQ(prompts.messages.size(), 1u);
@@ -290,11 +299,11 @@ TEST_F(UserManagerDlgTest, OpenTakesAnotherUsersFileAndKeepsTheAllowFileWhenCanc
     auto dialog = Shown();
     prompts.AnswerOpenFile(QString::fromStdString(InFolder("other.user").string()));
     prompts.AnswerOpenFile(std::nullopt);
-    Trigger(dialog.get(), 32775);
+    Trigger(dialog.get(), kOpen);
     EXPECT_EQ(prompts.openRequests.at(0).filter, "user&group file|*.user|All files|*.*||");
     EXPECT_EQ(dialog->windowTitle().toStdString(), InFolder("other.user").string());
-    EXPECT_EQ(Entries(dialog.get(), 1031), QStringList({"bob"}));
-    EXPECT_EQ(Entries(dialog.get(), 1039), QStringList({"140.141.41."}));
+    EXPECT_EQ(Entries(dialog.get(), kUserBox), QStringList({"bob"}));
+    EXPECT_EQ(Entries(dialog.get(), kAddressBox), QStringList({"140.141.41."}));
     EXPECT_EQ(state.allowFilePath, InFolder("site.allow").string());
 }
 
@@ -303,8 +312,8 @@ TEST_F(UserManagerDlgTest, AFailedWriteNamesTheFileAndTheDialogStaysOpen) {
     state.userFilePath = InFolder("plain/site.user").string();
     auto dialog = Shown();  // the file cannot even be read: said at opening
     ASSERT_EQ(prompts.messages.size(), 1u);
-    SetText(dialog.get(), 1031, "alice");
-    Click(dialog.get(), 1006);
+    SetText(dialog.get(), kUserBox, "alice");
+    Click(dialog.get(), kAddUser);
     ASSERT_EQ(prompts.messages.size(), 2u);
     for (const ShownMessage& message : prompts.messages) {
         EXPECT_EQ(message.caption, "ERROR");
@@ -326,22 +335,22 @@ TEST_F(UserManagerDlgTest, AnOverLongLineIsAnnouncedAtOpening) {
 TEST_F(UserManagerDlgTest, EscapeClosesWithoutTakingAndEnterIsOk) {
     {
         auto dialog = Shown();
-        SetChecked(dialog.get(), 1013, true);
-        Spin(dialog.get(), 1021)->SetText("many");
+        SetChecked(dialog.get(), kRatioOn, true);
+        Spin(dialog.get(), kRatio)->SetText("many");
         Key(dialog.get(), Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_TRUE(prompts.messages.empty());
     }
     auto dialog = Shown();
-    SetChecked(dialog.get(), 1013, true);
-    Spin(dialog.get(), 1021)->SetText("many");
-    Control(dialog.get(), 1004)->setFocus();
+    SetChecked(dialog.get(), kRatioOn, true);
+    Spin(dialog.get(), kRatio)->SetText("many");
+    Control(dialog.get(), kNote)->setFocus();
     Key(dialog.get(), Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());  // a bad number keeps it open
     EXPECT_EQ(prompts.messages.size(), 1u);
-    Spin(dialog.get(), 1021)->SetText("4");
-    Control(dialog.get(), 1004)->setFocus();
+    Spin(dialog.get(), kRatio)->SetText("4");
+    Control(dialog.get(), kNote)->setFocus();
     Key(dialog.get(), Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);

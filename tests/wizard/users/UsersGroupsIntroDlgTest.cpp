@@ -5,11 +5,17 @@
 #include <QTest>
 
 #include "UsersGuiSupport.h"
+#include "models/BasicOptionsModel.h"
+#include "models/FinishModel.h"
 #include "wizard/app/WelcomeDlg.h"
 #include "wizard/users/UsersGroupsIntroDlg.h"
+#include "wizard/users/UsersIds.h"
+#include "wizard/vfs/VfsIds.h"
 
 namespace ftpd::test {
 namespace {
+
+using namespace UsersGroupsIntroIds;
 
 class UsersGroupsIntroDlgTest : public GuiTest {
 protected:
@@ -31,22 +37,22 @@ TEST_F(UsersGroupsIntroDlgTest, TheOneUsersFileIsUsedAndSetupOpensTheDialogOnIt)
     ModalScript script;
     script.Then("IDD_142", [&](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "server configuration wizard - users and groups");
-        EXPECT_EQ(Text(dialog, 1002), Path("site.user"));
-        EXPECT_EQ(Control(dialog, 1002)->accessibleName(), "Now using:");
+        EXPECT_EQ(Text(dialog, kPath), Path("site.user"));
+        EXPECT_EQ(Control(dialog, kPath)->accessibleName(), "Now using:");
         EXPECT_FALSE(dialog->findChild<QLabel*>("IDB_139")->pixmap().isNull());
         ModalScript manager;
         manager.Then("CUserManagerDlg", [&](QWidget* users) {
             EXPECT_EQ(users->windowTitle(), Path("site.user"));
-            EXPECT_EQ(Entries(users, 1031), QStringList({"ann"}));
-            SetText(users, 1031, "ben");
-            Click(users, 1006);
-            SetText(users, 1039, "10.1.");
-            Click(users, 1009);
-            Click(users, 1);
+            EXPECT_EQ(Entries(users, UserManagerIds::kUserBox), QStringList({"ann"}));
+            SetText(users, UserManagerIds::kUserBox, "ben");
+            Click(users, UserManagerIds::kAddUser);
+            SetText(users, UserManagerIds::kAddressBox, "10.1.");
+            Click(users, UserManagerIds::kAddAddress);
+            Click(users, UserManagerIds::kOk);
         });
-        EXPECT_TRUE(manager.Run([&] { Click(dialog, 1006); }));
-        EXPECT_EQ(Text(dialog, 1002), Path("site.user"));
-        Click(dialog, 1);
+        EXPECT_TRUE(manager.Run([&] { Click(dialog, kSetup); }));
+        EXPECT_EQ(Text(dialog, kPath), Path("site.user"));
+        Click(dialog, kNext);
     });
     EXPECT_TRUE(script.Run([&] { page.exec(); }));
     EXPECT_TRUE(prompts.messages.empty());
@@ -61,8 +67,8 @@ TEST_F(UsersGroupsIntroDlgTest, NoUsersFileAsksWithMessage140AndCancelKeepsThePa
     CUsersGroupsIntroDlg page(*context);
     ModalScript script;
     script.Then("IDD_142", [&](QWidget* dialog) {
-        EXPECT_EQ(Text(dialog, 1002), Path("default.user"));
-        Click(dialog, 1);
+        EXPECT_EQ(Text(dialog, kPath), Path("default.user"));
+        Click(dialog, kNext);
     });
     EXPECT_TRUE(script.Run([&] { page.exec(); }));
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -84,19 +90,19 @@ TEST_F(UsersGroupsIntroDlgTest, BrowseThenNextLoadsTheChosenFileAndSetupWithEmpt
     CUsersGroupsIntroDlg page(*context);
     ModalScript script;
     script.Then("IDD_142", [&](QWidget* dialog) {
-        Click(dialog, 1012);
-        EXPECT_EQ(Text(dialog, 1002), Path("elsewhere.txt"));
+        Click(dialog, kBrowse);
+        EXPECT_EQ(Text(dialog, kPath), Path("elsewhere.txt"));
         EXPECT_EQ(state.userLines.Lines(), std::vector<std::string>{"new:2::g:1:0:0:0:0:0:0:0::"});
-        SetText(dialog, 1002, "");
+        SetText(dialog, kPath, "");
         ModalScript manager;
         manager.Then("CUserManagerDlg", [&](QWidget* users) {
             EXPECT_EQ(users->windowTitle(), Path("first.user"));  // the one .user file found
             Key(users, Qt::Key_Escape);
         });
-        EXPECT_TRUE(manager.Run([&] { Click(dialog, 1006); }));
-        EXPECT_EQ(Text(dialog, 1002), "");  // the box is not changed by "setup"
-        SetText(dialog, 1002, Path("elsewhere.txt"));
-        Click(dialog, 1);
+        EXPECT_TRUE(manager.Run([&] { Click(dialog, kSetup); }));
+        EXPECT_EQ(Text(dialog, kPath), "");  // the box is not changed by "setup"
+        SetText(dialog, kPath, Path("elsewhere.txt"));
+        Click(dialog, kNext);
     });
     EXPECT_TRUE(script.Run([&] { page.exec(); }));
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -114,7 +120,7 @@ TEST_F(UsersGroupsIntroDlgTest, EscapeGoesBackAndCancelEndsTheProgram) {
             if (escape)
                 Key(dialog, Qt::Key_Escape);
             else
-                Click(dialog, 1038);
+                Click(dialog, kCancel);
         });
         EXPECT_TRUE(script.Run([&] { page.exec(); }));
         EXPECT_EQ(page.move(), escape ? PageMove::Back : PageMove::ExitProgram);
@@ -127,13 +133,13 @@ TEST_F(UsersGroupsIntroDlgTest, AUsersFileThatCannotBeReadKeepsThePageOpen) {
     CUsersGroupsIntroDlg page(*context);
     ModalScript script;
     script.Then("IDD_142", [&](QWidget* dialog) {
-        SetText(dialog, 1002, Path("dir.user"));
-        Click(dialog, 1);
+        SetText(dialog, kPath, Path("dir.user"));
+        Click(dialog, kNext);
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].caption, "ERROR");
         EXPECT_TRUE(prompts.messages[0].text.contains(Path("dir.user")));
-        Click(dialog, 1038);
+        Click(dialog, kCancel);
     });
     EXPECT_TRUE(script.Run([&] { page.exec(); }));
 }
@@ -147,34 +153,34 @@ TEST_F(UsersGroupsIntroDlgTest, ADesignFromTheWelcomeScreenWritesRealUsersAndAll
     welcome.show();
     ModalScript script;
     script.Then("IDD_102", [&](QWidget* dialog) {
-        SetText(dialog, 1005, Path("root"));
+        SetText(dialog, BasicOptionsIds::kRootDirectory, Path("root"));
         Click(dialog, 1);
     });
     script.Then("IDD_131", [&](QWidget* dialog) { Click(dialog, 1); });
     script.Then("IDD_142", [&](QWidget* dialog) {
-        EXPECT_EQ(Text(dialog, 1002), Path("site.user"));
+        EXPECT_EQ(Text(dialog, kPath), Path("site.user"));
         ModalScript manager;
         manager.Then("CUserManagerDlg", [&](QWidget* users) {
-            SetText(users, 1031, "alice");
-            SetText(users, 1003, "pw");
-            Click(users, 1006);
-            SetText(users, 1039, "192.168.1.");
-            Click(users, 1009);
-            Click(users, 1);
+            SetText(users, UserManagerIds::kUserBox, "alice");
+            SetText(users, UserManagerIds::kPassword, "pw");
+            Click(users, UserManagerIds::kAddUser);
+            SetText(users, UserManagerIds::kAddressBox, "192.168.1.");
+            Click(users, UserManagerIds::kAddAddress);
+            Click(users, UserManagerIds::kOk);
         });
-        EXPECT_TRUE(manager.Run([&] { Click(dialog, 1006); }));
-        Click(dialog, 1);
+        EXPECT_TRUE(manager.Run([&] { Click(dialog, kSetup); }));
+        Click(dialog, kNext);
     });
-    script.Then("IDD_136", [&](QWidget* dialog) { Click(dialog, 2); });
+    script.Then("IDD_136", [&](QWidget* dialog) { Click(dialog, VfsIntroIds::kNext); });
     script.Then("IDD_135", [&](QWidget* dialog) {
-        EXPECT_EQ(Text(dialog, 1005), Path("site.user"));
-        EXPECT_EQ(Text(dialog, 1008), Path("site.allow"));
+        EXPECT_EQ(Text(dialog, FinishIds::kUserFile), Path("site.user"));
+        EXPECT_EQ(Text(dialog, FinishIds::kAllowFile), Path("site.allow"));
         // The files are written again at Finish: prove it by emptying them first.
         Write(InFolder("site.user"), "");
         Write(InFolder("site.allow"), "");
         Click(dialog, 1);
     });
-    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1006); }));
+    EXPECT_TRUE(script.Run([&] { Click(&welcome, WelcomeIds::kDesign); }));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Read(InFolder("site.user")), "alice:4:pw::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(Read(InFolder("site.allow")), "alice@192.168.1.\r\n");

@@ -9,9 +9,12 @@
 #include "VfsGuiSupport.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WelcomeDlg.h"
+#include "wizard/vfs/VfsIds.h"
 
 namespace ftpd::test {
 namespace {
+
+using namespace VfsEditorIds;
 
 using ::testing::HasSubstr;
 
@@ -43,10 +46,10 @@ protected:
 
     void Fill(const QWidget* dialog, const std::string& physical, const QString& virtualPath,
               const char* permissions = "754", bool inherit = true) {
-        SetText(dialog, 1003, QString::fromStdString(physical));
-        SetText(dialog, 1004, virtualPath);
+        SetText(dialog, kPhysicalPath, QString::fromStdString(physical));
+        SetText(dialog, kVirtualPath, virtualPath);
         SetPermissions(dialog, permissions);
-        SetChecked(dialog, 1011, inherit);
+        SetChecked(dialog, kInherit, inherit);
     }
 
     QStringList MessageTexts() const {
@@ -62,10 +65,13 @@ TEST_F(VfsEditorDlgTest, ControlsCarryTheirIdsTextsTipsAndReadingOrder) {
     CVfsEditorDlg dialog(*context, nullptr);
     EXPECT_EQ(dialog.objectName(), "IDD_132");
     EXPECT_EQ(dialog.windowTitle(), "server configuration wizard - virtual file system");
-    const int ids[] = {1015, 1013, 1014, 1016, 1003, 1007, 1004, 1031, 1032, 1001, 1005,
-                       1008, 1017, 1018, 1019, 1020, 1021, 1022, 1011, 1,    1006};
+    const int ids[] = {kMountList,  kAdd,         kDelete,      kUpdate,     kPhysicalPath,
+                       kBrowse,     kVirtualPath, kOwnerUser,   kOwnerGroup, kOwnerRead,
+                       kOwnerWrite, kOwnerDelete, kGroupRead,   kGroupWrite, kGroupDelete,
+                       kOtherRead,  kOtherWrite,  kOtherDelete, kInherit,    kOk,
+                       kCancel};
     QStringList order;
-    QWidget* widget = Control(&dialog, 1015);
+    QWidget* widget = Control(&dialog, kMountList);
     for (std::size_t i = 0; i < std::size(ids); ++i) {
         ASSERT_NE(widget, nullptr);
         order << widget->objectName();
@@ -78,25 +84,25 @@ TEST_F(VfsEditorDlgTest, ControlsCarryTheirIdsTextsTipsAndReadingOrder) {
     for (int id : ids) expected << ControlName(id);
     EXPECT_EQ(order, expected);
 
-    EXPECT_EQ(Control(&dialog, 1003)->accessibleName(), "physical path of mount point :");
-    EXPECT_EQ(Control(&dialog, 1004)->accessibleName(), "virtual path of mount point :");
-    EXPECT_EQ(Control(&dialog, 1031)->accessibleName(), "owner user");
-    EXPECT_EQ(Control(&dialog, 1032)->accessibleName(), "owner group");
-    EXPECT_EQ(Control(&dialog, 1019)->accessibleName(), "same group users X");
+    EXPECT_EQ(Control(&dialog, kPhysicalPath)->accessibleName(), "physical path of mount point :");
+    EXPECT_EQ(Control(&dialog, kVirtualPath)->accessibleName(), "virtual path of mount point :");
+    EXPECT_EQ(Control(&dialog, kOwnerUser)->accessibleName(), "owner user");
+    EXPECT_EQ(Control(&dialog, kOwnerGroup)->accessibleName(), "owner group");
+    EXPECT_EQ(Control(&dialog, kGroupDelete)->accessibleName(), "same group users X");
     const std::pair<int, const char*> texts[] = {
-        {1013, "Add"},
-        {1014, "Delete"},
-        {1016, "Update"},
-        {1007, "..."},
-        {1035, "owner"},
-        {1036, "same group users"},
-        {1037, "other group users"},
-        {1001, "R"},
-        {1018, "W"},
-        {1022, "X"},
-        {1011, "child directories inherit parent permissions"},
-        {1, "Ok"},
-        {1006, "Cancel"}};
+        {kAdd, "Add"},
+        {kDelete, "Delete"},
+        {kUpdate, "Update"},
+        {kBrowse, "..."},
+        {kOwnerLabel, "owner"},
+        {kGroupLabel, "same group users"},
+        {kOtherLabel, "other group users"},
+        {kOwnerRead, "R"},
+        {kGroupWrite, "W"},
+        {kOtherDelete, "X"},
+        {kInherit, "child directories inherit parent permissions"},
+        {kOk, "Ok"},
+        {kCancel, "Cancel"}};
     for (const auto& [id, text] : texts) {
         QWidget* control = Control(&dialog, id);
         const QString shown = qobject_cast<QLabel*>(control)
@@ -104,33 +110,33 @@ TEST_F(VfsEditorDlgTest, ControlsCarryTheirIdsTextsTipsAndReadingOrder) {
                                   : qobject_cast<QAbstractButton*>(control)->text();
         EXPECT_EQ(shown, text) << id;
     }
-    EXPECT_TRUE(FindControl<QPushButton>(&dialog, 1)->isDefault());
+    EXPECT_TRUE(FindControl<QPushButton>(&dialog, kOk)->isDefault());
 
-    for (int id : {1035, 1036, 1037}) {
+    for (int id : {kOwnerLabel, kGroupLabel, kOtherLabel}) {
         EXPECT_EQ(TooltipText(Control(&dialog, id)),
                   "the below 3 check boxes are the permissions of the owner of this virtual "
                   "directory");
     }
-    for (int id : {1001, 1017, 1020}) {
+    for (int id : {kOwnerRead, kGroupRead, kOtherRead}) {
         EXPECT_EQ(TooltipText(Control(&dialog, id)),
                   "allows downloading files and reading directory lists from this directory");
     }
-    for (int id : {1005, 1018, 1021}) {
+    for (int id : {kOwnerWrite, kGroupWrite, kOtherWrite}) {
         EXPECT_EQ(TooltipText(Control(&dialog, id)),
                   "allows uploading files and making directories under this directory");
     }
-    for (int id : {1008, 1019, 1022}) {
+    for (int id : {kOwnerDelete, kGroupDelete, kOtherDelete}) {
         EXPECT_EQ(TooltipText(Control(&dialog, id)),
                   "allows deleting , renaming and overwriting files under this directory");
     }
-    EXPECT_EQ(TooltipText(Control(&dialog, 1011)),
+    EXPECT_EQ(TooltipText(Control(&dialog, kInherit)),
               "if checked , the child paths under this path will inherit the permissions of "
               "this directory");
     EXPECT_TRUE(dialog.testAttribute(Qt::WA_AlwaysShowToolTips));
 
     EXPECT_EQ(dialog.findChild<QMenuBar*>()->actions().at(0)->text(), "File (&F)");
     QStringList menu;
-    for (int id : {32771, 32774, 32773, 32772}) {
+    for (int id : {kOpen, kNew, kSave, kSaveAs}) {
         menu << dialog.findChild<QAction*>(ControlName(id))->text();
     }
     EXPECT_EQ(menu, QStringList({"Open (&O)", "New (&N)", "Save (&S)", "Save as ..(&A)"}));
@@ -143,14 +149,14 @@ TEST_F(VfsEditorDlgTest, WizardModeStartsFromTheServerRootWithTheFirstOwners) {
     EXPECT_EQ(MountLines(dialog.get()), std::vector<std::string>{rootLine});
     EXPECT_EQ(SelectedRow(dialog.get()), 0);
     EXPECT_TRUE(state.vfsLines.empty());
-    EXPECT_EQ(Text(dialog.get(), 1003).toStdString(), root);
-    EXPECT_EQ(Text(dialog.get(), 1004), "/");
-    EXPECT_EQ(Text(dialog.get(), 1031), "alice");
-    EXPECT_EQ(Text(dialog.get(), 1032), "guests");
-    EXPECT_EQ(OwnerEntries(dialog.get(), 1031), QStringList({"alice", "bob"}));
-    EXPECT_EQ(OwnerEntries(dialog.get(), 1032), QStringList({"guests", "staff"}));
+    EXPECT_EQ(Text(dialog.get(), kPhysicalPath).toStdString(), root);
+    EXPECT_EQ(Text(dialog.get(), kVirtualPath), "/");
+    EXPECT_EQ(Text(dialog.get(), kOwnerUser), "alice");
+    EXPECT_EQ(Text(dialog.get(), kOwnerGroup), "guests");
+    EXPECT_EQ(OwnerEntries(dialog.get(), kOwnerUser), QStringList({"alice", "bob"}));
+    EXPECT_EQ(OwnerEntries(dialog.get(), kOwnerGroup), QStringList({"guests", "staff"}));
     EXPECT_EQ(Permissions(dialog.get()), "755");
-    EXPECT_TRUE(IsChecked(dialog.get(), 1011));
+    EXPECT_TRUE(IsChecked(dialog.get(), kInherit));
     EXPECT_EQ(TreeRows(dialog.get()), QStringList({"/ | " + QString::fromStdString(root) +
                                                    " | RWX R-X R-X | alice : guests | yes"}));
 }
@@ -162,36 +168,36 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
     QWidget* d = dialog.get();
 
     Fill(d, "", "/pub");
-    Click(d, 1013);
+    Click(d, kAdd);
     EXPECT_EQ(MessageTexts(), QStringList({"ERROR: physical path can not be empty"}));
     Fill(d, InFolder("missing").string(), "/pub");
-    Click(d, 1013);
+    Click(d, kAdd);
     Fill(d, pub, "pub");
-    Click(d, 1013);
+    Click(d, kAdd);
     Fill(d, pub, "/a|b");
-    Click(d, 1013);
+    Click(d, kAdd);
     ASSERT_EQ(prompts.messages.size(), 4u);
     EXPECT_EQ(prompts.messages[1].text, "physical path does not exist");
     EXPECT_EQ(prompts.messages[2].text,
               "must be a full virtual path , starting from / ( root directory )");
-    EXPECT_THAT(prompts.messages[3].text.toStdString(), HasSubstr("\"|\""));
+    EXPECT_THAT(prompts.messages[3].text.toStdString(), HasSubstr("\u201C|\u201D"));
     EXPECT_EQ(MountLines(d).size(), 1u);
 
     // Owners picked from the boxes' lists.
     Fill(d, pub, "/pub", "750", false);
-    OwnerBox(d, 1031)->setCurrentIndex(1);
-    OwnerBox(d, 1032)->setCurrentIndex(1);
-    Click(d, 1013);
+    OwnerBox(d, kOwnerUser)->setCurrentIndex(1);
+    OwnerBox(d, kOwnerGroup)->setCurrentIndex(1);
+    Click(d, kAdd);
     const std::string pubLine = pub + "|/pub|bob|staff|750|n";
     EXPECT_NE(RowOf(d, pubLine), -1);
-    EXPECT_EQ(Text(d, 1004), "/pub");  // the fields stay as typed
+    EXPECT_EQ(Text(d, kVirtualPath), "/pub");  // the fields stay as typed
 
     // A typed name that is no entry of the list is not used.
     prompts.messages.clear();
     Fill(d, other, "/other");
-    SetText(d, 1031, "carol");
-    SetText(d, 1032, "nobody");
-    Click(d, 1013);
+    SetText(d, kOwnerUser, "carol");
+    SetText(d, kOwnerGroup, "nobody");
+    Click(d, kAdd);
     EXPECT_EQ(MessageTexts(),
               QStringList({"WARNING: empty directory owner , using default",
                            "WARNING: empty directory owner group , using default"}));
@@ -200,24 +206,24 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
     // An existing virtual path: that line is selected and shown.
     prompts.messages.clear();
     Fill(d, other, "/pub");
-    OwnerBox(d, 1031)->setCurrentIndex(0);
-    OwnerBox(d, 1032)->setCurrentIndex(0);
-    Click(d, 1013);
+    OwnerBox(d, kOwnerUser)->setCurrentIndex(0);
+    OwnerBox(d, kOwnerGroup)->setCurrentIndex(0);
+    Click(d, kAdd);
     EXPECT_EQ(MessageTexts().back(),
               "ERROR: virtual path already exists , please delete that virtual path first , or "
               "use update button to update this virtual path");
     EXPECT_EQ(SelectedRow(d), RowOf(d, pubLine));
-    EXPECT_EQ(Text(d, 1003).toStdString(), pub);
-    EXPECT_EQ(Text(d, 1031), "bob");
+    EXPECT_EQ(Text(d, kPhysicalPath).toStdString(), pub);
+    EXPECT_EQ(Text(d, kOwnerUser), "bob");
     EXPECT_EQ(Permissions(d), "750");
 
     // The root can change its folder, not its virtual path, and cannot be deleted.
     const std::string rootLine = root + "|/|alice|guests|755|r";
     SelectLine(d, RowOf(d, rootLine));
     prompts.messages.clear();
-    SetText(d, 1004, "/x");
-    Click(d, 1016);
-    Click(d, 1014);
+    SetText(d, kVirtualPath, "/x");
+    Click(d, kUpdate);
+    Click(d, kDelete);
     EXPECT_EQ(MessageTexts(),
               QStringList({"ERROR: please do not change the virtual path / to other virtual "
                            "paths , but you can change its physical path to another directory",
@@ -225,18 +231,18 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
                            "directory  , but you can change its physical path or the "
                            "permissions"}));
     EXPECT_NE(RowOf(d, rootLine), -1);
-    EXPECT_EQ(Text(d, 1004), "/");
+    EXPECT_EQ(Text(d, kVirtualPath), "/");
 
     // Update replaces the selected line; Delete removes one.
     SelectLine(d, RowOf(d, pubLine));
     SetPermissions(d, "777");
-    Click(d, 1016);
+    Click(d, kUpdate);
     EXPECT_EQ(RowOf(d, pubLine), -1);
     const std::string updated = pub + "|/pub|bob|staff|777|n";
     EXPECT_NE(RowOf(d, updated), -1);
     EXPECT_EQ(SelectedRow(d), -1);
     SelectLine(d, RowOf(d, updated));
-    Click(d, 1014);
+    Click(d, kDelete);
     EXPECT_EQ(RowOf(d, updated), -1);
     EXPECT_EQ(MountLines(d).size(), 2u);
 }
@@ -244,12 +250,12 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
 TEST_F(VfsEditorDlgTest, FolderButtonFillsThePhysicalPathAndCancelKeepsIt) {
     auto dialog = Shown();
     prompts.AnswerFolder(QStringLiteral("/var/tmp"));
-    Click(dialog.get(), 1007);
-    EXPECT_EQ(Text(dialog.get(), 1003), "/var/tmp");
+    Click(dialog.get(), kBrowse);
+    EXPECT_EQ(Text(dialog.get(), kPhysicalPath), "/var/tmp");
     EXPECT_EQ(prompts.folderTitles, QStringList({"Browse for local dir"}));
     prompts.AnswerFolder(std::nullopt);
-    Click(dialog.get(), 1007);
-    EXPECT_EQ(Text(dialog.get(), 1003), "/var/tmp");
+    Click(dialog.get(), kBrowse);
+    EXPECT_EQ(Text(dialog.get(), kPhysicalPath), "/var/tmp");
 }
 
 TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
@@ -266,7 +272,7 @@ TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
                            "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no"}));
 
     Fill(d, docs, "/pub/docs", "700", true);
-    Click(d, 1013);
+    Click(d, kAdd);
     EXPECT_EQ(TreeRows(d),
               QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
                            "  gone | /no/such/dir (does not exist) | 7a5 | alice : staff | no",
@@ -276,27 +282,27 @@ TEST_F(VfsEditorDlgTest, TheTreeFollowsEveryCommandAndMarksMissingFolders) {
 
     // The directory on the way becomes a mount point of its own.
     Fill(d, pub, "/pub", "000", false);
-    Click(d, 1013);
+    Click(d, kAdd);
     EXPECT_THAT(TreeRows(d).join('\n').toStdString(),
                 HasSubstr("  pub | " + pub + " | --- --- --- | alice : staff | no"));
 
     SelectLine(d, RowOf(d, "/no/such/dir|/gone|alice|staff|7a5|n"));
-    Click(d, 1014);
+    Click(d, kDelete);
     SelectLine(d, RowOf(d, docs + "|/pub/docs|alice|staff|700|r"));
-    Click(d, 1014);
+    Click(d, kDelete);
     EXPECT_EQ(TreeRows(d), QStringList({"/ | " + r + " | RWX R-X R-- | alice : staff | yes",
                                         "  pub | " + QString::fromStdString(pub) +
                                             " | --- --- --- | alice : staff | no"}));
 
     // Update moves the node; Open rebuilds the tree from the other file.
     SelectLine(d, RowOf(d, pub + "|/pub|alice|staff|000|n"));
-    SetText(d, 1004, "/files");
-    Click(d, 1016);
+    SetText(d, kVirtualPath, "/files");
+    Click(d, kUpdate);
     EXPECT_THAT(TreeRows(d).join('\n').toStdString(), HasSubstr("  files | " + pub));
     EXPECT_THAT(TreeRows(d).join('\n').toStdString(), ::testing::Not(HasSubstr("  pub |")));
     Write(InFolder("other.vfs"), CrlfLines({pub + "|/|alice|staff|777|r"}));
     prompts.AnswerOpenFile(QString::fromStdString(InFolder("other.vfs").string()));
-    Trigger(d, 32771);
+    Trigger(d, kOpen);
     EXPECT_EQ(TreeRows(d), QStringList({"/ | " + QString::fromStdString(pub) +
                                         " | RWX RWX RWX | alice : staff | yes"}));
 }
@@ -312,14 +318,14 @@ TEST_F(VfsEditorDlgTest, WelcomeScreenOpensTheEditorInFileModeOnTheFilesItFound)
             d->windowTitle().toStdString(),
             "server configuration wizard - virtual file system - " + InFolder("site.vfs").string());
         EXPECT_EQ(MountLines(d), std::vector<std::string>{root + "|/|default|default|754|r"});
-        EXPECT_EQ(Text(d, 1031), "default");  // a line's owner joins the box when shown
+        EXPECT_EQ(Text(d, kOwnerUser), "default");  // a line's owner joins the box when shown
         Fill(d, pub, "/pub", "755", false);
-        OwnerBox(d, 1031)->setCurrentIndex(EntryIndex(d, 1031, "bob"));
-        OwnerBox(d, 1032)->setCurrentIndex(EntryIndex(d, 1032, "staff"));
-        Click(d, 1013);
-        Click(d, 1);
+        OwnerBox(d, kOwnerUser)->setCurrentIndex(EntryIndex(d, kOwnerUser, "bob"));
+        OwnerBox(d, kOwnerGroup)->setCurrentIndex(EntryIndex(d, kOwnerGroup, "staff"));
+        Click(d, kAdd);
+        Click(d, kOk);
     });
-    EXPECT_TRUE(script.Run([&] { Click(&welcome, 1013); }));
+    EXPECT_TRUE(script.Run([&] { Click(&welcome, WelcomeIds::kEditVfs); }));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Read(InFolder("site.vfs")),
               CrlfLines({root + "|/|default|default|754|r", pub + "|/pub|bob|staff|755|n"}));
@@ -333,10 +339,10 @@ TEST_F(VfsEditorDlgTest, LinesThatAreNotTextInTheLocaleAreKeptByteForByte) {
     state.vfsFilePath = InFolder("site.vfs").string();
     auto dialog = Shown(true);
     SelectLine(dialog.get(), RowOf(dialog.get(), line));
-    Click(dialog.get(), 1016);  // Update without a change gives the same bytes back
+    Click(dialog.get(), kUpdate);  // Update without a change gives the same bytes back
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_NE(RowOf(dialog.get(), line), -1);
-    Click(dialog.get(), 1);
+    Click(dialog.get(), kOk);
     EXPECT_THAT(Read(InFolder("site.vfs")), HasSubstr(line + "\r\n"));
 }
 
@@ -347,17 +353,17 @@ TEST_F(VfsEditorDlgTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
     std::filesystem::remove(InFolder("site"));
     Write(InFolder("site"), "no longer a folder");
     Fill(dialog.get(), root, "/");
-    Click(dialog.get(), 1013);
+    Click(dialog.get(), kAdd);
     prompts.messages.clear();
 
-    Click(dialog.get(), 1);
-    Trigger(dialog.get(), 32773);
+    Click(dialog.get(), kOk);
+    Trigger(dialog.get(), kSave);
     prompts.AnswerSaveFile(QString::fromStdString(InFolder("site/copy.vfs").string()));
-    Trigger(dialog.get(), 32772);
+    Trigger(dialog.get(), kSaveAs);
     ASSERT_EQ(prompts.messages.size(), 3u);
     for (const auto& message : prompts.messages) {
         EXPECT_EQ(message.caption, "ERROR");
-        EXPECT_TRUE(message.text.startsWith("Cannot write \"" +
+        EXPECT_TRUE(message.text.startsWith("Cannot write \u201C" +
                                             QString::fromStdString(InFolder("site").string())))
             << message.text.toStdString();
     }
@@ -374,23 +380,23 @@ TEST_F(VfsEditorDlgTest, MenuCommandsOpenNewSaveAndSaveAs) {
 
     // Open: the one users file of the folder is taken without asking.
     prompts.AnswerOpenFile(QString::fromStdString(InFolder("a.vfs").string()));
-    Trigger(d, 32771);
+    Trigger(d, kOpen);
     EXPECT_EQ(MountLines(d), std::vector<std::string>{pub + "|/pub|alice|staff|700|n"});
     EXPECT_TRUE(d->windowTitle().endsWith("a.vfs"));
 
     // New, then Save replaces the file last opened.
-    Trigger(d, 32774);
+    Trigger(d, kNew);
     EXPECT_TRUE(MountLines(d).empty());
-    EXPECT_EQ(Text(d, 1003), "");
+    EXPECT_EQ(Text(d, kPhysicalPath), "");
     EXPECT_EQ(Permissions(d), "000");
     Fill(d, root, "/");
-    Click(d, 1013);
-    Trigger(d, 32773);
+    Click(d, kAdd);
+    Trigger(d, kSave);
     EXPECT_EQ(Read(InFolder("a.vfs")), CrlfLines({root + "|/|default|default|754|r"}));
 
     // Save As: a name typed without an extension gets ".vfs".
     prompts.AnswerSaveFile(QString::fromStdString(InFolder("b").string()));
-    Trigger(d, 32772);
+    Trigger(d, kSaveAs);
     EXPECT_EQ(Read(InFolder("b.vfs")), CrlfLines({root + "|/|default|default|754|r"}));
     EXPECT_EQ(state.vfsFilePath, InFolder("b.vfs").string());
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
@@ -404,11 +410,11 @@ TEST_F(VfsEditorDlgTest, SaveAfterNewFromWizardModeAsksForTheName) {
     Write(InFolder("earlier.vfs"), CrlfLines({"/keep|/|default|default|754|r"}));
     state.vfsFilePath = InFolder("earlier.vfs").string();
     auto dialog = Shown();
-    Trigger(dialog.get(), 32774);
+    Trigger(dialog.get(), kNew);
     Fill(dialog.get(), root, "/");
-    Click(dialog.get(), 1013);
+    Click(dialog.get(), kAdd);
     prompts.AnswerSaveFile(std::nullopt);
-    Trigger(dialog.get(), 32773);
+    Trigger(dialog.get(), kSave);
     EXPECT_EQ(Read(InFolder("earlier.vfs")), CrlfLines({"/keep|/|default|default|754|r"}));
     ASSERT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_EQ(prompts.saveRequests[0].initialPath.toStdString(), InFolder("earlier.vfs").string());
@@ -427,7 +433,7 @@ TEST_F(VfsEditorDlgTest, SaveAsksWhenAnotherProgramChangedTheFile) {
     Write(InFolder("site.vfs"), theirs);
 
     prompts.AnswerChoice(1);  // Reload
-    Trigger(d, 32773);
+    Trigger(d, kSave);
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_EQ(prompts.questions[0].caption, "WARNING");
     EXPECT_TRUE(
@@ -437,10 +443,10 @@ TEST_F(VfsEditorDlgTest, SaveAsksWhenAnotherProgramChangedTheFile) {
     EXPECT_EQ(MountLines(d).size(), 2u);
 
     Fill(d, pub, "/pub");
-    Click(d, 1013);
+    Click(d, kAdd);
     Write(InFolder("site.vfs"), CrlfLines({root + "|/|default|default|754|r"}));
     prompts.AnswerChoice(0);  // Overwrite
-    Trigger(d, 32773);
+    Trigger(d, kSave);
     EXPECT_EQ(prompts.questions.size(), 2u);
     EXPECT_THAT(Read(InFolder("site.vfs")), HasSubstr("|/pub|"));
     EXPECT_THAT(Read(InFolder("site.vfs")), HasSubstr("/theirs"));
@@ -450,7 +456,7 @@ TEST_F(VfsEditorDlgTest, SaveAsksWhenAnotherProgramChangedTheFile) {
 TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
     {
         auto dialog = Shown();
-        Control(dialog.get(), 1004)->setFocus();
+        Control(dialog.get(), kVirtualPath)->setFocus();
         Key(dialog.get(), Qt::Key_Return);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{root + "|/|alice|guests|755|r"});

@@ -15,7 +15,10 @@
 
 #include "GuiTest.h"
 #include "wizard/app/ControlIds.h"
-#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/app/WelcomeDlg.h"
+#include "wizard/users/UsersIds.h"
+#include "wizard/vfs/VfsEditorDlg.h"
+#include "wizard/vfs/VfsIds.h"
 
 namespace ftpd::test {
 
@@ -25,7 +28,9 @@ inline std::string CrlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-inline QListView* MountList(const QWidget* dialog) { return FindControl<QListView>(dialog, 1015); }
+inline QListView* MountList(const QWidget* dialog) {
+    return FindControl<QListView>(dialog, VfsEditorIds::kMountList);
+}
 
 // The mount list's lines as their original bytes, top to bottom.
 inline std::vector<std::string> MountLines(const QWidget* dialog) {
@@ -104,16 +109,19 @@ inline void Trigger(const QWidget* dialog, int commandId) {
     action->trigger();
 }
 
-// The nine permission boxes: owner, same group, other groups; read, write, delete.
-inline constexpr int kPermissionIds[3][3] = {
-    {1001, 1005, 1008}, {1017, 1018, 1019}, {1020, 1021, 1022}};
+// The permission box of a class of users (owner, same group, other groups) and a flag
+// (read, write, delete).
+inline int PermissionId(int userClass, int flag) {
+    return VfsEditorIds::kPermissions.at(static_cast<std::size_t>(userClass))
+        .at(static_cast<std::size_t>(flag));
+}
 
 // "754" into the nine boxes.
 inline void SetPermissions(const QWidget* dialog, const char* digits) {
     for (int userClass = 0; userClass < 3; ++userClass) {
         const int digit = digits[userClass] - '0';
         for (int flag = 0; flag < 3; ++flag) {
-            FindControl<QAbstractButton>(dialog, kPermissionIds[userClass][flag])
+            FindControl<QAbstractButton>(dialog, PermissionId(userClass, flag))
                 ->setChecked((digit & (4 >> flag)) != 0);
         }
     }
@@ -124,8 +132,7 @@ inline std::string Permissions(const QWidget* dialog) {
     for (int userClass = 0; userClass < 3; ++userClass) {
         int digit = 0;
         for (int flag = 0; flag < 3; ++flag) {
-            if (FindControl<QAbstractButton>(dialog, kPermissionIds[userClass][flag])
-                    ->isChecked()) {
+            if (FindControl<QAbstractButton>(dialog, PermissionId(userClass, flag))->isChecked()) {
                 digit += 4 >> flag;
             }
         }
@@ -151,17 +158,21 @@ inline void AddMountFromPage4(QWidget* page, const MountInput& mount,
     ModalScript editor;
     editor.Then("IDD_132", [&](QWidget* dialog) {
         if (look) look(dialog);
-        GuiTest::SetText(dialog, 1003, QString::fromStdString(mount.physicalPath));
-        GuiTest::SetText(dialog, 1004, QString::fromStdString(mount.virtualPath));
+        GuiTest::SetText(dialog, VfsEditorIds::kPhysicalPath,
+                         QString::fromStdString(mount.physicalPath));
+        GuiTest::SetText(dialog, VfsEditorIds::kVirtualPath,
+                         QString::fromStdString(mount.virtualPath));
         SetPermissions(dialog, mount.permissions);
-        GuiTest::SetChecked(dialog, 1011, mount.inherit);
-        OwnerBox(dialog, 1031)->setCurrentIndex(EntryIndex(dialog, 1031, mount.ownerUser));
-        OwnerBox(dialog, 1032)->setCurrentIndex(EntryIndex(dialog, 1032, mount.ownerGroup));
-        GuiTest::Click(dialog, 1013);
-        GuiTest::Click(dialog, 1);
+        GuiTest::SetChecked(dialog, VfsEditorIds::kInherit, mount.inherit);
+        OwnerBox(dialog, VfsEditorIds::kOwnerUser)
+            ->setCurrentIndex(EntryIndex(dialog, VfsEditorIds::kOwnerUser, mount.ownerUser));
+        OwnerBox(dialog, VfsEditorIds::kOwnerGroup)
+            ->setCurrentIndex(EntryIndex(dialog, VfsEditorIds::kOwnerGroup, mount.ownerGroup));
+        GuiTest::Click(dialog, VfsEditorIds::kAdd);
+        GuiTest::Click(dialog, VfsEditorIds::kOk);
     });
-    EXPECT_TRUE(editor.Run([&] { GuiTest::Click(page, 1006); }));
-    GuiTest::Click(page, 2);
+    EXPECT_TRUE(editor.Run([&] { GuiTest::Click(page, VfsIntroIds::kSetup); }));
+    GuiTest::Click(page, VfsIntroIds::kNext);
 }
 
 // The design from the welcome screen through its five pages (IDD_102, IDD_131, IDD_142,
@@ -176,10 +187,10 @@ inline bool RunDesign(QWidget* welcome, const DesignSteps& steps) {
     ModalScript script;
     script.Then("IDD_102", steps.basic ? steps.basic : next(1));
     script.Then("IDD_131", steps.more ? steps.more : next(1));
-    script.Then("IDD_142", steps.users ? steps.users : next(1));
-    script.Then("IDD_136", steps.vfs ? steps.vfs : next(2));
+    script.Then("IDD_142", steps.users ? steps.users : next(UsersGroupsIntroIds::kNext));
+    script.Then("IDD_136", steps.vfs ? steps.vfs : next(VfsIntroIds::kNext));
     script.Then("IDD_135", steps.finish ? steps.finish : next(1));
-    return script.Run([&] { GuiTest::Click(welcome, 1006); });
+    return script.Run([&] { GuiTest::Click(welcome, WelcomeIds::kDesign); });
 }
 
 // The editor in wizard mode, laid out for a 1024x768 screen (less a title bar and a
@@ -193,7 +204,7 @@ inline void ExpectFitsSmallScreen(WizardContext& context) {
     dialog.resize(screen);
     dialog.show();
     QApplication::processEvents();
-    for (int id : {1, 1006}) {
+    for (int id : {VfsEditorIds::kOk, VfsEditorIds::kCancel}) {
         QWidget* button = FindControl<QWidget>(&dialog, id);
         ASSERT_NE(button, nullptr) << id;
         const QRect place(button->mapTo(&dialog, QPoint()), button->size());

@@ -3,10 +3,13 @@
 #include <QTest>
 
 #include "VfsGuiSupport.h"
-#include "wizard/vfs/CVfsIntroDlg.h"
+#include "wizard/vfs/VfsIds.h"
+#include "wizard/vfs/VfsIntroDlg.h"
 
 namespace ftpd::test {
 namespace {
+
+using namespace VfsIntroIds;
 
 class VfsIntroDlgTest : public GuiTest {
 protected:
@@ -42,23 +45,24 @@ TEST_F(VfsIntroDlgTest, ShowsItsTextsButtonsAndPicture) {
     EXPECT_TRUE(
         page.findChild<QLabel*>("VfsRootText")->text().startsWith("      Now you have set"));
     EXPECT_FALSE(page.findChild<QLabel*>("IDB_139")->pixmap().isNull());
-    EXPECT_EQ(Text(&page, 1006), "setup my virtual file system");
-    EXPECT_EQ(Text(&page, 1038), "Cancel");
-    EXPECT_EQ(Text(&page, 3), "Back");
-    EXPECT_EQ(Text(&page, 2), "Next");
-    EXPECT_TRUE(FindControl<QPushButton>(&page, 2)->isDefault());
+    EXPECT_EQ(Text(&page, kSetup), "setup my virtual file system");
+    EXPECT_EQ(Text(&page, kCancel), "Cancel");
+    EXPECT_EQ(Text(&page, kBack), "Back");
+    EXPECT_EQ(Text(&page, kNext), "Next");
+    EXPECT_TRUE(FindControl<QPushButton>(&page, kNext)->isDefault());
     // Back, Next and Cancel from left to right, as on every page.
-    EXPECT_LT(Control(&page, 3)->x(), Control(&page, 2)->x());
-    EXPECT_LT(Control(&page, 2)->x(), Control(&page, 1038)->x());
-    for (int id : {1006, 1038, 3, 2}) EXPECT_FALSE(Control(&page, id)->accessibleName().isEmpty());
+    EXPECT_LT(Control(&page, kBack)->x(), Control(&page, kNext)->x());
+    EXPECT_LT(Control(&page, kNext)->x(), Control(&page, kCancel)->x());
+    for (int id : {kSetup, kCancel, kBack, kNext})
+        EXPECT_FALSE(Control(&page, id)->accessibleName().isEmpty());
 }
 
 TEST_F(VfsIntroDlgTest, NextEnterEscapeAndCloseBoxAddTheDefaultRootOnce) {
     for (const int how : {0, 1, 2, 3}) {
         auto page = Shown();
-        if (how == 0) Click(page.get(), 2);
+        if (how == 0) Click(page.get(), kNext);
         if (how == 1) {
-            ASSERT_EQ(QApplication::focusWidget(), Control(page.get(), 2));
+            ASSERT_EQ(QApplication::focusWidget(), Control(page.get(), kNext));
             Key(page.get(), Qt::Key_Return);
         }
         if (how == 2) Key(page.get(), Qt::Key_Escape);
@@ -71,10 +75,10 @@ TEST_F(VfsIntroDlgTest, NextEnterEscapeAndCloseBoxAddTheDefaultRootOnce) {
 
 TEST_F(VfsIntroDlgTest, BackAndCancelLeaveTheListAlone) {
     auto back = Shown();
-    Click(back.get(), 3);
+    Click(back.get(), kBack);
     EXPECT_EQ(back->move(), PageMove::Back);
     auto cancel = Shown();
-    Click(cancel.get(), 1038);
+    Click(cancel.get(), kCancel);
     EXPECT_EQ(cancel->move(), PageMove::ExitProgram);
     EXPECT_TRUE(state.vfsLines.empty());
 }
@@ -85,17 +89,17 @@ TEST_F(VfsIntroDlgTest, TheEditorHandsItsListOverOnlyWhenConfirmed) {
     ModalScript cancelled;
     cancelled.Then("IDD_132", [&](QWidget* editor) {
         EXPECT_EQ(MountLines(editor), std::vector<std::string>{editorRoot});
-        Click(editor, 1006);
+        Click(editor, VfsEditorIds::kCancel);
     });
-    ASSERT_TRUE(cancelled.Run([&] { Click(page.get(), 1006); }));
+    ASSERT_TRUE(cancelled.Run([&] { Click(page.get(), kSetup); }));
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(state.vfsLines.empty());
 
     ModalScript confirmed;
-    confirmed.Then("IDD_132", [&](QWidget* editor) { Click(editor, 1); });
-    ASSERT_TRUE(confirmed.Run([&] { Click(page.get(), 1006); }));
+    confirmed.Then("IDD_132", [&](QWidget* editor) { Click(editor, VfsEditorIds::kOk); });
+    ASSERT_TRUE(confirmed.Run([&] { Click(page.get(), kSetup); }));
     EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{editorRoot});
-    Click(page.get(), 2);
+    Click(page.get(), kNext);
     EXPECT_EQ(state.vfsLines.Lines(), std::vector<std::string>{editorRoot});
 }
 

@@ -4,7 +4,11 @@
 #include <QTest>
 
 #include "VfsGuiSupport.h"
+#include "models/BasicOptionsModel.h"
+#include "models/FinishModel.h"
 #include "wizard/app/WelcomeDlg.h"
+#include "wizard/users/UsersIds.h"
+#include "wizard/vfs/VfsIds.h"
 
 namespace ftpd::test {
 namespace {
@@ -25,25 +29,29 @@ TEST_F(WholeDesignTest, FromTheWelcomeScreenToFinishWithAUserAndASecondMountPoin
     welcome.show();
     DesignSteps steps;
     steps.basic = [&](QWidget* page) {
-        SetText(page, 1005, QString::fromStdString(ftp));
+        SetText(page, BasicOptionsIds::kRootDirectory, QString::fromStdString(ftp));
         Click(page, 1);
     };
     steps.users = [&](QWidget* page) {
-        EXPECT_EQ(Text(page, 1002).toStdString(), InFolder("site.user").string());
+        EXPECT_EQ(Text(page, UsersGroupsIntroIds::kPath).toStdString(),
+                  InFolder("site.user").string());
         ModalScript users;
         users.Then("CUserManagerDlg", [&](QWidget* dialog) {
-            SetText(dialog, 1031, "bob");
-            SetText(dialog, 1003, "pw");
-            SetText(dialog, 1032, "guests");
-            qobject_cast<QComboBox*>(Control(dialog, 1040))->setCurrentIndex(2);  // normal
-            qobject_cast<QComboBox*>(Control(dialog, 1048))->setCurrentIndex(1);  // eng
-            Click(dialog, 1006);
-            SetText(dialog, 1039, "192.168.1.");  // for the user shown now, alice
-            Click(dialog, 1009);
-            Click(dialog, 1);
+            SetText(dialog, UserManagerIds::kUserBox, "bob");
+            SetText(dialog, UserManagerIds::kPassword, "pw");
+            SetText(dialog, UserManagerIds::kGroupBox, "guests");
+            qobject_cast<QComboBox*>(Control(dialog, UserManagerIds::kLevel))
+                ->setCurrentIndex(2);  // normal
+            qobject_cast<QComboBox*>(Control(dialog, UserManagerIds::kLanguage))
+                ->setCurrentIndex(1);  // eng
+            Click(dialog, UserManagerIds::kAddUser);
+            SetText(dialog, UserManagerIds::kAddressBox,
+                    "192.168.1.");  // for the user shown now, alice
+            Click(dialog, UserManagerIds::kAddAddress);
+            Click(dialog, UserManagerIds::kOk);
         });
-        EXPECT_TRUE(users.Run([&] { Click(page, 1006); }));
-        Click(page, 1);
+        EXPECT_TRUE(users.Run([&] { Click(page, UsersGroupsIntroIds::kSetup); }));
+        Click(page, UsersGroupsIntroIds::kNext);
     };
     steps.vfs = [&](QWidget* page) {
         AddMountFromPage4(page, {pub, "/pub", "754", false, "bob", "staff"}, [&](QWidget* dialog) {
@@ -51,8 +59,10 @@ TEST_F(WholeDesignTest, FromTheWelcomeScreenToFinishWithAUserAndASecondMountPoin
         });
     };
     steps.finish = [&](QWidget* page) {
-        EXPECT_EQ(Text(page, 1002).toStdString(), InFolder("SorrelFTPD32.ftpd").string());
-        EXPECT_EQ(Text(page, 1003).toStdString(), InFolder("SorrelFTPD32.vfs").string());
+        EXPECT_EQ(Text(page, FinishIds::kDefinitionFile).toStdString(),
+                  InFolder("SorrelFTPD32.ftpd").string());
+        EXPECT_EQ(Text(page, FinishIds::kVfsFile).toStdString(),
+                  InFolder("SorrelFTPD32.vfs").string());
         Click(page, 1);
     };
     ASSERT_TRUE(RunDesign(&welcome, steps));
@@ -100,19 +110,19 @@ TEST_F(WholeDesignTest, Page4DefaultReachesTheFileOnce) {
     welcome.show();
     ModalScript script;
     script.Then("IDD_102", [&](QWidget* page) {
-        SetText(page, 1005, QString::fromStdString(ftp));
+        SetText(page, BasicOptionsIds::kRootDirectory, QString::fromStdString(ftp));
         Click(page, 1);
     });
     script.Then("IDD_131", [&](QWidget* page) { Click(page, 1); });
-    script.Then("IDD_142", [&](QWidget* page) { Click(page, 1); });
-    script.Then("IDD_136", [&](QWidget* page) { Click(page, 2); });
+    script.Then("IDD_142", [&](QWidget* page) { Click(page, UsersGroupsIntroIds::kNext); });
+    script.Then("IDD_136", [&](QWidget* page) { Click(page, VfsIntroIds::kNext); });
     script.Then("IDD_135", [&](QWidget* page) { Click(page, 2); });  // Back
-    script.Then("IDD_136", [&](QWidget* page) { Click(page, 2); });
+    script.Then("IDD_136", [&](QWidget* page) { Click(page, VfsIntroIds::kNext); });
     script.Then("IDD_135", [&](QWidget* page) {
-        SetChecked(page, 1001, false);
+        SetChecked(page, FinishIds::kStartWithServer, false);
         Click(page, 1);
     });
-    ASSERT_TRUE(script.Run([&] { Click(&welcome, 1006); }));
+    ASSERT_TRUE(script.Run([&] { Click(&welcome, WelcomeIds::kDesign); }));
     EXPECT_EQ(Read(InFolder("SorrelFTPD32.vfs")), CrlfLines({ftp + "|/|default|default|754|r"}));
     EXPECT_FALSE(Exists(InFolder("ftpharbor.startup")));
 }

@@ -1,4 +1,4 @@
-#include "wizard/vfs/CVfsEditorDlg.h"
+#include "wizard/vfs/VfsEditorDlg.h"
 
 #include <algorithm>
 
@@ -26,10 +26,13 @@
 #include "texts/Bytes.h"
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
+#include "wizard/app/ShownBytes.h"
 #include "wizard/app/Tooltip.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/app/WizardTexts.h"
+#include "wizard/vfs/VfsIds.h"
 #include "wizard/vfs/VfsListModel.h"
 #include "wizard/vfs/VfsTexts.h"
 #include "wizard/vfs/VfsTreeItemModel.h"
@@ -37,13 +40,7 @@
 namespace ftpd {
 namespace {
 
-constexpr int kDialogId = 132;
-constexpr std::array<std::array<int, 3>, 3> kPermissionIds = {{
-    {1001, 1005, 1008},  // owner
-    {1017, 1018, 1019},  // same group
-    {1020, 1021, 1022},  // other groups
-}};
-constexpr std::array<int, 3> kClassLabelIds = {1035, 1036, 1037};
+using namespace VfsEditorIds;
 
 // The chooser answers the model asks for, from the wizard's choosers.
 class ChooserPrompts final : public VfsEditorPrompts {
@@ -77,7 +74,7 @@ public:
                                      VfsTr::tr("Cancel", "question")};
         const int chosen = Prompts::Choose(
             parent_, WarningCaption(),
-            VfsTr::tr("\"%1\" has been changed by another program since it was opened. Overwrite "
+            VfsTr::tr("“%1” has been changed by another program since it was opened. Overwrite "
                       "it with this list, reload it (the changes made here are lost), or cancel?")
                 .arg(FromBytes(path)),
             buttons);
@@ -91,12 +88,6 @@ private:
     const WizardState& state_;
 };
 
-// The text of a box as bytes: the bytes it was filled with while the text is unchanged, so
-// a path or name that is not valid text in the locale survives being shown.
-std::string Keep(const QString& text, const std::string& shownBytes) {
-    return text == FromBytes(shownBytes) ? shownBytes : ToBytes(text);
-}
-
 Permission& PermissionOf(Permissions& permissions, std::size_t userClass) {
     return userClass == 0   ? permissions.owner
            : userClass == 1 ? permissions.group
@@ -107,25 +98,11 @@ bool& FlagOf(Permission& permission, std::size_t flag) {
     return flag == 0 ? permission.read : flag == 1 ? permission.write : permission.remove;
 }
 
-QPushButton* Button(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    QString name = text;
-    SetControlId(button, id, name.remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Label(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 }  // namespace
 
 CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
-    setObjectName(DialogName(kDialogId));
+    setObjectName(DialogName(kDialog));
     setWindowIcon(Artwork::ProgramIcon());
     setWindowTitle(VfsTr::tr("server configuration wizard - virtual file system"));
     setSizeGripEnabled(true);
@@ -143,9 +120,9 @@ CVfsEditorDlg::CVfsEditorDlg(WizardContext& context, QWidget* parent)
     model_->SetOwnerGroupsObserver(ownerGroupsModel_->observer());
     model_->SetTreeObserver(treeModel_->observer());
 
-    BuildControls();
-    AttachTooltips();
-    ConnectCommands();
+    buildControls();
+    attachTooltips();
+    connectCommands();
     // Never larger than the screen it opens on (a 1024x768 one leaves room for the
     // title bar and a panel): the splitter and the tree's scroll bars take what is missing.
     if (const QScreen* display = screen()) {
@@ -171,7 +148,7 @@ CVfsEditorDlg::~CVfsEditorDlg() {
 
 void CVfsEditorDlg::setFileMode(bool on) { model_->SetFileMode(on); }
 
-void CVfsEditorDlg::BuildControls() {
+void CVfsEditorDlg::buildControls() {
     auto* menuBar = new QMenuBar(this);
     QMenu* fileMenu = menuBar->addMenu(VfsTr::tr("File (&F)"));
     fileMenu->setObjectName(QStringLiteral("FileMenu"));
@@ -182,10 +159,10 @@ void CVfsEditorDlg::BuildControls() {
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
     };
-    addCommand(32771, VfsTr::tr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
-    addCommand(32774, VfsTr::tr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
-    addCommand(32773, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
-    addCommand(32772, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs,
+    addCommand(kOpen, VfsTr::tr("Open (&O)"), QKeySequence::Open, &CVfsEditorDlg::openFile);
+    addCommand(kNew, VfsTr::tr("New (&N)"), QKeySequence::New, &CVfsEditorDlg::newFile);
+    addCommand(kSave, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
+    addCommand(kSaveAs, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs,
                &CVfsEditorDlg::saveFileAs);
 
     // The mount points: list, buttons and the fields of one line.
@@ -193,22 +170,22 @@ void CVfsEditorDlg::BuildControls() {
         new QGroupBox(VfsTr::tr("physical and virtual directories mount points settings"), this);
     settings->setObjectName(QStringLiteral("MountPointsGroup"));
     mountList_ = new QListView(settings);
-    SetControlId(mountList_, 1015, settings->title());
+    SetControlId(mountList_, kMountList, settings->title());
     mountList_->setModel(mountModel_);
     mountList_->setUniformItemSizes(true);
     mountList_->setSelectionMode(QAbstractItemView::SingleSelection);
     mountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mountList_->setMinimumHeight(140);
     mountList_->setMinimumWidth(200);
-    auto* add = Button(1013, VfsTr::tr("Add"), settings);
-    auto* remove = Button(1014, VfsTr::tr("Delete"), settings);
-    auto* update = Button(1016, VfsTr::tr("Update"), settings);
+    auto* add = MakeButton(settings, kAdd, VfsTr::tr("Add"));
+    auto* remove = MakeButton(settings, kDelete, VfsTr::tr("Delete"));
+    auto* update = MakeButton(settings, kUpdate, VfsTr::tr("Update"));
     connect(add, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Add(ReadControls()); }); });
+            [this] { run([this] { return model_->Add(readControls()); }); });
     connect(remove, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Delete(ReadControls()); }); });
+            [this] { run([this] { return model_->Delete(readControls()); }); });
     connect(update, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Update(ReadControls()); }); });
+            [this] { run([this] { return model_->Update(readControls()); }); });
     auto* listButtons = new QVBoxLayout;
     for (auto* button : {add, remove, update}) listButtons->addWidget(button);
     listButtons->addStretch();
@@ -216,26 +193,22 @@ void CVfsEditorDlg::BuildControls() {
     listRow->addWidget(mountList_, 1);
     listRow->addLayout(listButtons);
 
-    auto* physicalLabel = Label(VfsTr::tr("physical path of mount point :"), settings);
-    physicalPath_ = new QLineEdit(settings);
-    SetControlId(physicalPath_, 1003);
-    LabelControl(physicalLabel, physicalPath_);
-    auto* browse = Button(1007, VfsTr::tr("..."), settings);
+    auto* physicalLabel = MakeLabel(settings, VfsTr::tr("physical path of mount point :"));
+    physicalPath_ = MakeEdit(settings, kPhysicalPath, physicalLabel);
+    auto* browse = MakeButton(settings, kBrowse, VfsTr::tr("..."));
     browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     browse->setAccessibleName(QStringLiteral("Browse for local dir"));
-    connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::ChooseFolder);
+    connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::chooseFolder);
     auto* physicalRow = new QHBoxLayout;
     physicalRow->addWidget(physicalPath_, 1);
     physicalRow->addWidget(browse);
 
-    auto* virtualLabel = Label(VfsTr::tr("virtual path of mount point :"), settings);
-    virtualPath_ = new QLineEdit(settings);
-    SetControlId(virtualPath_, 1004);
-    LabelControl(virtualLabel, virtualPath_);
+    auto* virtualLabel = MakeLabel(settings, VfsTr::tr("virtual path of mount point :"));
+    virtualPath_ = MakeEdit(settings, kVirtualPath, virtualLabel);
 
     const auto ownerBox = [&](int id, VfsListModel* entries, const QString& labelText,
                               QVBoxLayout* column) {
-        auto* label = Label(labelText, settings);
+        auto* label = MakeLabel(settings, labelText);
         auto* box = new QComboBox(settings);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -250,8 +223,9 @@ void CVfsEditorDlg::BuildControls() {
     };
     auto* userColumn = new QVBoxLayout;
     auto* groupColumn = new QVBoxLayout;
-    ownerUser_ = ownerBox(1031, ownerUsersModel_, FieldName(Field::OwnerUser), userColumn);
-    ownerGroup_ = ownerBox(1032, ownerGroupsModel_, FieldName(Field::OwnerGroup), groupColumn);
+    ownerUser_ = ownerBox(kOwnerUser, ownerUsersModel_, FieldName(Field::OwnerUser), userColumn);
+    ownerGroup_ =
+        ownerBox(kOwnerGroup, ownerGroupsModel_, FieldName(Field::OwnerGroup), groupColumn);
     auto* ownerRow = new QHBoxLayout;
     ownerRow->addLayout(userColumn, 1);
     ownerRow->addLayout(groupColumn, 1);
@@ -261,21 +235,19 @@ void CVfsEditorDlg::BuildControls() {
                                                VfsTr::tr("other group users")};
     const std::array<QString, 3> flagNames = {VfsTr::tr("R"), VfsTr::tr("W"), VfsTr::tr("X")};
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
-        auto* label = Label(classNames[userClass], settings);
-        SetControlId(label, kClassLabelIds[userClass]);
+        auto* label = MakeLabel(settings, classNames[userClass], kClassLabels[userClass]);
         const int row = static_cast<int>(userClass);
         permissionGrid->addWidget(label, row, 0);
         for (std::size_t flag = 0; flag < 3; ++flag) {
-            auto* box = new QCheckBox(flagNames[flag], settings);
-            SetControlId(box, kPermissionIds[userClass][flag],
-                         classNames[userClass] + QLatin1Char(' ') + flagNames[flag]);
+            auto* box = MakeCheckBox(settings, kPermissions[userClass][flag], flagNames[flag]);
+            box->setAccessibleName(classNames[userClass] + QLatin1Char(' ') + flagNames[flag]);
             permissionBoxes_[userClass][flag] = box;
             permissionGrid->addWidget(box, row, static_cast<int>(flag) + 1);
         }
     }
     permissionGrid->setColumnStretch(4, 1);
-    inherit_ = new QCheckBox(VfsTr::tr("child directories inherit parent permissions"), settings);
-    SetControlId(inherit_, 1011, inherit_->text());
+    inherit_ =
+        MakeCheckBox(settings, kInherit, VfsTr::tr("child directories inherit parent permissions"));
 
     auto* settingsLayout = new QVBoxLayout(settings);
     settingsLayout->addLayout(listRow, 1);
@@ -336,14 +308,11 @@ void CVfsEditorDlg::BuildControls() {
     body->setStretchFactor(0, 3);
     body->setStretchFactor(1, 4);
 
-    auto* ok = new QPushButton(VfsTr::tr("Ok"), this);
-    SetControlId(ok, 1, VfsTr::tr("Ok"));
+    auto* ok = MakeButton(this, kOk, VfsTr::tr("Ok"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(VfsTr::tr("Cancel", "editor"), this);
-    SetControlId(cancel, 1006, cancel->text());
-    cancel->setAutoDefault(false);
+    auto* cancel = MakeButton(this, kCancel, VfsTr::tr("Cancel", "editor"));
     connect(ok, &QPushButton::clicked, this,
-            [this] { Run([this] { return model_->Ok(ReadControls()); }); });
+            [this] { run([this] { return model_->Ok(readControls()); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -365,8 +334,8 @@ void CVfsEditorDlg::BuildControls() {
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void CVfsEditorDlg::AttachTooltips() {
-    for (const int id : kClassLabelIds) {
+void CVfsEditorDlg::attachTooltips() {
+    for (const int id : kClassLabels) {
         AttachTooltip(FindControl(this, id),
                       VfsTr::tr("the below 3 check boxes are the permissions of the owner of this "
                                 "virtual directory"));
@@ -383,53 +352,53 @@ void CVfsEditorDlg::AttachTooltips() {
                                       "the permissions of this directory"));
 }
 
-void CVfsEditorDlg::ConnectCommands() {
+void CVfsEditorDlg::connectCommands() {
     connect(mountList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CVfsEditorDlg::MountSelectionChanged);
+            &CVfsEditorDlg::mountSelectionChanged);
     connect(ownerUser_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!busy_) model_->SelectOwnerUser(index);
     });
     connect(ownerGroup_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!busy_) model_->SelectOwnerGroup(index);
     });
-    connect(ownerUser_, &QComboBox::editTextChanged, this, [this] { OwnerTextChanged(true); });
-    connect(ownerGroup_, &QComboBox::editTextChanged, this, [this] { OwnerTextChanged(false); });
+    connect(ownerUser_, &QComboBox::editTextChanged, this, [this] { ownerTextChanged(true); });
+    connect(ownerGroup_, &QComboBox::editTextChanged, this, [this] { ownerTextChanged(false); });
 }
 
 void CVfsEditorDlg::setVisible(bool visible) {
     if (visible && !opened_) {
         opened_ = true;  // Opening: once, when the dialog is first shown
-        Run([this] { return model_->Opening(); });
+        run([this] { return model_->Opening(); });
     }
     QDialog::setVisible(visible);
 }
 
 void CVfsEditorDlg::openFile() {
-    Run([this] { return model_->Open(ReadControls()); });
+    run([this] { return model_->Open(readControls()); });
 }
 
 void CVfsEditorDlg::newFile() {
-    Run([this] { return model_->New(); });
+    run([this] { return model_->New(); });
 }
 
 void CVfsEditorDlg::saveFile() {
-    Run([this] { return model_->Save(ReadControls()); });
+    run([this] { return model_->Save(readControls()); });
 }
 
 void CVfsEditorDlg::saveFileAs() {
-    Run([this] { return model_->SaveAs(ReadControls()); });
+    run([this] { return model_->SaveAs(readControls()); });
 }
 
-void CVfsEditorDlg::ChooseFolder() {
+void CVfsEditorDlg::chooseFolder() {
     const auto folder =
         Prompts::Folder(this, QStringLiteral("Browse for local dir"), physicalPath_->text());
     if (folder) physicalPath_->setText(*folder);
 }
 
-VfsFields CVfsEditorDlg::ReadControls() const {
+VfsFields CVfsEditorDlg::readControls() const {
     VfsFields fields;
-    fields.physicalPath = Keep(physicalPath_->text(), shown_.physicalPath);
-    fields.virtualPath = Keep(virtualPath_->text(), shown_.virtualPath);
+    fields.physicalPath = TakeBytes(physicalPath_);
+    fields.virtualPath = TakeBytes(virtualPath_);
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
         for (std::size_t flag = 0; flag < 3; ++flag) {
             FlagOf(PermissionOf(fields.permissions, userClass), flag) =
@@ -437,22 +406,22 @@ VfsFields CVfsEditorDlg::ReadControls() const {
         }
     }
     fields.inherit = inherit_->isChecked();
-    fields.ownerUser = Keep(ownerUser_->currentText(), shown_.ownerUser);
-    fields.ownerGroup = Keep(ownerGroup_->currentText(), shown_.ownerGroup);
+    fields.ownerUser = ComboBytes(ownerUser_);
+    fields.ownerGroup = ComboBytes(ownerGroup_);
     return fields;
 }
 
-void CVfsEditorDlg::Run(const std::function<VfsOutcome()>& command) {
+void CVfsEditorDlg::run(const std::function<VfsOutcome()>& command) {
     const bool wasBusy = busy_;
     busy_ = true;
     const VfsOutcome outcome = command();
-    ShowNotices(outcome);
-    ShowModel();
+    showNotices(outcome);
+    showModel();
     busy_ = wasBusy;
     if (outcome.accepted) accept();
 }
 
-void CVfsEditorDlg::ShowNotices(const VfsOutcome& outcome) {
+void CVfsEditorDlg::showNotices(const VfsOutcome& outcome) {
     for (const VfsNotice& notice : outcome.notices) {
         Prompts::Message(this, NoticeCaption(notice), NoticeText(notice),
                          notice.isError() ? QMessageBox::Critical : QMessageBox::Warning);
@@ -460,13 +429,12 @@ void CVfsEditorDlg::ShowNotices(const VfsOutcome& outcome) {
 }
 
 // Every value of the model into the controls, all at once.
-void CVfsEditorDlg::ShowModel() {
+void CVfsEditorDlg::showModel() {
     const bool wasBusy = busy_;
     busy_ = true;
     const VfsFields& fields = model_->fields();
-    shown_ = fields;
-    physicalPath_->setText(FromBytes(fields.physicalPath));
-    virtualPath_->setText(FromBytes(fields.virtualPath));
+    ShowBytes(physicalPath_, fields.physicalPath);
+    ShowBytes(virtualPath_, fields.virtualPath);
     for (std::size_t userClass = 0; userClass < 3; ++userClass) {
         Permissions permissions = fields.permissions;
         for (std::size_t flag = 0; flag < 3; ++flag) {
@@ -476,9 +444,9 @@ void CVfsEditorDlg::ShowModel() {
     }
     inherit_->setChecked(fields.inherit);
     ownerUser_->setCurrentIndex(static_cast<int>(model_->ownerUsers().selected()));
-    ownerUser_->setEditText(FromBytes(fields.ownerUser));
+    ShowBytes(ownerUser_->lineEdit(), fields.ownerUser);
     ownerGroup_->setCurrentIndex(static_cast<int>(model_->ownerGroups().selected()));
-    ownerGroup_->setEditText(FromBytes(fields.ownerGroup));
+    ShowBytes(ownerGroup_->lineEdit(), fields.ownerGroup);
 
     const long selected = model_->mountList().selected();
     QItemSelectionModel* selection = mountList_->selectionModel();
@@ -505,20 +473,19 @@ void CVfsEditorDlg::ShowModel() {
     busy_ = wasBusy;
 }
 
-void CVfsEditorDlg::MountSelectionChanged() {
+void CVfsEditorDlg::mountSelectionChanged() {
     if (busy_) return;
     const QModelIndexList rows = mountList_->selectionModel()->selectedRows();
     const long row = rows.isEmpty() ? -1 : rows.constFirst().row();
-    Run([this, row] { return model_->SelectLine(row); });
+    run([this, row] { return model_->SelectLine(row); });
 }
 
 // A typed name picks the entry it names, or none: a name that is no entry is not used.
-void CVfsEditorDlg::OwnerTextChanged(bool user) {
+void CVfsEditorDlg::ownerTextChanged(bool user) {
     if (busy_) return;
     QComboBox* box = user ? ownerUser_ : ownerGroup_;
     const VfsSortedList& entries = user ? model_->ownerUsers() : model_->ownerGroups();
-    const std::string text = Keep(box->currentText(), user ? shown_.ownerUser : shown_.ownerGroup);
-    const long index = entries.Find(text);
+    const long index = entries.Find(ComboBytes(box));
     if (user) {
         model_->SelectOwnerUser(index);
     } else {

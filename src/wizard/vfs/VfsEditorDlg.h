@@ -34,20 +34,20 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    void BuildControls();
-    void AttachTooltips();
-    void ConnectCommands();
-    VfsFields ReadControls() const;
-    void ShowModel();
-    void Run(const std::function<VfsOutcome()>& command);
-    void ShowNotices(const VfsOutcome& outcome);
-    void MountSelectionChanged();
+    void buildControls();
+    void attachTooltips();
+    void connectCommands();
+    VfsFields readControls() const;
+    void showModel();
+    void run(const std::function<VfsOutcome()>& command);
+    void showNotices(const VfsOutcome& outcome);
+    void mountSelectionChanged();
     void openFile();
     void newFile();
     void saveFile();
     void saveFileAs();
-    void OwnerTextChanged(bool user);
-    void ChooseFolder();
+    void ownerTextChanged(bool user);
+    void chooseFolder();
 
     WizardContext& context_;
     std::unique_ptr<VfsEditorPrompts> prompts_;
@@ -69,7 +69,6 @@ private:
 
     bool opened_ = false;
     bool busy_ = false;  // a command or the view itself is changing the controls
-    VfsFields shown_;    // the bytes behind what the controls show
 };
 
 }  // namespace ftpd

@@ -1,0 +1,39 @@
+#include "installer/InstallerTexts.h"
+
+namespace ftpd {
+
+namespace {
+
+QString Quoted(const std::string& text) {
+    return InstallerTr::tr("“%1”").arg(QString::fromLocal8Bit(text.c_str()));
+}
+
+}  // namespace
+
+QString UnreadableFolderText(const std::string& folder) {
+    return InstallerTr::tr(
+               "The service host could not read the FTP server's path back from the program "
+               "list: the folder %1 holds a control character (such as Ctrl+Z or a line break) "
+               "in its name. Move the FTP server to a folder whose name holds none.")
+        .arg(Quoted(folder));
+}
+
+QString UntrustedText(const UntrustedPart& part) {
+    using Why = UntrustedPart::Why;
+    const QString why = part.why == Why::OtherOwner
+                            ? InstallerTr::tr("it is owned by user %1, not by root").arg(part.owner)
+                        : part.why == Why::GroupWritable
+                            ? InstallerTr::tr("it is writable by its group")
+                            : InstallerTr::tr("it is writable by all users");
+    return InstallerTr::tr(
+               "The service host, which runs as root, will refuse to start the FTP server: "
+               "users other than root can change %1 (%2). Make it belong to root and writable "
+               "by root alone.")
+        .arg(Quoted(part.path.string()), why);
+}
+
+QString ServerFolderChooserTitle() {
+    return InstallerTr::tr("Choose the FTP server's folder (where ftpharbor is)");
+}
+
+}  // namespace ftpd
