@@ -1,7 +1,8 @@
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "cli/Catalogue.h"
 #include "cli/CheckParts.h"
@@ -31,45 +32,67 @@ void Split(std::string_view line, char separator, std::vector<std::string_view>&
     }
 }
 
+// The lines of a file, for sizing its tables before reading them.
+std::size_t LinesIn(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
 // Readers skip empty lines and take a repeated line once, so neither is a finding.
 // Returns the number of the line that readers keep first (0 for none).
 template <class Check>
 int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
-    std::unordered_set<std::string_view> seen;
-    const std::vector<RawLine> lines = SplitRawLines(text);
-    seen.reserve(lines.size());
+    ViewTable seen(LinesIn(text));
     int firstEntry = 0;
-    for (const RawLine& line : lines) {
-        if (line.text.empty() || !seen.insert(line.text).second) continue;
+    ForEachRawLine(text, [&](const RawLine& line) {
+        if (line.text.empty() || !seen.Insert(line.text, 0).second) return;
         if (firstEntry == 0) firstEntry = line.number;
-        if (!CheckLineBytes(line.number, line.text, sink)) continue;
+        if (!CheckLineBytes(line.number, line.text, sink)) return;
         check(line);
-    }
+    });
     return firstEntry;
 }
 
-// Lines that share a key (a user name, a virtual path), by key; the keys view the text.
-using LinesByKey = std::unordered_map<std::string_view, std::vector<int>>;
-
-// Readers keep the first line first and put every later one directly after it, so among
-// lines sharing a key they meet the first line of the file if it is one of them, and
-// otherwise the last. Each other line is told which one that is.
-template <class Text>
-void ReportRepeats(const LinesByKey& lines, int firstEntry, const char* code, FindingSink& sink,
-                   Text text) {
-    for (const auto& [key, numbers] : lines) {
-        if (numbers.size() < 2) continue;
-        const int taken = numbers.front() == firstEntry ? numbers.front() : numbers.back();
-        for (const int number : numbers)
-            if (number != taken) sink.Add(number, code, text(key, std::to_string(taken)));
+// Lines that share a key (a user name, a virtual path); the keys view the text. Each key
+// keeps its first line in the table; the later lines, few in a sound file, wait aside.
+class LinesByKey {
+public:
+    explicit LinesByKey(std::size_t expected) : first_(expected) {}
+    void Add(std::string_view key, int line) {
+        const auto [index, added] = first_.Insert(key, static_cast<std::uint32_t>(line));
+        if (!added) later_.emplace_back(index, line);
     }
-}
+    ViewTable& keys() { return first_; }
 
-void CheckNameLength(int line, std::string_view what, std::string_view value, FindingSink& sink) {
+    // Readers keep the first line first and put every later one directly after it, so
+    // among lines sharing a key they meet the first line of the file if it is one of
+    // them, and otherwise the last. Each other line is told which one that is.
+    template <class Text>
+    void ReportRepeats(int firstEntry, const char* code, FindingSink& sink, Text text) {
+        std::stable_sort(later_.begin(), later_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int> numbers;
+        for (std::size_t at = 0; at < later_.size();) {
+            const std::size_t index = later_[at].first;
+            numbers.assign(1, static_cast<int>(first_.value(index)));
+            for (; at < later_.size() && later_[at].first == index; ++at)
+                numbers.push_back(later_[at].second);
+            const int taken = numbers.front() == firstEntry ? numbers.front() : numbers.back();
+            for (const int number : numbers)
+                if (number != taken)
+                    sink.Add(number, code, text(first_.key(index), std::to_string(taken)));
+        }
+    }
+
+private:
+    ViewTable first_;
+    std::vector<std::pair<std::size_t, int>> later_;  // key index, line number
+};
+
+void CheckNameLength(int line, Field what, std::string_view value, FindingSink& sink) {
     if (value.size() > kMaxNameBytes) {
         sink.Add(line, "too-long",
                  Fill(Utf8(CliTr::tr("%1 “%2” is %3 bytes long; at most %4")),
-                      {what, value, std::to_string(value.size()), "63"}));
+                      {Utf8(FieldName(what)), value, std::to_string(value.size()), "63"}));
     }
 }
 
@@ -81,7 +104,7 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
     facts.text = std::move(bytes);
     const std::string_view text = facts.text;
     std::vector<std::string_view> fields;
-    LinesByKey linesOf;
+    LinesByKey linesOf(LinesIn(text));
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
     static const std::optional<Field> kNumberFields[] = {
         std::nullopt,          Field::Level,
@@ -105,16 +128,15 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
         if (name.empty()) {
             sink.Add(line.number, "empty-user", Utf8(CliTr::tr("the user name is empty")));
         } else {
-            linesOf[name].push_back(line.number);
-            facts.users.emplace(name, line.number);
+            linesOf.Add(name, line.number);
         }
         if (name.find('@') != std::string_view::npos)
             sink.Add(line.number, "at-in-user",
                      Fill(Utf8(CliTr::tr("the user name “%1” holds “@”")), {name}));
-        CheckNameLength(line.number, Utf8(FieldName(Field::UserName)), name, sink);
+        CheckNameLength(line.number, Field::UserName, name, sink);
         if (fields.size() > 3) {
-            facts.groups.emplace(fields[3]);
-            CheckNameLength(line.number, Utf8(FieldName(Field::Group)), fields[3], sink);
+            facts.groups.Insert(fields[3], 0);
+            CheckNameLength(line.number, Field::Group, fields[3], sink);
         }
         if (fields.size() != 14) return;  // shifted fields would only give noise
 
@@ -142,18 +164,18 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
                 Fill(Utf8(CliTr::tr("language “%1” is not default, eng, cht or jpn")), {language}));
         }
     });
-    ReportRepeats(
-        linesOf, firstEntry, "repeated-user", sink,
-        [](std::string_view name, std::string_view taken) {
+    linesOf.ReportRepeats(
+        firstEntry, "repeated-user", sink, [](std::string_view name, std::string_view taken) {
             return Fill(
                 Utf8(CliTr::tr("user %1 is also on line %2; readers take the record on line %2")),
                 {name, taken});
         });
+    facts.users = std::move(linesOf.keys());
     return facts;
 }
 
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
-    LinesByKey linesOf;
+    LinesByKey linesOf(LinesIn(text));
     enum class Kind { Missing, NotFolder, Folder };
     std::unordered_map<std::string_view, Kind> kinds;  // many lines share a folder
     std::vector<std::string_view> fields;
@@ -202,7 +224,7 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                      Fill(Utf8(CliTr::tr("the virtual path “%1” does not begin with /")),
                           {virtualPath}));
         } else {
-            linesOf[virtualPath].push_back(line.number);
+            linesOf.Add(virtualPath, line.number);
             if (virtualPath == "/") hasRoot = true;
         }
         if (fields.size() != 6) return;
@@ -210,14 +232,14 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
         const std::string_view owner = fields[2];
         const std::string_view group = fields[3];
         if (users.known && owner != std::string_view(kDefaultOwner) &&
-            !users.users.contains(owner)) {
+            !users.users.Contains(owner)) {
             sink.Add(
                 line.number, "unknown-owner",
                 Fill(Utf8(CliTr::tr("the owner user “%1” is neither default nor a user of %2")),
                      {owner, users.file}));
         }
         if (users.known && group != std::string_view(kDefaultOwner) &&
-            !users.groups.contains(group)) {
+            !users.groups.Contains(group)) {
             sink.Add(
                 line.number, "unknown-group",
                 Fill(Utf8(CliTr::tr("the owner group “%1” is neither default nor a group of %2")),
@@ -239,14 +261,14 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
                           {fields[5]}));
         }
     });
-    ReportRepeats(linesOf, firstEntry, "repeated-virtual-path", sink,
-                  [](std::string_view path, std::string_view taken) {
-                      return Fill(
-                          Utf8(CliTr::tr(
-                              "the virtual path %1 is also on line %2; readers take the mount line "
-                              "on line %2")),
-                          {path, taken});
-                  });
+    linesOf.ReportRepeats(
+        firstEntry, "repeated-virtual-path", sink,
+        [](std::string_view path, std::string_view taken) {
+            return Fill(Utf8(CliTr::tr(
+                            "the virtual path %1 is also on line %2; readers take the mount line "
+                            "on line %2")),
+                        {path, taken});
+        });
     if (!hasRoot) {
         sink.Add(0, "no-root",
                  Utf8(CliTr::tr("no mount line has the virtual path / (the server's root)")));
@@ -264,7 +286,7 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
             if (user.empty()) {
                 sink.Add(line.number, "empty-user",
                          Utf8(CliTr::tr("the allow entry has no user name before “@”")));
-            } else if (users.known && !users.users.contains(user)) {
+            } else if (users.known && !users.users.Contains(user)) {
                 sink.Add(line.number, "unknown-user",
                          Fill(Utf8(CliTr::tr("the allow entry names user %1, who is not in %2")),
                               {user, users.file}));
@@ -274,7 +296,7 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
             sink.Add(line.number, "empty-address", Utf8(CliTr::tr("the address is empty")));
             return;
         }
-        CheckNameLength(line.number, Utf8(FieldName(Field::Address)), address, sink);
+        CheckNameLength(line.number, Field::Address, address, sink);
         if (address.size() <= kMaxNameBytes && !IsAllowedAddress(address)) {
             sink.Add(
                 line.number, "bad-address",

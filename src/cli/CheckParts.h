@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "cli/Check.h"
+#include "cli/ViewTable.h"
 
 namespace ftpd::cli {
 
@@ -53,9 +52,9 @@ struct UsersFacts {
     bool known = false;  // false: no readable users file, so names cannot be checked
     std::string file;
     std::string text;  // the file's bytes, which the names below view
-    // Each user name with the number of the line that first names it.
-    std::unordered_map<std::string_view, int> users;
-    std::unordered_set<std::string_view> groups;
+    // Each user name with the number of the line that first names it, and each group.
+    ViewTable users;
+    ViewTable groups;
 };
 
 // Takes the bytes: the facts keep them for the names they hold.

@@ -20,17 +20,17 @@ struct Piece {
     std::string_view end;
 };
 
-std::vector<Piece> SplitKeepingEnds(std::string_view bytes) {
-    std::vector<Piece> pieces;
+// Each line of `bytes` in turn: a big file's lines are never listed first.
+template <class Visit>
+void ForEachPiece(std::string_view bytes, Visit visit) {
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');
         std::size_t textEnd = lf == std::string_view::npos ? bytes.size() : lf;
         const std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
         if (textEnd > 0 && lf != std::string_view::npos && bytes[textEnd - 1] == '\r') --textEnd;
-        pieces.push_back({bytes.substr(0, textEnd), bytes.substr(textEnd, next - textEnd)});
+        visit(Piece{bytes.substr(0, textEnd), bytes.substr(textEnd, next - textEnd)});
         bytes.remove_prefix(next);
     }
-    return pieces;
 }
 
 std::string Field(std::string_view line, int n, char separator) {
@@ -75,17 +75,17 @@ Rewrite RewriteLines(const std::string& file, Change change) {
     Rewrite rewrite{file, ReadOrEmpty(file), {}, 0};
     std::unordered_set<std::string> seen;
     int number = 0;
-    for (const Piece& piece : SplitKeepingEnds(rewrite.before)) {
+    ForEachPiece(rewrite.before, [&](const Piece& piece) {
         ++number;
         std::optional<std::string> changed = change(piece.text);
         if (!changed) {
             seen.emplace(piece.text);
             rewrite.after.append(piece.text).append(piece.end);
-            continue;
+            return;
         }
         ++rewrite.changed;
         // A line the file holds already would be read once anyway: no second copy.
-        if (changed->empty() || !seen.insert(*changed).second) continue;
+        if (changed->empty() || !seen.insert(*changed).second) return;
         if (changed->size() > kMaxLineBytes) {
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("line %1 of “%2” would be %3 bytes long with the "
@@ -95,7 +95,7 @@ Rewrite RewriteLines(const std::string& file, Change change) {
                       std::to_string(kMaxLineBytes)}));
         }
         rewrite.after.append(*changed).append(piece.end);
-    }
+    });
     return rewrite;
 }
 
@@ -110,11 +110,11 @@ Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) 
     const auto scan = [&](const std::string& file, std::vector<Trace>& into, auto matches) {
         const std::string bytes = ReadOrEmpty(file);
         int number = 0;
-        for (const Piece& piece : SplitKeepingEnds(bytes)) {
+        ForEachPiece(bytes, [&](const Piece& piece) {
             ++number;
             if (!piece.text.empty() && matches(piece.text))
                 into.push_back({file, number, std::string(piece.text)});
-        }
+        });
     };
     if (!files.users.empty()) {
         scan(files.users, traces.records,

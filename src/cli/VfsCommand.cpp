@@ -263,6 +263,8 @@ int RunList(const ListOptions& options) {
     std::string text;
     // Many lines share a folder: each is looked up once.
     std::unordered_map<std::string, bool> folderExists;
+    const std::string missing = "\t" + Utf8(CliTr::tr("(folder missing)"));
+    constexpr std::size_t kPrintPiece = 1 << 16;
     for (const std::string& line : session.model().mountList().entries()) {
         const MountLine m = ParseMountLine(line);
         const auto known = folderExists.find(m.physicalPath);
@@ -284,7 +286,12 @@ int RunList(const ListOptions& options) {
         } else {
             text += m.virtualPath + "\t" + m.physicalPath + "\t" + m.ownerUser + "\t" +
                     m.ownerGroup + "\t" + m.permissionDigits + "\t" + (m.inherit ? "r" : "n") +
-                    (exists ? "" : std::string("\t") + Utf8(CliTr::tr("(folder missing)"))) + "\n";
+                    (exists ? "" : missing) + "\n";
+            // Out in pieces: a big file's listing is never held whole.
+            if (text.size() >= kPrintPiece) {
+                PrintOut(text);
+                text.clear();
+            }
         }
     }
     PrintOut(options.json ? out.Dump() : text);

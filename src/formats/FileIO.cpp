@@ -117,8 +117,11 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, bool anyKind) {
     if (::fstat(fd.get(), &st) != 0) ThrowRead(path, errno);
 
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::size_t chunk = 1 << 16;
+    // Room for the whole file and the read that finds its end: the string never moves, so
+    // a big file is neither copied nor held twice.
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + chunk);
     for (;;) {
         std::size_t used = bytes.size();
         bytes.resize(used + chunk);

@@ -36,6 +36,14 @@ bool SortedList::Less(std::string_view a, std::string_view b) {
 }
 
 void SortedList::Assign(std::vector<std::string> entries) {
+    Fill(std::move(entries), repeats_ == Repeats::Drop);
+}
+
+void SortedList::AssignDistinct(std::vector<std::string> entries) {
+    Fill(std::move(entries), true);
+}
+
+void SortedList::Fill(std::vector<std::string> entries, bool dropRepeats) {
     if (observer_) observer_->BeginReset();
     // Fold every entry once into one buffer and sort views of it with memcmp: folding
     // inside each comparison made 100,000 names several times slower. The order is Less's.
@@ -63,7 +71,7 @@ void SortedList::Assign(std::vector<std::string> entries) {
     sorted.reserve(entries.size());
     for (const Keyed& k : keyed) {
         std::string& entry = entries[k.index];
-        if (repeats_ == Repeats::Drop && !sorted.empty() && sorted.back() == entry) continue;
+        if (dropRepeats && !sorted.empty() && sorted.back() == entry) continue;
         sorted.push_back(std::move(entry));
     }
     entries_ = std::move(sorted);

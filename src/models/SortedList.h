@@ -42,6 +42,8 @@ public:
 
     // Replaces every entry; nothing is selected afterwards.
     void Assign(std::vector<std::string> entries);
+    // Replaces every entry, each distinct entry once.
+    void AssignDistinct(std::vector<std::string> entries);
     void Clear();
     // Adds `text` at its sorted place (after equal entries) and returns its row; when
     // repeats are dropped and `text` is there already, returns that entry's row.
@@ -66,6 +68,8 @@ public:
     void SetObserver(SortedListObserver* observer) { observer_ = observer; }
 
 private:
+    // Sorts `entries` into the list, each distinct entry once when `dropRepeats`.
+    void Fill(std::vector<std::string> entries, bool dropRepeats);
     Repeats repeats_;
     std::vector<std::string> entries_;
     long selected_ = -1;

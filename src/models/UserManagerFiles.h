@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,31 +16,14 @@ namespace ftpd {
 // An empty path names no file: the list stays empty. Throws FileError naming the file.
 std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list);
 
-// The entries of a data file's bytes as the line-list reader takes them (line ends
+// The entries of the data file at `path` as the line-list reader takes them (line ends
 // removed, pieces of at most kMaxLineBytes, empty lines skipped), in file order with
 // repeats, handed to `visit` without building a list; returns the first over-long line.
-// For a command that needs a few entries of a big file it does not change.
-template <class Visit>
-std::optional<LongLine> ForEachFileEntry(const std::string& path, std::string_view bytes,
-                                         Visit visit) {
-    std::optional<LongLine> longLine;
-    std::size_t start = 0;
-    std::size_t number = 1;
-    while (start < bytes.size()) {
-        const std::size_t newline = bytes.find('\n', start);
-        const bool last = newline == std::string_view::npos;
-        std::size_t end = last ? bytes.size() : newline;
-        if (!last && end > start && bytes[end - 1] == '\r') --end;
-        if (!longLine && end - start > kMaxLineBytes)
-            longLine = LongLine{path, number, end - start};
-        for (std::size_t at = start; at < end; at += kMaxLineBytes)
-            visit(bytes.substr(at, std::min(kMaxLineBytes, end - at)));
-        if (last) break;
-        start = newline + 1;
-        ++number;
-    }
-    return longLine;
-}
+// For a command that needs a few entries of a big file it does not change. The file is
+// read in blocks of a fixed size, so a file of any size costs one block of memory. A
+// missing file has no entries. Throws FileError naming the file.
+std::optional<LongLine> ForEachEntryOfFile(const std::string& path,
+                                           const std::function<void(std::string_view)>& visit);
 
 // One user of a users file, found without keeping the file: the record the dialog would
 // show for `name` (the first in list order), and the entries of the group box.

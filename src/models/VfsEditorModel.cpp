@@ -10,10 +10,22 @@
 #include "formats/FileStamp.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
+#include "models/UserManagerFiles.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
 namespace {
+
+// Field `n` of a mount line as GetField takes it, without copying: for scanning the list.
+std::string_view FieldView(int n, std::string_view line) {
+    std::size_t begin = 0;
+    for (int field = 0; field < n; ++field) {
+        const std::size_t separator = line.find('|', begin);
+        if (separator == std::string_view::npos) return {};
+        begin = separator + 1;
+    }
+    return line.substr(begin, line.find('|', begin) - begin);
+}
 
 std::string FieldOf(int n, std::string_view line) {
     std::string out;  // a field the line lacks is taken as empty
@@ -142,20 +154,24 @@ void VfsEditorModel::SetOwnerBoxes(std::vector<std::string> users,
 void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
     longLine_.reset();
     if (fileMode_) {
-        LineList lines;
+        // The file's entries go straight into the list, which drops repeats once sorted:
+        // the lines as the line-list reader takes them, without holding the file as well.
+        std::vector<std::string> lines;
         try {
             // Taken before the read: a write during the read makes Save ask, not lose it.
             stamp_ = StampOf(state_.vfsFilePath);
-            lines = ReadFresh(state_.vfsFilePath);
+            longLine_ = ForEachEntryOfFile(state_.vfsFilePath,
+                                           [&lines](std::string_view e) { lines.emplace_back(e); });
             hasOwnFile_ = !state_.vfsFilePath.empty();
-            longLine_ = lines.longLine();
             if (longLine_) outcome.notices.push_back(LongLineNotice(*longLine_, false));
         } catch (const FileError& error) {
             // Not read, so not to be replaced unasked: OK and Save ask for a name first.
             outcome.notices.push_back(Failure(error));
             hasOwnFile_ = false;
+            longLine_.reset();
+            lines.clear();
         }
-        AssignMounts(lines.Lines());
+        AssignMounts(std::move(lines), true);
         if (!mounts_.empty()) {
             mounts_.Select(0);
             ShowSelected();
@@ -472,30 +488,35 @@ void VfsEditorModel::CollectIntoVfsLines() {
 
 void VfsEditorModel::InsertMount(const std::string& line) {
     mounts_.Insert(line);
-    ++virtualPathCounts_[FieldOf(1, line)];
     if (treeShown_) tree_.AddLine(line);
 }
 
 void VfsEditorModel::RemoveMount(std::size_t row) {
+    if (!treeShown_) {
+        mounts_.RemoveAt(row);
+        return;
+    }
     const std::string line = mounts_[row];
     mounts_.RemoveAt(row);
-    const auto count = virtualPathCounts_.find(FieldOf(1, line));
-    if (count != virtualPathCounts_.end() && --count->second == 0) virtualPathCounts_.erase(count);
-    if (treeShown_) tree_.RemoveLine(line);
+    tree_.RemoveLine(line);
 }
 
-void VfsEditorModel::AssignMounts(std::vector<std::string> lines) {
-    virtualPathCounts_.clear();
-    for (const auto& line : lines) ++virtualPathCounts_[FieldOf(1, line)];
-    if (treeShown_) tree_.Reset(lines);
-    mounts_.Assign(std::move(lines));
+void VfsEditorModel::AssignMounts(std::vector<std::string> lines, bool dropRepeats) {
+    if (!dropRepeats && treeShown_) tree_.Reset(lines);
+    if (dropRepeats)
+        mounts_.AssignDistinct(std::move(lines));
+    else
+        mounts_.Assign(std::move(lines));
+    if (dropRepeats && treeShown_) tree_.Reset(mounts_.entries());
 }
 
-// The first line of the list, from the top, whose virtual path equals `virtualPath`.
+// The first line of the list, from the top, whose virtual path equals `virtualPath`. A
+// scan without copies: a hundred thousand lines take well under a millisecond.
 long VfsEditorModel::FirstWithVirtualPath(std::string_view virtualPath) const {
-    if (virtualPathCounts_.find(std::string(virtualPath)) == virtualPathCounts_.end()) return -1;
     for (std::size_t row = 0; row < mounts_.size(); ++row) {
-        if (FieldOf(1, mounts_[row]) == virtualPath) return static_cast<long>(row);
+        const std::string& line = mounts_[row];
+        // GetField gives an empty field 1 for a line without "|": so does the view.
+        if (FieldView(1, line) == virtualPath) return static_cast<long>(row);
     }
     return -1;
 }

@@ -107,7 +107,7 @@ private:
     bool AddLine(VfsOutcome& outcome);
     void InsertMount(const std::string& line);
     void RemoveMount(std::size_t row);
-    void AssignMounts(std::vector<std::string> lines);
+    void AssignMounts(std::vector<std::string> lines, bool dropRepeats = false);
     void CollectIntoVfsLines();
     WriteResult WriteVfsFile(VfsOutcome& outcome);
     WriteResult WriteWithStamp(const std::string& path, VfsOutcome& outcome);
@@ -127,7 +127,6 @@ private:
     SortedList ownerUsers_{SortedList::Repeats::Keep};
     SortedList ownerGroups_{SortedList::Repeats::Keep};
     VfsTreeModel tree_;
-    std::unordered_map<std::string, std::size_t> virtualPathCounts_;
     // The over-long line of the file read in file mode: its pieces are in the list, so the
     // list is never written back.
     std::optional<LongLine> longLine_;

@@ -156,6 +156,33 @@ TEST_F(VfsEditorTest, FileModeKeepsEveryLineOfABadFileByteForByte) {
     }
 }
 
+// A file that repeats lines is listed (and written back) with each line once, and the
+// first row of a virtual path is found whatever the line holds after it.
+TEST_F(VfsEditorTest, FileModeListsRepeatedLinesOnceAndFindsVirtualPathsByRow) {
+    const std::string path = folder.File("repeats.vfs");
+    WriteBytes(path,
+               "/srv/ftp|/|default|default|754|r\r\n/srv/b|/pub|bob|staff|700|n\r\n"
+               "/srv/a|/pub|ann|staff|700|n\r\n/srv/b|/pub|bob|staff|700|n\r\n"
+               "no separator\r\n/srv/ftp|/|default|default|754|r\r\n/srv/c|/pub\r\n");
+    EXPECT_TRUE(OpenFileMode(path).notices.empty());
+    const std::vector<std::string> listed = {"/srv/a|/pub|ann|staff|700|n",
+                                             "/srv/b|/pub|bob|staff|700|n", "/srv/c|/pub",
+                                             "/srv/ftp|/|default|default|754|r", "no separator"};
+    EXPECT_EQ(List(), listed);
+    EXPECT_EQ(model->FirstWithVirtualPath("/pub"), 0);
+    EXPECT_EQ(model->FirstWithVirtualPath("/"), 3);
+    EXPECT_EQ(model->FirstWithVirtualPath(""), 4) << "a line without | has an empty field 1";
+    EXPECT_EQ(model->FirstWithVirtualPath("/pu"), -1);
+
+    model->SelectLine(0);
+    EXPECT_TRUE(model->Delete(model->fields()).notices.empty());
+    EXPECT_EQ(model->FirstWithVirtualPath("/pub"), 0);
+    ASSERT_TRUE(model->Ok(model->fields()).accepted);
+    EXPECT_EQ(ReadBytes(path),
+              "/srv/b|/pub|bob|staff|700|n\r\nno separator\r\n"
+              "/srv/ftp|/|default|default|754|r\r\n/srv/c|/pub\r\n");
+}
+
 // A line the reader splits is shown in pieces and never written back: OK, Save and Save As
 // refuse with the file and the line, even once the pieces are deleted, and change nothing.
 TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {

@@ -1,0 +1,59 @@
+#include "cli/ViewTable.h"
+
+#include <functional>
+
+namespace ftpd::cli {
+namespace {
+
+std::size_t SlotsFor(std::size_t keys) {
+    std::size_t slots = 16;
+    while (slots < 2 * keys) slots *= 2;  // at most half full: short probe runs
+    return slots;
+}
+
+std::uint64_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+std::uint64_t Tag(std::uint64_t hash) { return hash >> 32 << 32; }
+
+}  // namespace
+
+ViewTable::ViewTable(std::size_t expected) {
+    keys_.reserve(expected);
+    values_.reserve(expected);
+    slots_.assign(SlotsFor(expected), 0);
+    mask_ = slots_.size() - 1;
+}
+
+std::size_t ViewTable::Find(std::string_view key, std::uint64_t hash) const {
+    for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+        const std::uint64_t at = slots_[slot];
+        if (at == 0) return slot;
+        if (Tag(at) == Tag(hash) && keys_[static_cast<std::uint32_t>(at) - 1] == key) return slot;
+    }
+}
+
+std::pair<std::size_t, bool> ViewTable::Insert(std::string_view key, std::uint32_t value) {
+    if (2 * (keys_.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = HashOf(key);
+    const std::size_t slot = Find(key, hash);
+    if (slots_[slot] != 0) return {static_cast<std::uint32_t>(slots_[slot]) - 1, false};
+    keys_.push_back(key);
+    values_.push_back(value);
+    slots_[slot] = Tag(hash) | keys_.size();
+    return {keys_.size() - 1, true};
+}
+
+bool ViewTable::Contains(std::string_view key) const { return slots_[Find(key, HashOf(key))] != 0; }
+
+void ViewTable::Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    mask_ = slots_.size() - 1;
+    for (std::size_t index = 0; index < keys_.size(); ++index) {
+        const std::uint64_t hash = HashOf(keys_[index]);
+        std::size_t slot = hash & mask_;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+        slots_[slot] = Tag(hash) | (index + 1);
+    }
+}
+
+}  // namespace ftpd::cli

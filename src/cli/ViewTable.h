@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ftpd::cli {
+
+// Keys that view a buffer the caller keeps (the lines of a data file), each once, with a
+// number each. Open addressing in one array of 32-bit slots: a million keys cost a few
+// megabytes and no allocation of their own, where a node-based set costs one each.
+class ViewTable {
+public:
+    explicit ViewTable(std::size_t expected = 0);
+
+    // Adds `key` with `value` unless the key is there; returns the key's index (in order
+    // of addition) and whether it was added.
+    std::pair<std::size_t, bool> Insert(std::string_view key, std::uint32_t value);
+    bool Contains(std::string_view key) const;
+
+    std::size_t size() const { return keys_.size(); }
+    std::string_view key(std::size_t index) const { return keys_[index]; }
+    std::uint32_t value(std::size_t index) const { return values_[index]; }
+
+private:
+    std::size_t Find(std::string_view key,
+                     std::uint64_t hash) const;  // its slot, or the free one it would take
+    void Grow();
+
+    std::vector<std::string_view> keys_;
+    std::vector<std::uint32_t> values_;
+    // The upper 32 bits of the key's hash over its index + 1; 0 is free. The hash bits spare
+    // a look at the key (a cache miss) for most keys that only share the slot.
+    std::vector<std::uint64_t> slots_;
+    std::size_t mask_ = 0;
+};
+
+}  // namespace ftpd::cli
