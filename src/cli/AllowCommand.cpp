@@ -102,6 +102,7 @@ int RunList(const AllowOptions& options) {
     }
     // Every entry, in the order of the file as the dialog keeps it.
     const std::string allowFile = options.Allow();
+    RequireExistingFile(allowFile);
     LineList lines;
     if (const auto longLine = ReadDataFile(allowFile, lines))
         PrintWarning(Utf8(LongLineText(*longLine, LongLineUse::ReadInPieces)));

@@ -1,5 +1,7 @@
 #include "cli/DataFileChoice.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +9,7 @@
 #include "cli/Errors.h"
 #include "formats/DataFiles.h"
 #include "formats/FormatLimits.h"
+#include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
 namespace fs = std::filesystem;
@@ -53,6 +56,13 @@ std::optional<std::string> OptionalDataFile(const std::optional<std::string>& gi
     const auto found = Candidates(pattern);
     if (found.size() == 1) return found.front().string();
     return std::nullopt;
+}
+
+void RequireExistingFile(const std::string& path) {
+    std::error_code error;
+    if (fs::exists(path, error) || error.value() != 0) return;
+    throw CommandFailed(
+        Utf8(FileErrorText(FileError::Operation::Read, path, std::strerror(ENOENT))));
 }
 
 }  // namespace ftpd::cli

@@ -15,6 +15,10 @@ std::string RequiredDataFile(const std::optional<std::string>& given, std::strin
 std::optional<std::string> OptionalDataFile(const std::optional<std::string>& given,
                                             std::string_view pattern);
 
+// A command that only reads `path` fails naming it when it is missing, instead of finding
+// nothing in it: a mistyped file name must not look like an empty server.
+void RequireExistingFile(const std::string& path);
+
 // A path the definition may name: at most 255 bytes (usage error otherwise).
 void CheckPathFits(const std::string& path, std::string_view option);
 

@@ -1,29 +1,12 @@
 #include "cli/UserSession.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
 #include "cli/Catalogue.h"
+#include "cli/DataFileChoice.h"
 #include "cli/Errors.h"
 #include "cli/Reports.h"
 #include "formats/FileLockSet.h"
 
 namespace ftpd::cli {
-
-namespace {
-
-// A command that only reads the users file says so when it is missing, instead of finding
-// no users in it (a mistyped --users-file would otherwise look like an empty server).
-void RequireExistingFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::exists(path, error) || error.value() != 0) return;
-    throw CommandFailed(
-        Utf8(FileErrorText(FileError::Operation::Read, path, std::strerror(ENOENT))));
-}
-
-}  // namespace
 
 UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
                          SessionUse use)

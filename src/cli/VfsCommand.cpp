@@ -258,6 +258,7 @@ bool FolderExists(const std::string& path) {
 }
 
 int RunList(const ListOptions& options) {
+    RequireExistingFile(options.files.Vfs());
     VfsSession session(options.files);
     Json out = Json::MakeArray();
     std::string text;
@@ -342,6 +343,7 @@ int RunAccess(const AccessOptions& options) {
             Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {options.user, *usersFile}));
     }
     const std::string group = ParseUserRecord(*found.record).group;
+    RequireExistingFile(vfsFile);
     LineList mounts;
     ReadLineList(vfsFile, mounts);
     const VfsAccessAnswer answer = DecideAccess(mounts, options.user, group, options.path);

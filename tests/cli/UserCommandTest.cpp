@@ -175,28 +175,40 @@ TEST_F(Users, DeleteShowAndList) {
 
 // "default" names no user and no group in a mount line's owner fields, so no user or group
 // may be called that: add, update and import refuse it and write nothing.
-// A command that only reads the users file names it when it is missing (a mistyped name
-// must not look like a server without users); a command that adds a user creates it.
-TEST_F(Users, AMissingUsersFileIsAnErrorUnlessTheCommandCreatesIt) {
-    const std::vector<std::vector<std::string>> readers = {
-        {"user", "list", "--users-file", "none.user"},
-        {"user", "show", "alice", "--users-file", "none.user"},
-        {"user", "export", "--users-file", "none.user"},
-        {"allow", "list", "alice", "--users-file", "none.user", "--allow-file", "s.allow"},
-        {"allow", "add", "alice", "10.0.0.1", "--users-file", "none.user", "--allow-file",
-         "s.allow"},
+// A command that only reads a file names it when it is missing (a mistyped name must not
+// look like a server without users, addresses or mount points); a command that adds a
+// user creates the users file.
+TEST_F(Users, AMissingFileIsAnErrorUnlessTheCommandCreatesIt) {
+    folder.Write("s.user", kAlice);
+    const struct {
+        std::vector<std::string> args;
+        std::string missing;
+    } readers[] = {
+        {{"user", "list", "--users-file", "none.user"}, "none.user"},
+        {{"user", "show", "alice", "--users-file", "none.user"}, "none.user"},
+        {{"user", "export", "--users-file", "none.user"}, "none.user"},
+        {{"allow", "list", "alice", "--users-file", "none.user", "--allow-file", "s.allow"},
+         "none.user"},
+        {{"allow", "add", "alice", "10.0.0.1", "--users-file", "none.user", "--allow-file",
+          "s.allow"},
+         "none.user"},
+        {{"allow", "list", "--users-file", "s.user", "--allow-file", "none.allow"}, "none.allow"},
+        {{"vfs", "list", "--vfs-file", "none.vfs", "--no-users-file"}, "none.vfs"},
+        {{"vfs", "access", "alice", "/", "--vfs-file", "none.vfs", "--users-file", "s.user"},
+         "none.vfs"},
     };
-    for (const auto& args : readers) {
-        SCOPED_TRACE(args[0] + " " + args[1]);
-        const CliResult result = RunFtpdconf({args, folder.path(), {}, {}});
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.args[0] + " " + reader.args[1]);
+        const CliResult result = RunFtpdconf({reader.args, folder.path(), {}, {}});
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find("Cannot read \u201Cnone.user\u201D: No such file or directory"),
+        EXPECT_NE(result.err.find("Cannot read \u201C" + reader.missing +
+                                  "\u201D: No such file or directory"),
                   std::string::npos)
             << result.err;
-        EXPECT_FALSE(std::filesystem::exists(folder / "none.user"));
+        EXPECT_FALSE(std::filesystem::exists(folder / reader.missing));
         EXPECT_FALSE(std::filesystem::exists(folder / "s.allow"));
     }
-    EXPECT_EQ(RunFtpdconf({{"user", "add", "alice", "--no-password", "--users-file", "none.user"},
+    EXPECT_EQ(RunFtpdconf({{"user", "add", "bob", "--no-password", "--users-file", "none.user"},
                            folder.path(),
                            {},
                            {}})
