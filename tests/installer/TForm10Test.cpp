@@ -201,6 +201,19 @@ TEST_F(TForm10Test, ARootNoticeStandsBelowTheButtonsAndInstallIsOff) {
     EXPECT_TRUE(MessageBox::shown().empty());
 }
 
+// The window for `folder` with Install clicked once and every box answered OK; it stays
+// open for the test to look at.
+struct ClickedInstall {
+    explicit ClickedInstall(const fs::path& folder) : form(folder, launcher) {
+        MessageBox::reset();
+        form.show();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    }
+    DetachedLauncher launcher;
+    TForm10 form;
+};
+
 // A folder others can change: the install goes through, and a warning box says that the
 // service host will refuse to start the server from there, in the user's language.
 TEST_F(TForm10Test, AFolderTheServiceHostWouldRefuseIsAWarning) {
@@ -226,18 +239,13 @@ TEST_F(TForm10Test, AFolderTheServiceHostWouldRefuseIsAWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chinese ? "Chinese" : "English");
         InstallTranslators(*qApp, c.chinese);
-        MessageBox::reset();
-        DetachedLauncher launcher;
-        TForm10 form(sandbox.folder(), launcher);
-        form.show();
-        MessageBox::setNextAnswer(QMessageBox::Ok);
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        const ClickedInstall clicked(sandbox.folder());
         ASSERT_EQ(MessageBox::shown().size(), 1u);
         EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Warning);
         EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
         EXPECT_EQ(MessageBox::shown()[0].text, c.text);
         EXPECT_TRUE(fs::is_regular_file(sandbox.listFile()));
-        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(clicked.form.isVisible());
     }
     InstallTranslators(*qApp, false);
 }
@@ -253,12 +261,7 @@ TEST_F(TForm10Test, AFolderTheListCannotHoldIsNamedBelowTheError) {
     for (bool chinese : {false, true}) {
         SCOPED_TRACE(chinese ? "Chinese" : "English");
         InstallTranslators(*qApp, chinese);
-        MessageBox::reset();
-        DetachedLauncher launcher;
-        TForm10 form(sandbox.folder(), launcher);
-        form.show();
-        MessageBox::setNextAnswer(QMessageBox::Ok);
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        const ClickedInstall clicked(sandbox.folder());
         ASSERT_EQ(MessageBox::shown().size(), 1u);
         EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::Error);
         EXPECT_EQ(MessageBox::shown()[0].text, "Invalid filename.");
