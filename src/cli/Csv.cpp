@@ -25,63 +25,89 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
 }
 
 std::optional<CsvRow> CsvReader::Next() {
-    if (!error_.empty() || pos_ >= text_.size()) return std::nullopt;
+    CsvRowView view;
+    if (!Next(view)) return std::nullopt;
     CsvRow row;
+    row.row = view.row;
+    row.line = view.line;
+    row.fields.assign(view.fields.begin(), view.fields.end());
+    return row;
+}
+
+bool CsvReader::Next(CsvRowView& row) {
+    row.fields.clear();
+    if (!error_.empty() || pos_ >= text_.size()) return false;
     row.row = ++row_;
     row.line = line_;
-    std::string field;
+    unquoted_.clear();
+    unquotedFields_.clear();
     const auto fail = [&](const std::string& message) {
         error_ = message;
         errorLine_ = line_;
-        return std::nullopt;
+        row.fields.clear();
+        return false;
+    };
+    const auto at = [&](std::size_t i) { return i < text_.size() ? text_[i] : '\0'; };
+    const auto atRecordEnd = [&](std::size_t i) {
+        return i >= text_.size() || text_[i] == '\n' ||
+               (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] == '\n'));
     };
     while (true) {
-        // One field.
-        field.clear();
-        if (pos_ < text_.size() && text_[pos_] == '"') {
-            ++pos_;
+        // One field: a view into the text, unless doubled quotes had to be undone.
+        if (at(pos_) == '"') {
+            const std::size_t begin = ++pos_;
+            bool doubled = false;
+            const std::size_t unquotedAt = unquoted_.size();
             while (true) {
                 if (pos_ >= text_.size())
                     return fail(Utf8(CliTr::tr("a quoted field is not closed")));
                 const char c = text_[pos_++];
                 if (c == '"') {
-                    if (pos_ < text_.size() && text_[pos_] == '"') {
-                        field += '"';
-                        ++pos_;
-                        continue;
-                    }
-                    break;
+                    if (at(pos_) != '"') break;
+                    if (!doubled)
+                        unquoted_.append(text_.substr(begin, pos_ - begin));
+                    else
+                        unquoted_ += '"';
+                    doubled = true;
+                    ++pos_;
+                    continue;
                 }
                 if (c == '\n') ++line_;
-                field += c;
+                if (doubled) unquoted_ += c;
             }
-            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' &&
-                !(text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') &&
-                !(text_[pos_] == '\r' && pos_ + 1 == text_.size())) {
+            if (at(pos_) != ',' && !atRecordEnd(pos_))
                 return fail(Utf8(CliTr::tr("text follows the closing quote of a field")));
+            if (doubled) {
+                unquotedFields_.push_back(
+                    {row.fields.size(), unquotedAt, unquoted_.size() - unquotedAt});
+                row.fields.emplace_back();
+            } else {
+                row.fields.push_back(text_.substr(begin, pos_ - 1 - begin));
             }
         } else {
-            while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n') {
+            const std::size_t begin = pos_;
+            while (at(pos_) != ',' && !atRecordEnd(pos_)) {
                 if (text_[pos_] == '"')
                     return fail(Utf8(CliTr::tr("a quote inside a field that is not quoted")));
-                if (text_[pos_] == '\r' && (pos_ + 1 == text_.size() || text_[pos_ + 1] == '\n'))
-                    break;
-                field += text_[pos_++];
+                ++pos_;
             }
+            row.fields.push_back(text_.substr(begin, pos_ - begin));
         }
-        row.fields.push_back(field);
-        if (pos_ >= text_.size()) return row;
-        if (text_[pos_] == ',') {
+        if (at(pos_) == ',') {
             ++pos_;
             continue;
         }
-        if (text_[pos_] == '\r') ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\n') {
-            ++pos_;
-            ++line_;
-        }
-        return row;
+        break;
     }
+    if (at(pos_) == '\r') ++pos_;
+    if (at(pos_) == '\n') {
+        ++pos_;
+        ++line_;
+    }
+    // Made now: the undone fields' room may have moved while it grew.
+    for (const Unquoted& field : unquotedFields_)
+        row.fields[field.field] = std::string_view(unquoted_).substr(field.at, field.size);
+    return true;
 }
 
 }  // namespace ftpd::cli

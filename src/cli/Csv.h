@@ -17,6 +17,14 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
+// One record as views into the text read, or into the reader for a field whose quotes
+// were doubled: valid until the reader reads the next record.
+struct CsvRowView {
+    int row = 0;
+    int line = 0;
+    std::vector<std::string_view> fields;
+};
+
 // Reads records one at a time; LF alone is accepted as a record end too.
 class CsvReader {
 public:
@@ -25,6 +33,8 @@ public:
     // The next record, or nullopt at the end. On a syntax error returns nullopt and sets
     // error() (with errorRow() and errorLine()).
     std::optional<CsvRow> Next();
+    // Same, into `row`, reusing its room: false at the end or on a syntax error.
+    bool Next(CsvRowView& row);
     const std::string& error() const { return error_; }
     int errorRow() const { return row_; }
     int errorLine() const { return errorLine_; }
@@ -36,6 +46,14 @@ private:
     int line_ = 1;
     int errorLine_ = 0;
     std::string error_;
+    // The fields whose doubled quotes were undone, one after another, and where each goes.
+    struct Unquoted {
+        std::size_t field;
+        std::size_t at;
+        std::size_t size;
+    };
+    std::string unquoted_;
+    std::vector<Unquoted> unquotedFields_;
 };
 
 }  // namespace ftpd::cli

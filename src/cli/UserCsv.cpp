@@ -2,12 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
-#include <variant>
 
 #include "cli/Catalogue.h"
 #include "cli/CliSupport.h"
@@ -123,22 +123,25 @@ std::string ReadInput(const std::string& input) {
     }
     auto bytes = ReadWholeFile(input, true);  // a pipe such as <(command) is fine here
     if (!bytes) throw FileError(FileError::Operation::Read, input, ENOENT);
-    return *bytes;
+    return std::move(*bytes);
 }
 
-std::string RowError(const CsvRow& row, const std::string& text) {
+std::string RowError(const CsvRowView& row, const std::string& text) {
     return Fill(Utf8(CliTr::tr("row %1 (line %2): %3")),
                 {std::to_string(row.row), std::to_string(row.line), text});
 }
 
-// The form for one row, or the reason the row is refused.
-std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::string>& cells,
-                                                     UserSession& session) {
-    UserManagerForm form = NewUserForm();
+// One row's cells, in record order.
+using Cells = std::array<std::string_view, kColumns.size()>;
+
+// Fills `form` from one row; the reason the row is refused, if it is.
+std::optional<std::string> FormOfRow(const Cells& cells, UserSession& session,
+                                     UserManagerForm& form) {
+    form = NewUserForm();
     form.userName = cells[kName];
     if (form.userName.empty()) return std::string(Utf8(UserNameEmptyText()));
 
-    const std::string& level = cells[kLevel];
+    const std::string_view level = cells[kLevel];
     if (level.empty() || level == "4" || level == "none") {
         form.level = -1;
     } else if (level.size() == 1 && level[0] >= '0' && level[0] <= '3') {
@@ -149,7 +152,7 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
         return Fill(Utf8(CliTr::tr("level “%1” is not 0 to 4, root, super, normal, guest or none")),
                     {level});
     }
-    const std::string& language = cells[kLanguage];
+    const std::string_view language = cells[kLanguage];
     if (language.empty()) {
         form.language = -1;
     } else if (const auto index = LanguageIndex(language)) {
@@ -160,7 +163,7 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
     }
     for (const auto& [column, flag] : {std::pair{kAllowed, &form.accountAllowed},
                                        std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
-        const std::string& cell = cells[column];
+        const std::string_view cell = cells[column];
         if (cell != "0" && cell != "1")
             return Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not “%2”")), {kColumns[column], cell});
         *flag = cell == "1";
@@ -169,19 +172,22 @@ std::variant<UserManagerForm, std::string> FormOfRow(const std::vector<std::stri
         text = cells[column].empty() ? "0" : cells[column];
         on = text != "0";
     };
+    const auto orZero = [](std::string_view cell) { return cell.empty() ? "0" : cell; };
     limit(kDownloadLimit, form.downloadLimitOn, form.downloadLimit);
     limit(kUploadLimit, form.uploadLimitOn, form.uploadLimit);
     limit(kRatio, form.ratioOn, form.ratio);
     limit(kMaxLogins, form.maxLoginsOn, form.maxLogins);
-    form.downloaded = cells[kDownloaded].empty() ? "0" : cells[kDownloaded];
-    form.uploaded = cells[kUploaded].empty() ? "0" : cells[kUploaded];
+    form.downloaded = orZero(cells[kDownloaded]);
+    form.uploaded = orZero(cells[kUploaded]);
     form.group = cells[kGroup];
     form.note = cells[kNote];
     form.password = cells[kPassword];
     // An export leaves passwords out: an empty cell keeps the password a user has.
-    if (form.password.empty() && session.model().ShowHeldUser(form.userName))
-        form.password = session.model().values().password;
-    return form;
+    if (form.password.empty()) {
+        if (const auto record = session.model().HeldUserRecord(form.userName))
+            GetField(2, *record, form.password, ':');
+    }
+    return std::nullopt;
 }
 
 int RunImport(const ImportOptions& options) {
@@ -226,37 +232,42 @@ int RunImport(const ImportOptions& options) {
     // after the last row, so a bad row leaves it as it was.
     UserSession session(usersFile, std::nullopt, std::string_view(),
                         {.changeUsers = true, .manyUsers = true});
-    int imported = 0;
-    std::unordered_map<std::string, int> rowOfName;  // a name twice would replace itself
-    while (auto row = reader.Next()) {
-        if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
-        if (row->fields.size() != kColumns.size()) {
+    UserManagerModel& model = session.model();
+    // About one user a line: the tables are sized once.
+    model.ExpectUsers(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')));
+    std::vector<int> rowOfStored;  // the row of each user stored, in order
+    CsvRowView row;
+    Cells cells;
+    UserManagerForm form;
+    while (reader.Next(row)) {
+        if (row.fields.size() == 1 && row.fields[0].empty()) continue;  // a blank line
+        if (row.fields.size() != kColumns.size()) {
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")),
-                     {inputName, RowError(*row, Fill(Utf8(CliTr::tr("%1 fields, not 14")),
-                                                     {std::to_string(row->fields.size())}))}));
+                     {inputName, RowError(row, Fill(Utf8(CliTr::tr("%1 fields, not 14")),
+                                                    {std::to_string(row.fields.size())}))}));
         }
-        std::vector<std::string> cells(kColumns.size());
-        for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row->fields[columnOf[c]];
-        if (const auto [first, added] = rowOfName.emplace(cells[kName], row->row); !added) {
+        for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row.fields[columnOf[c]];
+        // A name twice would replace itself.
+        if (const auto first = model.StoredByThisCommand(cells[kName])) {
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")),
                      {inputName,
-                      RowError(*row, Fill(Utf8(CliTr::tr("the user %1 is named again (first in row "
-                                                         "%2); nothing was written")),
-                                          {cells[kName], std::to_string(first->second)}))}));
+                      RowError(row, Fill(Utf8(CliTr::tr("the user %1 is named again (first in row "
+                                                        "%2); nothing was written")),
+                                         {cells[kName], std::to_string(rowOfStored[*first])}))}));
         }
-        auto form = FormOfRow(cells, session);
-        if (const auto* refused = std::get_if<std::string>(&form))
+        if (const auto refused = FormOfRow(cells, session, form))
             throw CommandFailed(
-                Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, *refused)}));
-        const UserManagerOutcome outcome = session.model().AddUser(std::get<UserManagerForm>(form));
+                Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, *refused)}));
+        const UserManagerOutcome outcome = model.AddUser(form);
         if (outcome.message != UserManagerOutcome::Message::None && !outcome.warning) {
             const std::string text = Utf8(UserManagerOutcomeText(outcome));
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, text)}));
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, text)}));
         }
-        ++imported;
+        rowOfStored.push_back(row.row);
     }
+    const std::size_t imported = rowOfStored.size();
     if (!reader.error().empty()) {
         throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row %2 (line %3): %4")),
                                  {inputName, std::to_string(reader.errorRow()),

@@ -129,6 +129,20 @@ void WriteLineList(const LineList& list, const std::filesystem::path& path,
                    NewFileMode mode = NewFileMode::Default,
                    FolderRefuses folderRefuses = FolderRefuses::Fail);
 
+// Writes the lines of any range of byte strings as WriteLineList writes a list, for lines
+// kept in another shape. The caller makes sure none holds a line end or is over-long.
+template <class Range>
+void WriteLines(const Range& lines, const std::filesystem::path& path,
+                NewFileMode mode = NewFileMode::Default,
+                FolderRefuses folderRefuses = FolderRefuses::Fail) {
+    AtomicFileWriter writer(path, mode, folderRefuses);
+    for (const std::string_view line : lines) {
+        writer.Write(line);
+        writer.Write("\r\n");
+    }
+    writer.Commit();
+}
+
 // Merges item texts (of a list box, or any sequence of strings) into `list` by the
 // insertion rule. Empty texts are not skipped.
 template <class Range>

@@ -156,12 +156,7 @@ LongLineError::LongLineError(const std::filesystem::path& path, LongLine line)
 void WriteLineList(const LineList& list, const std::filesystem::path& path, NewFileMode mode,
                    FolderRefuses folderRefuses) {
     if (list.longLine()) throw LongLineError(path, *list.longLine());
-    AtomicFileWriter writer(path, mode, folderRefuses);
-    for (std::string_view line : list) {
-        writer.Write(line);
-        writer.Write("\r\n");
-    }
-    writer.Commit();
+    WriteLines(list, path, mode, folderRefuses);
 }
 
 }  // namespace ftpd

@@ -334,10 +334,8 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
             if (at) record = std::string(state_.userLines[*at]);
             chain_.reset();
             if (needs.manyUsers) {
-                if (auto chain = UserRecordChain::From(state_.userLines)) {
-                    chain_ = std::make_unique<UserRecordChain>(std::move(*chain));
-                    state_.userLines.Clear();  // the chain holds the records now
-                }
+                chain_ = std::make_unique<UserRecordChain>(std::move(state_.userLines));
+                state_.userLines.Clear();  // the chain holds the records now
             }
         } else {
             UserLookup found = LookUpUser(state_.userFilePath, userName);
@@ -391,23 +389,27 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
 void UserManagerModel::ReadBackIfWritten() {
     if (!writtenSinceRead_) return;
     writtenSinceRead_ = false;
-    if (chain_) {
-        chain_->ReadBack();
-        return;
-    }
-    LineList again;  // a file with a repeated name: the plain list, read back the slow way
-    for (std::string_view line : state_.userLines) again.Insert(line);
-    state_.userLines = std::move(again);
+    if (chain_) chain_->ReadBack();
+}
+
+void UserManagerModel::ExpectUsers(std::size_t count) {
+    if (chain_) chain_->Reserve(count);
+}
+
+std::optional<std::string_view> UserManagerModel::HeldUserRecord(std::string_view userName) {
+    ReadBackIfWritten();
+    if (chain_) return chain_->Find(userName);
+    if (const auto at = FindUserLine(state_.userLines, userName)) return state_.userLines[*at];
+    return std::nullopt;
+}
+
+std::optional<std::size_t> UserManagerModel::StoredByThisCommand(std::string_view userName) const {
+    if (!chain_) throw std::logic_error("the users file was not opened for many users");
+    return chain_->InsertedAs(userName);
 }
 
 bool UserManagerModel::ShowHeldUser(std::string_view userName) {
-    ReadBackIfWritten();
-    std::optional<std::string_view> record;
-    if (chain_) {
-        record = chain_->Find(userName);
-    } else if (const auto at = FindUserLine(state_.userLines, userName)) {
-        record = state_.userLines[*at];
-    }
+    const std::optional<std::string_view> record = HeldUserRecord(userName);
     users_.Assign(record ? std::vector<std::string>{std::string(userName)}
                          : std::vector<std::string>{});
     users_.Select(record ? 0 : -1);
@@ -418,9 +420,17 @@ bool UserManagerModel::ShowHeldUser(std::string_view userName) {
 
 Outcome UserManagerModel::WriteChanges() {
     if (usersChanged_) {
-        if (chain_) state_.userLines = chain_->ToLineList();
-        if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
+        if (chain_) {
+            // A file with an over-long line was refused before any change was made.
+            try {
+                WriteLines(*chain_, state_.userFilePath, NewFileMode::OwnerOnly);
+            } catch (const FileError& error) {
+                return FileFailed(error);
+            }
+        } else if (auto failed =
+                       Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly)) {
             return *failed;
+        }
         usersChanged_ = false;
     }
     if (allowChanged_) {
@@ -485,7 +495,8 @@ UserRecord UserManagerModel::BuildRecord(const std::string& name) const {
     return record;
 }
 
-std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) const {
+std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
+                                                     std::string_view line) const {
     std::optional<Outcome> refused;
     auto check = [&refused](std::optional<FormatProblem> problem, Control focus) {
         if (refused || !problem) return;
@@ -499,7 +510,9 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record) c
     check(CheckGroupName(record.group), Control::GroupBox);
     check(CheckNoSeparator(Field::Note, record.note, ':'), Control::Note);
     check(CheckNoLineBreak(Field::Note, record.note), Control::Note);
-    check(CheckUserRecord(record), Control::Note);  // the longest free text
+    // The language comes from the box's fixed entries; what is left is the line's length,
+    // which the longest free text most likely made too long.
+    check(CheckLine(Field::UserRecord, line), Control::Note);
     return refused;
 }
 
@@ -522,14 +535,14 @@ std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
     return std::nullopt;
 }
 
-Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRecord& record) {
+Outcome UserManagerModel::StoreUserRecord(const std::string& name, std::string_view record) {
     if (held_) {
         if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
             return *stopped;
         if (chain_)
-            chain_->Insert(FormatUserRecord(record));
+            chain_->Insert(record);
         else
-            state_.userLines.Insert(FormatUserRecord(record));
+            state_.userLines.Insert(record);
         usersChanged_ = true;
         return Outcome{};
     }
@@ -541,7 +554,7 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRec
     if (auto failed = ReadUsers(lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
-    lines.Insert(FormatUserRecord(record));
+    lines.Insert(record);
     if (auto failed = WriteUsers(lines)) return *failed;
     return Outcome{};
 }
@@ -551,8 +564,9 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     const std::string name = values_.userName;
     if (name.empty()) return Stopped(Message::UserNameEmpty);
     const UserRecord record = BuildRecord(name);
-    if (auto refused = CheckRecord(record)) return *refused;
-    if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
+    const std::string line = FormatUserRecord(record);
+    if (auto refused = CheckRecord(record, line)) return *refused;
+    if (Outcome stored = StoreUserRecord(name, line); stored.message != Message::None)
         return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
@@ -563,8 +577,9 @@ Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     const std::string name = users_.SelectedText();  // a typed name is not used
     if (name.empty()) return Stopped(Message::UserNameEmpty);
     const UserRecord record = BuildRecord(name);
-    if (auto refused = CheckRecord(record)) return *refused;
-    if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
+    const std::string line = FormatUserRecord(record);
+    if (auto refused = CheckRecord(record, line)) return *refused;
+    if (Outcome stored = StoreUserRecord(name, line); stored.message != Message::None)
         return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();

@@ -161,6 +161,14 @@ public:
     // After OpenForCommand: selects and shows another user of the lines held (not the
     // addresses); false when there is none of that name.
     bool ShowHeldUser(std::string_view userName);
+    // After OpenForCommand: the record the dialog would show for `userName` among the lines
+    // held, without showing it.
+    std::optional<std::string_view> HeldUserRecord(std::string_view userName);
+    // With manyUsers: room for `count` more users, so that adding them never grows a table.
+    void ExpectUsers(std::size_t count);
+    // With manyUsers: which record stored by this command (from 0, in the order they were
+    // stored) is `userName`'s, if one is held now.
+    std::optional<std::size_t> StoredByThisCommand(std::string_view userName) const;
     // Many changes in one go (an import): from the next change on, the users file is
     // read and written in memory only, and the caller writes HeldUsersFile() once at the
     // end, so that the disk needs room for one rewrite and a failed row writes nothing.
@@ -183,7 +191,7 @@ public:
 
 private:
     std::optional<UserManagerOutcome> TakeValues(const UserManagerForm& form);
-    UserManagerOutcome StoreUserRecord(const std::string& name, const UserRecord& record);
+    UserManagerOutcome StoreUserRecord(const std::string& name, std::string_view record);
     UserManagerOutcome RefreshUserLists();
     UserManagerOutcome ShowUser(long userIndex, bool userLinesFresh);
     void ShowRecord(std::string_view line);
@@ -192,7 +200,9 @@ private:
                                                      std::optional<LongLine>& longLine);
     void FillUserAndGroupBoxes();
     UserRecord BuildRecord(const std::string& name) const;
-    std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
+    // `line`: the record formatted.
+    std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record,
+                                                  std::string_view line) const;
     std::optional<UserManagerOutcome> ReadUsers(LineList& lines, std::optional<LongLine>& longLine);
     std::optional<UserManagerOutcome> WriteUsers(const LineList& lines);
 

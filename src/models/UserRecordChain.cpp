@@ -1,60 +1,217 @@
 #include "models/UserRecordChain.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
 #include "models/UserManagerFiles.h"
 
 namespace ftpd {
+namespace {
 
-std::optional<UserRecordChain> UserRecordChain::From(const LineList& lines) {
-    UserRecordChain chain;
-    chain.byName_.reserve(lines.size());
-    for (std::string_view line : lines) {
-        chain.records_.emplace_back(line);
-        const std::string_view name = UserNameField(chain.records_.back());
-        if (name.empty()) continue;  // never looked up: an empty name is refused
-        if (!chain.byName_.emplace(name, std::prev(chain.records_.end())).second)
-            return std::nullopt;
+constexpr std::size_t kBlockBytes = 64 * 1024;  // the first; the eighth and later: 8 MiB
+
+std::uint32_t HashOf(std::string_view name) {
+    const std::uint64_t h = std::hash<std::string_view>{}(name);
+    return static_cast<std::uint32_t>(h >> 32) ^ static_cast<std::uint32_t>(h);
+}
+
+}  // namespace
+
+// Open addressing with linear probing, one slot per distinct name: the upper 32 bits hold
+// the name's hash, the lower its newest record's id + 1 (0 = free). Older records of the
+// same name hang off that one through Record::sameName. Slots are never freed: a name whose
+// records are all removed keeps its slot, and its bytes, which the records still hold.
+class UserRecordChain::NameIndex {
+public:
+    // The slot of `name`: its newest record's id, or kNone with the free slot to fill.
+    struct Probe {
+        std::size_t slot;
+        std::uint32_t id;
+    };
+    Probe Find(std::string_view name, std::uint32_t hash,
+               const std::vector<Record>& records) const {
+        std::size_t i = hash & mask_;
+        for (;;) {
+            const std::uint64_t value = slots_[i];
+            if (value == 0) return {i, kNone};
+            if (static_cast<std::uint32_t>(value >> 32) == hash) {
+                const auto id = static_cast<std::uint32_t>(value) - 1;
+                if (UserNameField(records[id].line) == name) return {i, id};
+            }
+            i = (i + 1) & mask_;
+        }
     }
-    return chain;
+    void Set(std::size_t slot, std::uint32_t hash, std::uint32_t id, bool isNew) {
+        slots_[slot] = (std::uint64_t{hash} << 32) | (std::uint64_t{id} + 1);
+        if (isNew) ++count_;
+    }
+    // Room for `count` names at a load of at most 5/8, without hashing a name again.
+    void Reserve(std::size_t count) {
+        if (capacity_ != 0 && count * 8 <= capacity_ * 5) return;
+        std::size_t capacity = std::max<std::size_t>(16, capacity_);
+        while (count * 8 > capacity * 5) capacity *= 2;
+        LargeArray<std::uint64_t> old = MakeLargeArray<std::uint64_t>(capacity);
+        std::fill_n(old.get(), capacity, 0);
+        std::swap(old, slots_);
+        const std::size_t oldCapacity = std::exchange(capacity_, capacity);
+        mask_ = capacity - 1;
+        for (std::size_t at = 0; at < oldCapacity; ++at) {
+            const std::uint64_t value = old[at];
+            if (value == 0) continue;
+            std::size_t i = (value >> 32) & mask_;
+            while (slots_[i] != 0) i = (i + 1) & mask_;
+            slots_[i] = value;
+        }
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    LargeArray<std::uint64_t> slots_;
+    std::size_t capacity_ = 0;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
+
+UserRecordChain::UserRecordChain(LineList lines)
+    : source_(std::move(lines)), index_(std::make_unique<NameIndex>()) {
+    if (source_.size() >= kNone) throw std::length_error("users file too long");
+    records_.reserve(source_.size());
+    index_->Reserve(source_.size());
+    std::int64_t place = -1;  // the first line is the head, not one of the rest
+    for (const std::string_view line : source_) Add(line, place++);
+    fromFile_ = static_cast<std::uint32_t>(records_.size());
+}
+
+UserRecordChain::~UserRecordChain() = default;
+
+void UserRecordChain::Reserve(std::size_t count) {
+    records_.reserve(records_.size() + count);
+    index_->Reserve(index_->size() + count);
+}
+
+void UserRecordChain::Add(std::string_view line, std::int64_t place) {
+    if (records_.size() >= kNone - 1) throw std::length_error("users file too long");
+    const auto id = static_cast<std::uint32_t>(records_.size());
+    const std::string_view name = UserNameField(line);
+    index_->Reserve(index_->size() + 1);
+    const std::uint32_t hash = HashOf(name);
+    const NameIndex::Probe probe = index_->Find(name, hash, records_);
+    records_.push_back({line, place, probe.id, true});
+    index_->Set(probe.slot, hash, id, probe.id == kNone);
+    ++live_;
+    if (head_ == kNone && live_ == 1) {
+        head_ = id;
+    } else if (place < -offset_) {
+        rest_.push_front(id);
+        ++offset_;
+    } else {
+        rest_.push_back(id);
+    }
+}
+
+std::optional<std::uint32_t> UserRecordChain::FirstOf(std::string_view name) const {
+    std::optional<std::uint32_t> first;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), records_).id; id != kNone;
+         id = records_[id].sameName) {
+        const Record& record = records_[id];
+        if (!record.live) continue;
+        if (id == head_) return id;
+        const bool earlier = !first || (reversed_ ? record.place > records_[*first].place
+                                                  : record.place < records_[*first].place);
+        if (earlier) first = id;
+    }
+    return first;
 }
 
 std::optional<std::string_view> UserRecordChain::Find(std::string_view name) const {
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) return std::nullopt;
-    return std::string_view(*found->second);
+    const auto id = FirstOf(name);
+    if (!id) return std::nullopt;
+    return records_[*id].line;
+}
+
+std::optional<std::size_t> UserRecordChain::InsertedAs(std::string_view name) const {
+    std::optional<std::size_t> earliest;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), records_).id; id != kNone;
+         id = records_[id].sameName) {
+        if (records_[id].live && id >= fromFile_) earliest = id - fromFile_;
+    }
+    return earliest;
+}
+
+void UserRecordChain::DropGoneEnds() {
+    while (!rest_.empty() && rest_.front() == kNone) {
+        rest_.pop_front();
+        --offset_;
+    }
+    while (!rest_.empty() && rest_.back() == kNone) rest_.pop_back();
+}
+
+std::uint32_t UserRecordChain::TakeFirstOfRest() {
+    DropGoneEnds();
+    if (rest_.empty()) return kNone;
+    std::uint32_t id;
+    if (reversed_) {
+        id = rest_.back();
+        rest_.pop_back();
+    } else {
+        id = rest_.front();
+        rest_.pop_front();
+        --offset_;
+    }
+    return id;
 }
 
 void UserRecordChain::Remove(std::string_view name) {
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) return;
-    const auto record = found->second;
-    byName_.erase(found);
-    if (record == records_.begin() && records_.size() > 1) {
-        // The entry after the first moves up into its place.
-        const auto second = reversed_ ? std::prev(records_.end()) : std::next(records_.begin());
-        records_.splice(records_.begin(), records_, second);
-    }
-    records_.erase(record);
-}
-
-void UserRecordChain::Insert(std::string record) {
-    // Right after the first entry; in an empty list, first.
-    auto at = records_.end();
-    if (!records_.empty() && !reversed_) at = std::next(records_.begin());
-    const auto placed = records_.insert(at, std::move(record));
-    const std::string_view name = UserNameField(*placed);
-    if (!name.empty()) byName_.emplace(name, placed);
-}
-
-LineList UserRecordChain::ToLineList() const {
-    LineList lines;
-    if (records_.empty()) return lines;
-    lines.Append(records_.front());
-    if (reversed_) {
-        for (auto it = records_.rbegin(); std::next(it) != records_.rend(); ++it) lines.Append(*it);
+    const auto id = FirstOf(name);
+    if (!id) return;
+    Record& record = records_[*id];
+    record.live = false;
+    --live_;
+    if (*id == head_) {
+        head_ = TakeFirstOfRest();  // the entry after the first moves up into its place
     } else {
-        for (auto it = std::next(records_.begin()); it != records_.end(); ++it) lines.Append(*it);
+        RestAt(record.place) = kNone;
+        DropGoneEnds();
     }
-    return lines;
+}
+
+std::string_view UserRecordChain::Store(std::string_view bytes) {
+    if (bytes.size() > spareBytes_) {
+        // Each block twice the last, up to a few huge pages: few blocks, few page faults.
+        const std::size_t size =
+            std::max(kBlockBytes << std::min<std::size_t>(blocks_.size(), 7), bytes.size());
+        blocks_.push_back(MakeLargeArray<char>(size));
+        spare_ = blocks_.back().get();
+        spareBytes_ = size;
+    }
+    char* at = spare_;
+    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    spare_ += bytes.size();
+    spareBytes_ -= bytes.size();
+    return {at, bytes.size()};
+}
+
+void UserRecordChain::Insert(std::string_view record) {
+    // Right after the first entry, which is the front of the rest in list order.
+    const auto front = static_cast<std::int64_t>(rest_.size()) - offset_;
+    Add(Store(record), reversed_ ? front : -offset_ - 1);
+}
+
+UserRecordChain::const_iterator UserRecordChain::begin() const { return {this, 0}; }
+UserRecordChain::const_iterator UserRecordChain::end() const { return {this, rest_.size() + 1}; }
+
+std::uint32_t UserRecordChain::const_iterator::Id() const {
+    if (step_ == 0) return chain_->head_;
+    const std::deque<std::uint32_t>& rest = chain_->rest_;
+    return chain_->reversed_ ? rest[rest.size() - step_] : rest[step_ - 1];
+}
+
+void UserRecordChain::const_iterator::SkipGone() {
+    while (step_ < chain_->rest_.size() + 1 && Id() == kNone) ++step_;
 }
 
 }  // namespace ftpd

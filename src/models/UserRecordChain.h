@@ -1,38 +1,118 @@
 #pragma once
-#include <list>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
+#include "formats/LargeMemory.h"
 #include "formats/LineList.h"
 
 namespace ftpd {
 
-// The records of a users file in which no name repeats, changed record by record as the
-// dialog changes its line list (a record removed by name, a new one placed by the insertion
-// rule: first in an empty list, otherwise right after the first entry), with each record
-// found by name at once. Many changes in a row (an import) then cost each the same, however
-// long the file.
+// The records of a users file, changed record by record as the dialog changes its line
+// list (the first record of a name in list order removed, a new one placed by the insertion
+// rule: first in an empty list, otherwise right after the first entry), with each name found
+// at once. Many changes in a row (an import) then cost each the same, however long the file,
+// and no change costs an allocation of its own.
 class UserRecordChain {
 public:
-    // nullopt when a name other than the empty one repeats: the plain list is needed then.
-    static std::optional<UserRecordChain> From(const LineList& lines);
+    explicit UserRecordChain(LineList lines);
+    ~UserRecordChain();
+    UserRecordChain(const UserRecordChain&) = delete;
+    UserRecordChain& operator=(const UserRecordChain&) = delete;
 
+    // Room for `count` more records without growing.
+    void Reserve(std::size_t count);
+
+    // The first record of `name` in list order.
     std::optional<std::string_view> Find(std::string_view name) const;
+    // Removes the first record of `name` in list order, if there is one.
     void Remove(std::string_view name);
-    void Insert(std::string record);  // its name must not be in the chain
+    void Insert(std::string_view record);
+    // Which Insert (from 0) put in the record of `name` that Find gives, if one did.
+    std::optional<std::size_t> InsertedAs(std::string_view name) const;
     // The list as reading the file back gives it once it was written: the first entry stays
     // first and the others come in reverse order (each line goes right after the first).
     void ReadBack() { reversed_ = !reversed_; }
+
+    std::size_t size() const { return live_; }
+
     // The records in list order.
-    LineList ToLineList() const;
+    class const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
 
 private:
-    // The first entry first; the others in list order, or reversed while `reversed_`.
-    std::list<std::string> records_;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    struct Record {
+        std::string_view line;
+        std::int64_t place;      // in rest_, counted from its first entry at the start
+        std::uint32_t sameName;  // the next record of the same name, or kNone
+        bool live;
+    };
+    class NameIndex;
+
+    std::optional<std::uint32_t> FirstOf(std::string_view name) const;
+    std::string_view Store(std::string_view bytes);
+    std::uint32_t& RestAt(std::int64_t place) {
+        return rest_[static_cast<std::size_t>(place + offset_)];
+    }
+    // Takes the first record of the rest, in list order, out of it.
+    std::uint32_t TakeFirstOfRest();
+    void DropGoneEnds();
+    void Add(std::string_view line, std::int64_t place);
+
+    LineList source_;                       // the file's lines; records view into it
+    std::vector<LargeArray<char>> blocks_;  // the inserted records' bytes
+    char* spare_ = nullptr;
+    std::size_t spareBytes_ = 0;
+    std::vector<Record> records_;  // by id: the file's records first, then those inserted
+    std::uint32_t fromFile_ = 0;
+    std::uint32_t head_ = kNone;
+    // The records after the first, as ids (kNone where one was removed), in list order, or
+    // reversed while `reversed_`. Its front holds place -offset_.
+    std::deque<std::uint32_t> rest_;
+    std::int64_t offset_ = 0;
     bool reversed_ = false;
-    std::unordered_map<std::string_view, std::list<std::string>::iterator> byName_;
+    std::size_t live_ = 0;
+    std::unique_ptr<NameIndex> index_;
+};
+
+class UserRecordChain::const_iterator {
+public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::string_view;
+    using pointer = void;
+    using iterator_category = std::forward_iterator_tag;
+
+    const_iterator() = default;
+    const_iterator(const UserRecordChain* chain, std::size_t step) : chain_(chain), step_(step) {
+        SkipGone();
+    }
+    std::string_view operator*() const { return chain_->records_[Id()].line; }
+    const_iterator& operator++() {
+        ++step_;
+        SkipGone();
+        return *this;
+    }
+    const_iterator operator++(int) {
+        auto old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const const_iterator& other) const { return step_ == other.step_; }
+
+private:
+    // Step 0 is the first record, step k the k-th entry of the rest in list order.
+    std::uint32_t Id() const;
+    void SkipGone();
+    const UserRecordChain* chain_ = nullptr;
+    std::size_t step_ = 0;
 };
 
 }  // namespace ftpd
