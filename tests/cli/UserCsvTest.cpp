@@ -41,6 +41,26 @@ TEST(Csv, SyntaxErrors) {
     }
 }
 
+// Fields whose doubled quotes are undone, several in one record and long enough that the
+// room they are undone into has to grow: each keeps its own bytes.
+TEST(Csv, ManyQuotedFieldsInOneRecord) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < 12; ++i)
+        fields.push_back(std::string(40u * static_cast<unsigned>(i), 'a') + "\"" +
+                         std::to_string(i) + "\",x");
+    fields.push_back("plain");
+    const std::string text = cli::CsvRecord(fields) + cli::CsvRecord({"next"});
+    cli::CsvReader reader(text);
+    cli::CsvRowView row;
+    ASSERT_TRUE(reader.Next(row));
+    EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.end()), fields);
+    ASSERT_TRUE(reader.Next(row));
+    EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.end()),
+              std::vector<std::string>{"next"});
+    EXPECT_FALSE(reader.Next(row));
+    EXPECT_EQ(reader.error(), "");
+}
+
 class UserCsv : public testing::Test {
 protected:
     void SetUp() override {
@@ -149,6 +169,51 @@ TEST_F(UserCsv, FirstBadRowStopsEverything) {
         ++files;
     }
     EXPECT_EQ(files, 2);
+}
+
+// Rows that stop the import half-way through a long CSV, after many users were taken in
+// memory: the users file stays as it was and no scratch copy is left behind.
+TEST_F(UserCsv, ABadRowAmongManyWritesNothing) {
+    const std::string before = folder.Read("s.user");
+    const auto row = [](const std::string& name) {
+        return name + ",2,pw,g,1,0,0,0,0,0,0,0,note,eng\r\n";
+    };
+    std::string first;
+    std::string last;
+    for (int i = 0; i < 1500; ++i) first += row("a" + std::to_string(i));
+    for (int i = 0; i < 1500; ++i) last += row("b" + std::to_string(i));
+    struct Case {
+        std::string bad;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {row("a7"), "row 1502 (line 1502): the user a7 is named again (first in row 9)"},
+        // alice is in the file: its first row replaced her record, the second is refused.
+        {row("alice") + row("alice"),
+         "row 1503 (line 1503): the user alice is named again (first in row 1502)"},
+        {"long,2,pw,g,1,0,0,0,0,0,0,0," + std::string(500, 'n') + ",eng\r\n",
+         "row 1502 (line 1502): The user record would be 532 bytes long; a line of the users "
+         "file holds at most 511 bytes."},
+        {"wide,2,pw," + std::string(64, 'g') + ",1,0,0,0,0,0,0,0,,eng\r\n",
+         "row 1502 (line 1502): The group is 64 bytes long; it can hold at most 63 bytes."},
+        {"x@y,2,pw,g,1,0,0,0,0,0,0,0,,eng\r\n", "row 1502 (line 1502): The user name must not"},
+        {"ann,2,pw,g,1,0,0,0,0,0,0,0,,fra\r\n",
+         "row 1502 (line 1502): language \u201Cfra\u201D is not default"},
+        // Found at the end of the text, which the open field took in.
+        {"\"open,2\r\n", "row 1502 (line 3003): a quoted field is not closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        folder.Write("in.csv", kHeader + first + c.bad + last);
+        const CliResult result = folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("ftpdconf: ERROR: in.csv: " + c.error), std::string::npos)
+            << result.err;
+        EXPECT_EQ(folder.Read("s.user"), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
 }
 
 TEST_F(UserCsv, ImportFromStandardInput) {
