@@ -1,11 +1,11 @@
 #include "cli/UserCsv.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -117,11 +117,9 @@ struct ImportOptions {
     bool dryRun = false;
 };
 
-std::string ReadInput(const std::string& input) {
-    if (input == "-") {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    auto bytes = ReadWholeFile(input, true);  // a pipe such as <(command) is fine here
+LargeBytes ReadInput(const std::string& input, const std::string& inputName) {
+    if (input == "-") return ReadToEnd(STDIN_FILENO, 0, inputName);
+    auto bytes = ReadWholeFileLarge(input, true);  // a pipe such as <(command) is fine here
     if (!bytes) throw FileError(FileError::Operation::Read, input, ENOENT);
     return std::move(*bytes);
 }
@@ -192,11 +190,12 @@ std::optional<std::string> FormOfRow(const Cells& cells, UserSession& session,
 
 int RunImport(const ImportOptions& options) {
     const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
-    std::string csv = ReadInput(options.input);
-    // Spreadsheets start their CSV with a UTF-8 byte-order mark.
-    if (csv.starts_with("\xEF\xBB\xBF")) csv.erase(0, 3);
     const std::string inputName =
         options.input == "-" ? Utf8(CliTr::tr("standard input")) : options.input;
+    const LargeBytes input = ReadInput(options.input, inputName);
+    std::string_view csv = input.view();
+    // Spreadsheets start their CSV with a UTF-8 byte-order mark.
+    if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
 
     CsvReader reader(csv);
     const auto header = reader.Next();
@@ -230,11 +229,11 @@ int RunImport(const ImportOptions& options) {
 
     // Every row by the dialog's rules on the lines read once; the file is written once,
     // after the last row, so a bad row leaves it as it was.
-    UserSession session(usersFile, std::nullopt, std::string_view(),
-                        {.changeUsers = true, .manyUsers = true});
-    UserManagerModel& model = session.model();
     // About one user a line: the tables are sized once.
-    model.ExpectUsers(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')));
+    const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+    UserSession session(usersFile, std::nullopt, std::string_view(),
+                        {.changeUsers = true, .manyUsers = true, .moreUsers = lines});
+    UserManagerModel& model = session.model();
     std::vector<int> rowOfStored;  // the row of each user stored, in order
     CsvRowView row;
     Cells cells;

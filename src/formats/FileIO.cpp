@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "Descriptor.h"
@@ -137,6 +139,37 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, bool anyKind) {
         if (n == 0) break;
     }
     return bytes;
+}
+
+LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const fs::path& name) {
+    LargeBytes bytes;
+    // One byte more than the hint, so that the read finding the end needs no new room.
+    std::size_t capacity = std::max<std::size_t>(sizeHint + 1, 1 << 16);
+    bytes.data_ = MakeLargeArray<char>(capacity);
+    for (;;) {
+        if (bytes.size_ == capacity) {
+            LargeArray<char> grown = MakeLargeArray<char>(capacity * 2);
+            std::memcpy(grown.get(), bytes.data_.get(), bytes.size_);
+            bytes.data_ = std::move(grown);
+            capacity *= 2;
+        }
+        const ssize_t n = ::read(fd, bytes.data_.get() + bytes.size_, capacity - bytes.size_);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowRead(name, errno);
+        }
+        if (n == 0) return bytes;
+        bytes.size_ += static_cast<std::size_t>(n);
+    }
+}
+
+std::optional<LargeBytes> ReadWholeFileLarge(const fs::path& path, bool anyKind) {
+    Descriptor fd(OpenForReading(path, anyKind));
+    if (fd.get() < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) ThrowRead(path, errno);
+    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    return ReadToEnd(fd.get(), sized ? static_cast<std::size_t>(st.st_size) : 0, path);
 }
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes, NewFileMode mode,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "FileLock.h"
+#include "LargeMemory.h"
 
 namespace ftpd {
 
@@ -37,6 +38,25 @@ std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path);
 // (a folder, no access, an I/O error) throws FileError. Anything but a regular file (a
 // pipe that would never end or block the reader, a device) is refused, unless `anyKind`.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, bool anyKind = false);
+
+// Bytes read whole into memory that is advised for huge pages and not cleared first: for a
+// big input read once (a CSV import), which then costs a few page faults, not thousands.
+class LargeBytes {
+public:
+    std::string_view view() const { return {data_.get(), size_}; }
+
+private:
+    friend LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const std::filesystem::path& name);
+    LargeArray<char> data_;
+    std::size_t size_ = 0;
+};
+
+// ReadWholeFile's rules, into LargeBytes.
+std::optional<LargeBytes> ReadWholeFileLarge(const std::filesystem::path& path,
+                                             bool anyKind = false);
+// Everything `fd` gives until its end (standard input, a pipe); `sizeHint` sizes the first
+// room. Throws FileError naming `name`.
+LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const std::filesystem::path& name);
 
 // The descriptor of a regular file opened for reading (never blocking on a pipe), or -1
 // when the file does not exist. Throws FileError naming `path` for anything else.

@@ -334,7 +334,8 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
             if (at) record = std::string(state_.userLines[*at]);
             chain_.reset();
             if (needs.manyUsers) {
-                chain_ = std::make_unique<UserRecordChain>(std::move(state_.userLines));
+                chain_ =
+                    std::make_unique<UserRecordChain>(std::move(state_.userLines), needs.moreUsers);
                 state_.userLines.Clear();  // the chain holds the records now
             }
         } else {
@@ -390,10 +391,6 @@ void UserManagerModel::ReadBackIfWritten() {
     if (!writtenSinceRead_) return;
     writtenSinceRead_ = false;
     if (chain_) chain_->ReadBack();
-}
-
-void UserManagerModel::ExpectUsers(std::size_t count) {
-    if (chain_) chain_->Reserve(count);
 }
 
 std::optional<std::string_view> UserManagerModel::HeldUserRecord(std::string_view userName) {

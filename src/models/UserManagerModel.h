@@ -121,10 +121,11 @@ struct UserManagerOutcome {
 
 // What one command run from a script needs of the dialog's files.
 struct UserManagerNeeds {
-    bool changeUsers = false;  // the users file is kept whole, to be changed and written back
-    bool addresses = false;    // the shown user's addresses are looked up
-    bool changeAllow = false;  // the IP allowing file is kept whole, to be changed and written
-    bool manyUsers = false;    // many user commands in a row (an import): users found by name
+    bool changeUsers = false;   // the users file is kept whole, to be changed and written back
+    bool addresses = false;     // the shown user's addresses are looked up
+    bool changeAllow = false;   // the IP allowing file is kept whole, to be changed and written
+    bool manyUsers = false;     // many user commands in a row (an import): users found by name
+    std::size_t moreUsers = 0;  // with manyUsers: about how many users the commands add
 };
 
 // The user management dialog: one user of the users file at a time, with the addresses of
@@ -164,8 +165,6 @@ public:
     // After OpenForCommand: the record the dialog would show for `userName` among the lines
     // held, without showing it.
     std::optional<std::string_view> HeldUserRecord(std::string_view userName);
-    // With manyUsers: room for `count` more users, so that adding them never grows a table.
-    void ExpectUsers(std::size_t count);
     // With manyUsers: which record stored by this command (from 0, in the order they were
     // stored) is `userName`'s, if one is held now.
     std::optional<std::size_t> StoredByThisCommand(std::string_view userName) const;

@@ -12,6 +12,8 @@
 namespace ftpd {
 namespace {
 
+// Places count from 0 both ways in 32 bits, so no more records than that.
+constexpr std::size_t kMaxRecords = INT32_MAX / 2;
 constexpr std::size_t kBlockBytes = 64 * 1024;  // the first; the eighth and later: 8 MiB
 
 std::uint32_t HashOf(std::string_view name) {
@@ -32,15 +34,14 @@ public:
         std::size_t slot;
         std::uint32_t id;
     };
-    Probe Find(std::string_view name, std::uint32_t hash,
-               const std::vector<Record>& records) const {
+    Probe Find(std::string_view name, std::uint32_t hash, const UserRecordChain& chain) const {
         std::size_t i = hash & mask_;
         for (;;) {
             const std::uint64_t value = slots_[i];
             if (value == 0) return {i, kNone};
             if (static_cast<std::uint32_t>(value >> 32) == hash) {
                 const auto id = static_cast<std::uint32_t>(value) - 1;
-                if (UserNameField(records[id].line) == name) return {i, id};
+                if (UserNameField(chain.Line(id)) == name) return {i, id};
             }
             i = (i + 1) & mask_;
         }
@@ -76,31 +77,26 @@ private:
     std::size_t count_ = 0;
 };
 
-UserRecordChain::UserRecordChain(LineList lines)
+UserRecordChain::UserRecordChain(LineList lines, std::size_t moreRecords)
     : source_(std::move(lines)), index_(std::make_unique<NameIndex>()) {
-    if (source_.size() >= kNone) throw std::length_error("users file too long");
-    records_.reserve(source_.size());
-    index_->Reserve(source_.size());
-    std::int64_t place = -1;  // the first line is the head, not one of the rest
-    for (const std::string_view line : source_) Add(line, place++);
-    fromFile_ = static_cast<std::uint32_t>(records_.size());
+    if (source_.size() + moreRecords >= kMaxRecords) throw std::length_error("users file too long");
+    fromFile_ = static_cast<std::uint32_t>(source_.size());
+    records_.reserve(source_.size() + moreRecords);
+    inserted_.reserve(moreRecords);
+    index_->Reserve(source_.size() + moreRecords);
+    std::int32_t place = -1;  // the first line is the head, not one of the rest
+    for (const std::string_view line : source_) Add(UserNameField(line), place++);
 }
 
 UserRecordChain::~UserRecordChain() = default;
 
-void UserRecordChain::Reserve(std::size_t count) {
-    records_.reserve(records_.size() + count);
-    index_->Reserve(index_->size() + count);
-}
-
-void UserRecordChain::Add(std::string_view line, std::int64_t place) {
-    if (records_.size() >= kNone - 1) throw std::length_error("users file too long");
+void UserRecordChain::Add(std::string_view name, std::int32_t place) {
+    if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const auto id = static_cast<std::uint32_t>(records_.size());
-    const std::string_view name = UserNameField(line);
     index_->Reserve(index_->size() + 1);
     const std::uint32_t hash = HashOf(name);
-    const NameIndex::Probe probe = index_->Find(name, hash, records_);
-    records_.push_back({line, place, probe.id, true});
+    const NameIndex::Probe probe = index_->Find(name, hash, *this);
+    records_.push_back({place, probe.id});
     index_->Set(probe.slot, hash, id, probe.id == kNone);
     ++live_;
     if (head_ == kNone && live_ == 1) {
@@ -115,10 +111,10 @@ void UserRecordChain::Add(std::string_view line, std::int64_t place) {
 
 std::optional<std::uint32_t> UserRecordChain::FirstOf(std::string_view name) const {
     std::optional<std::uint32_t> first;
-    for (std::uint32_t id = index_->Find(name, HashOf(name), records_).id; id != kNone;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
          id = records_[id].sameName) {
         const Record& record = records_[id];
-        if (!record.live) continue;
+        if (record.place == kRemoved) continue;
         if (id == head_) return id;
         const bool earlier = !first || (reversed_ ? record.place > records_[*first].place
                                                   : record.place < records_[*first].place);
@@ -130,14 +126,14 @@ std::optional<std::uint32_t> UserRecordChain::FirstOf(std::string_view name) con
 std::optional<std::string_view> UserRecordChain::Find(std::string_view name) const {
     const auto id = FirstOf(name);
     if (!id) return std::nullopt;
-    return records_[*id].line;
+    return Line(*id);
 }
 
 std::optional<std::size_t> UserRecordChain::InsertedAs(std::string_view name) const {
     std::optional<std::size_t> earliest;
-    for (std::uint32_t id = index_->Find(name, HashOf(name), records_).id; id != kNone;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
          id = records_[id].sameName) {
-        if (records_[id].live && id >= fromFile_) earliest = id - fromFile_;
+        if (records_[id].place != kRemoved && id >= fromFile_) earliest = id - fromFile_;
     }
     return earliest;
 }
@@ -169,7 +165,6 @@ void UserRecordChain::Remove(std::string_view name) {
     const auto id = FirstOf(name);
     if (!id) return;
     Record& record = records_[*id];
-    record.live = false;
     --live_;
     if (*id == head_) {
         head_ = TakeFirstOfRest();  // the entry after the first moves up into its place
@@ -177,6 +172,7 @@ void UserRecordChain::Remove(std::string_view name) {
         RestAt(record.place) = kNone;
         DropGoneEnds();
     }
+    record.place = kRemoved;
 }
 
 std::string_view UserRecordChain::Store(std::string_view bytes) {
@@ -197,8 +193,10 @@ std::string_view UserRecordChain::Store(std::string_view bytes) {
 
 void UserRecordChain::Insert(std::string_view record) {
     // Right after the first entry, which is the front of the rest in list order.
-    const auto front = static_cast<std::int64_t>(rest_.size()) - offset_;
-    Add(Store(record), reversed_ ? front : -offset_ - 1);
+    if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
+    const std::int32_t back = static_cast<std::int32_t>(rest_.size()) - offset_;
+    inserted_.push_back(Store(record));
+    Add(UserNameField(inserted_.back()), reversed_ ? back : -offset_ - 1);
 }
 
 UserRecordChain::const_iterator UserRecordChain::begin() const { return {this, 0}; }

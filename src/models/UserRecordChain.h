@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -20,13 +21,11 @@ namespace ftpd {
 // and no change costs an allocation of its own.
 class UserRecordChain {
 public:
-    explicit UserRecordChain(LineList lines);
+    // Room for `moreRecords` inserted records is made at once.
+    explicit UserRecordChain(LineList lines, std::size_t moreRecords = 0);
     ~UserRecordChain();
     UserRecordChain(const UserRecordChain&) = delete;
     UserRecordChain& operator=(const UserRecordChain&) = delete;
-
-    // Room for `count` more records without growing.
-    void Reserve(std::size_t count);
 
     // The first record of `name` in list order.
     std::optional<std::string_view> Find(std::string_view name) const;
@@ -48,35 +47,39 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    static constexpr std::int32_t kRemoved = INT32_MIN;
+    // A record's line is the file's line of the same id, or an inserted one.
     struct Record {
-        std::string_view line;
-        std::int64_t place;      // in rest_, counted from its first entry at the start
+        std::int32_t place;      // in rest_, counted from its first entry at the start
         std::uint32_t sameName;  // the next record of the same name, or kNone
-        bool live;
     };
     class NameIndex;
 
     std::optional<std::uint32_t> FirstOf(std::string_view name) const;
+    std::string_view Line(std::uint32_t id) const {
+        return id < fromFile_ ? source_[id] : inserted_[id - fromFile_];
+    }
     std::string_view Store(std::string_view bytes);
-    std::uint32_t& RestAt(std::int64_t place) {
+    std::uint32_t& RestAt(std::int32_t place) {
         return rest_[static_cast<std::size_t>(place + offset_)];
     }
     // Takes the first record of the rest, in list order, out of it.
     std::uint32_t TakeFirstOfRest();
     void DropGoneEnds();
-    void Add(std::string_view line, std::int64_t place);
+    void Add(std::string_view name, std::int32_t place);
 
     LineList source_;                       // the file's lines; records view into it
     std::vector<LargeArray<char>> blocks_;  // the inserted records' bytes
     char* spare_ = nullptr;
     std::size_t spareBytes_ = 0;
     std::vector<Record> records_;  // by id: the file's records first, then those inserted
+    std::vector<std::string_view> inserted_;
     std::uint32_t fromFile_ = 0;
     std::uint32_t head_ = kNone;
     // The records after the first, as ids (kNone where one was removed), in list order, or
     // reversed while `reversed_`. Its front holds place -offset_.
     std::deque<std::uint32_t> rest_;
-    std::int64_t offset_ = 0;
+    std::int32_t offset_ = 0;
     bool reversed_ = false;
     std::size_t live_ = 0;
     std::unique_ptr<NameIndex> index_;
@@ -94,7 +97,7 @@ public:
     const_iterator(const UserRecordChain* chain, std::size_t step) : chain_(chain), step_(step) {
         SkipGone();
     }
-    std::string_view operator*() const { return chain_->records_[Id()].line; }
+    std::string_view operator*() const { return chain_->Line(Id()); }
     const_iterator& operator++() {
         ++step_;
         SkipGone();

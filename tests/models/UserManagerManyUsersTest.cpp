@@ -95,9 +95,10 @@ TEST(UserManagerManyUsers, EndAsTheDialogEndsThem) {
         WizardState heldState;
         heldState.userFilePath = folder.File("held.user");
         UserManagerModel held(heldState);
-        ASSERT_EQ(held.OpenForCommand("", {.changeUsers = true, .manyUsers = true}).message,
-                  UserManagerOutcome::Message::None);
-        held.ExpectUsers(c.steps.size() / 2);  // too few on purpose: the tables still grow
+        // Room for too few users on purpose: the tables still grow.
+        const UserManagerNeeds needs{
+            .changeUsers = true, .manyUsers = true, .moreUsers = c.steps.size() / 4};
+        ASSERT_EQ(held.OpenForCommand("", needs).message, UserManagerOutcome::Message::None);
 
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
