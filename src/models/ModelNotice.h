@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <variant>
 
 #include "formats/FileError.h"
