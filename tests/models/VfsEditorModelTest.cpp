@@ -51,7 +51,7 @@ protected:
         model->SetFileMode(true);
         return model->Opening();
     }
-    std::vector<std::string> List() const { return model->mountList().entries(); }
+    std::vector<std::string> List() const { return Texts(model->mountList()); }
     long Row(const std::string& line) const { return model->mountList().Find(line); }
     static VfsFields Form(std::string physical, std::string virtualPath,
                           Permissions permissions = k754, bool inherit = true) {
@@ -489,7 +489,7 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     model->Open(model->fields());
     EXPECT_EQ(state.userFilePath, (folder.path() / "default.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/pub|default|default|754|r"});
-    EXPECT_TRUE(model->ownerUsers().entries() == std::vector<std::string>{"default"});
+    EXPECT_TRUE(Texts(model->ownerUsers()) == std::vector<std::string>{"default"});
 
     // Cancelling the first chooser changes nothing.
     prompts.openAnswers = {std::nullopt};
