@@ -55,7 +55,9 @@ TEST(UserManagerFilesTest, BlockReaderTakesTheLineListReadersEntries) {
         const std::vector<std::string_view> views = packed.Views();
         EXPECT_TRUE(std::equal(views.begin(), views.end(), entries.begin(), entries.end()));
         ASSERT_EQ(packedLongLine.has_value(), longLine.has_value());
-        if (longLine) EXPECT_EQ(packedLongLine->lineNumber, longLine->lineNumber);
+        if (longLine) {
+            EXPECT_EQ(packedLongLine->lineNumber, longLine->lineNumber);
+        }
 
         LineList list;
         ReadLineList(path, list);
