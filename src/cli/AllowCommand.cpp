@@ -52,7 +52,7 @@ int RunAdd(const AllowOptions& options) {
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
     if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
-    if (!ReportUserManagerOutcome(session.model().AddAddress(form))) return kExitFailure;
+    if (!ReportNotice(session.model().AddAddress(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
@@ -75,7 +75,7 @@ int RunDelete(const AllowOptions& options) {
     }
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
-    if (!ReportUserManagerOutcome(session.model().DeleteAddress(form))) return kExitFailure;
+    if (!ReportNotice(session.model().DeleteAddress(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));

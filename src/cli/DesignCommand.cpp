@@ -194,12 +194,11 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     UsersGroupsIntroModel page(state, folder);
     NoChoosers prompts;
     const auto report = [](const UsersGroupsIntroOutcome& outcome) {
-        if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed)
-            Refuse(Utf8(FileErrorText(*outcome.fileError)));
-        if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue)
-            Refuse(Utf8(FormatProblemText(*outcome.problem)));
-        if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine)
-            PrintWarning(Utf8(LongLineText(*outcome.longLine, LongLineUse::ReadInPieces)));
+        if (!outcome.notice) return;
+        const std::string text =
+            Utf8(RenderNotice(*outcome.notice, LongLineUse::ReadInPieces).text);
+        if (!outcome.notice->warning()) Refuse(text);
+        PrintWarning(text);
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.
@@ -253,7 +252,7 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
     if (!o.mounts.empty()) {
         NoChoosers prompts;  // wizard mode: the editor writes no file of its own
         VfsEditorModel editor(state, folder, prompts);
-        if (!ReportVfsNotices(editor.Opening()))
+        if (!ReportNotices(editor.Opening().notices))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));
         const std::vector<std::string> users = Texts(editor.ownerUsers());
         const std::vector<std::string> groups = Texts(editor.ownerGroups());
@@ -282,10 +281,10 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
             const VfsOutcome outcome = (root && editor.mountList().selected() >= 0)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
-            if (!ReportVfsNotices(outcome, hidden))
+            if (!ReportNotices(outcome.notices, hidden))
                 Refuse(Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
         }
-        if (!ReportVfsNotices(editor.Ok(editor.fields())))
+        if (!ReportNotices(editor.Ok(editor.fields()).notices))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
     }
     VfsIntroModel(state).Next();

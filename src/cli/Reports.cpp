@@ -13,10 +13,9 @@ std::string OptionProblemText(const FieldProblem& problem, std::string_view opti
     return Fill(Utf8(CliTr::tr("%1 (%2): %3")), {option, Utf8(BoxName(problem)), what});
 }
 
-bool ReportUserManagerOutcome(const UserManagerOutcome& outcome) {
-    if (outcome.message == UserManagerOutcome::Message::None) return true;
-    const std::string text = Utf8(UserManagerOutcomeText(outcome, LongLineUse::ReadInPieces));
-    if (outcome.warning) {
+bool ReportNotice(const ModelNotice& notice) {
+    const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
+    if (notice.warning()) {
         PrintWarning(text);
         return true;
     }
@@ -24,19 +23,16 @@ bool ReportUserManagerOutcome(const UserManagerOutcome& outcome) {
     return false;
 }
 
-bool ReportVfsNotices(const VfsOutcome& outcome, const std::vector<VfsMessage>& hidden) {
+bool ReportNotice(const std::optional<ModelNotice>& notice) {
+    return !notice || ReportNotice(*notice);
+}
+
+bool ReportNotices(const std::vector<ModelNotice>& notices, const std::vector<VfsMessage>& hidden) {
     bool ok = true;
-    for (const VfsNotice& notice : outcome.notices) {
-        if (notice.message &&
-            std::find(hidden.begin(), hidden.end(), *notice.message) != hidden.end())
-            continue;
-        const std::string text = Utf8(NoticeText(notice, LongLineUse::ReadInPieces));
-        if (notice.isError()) {
-            PrintError(text);
-            ok = false;
-        } else {
-            PrintWarning(text);
-        }
+    for (const ModelNotice& notice : notices) {
+        const VfsMessage* message = notice.As<VfsMessage>();
+        if (message && std::find(hidden.begin(), hidden.end(), *message) != hidden.end()) continue;
+        ok = ReportNotice(notice) && ok;
     }
     return ok;
 }

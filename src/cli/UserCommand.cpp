@@ -177,7 +177,7 @@ int RunAdd(const ChangeOptions& options) {
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
-    if (!ReportUserManagerOutcome(session.model().AddUser(form))) return kExitFailure;
+    if (!ReportNotice(session.model().AddUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
                           : Utf8(CliTr::tr("user %1 added to %2\n")),
@@ -191,7 +191,7 @@ int RunUpdate(const ChangeOptions& options) {
     UserManagerForm form = session.CurrentForm();
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, false)) form.password = *password;
-    if (!ReportUserManagerOutcome(session.model().UpdateUser(form))) return kExitFailure;
+    if (!ReportNotice(session.model().UpdateUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
     return kExitOk;
@@ -230,7 +230,7 @@ int RunDelete(const DeleteOptions& options) {
     std::optional<RemovedEntries> removed;
     if (options.withAddresses && files.allow)
         removed = RemoveAllowEntries(*files.allow, options.name);
-    if (!ReportUserManagerOutcome(session.model().DeleteUser(form)) || !session.WriteChanges()) {
+    if (!ReportNotice(session.model().DeleteUser(form).notice) || !session.WriteChanges()) {
         if (removed) {
             try {
                 PutBack(*files.allow, removed->before);

@@ -251,8 +251,8 @@ int RunImport(const ImportOptions& options) {
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, *refused)}));
         const UserManagerOutcome outcome = session.model().AddUser(std::get<UserManagerForm>(form));
-        if (outcome.message != UserManagerOutcome::Message::None && !outcome.warning) {
-            const std::string text = Utf8(UserManagerOutcomeText(outcome));
+        if (outcome.notice && !outcome.notice->warning()) {
+            const std::string text = Utf8(RenderNotice(*outcome.notice).text);
             throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(*row, text)}));
         }
         ++imported;

@@ -16,8 +16,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     if (use == SessionUse::Read) RequireExistingFile(state_.userFilePath);
     if (use == SessionUse::Change) locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.Initialise();
-    if (outcome.message != UserManagerOutcome::Message::None &&
-        !ReportUserManagerOutcome(outcome)) {
+    if (!ReportNotice(outcome.notice)) {
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
     }
 }
@@ -32,8 +31,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     if (needs.changeUsers || needs.changeAllow)
         locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
-    if (outcome.message != UserManagerOutcome::Message::None &&
-        !ReportUserManagerOutcome(outcome)) {
+    if (!ReportNotice(outcome.notice)) {
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
     }
 }
@@ -45,13 +43,13 @@ void UserSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool UserSession::WriteChanges() { return ReportUserManagerOutcome(model_.WriteChanges()); }
+bool UserSession::WriteChanges() { return ReportNotice(model_.WriteChanges().notice); }
 
 bool UserSession::ShowUser(std::string_view name) {
     const long index = model_.users().Find(name);
     if (index < 0) return false;
     const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
-    if (!ReportUserManagerOutcome(outcome))
+    if (!ReportNotice(outcome.notice))
         throw CommandFailed(Utf8(CliTr::tr("the user cannot be shown")));
     return true;
 }

@@ -67,7 +67,7 @@ public:
         if (use == SessionUse::Change) lock_.emplace(state_.vfsFilePath);
         model_.SetFileMode(true);
         // The users file is read only to check an owner the command names.
-        if (!ReportVfsNotices(model_.OpeningWithoutUsersFile()))
+        if (!ReportNotices(model_.OpeningWithoutUsersFile().notices))
             throw CommandFailed(Utf8(CliTr::tr("the files cannot be opened; nothing was changed")));
     }
 
@@ -107,7 +107,7 @@ public:
         if (group) Choose(*group, true);
     }
 
-    bool Save() { return ReportVfsNotices(model_.Save(model_.fields())); }
+    bool Save() { return ReportNotices(model_.Save(model_.fields()).notices); }
 
 private:
     void Choose(const std::string& name, bool group) {
@@ -213,7 +213,7 @@ int RunAdd(const MountOptions& options) {
     session.model().SelectOwnerUser(-1);
     session.model().SelectOwnerGroup(-1);
     session.ChooseOwners(options.owner, options.group);
-    if (!ReportVfsNotices(session.model().Add(fields), ExpectedWarnings(options)))
+    if (!ReportNotices(session.model().Add(fields).notices, ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")),
@@ -230,7 +230,7 @@ int RunUpdate(const MountOptions& options) {
     if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
     if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
     session.ChooseOwners(options.owner, options.group);
-    if (!ReportVfsNotices(session.model().Update(fields), ExpectedWarnings(options)))
+    if (!ReportNotices(session.model().Update(fields).notices, ExpectedWarnings(options)))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
@@ -241,7 +241,8 @@ int RunUpdate(const MountOptions& options) {
 int RunDelete(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
-    if (!ReportVfsNotices(session.model().Delete(session.model().fields()))) return kExitFailure;
+    if (!ReportNotices(session.model().Delete(session.model().fields()).notices))
+        return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
                   {options.virtualPath, session.vfsFile()}));

@@ -18,43 +18,34 @@ namespace ftpd {
 namespace {
 
 using Outcome = UserManagerOutcome;
-using Message = UserManagerOutcome::Message;
 using Control = UserManagerControl;
 
 constexpr int kRecordFields = 14;
 
-Outcome Stopped(Message message = Message::None) {
+Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
     Outcome outcome;
-    outcome.message = message;
+    outcome.notice = std::move(notice);
     outcome.showValues = false;
     return outcome;
 }
 
+Outcome UserNameEmpty() { return Stopped(ModelNotice::Of(UserManagerMessage::UserNameEmpty)); }
+
 Outcome BadValue(FormatProblem problem, Control focus) {
-    Outcome outcome = Stopped(Message::BadValue);
-    outcome.problem = std::move(problem);
+    Outcome outcome = Stopped(ModelNotice::Of(std::move(problem)));
     outcome.focus = focus;
     return outcome;
 }
 
-Outcome FileFailed(const FileError& error) {
-    Outcome outcome = Stopped(Message::FileFailed);
-    outcome.fileError = error;
-    return outcome;
-}
+Outcome FileFailed(const FileError& error) { return Stopped(ModelNotice::Of(error)); }
 
 Outcome NoFileNamed(DataFileKind kind) {
-    Outcome outcome = Stopped(Message::NoFileNamed);
-    outcome.fileKind = kind;
-    return outcome;
+    return Stopped(ModelNotice::Of(kind == DataFileKind::Users
+                                       ? UserManagerMessage::NoUsersFileNamed
+                                       : UserManagerMessage::NoAllowFileNamed));
 }
 
-Outcome LongLineIn(const LongLine& line, DataFileKind kind) {
-    Outcome outcome = Stopped(Message::LongLine);
-    outcome.longLine = line;
-    outcome.fileKind = kind;
-    return outcome;
-}
+Outcome LongLineIn(const LongLine& line) { return Stopped(ModelNotice::LongLineRefused(line)); }
 
 // Reads a data file, turning a file error into what the view shows.
 std::optional<Outcome> Read(const std::string& path, LineList& list,
@@ -229,17 +220,15 @@ Outcome UserManagerModel::Initialise() {
     users_.Select(users_.empty() ? -1 : 0);
     Outcome outcome = ShowUser(users_.selected(), true);
     outcome.showValues = true;
-    if (outcome.message == Message::None) {
-        // Say so now, before the administrator edits a file that cannot be written back.
-        if (userLinesLongLine_) {
-            outcome = LongLineIn(*userLinesLongLine_, DataFileKind::Users);
-        } else if (allowLinesLongLine_) {
-            outcome = LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
-        }
-        outcome.warning = outcome.message != Message::None;
-        outcome.showValues = true;
-    }
+    // Say so now, before the administrator edits a file that cannot be written back.
+    if (!outcome.notice) outcome.notice = KeptLongLine();
     return outcome;
+}
+
+std::optional<ModelNotice> UserManagerModel::KeptLongLine() const {
+    if (userLinesLongLine_) return ModelNotice::LongLineKept(*userLinesLongLine_);
+    if (allowLinesLongLine_) return ModelNotice::LongLineKept(*allowLinesLongLine_);
+    return std::nullopt;
 }
 
 void UserManagerModel::FillUserAndGroupBoxes() {
@@ -378,13 +367,7 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
         values_.address = addresses_.SelectedText();
     }
     Outcome outcome;
-    if (userLinesLongLine_) {
-        outcome = LongLineIn(*userLinesLongLine_, DataFileKind::Users);
-    } else if (allowLinesLongLine_) {
-        outcome = LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
-    }
-    outcome.warning = outcome.message != Message::None;
-    outcome.showValues = true;
+    outcome.notice = KeptLongLine();
     return outcome;
 }
 
@@ -509,7 +492,7 @@ std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
     if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     if (!needs_.changeUsers)
         throw std::logic_error("the users file was opened only to be looked at");
-    if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
+    if (longLine) return LongLineIn(*longLine);
     if (needs_.manyUsers) {
         ReadBackIfWritten();
         writtenSinceRead_ = true;
@@ -539,7 +522,7 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRec
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = ReadUsers(lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
+    if (longLine) return LongLineIn(*longLine);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     lines.Insert(FormatUserRecord(record));
     if (auto failed = WriteUsers(lines)) return *failed;
@@ -549,11 +532,10 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, const UserRec
 Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = values_.userName;
-    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (name.empty()) return UserNameEmpty();
     const UserRecord record = BuildRecord(name);
     if (auto refused = CheckRecord(record)) return *refused;
-    if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
-        return stored;
+    if (Outcome stored = StoreUserRecord(name, record); stored.notice) return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
@@ -561,11 +543,10 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
 Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = users_.SelectedText();  // a typed name is not used
-    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (name.empty()) return UserNameEmpty();
     const UserRecord record = BuildRecord(name);
     if (auto refused = CheckRecord(record)) return *refused;
-    if (Outcome stored = StoreUserRecord(name, record); stored.message != Message::None)
-        return stored;
+    if (Outcome stored = StoreUserRecord(name, record); stored.notice) return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
@@ -574,7 +555,7 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = values_.userName;
     // An empty box would otherwise delete a malformed line that has no name.
-    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (name.empty()) return UserNameEmpty();
     if (held_) {
         if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
         if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
@@ -588,7 +569,7 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = ReadUsers(lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, DataFileKind::Users);
+    if (longLine) return LongLineIn(*longLine);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     if (auto failed = WriteUsers(lines)) return *failed;
     return RefreshUserLists();
@@ -600,7 +581,7 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     const std::string address = values_.address;
     if (address.empty()) return Stopped();
     // An entry without a user is listed under nobody; refuse it rather than write it.
-    if (name.empty()) return Stopped(Message::UserNameEmpty);
+    if (name.empty()) return UserNameEmpty();
     if (auto problem = CheckUserName(name)) return BadValue(std::move(*problem), Control::UserBox);
     if (auto problem = CheckAddress(address))
         return BadValue(std::move(*problem), Control::AddressBox);
@@ -608,7 +589,7 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
 
     if (held_) {
         if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
         if (!state_.allowLines.Append(FormatAllowEntry(name, address))) return Stopped();
         allowChanged_ = true;
         addresses_.Insert(address);
@@ -623,7 +604,7 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     LineList lines;
     std::optional<LongLine> longLine;
     if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
-    if (longLine) return LongLineIn(*longLine, DataFileKind::Allow);
+    if (longLine) return LongLineIn(*longLine);
     if (!lines.Append(FormatAllowEntry(name, address))) {
         state_.allowLines = std::move(lines);
         allowLinesLongLine_.reset();
@@ -645,7 +626,7 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     if (!address.empty() && held_) {
         if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
         if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
+        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
         if (state_.allowLines.Remove(FormatAllowEntry(name, address))) allowChanged_ = true;
         addresses_.Remove(address);
     } else if (!address.empty()) {
@@ -655,7 +636,7 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
         LineList lines;
         std::optional<LongLine> longLine;
         if (auto failed = Read(state_.allowFilePath, lines, longLine)) return *failed;
-        if (longLine) return LongLineIn(*longLine, DataFileKind::Allow);
+        if (longLine) return LongLineIn(*longLine);
         lines.Remove(FormatAllowEntry(name, address));
         if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default)) return *failed;
         state_.allowLines = std::move(lines);
@@ -718,14 +699,14 @@ Outcome UserManagerModel::New() {
 
 Outcome UserManagerModel::Save() {
     if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
-    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, DataFileKind::Users);
+    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_);
     if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
         return *failed;
     return Stopped();
 }
 
 Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
-    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_, DataFileKind::Users);
+    if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_);
     const std::optional<std::string> users = prompts.AskToSave(DataFileKind::Users, std::string());
     if (!users) return Stopped();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
@@ -738,7 +719,7 @@ Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
     if (!allow) return Stopped();
     if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
-    if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_, DataFileKind::Allow);
+    if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
     if (auto failed = Write(state_.allowLines, *allow, NewFileMode::Default)) return *failed;
     state_.allowFilePath = *allow;
     return Stopped();

@@ -9,6 +9,7 @@
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
 #include "models/FilePrompts.h"
+#include "models/ModelNotice.h"
 #include "models/SortedList.h"
 #include "models/UserManagerFiles.h"
 
@@ -98,21 +99,9 @@ struct UserManagerValues {
 
 // What a command asks the view to do.
 struct UserManagerOutcome {
-    enum class Message {
-        None,
-        UserNameEmpty,  // string 139, caption 116 "ERROR"
-        BadValue,       // `problem`: what the files cannot hold; focus `focus`
-        FileFailed,     // `fileError`: names the file and the reason
-        NoFileNamed,    // `fileKind` has no path (after New) until Save As names one
-        LongLine,       // `longLine`: the file is not rewritten, or (warning) will not be
-    };
-    Message message = Message::None;
-    bool warning = false;  // caption 117 "WARNING": the command went on
-    std::optional<FormatProblem> problem;
+    std::optional<ModelNotice> notice;  // the one message box, if any
+    // The control to focus after the box: the one holding a value that cannot be written.
     UserManagerControl focus = UserManagerControl::None;
-    std::optional<FileError> fileError;
-    DataFileKind fileKind = DataFileKind::Users;
-    std::optional<LongLine> longLine;
     // Copy the model's values and boxes into the controls. False when the command stopped
     // before taking the values, so what the administrator typed stays in the controls.
     bool showValues = true;
@@ -191,6 +180,8 @@ private:
     std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name, LineList& lines,
                                                      std::optional<LongLine>& longLine);
     void FillUserAndGroupBoxes();
+    // The over-long line of a file just read, which the dialog shows in pieces.
+    std::optional<ModelNotice> KeptLongLine() const;
     UserRecord BuildRecord(const std::string& name) const;
     std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record) const;
     std::optional<UserManagerOutcome> ReadUsers(LineList& lines, std::optional<LongLine>& longLine);

@@ -16,8 +16,7 @@ using Outcome = UsersGroupsIntroOutcome;
 
 Outcome BadValue(FormatProblem problem) {
     Outcome outcome;
-    outcome.message = Outcome::Message::BadValue;
-    outcome.problem = std::move(problem);
+    outcome.notice = ModelNotice::Of(std::move(problem));
     return outcome;
 }
 
@@ -78,8 +77,7 @@ std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
         longLine = ReadDataFile(state_.userFilePath, state_.userLines);
     } catch (const FileError& error) {
         Outcome outcome;
-        outcome.message = Outcome::Message::FileFailed;
-        outcome.fileError = error;
+        outcome.notice = ModelNotice::Of(error);
         return outcome;
     }
     if (!longLine) return std::nullopt;
@@ -91,8 +89,7 @@ std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
     announced_ = longLine;
     if (told) return std::nullopt;
     Outcome outcome;
-    outcome.message = Outcome::Message::LongLine;
-    outcome.longLine = std::move(longLine);
+    outcome.notice = ModelNotice::LongLineKept(std::move(*longLine));
     return outcome;
 }
 
@@ -132,7 +129,7 @@ Outcome UsersGroupsIntroModel::Browse(FilePrompts& prompts) {
 Outcome UsersGroupsIntroModel::Leave(const std::string& pathBox, Outcome::Move move) {
     if (auto refused = TakePath(pathBox)) return *refused;
     std::optional<Outcome> loaded = LoadUserLines();
-    if (loaded && loaded->message == Outcome::Message::FileFailed) return *loaded;
+    if (loaded && loaded->notice && !loaded->notice->warning()) return *loaded;
     Outcome outcome = loaded.value_or(Outcome{});  // a warning lets the page go on
     outcome.move = move;
     return outcome;

@@ -8,6 +8,7 @@
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/FilePrompts.h"
+#include "models/ModelNotice.h"
 
 namespace ftpd {
 
@@ -15,22 +16,15 @@ struct WizardState;
 
 // What a command of the users and groups page asks the view to do.
 struct UsersGroupsIntroOutcome {
-    enum class Message {
-        None,
-        FileFailed,  // `fileError`: the users file could not be read
-        BadValue,    // `problem`: a path longer than the paths hold
-        LongLine,    // `longLine` (a warning): Finish will not write the file back split
-    };
     enum class Move {
         Stay,
         NextPage,      // the virtual file system page
         PreviousPage,  // the more options page
         EndProgram,    // Cancel: exit status 0, nothing written
     };
-    Message message = Message::None;
-    std::optional<FileError> fileError;
-    std::optional<FormatProblem> problem;
-    std::optional<LongLine> longLine;
+    // The one message box, if any: the users file could not be read (error); a path longer
+    // than the paths hold (error); a line Finish would not write back split (warning).
+    std::optional<ModelNotice> notice;
     Move move = Move::Stay;
     bool showPath = false;         // copy path() into the path box
     bool openUserManager = false;  // run the user management dialog now

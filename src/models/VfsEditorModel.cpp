@@ -34,31 +34,6 @@ std::string FieldOf(int n, std::string_view line) {
     return out;
 }
 
-VfsNotice Message(VfsMessage message) {
-    VfsNotice notice;
-    notice.message = message;
-    return notice;
-}
-
-VfsNotice Problem(FormatProblem problem) {
-    VfsNotice notice;
-    notice.problem = std::move(problem);
-    return notice;
-}
-
-VfsNotice LongLineNotice(const LongLine& line, bool refused) {
-    VfsNotice notice;
-    notice.longLine = line;
-    notice.longLineRefused = refused;
-    return notice;
-}
-
-VfsNotice Failure(const FileError& error) {
-    VfsNotice notice;
-    notice.file = VfsFileFailure{error.operation(), error.path().string(), error.reason()};
-    return notice;
-}
-
 bool IsDirectory(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(std::filesystem::path(path), error);
@@ -123,7 +98,7 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
         state_.userLines = ReadFresh(state_.userFilePath);
     } catch (const FileError& error) {
         // UserLines keeps what it held: the design may still write it.
-        outcome.notices.push_back(Failure(error));
+        outcome.notices.push_back(ModelNotice::Of(error));
     }
     // Each owner once. Names are nearly all distinct, so the box drops the few repeats
     // once sorted; groups repeat on almost every record, so they are dropped on the way.
@@ -168,10 +143,10 @@ void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
             stamp_ = StampOf(state_.vfsFilePath);
             longLine_ = ReadPackedEntries(state_.vfsFilePath, lines);
             hasOwnFile_ = !state_.vfsFilePath.empty();
-            if (longLine_) outcome.notices.push_back(LongLineNotice(*longLine_, false));
+            if (longLine_) outcome.notices.push_back(ModelNotice::LongLineKept(*longLine_));
         } catch (const FileError& error) {
             // Not read, so not to be replaced unasked: OK and Save ask for a name first.
-            outcome.notices.push_back(Failure(error));
+            outcome.notices.push_back(ModelNotice::Of(error));
             hasOwnFile_ = false;
             longLine_.reset();
             lines = {};
@@ -195,7 +170,7 @@ void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
     mount.ownerGroup = fields_.ownerGroup;
     mount.permissionDigits = "755";
     if (auto problem = CheckMountLine(mount)) {
-        outcome.notices.push_back(Problem(std::move(*problem)));
+        outcome.notices.push_back(ModelNotice::Of(std::move(*problem)));
         AssignMounts({});
         return;
     }
@@ -268,14 +243,16 @@ VfsOutcome VfsEditorModel::Add(const VfsFields& controls) {
 
 // Add with the field values taken; false when it refused them.
 bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
-    const auto refuse = [&](VfsNotice notice) {
+    const auto refuse = [&](ModelNotice notice) {
         outcome.notices.push_back(std::move(notice));
         return false;
     };
-    if (fields_.physicalPath.empty()) return refuse(Message(VfsMessage::PhysicalPathEmpty));
-    if (!IsDirectory(fields_.physicalPath)) return refuse(Message(VfsMessage::PhysicalPathMissing));
-    if (fields_.virtualPath.empty()) return refuse(Message(VfsMessage::VirtualPathEmpty));
-    if (fields_.virtualPath.front() != '/') return refuse(Message(VfsMessage::VirtualPathNotFull));
+    if (fields_.physicalPath.empty()) return refuse(ModelNotice::Of(VfsMessage::PhysicalPathEmpty));
+    if (!IsDirectory(fields_.physicalPath))
+        return refuse(ModelNotice::Of(VfsMessage::PhysicalPathMissing));
+    if (fields_.virtualPath.empty()) return refuse(ModelNotice::Of(VfsMessage::VirtualPathEmpty));
+    if (fields_.virtualPath.front() != '/')
+        return refuse(ModelNotice::Of(VfsMessage::VirtualPathNotFull));
 
     const std::string_view* user = ownerUsers_.SelectedEntry();
     const std::string_view* group = ownerGroups_.SelectedEntry();
@@ -288,20 +265,20 @@ bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
     mount.inherit = fields_.inherit;
     // What the file cannot hold is refused before any warning, so a refusal stands alone.
     if (auto problem = CheckMaxBytes(Field::OwnerUser, mount.ownerUser, kMaxNameBytes)) {
-        return refuse(Problem(std::move(*problem)));
+        return refuse(ModelNotice::Of(std::move(*problem)));
     }
     if (auto problem = CheckMaxBytes(Field::OwnerGroup, mount.ownerGroup, kMaxNameBytes)) {
-        return refuse(Problem(std::move(*problem)));
+        return refuse(ModelNotice::Of(std::move(*problem)));
     }
-    if (auto problem = CheckMountLine(mount)) return refuse(Problem(std::move(*problem)));
+    if (auto problem = CheckMountLine(mount)) return refuse(ModelNotice::Of(std::move(*problem)));
 
-    if (!user) outcome.notices.push_back(Message(VfsMessage::OwnerEmpty));
-    if (!group) outcome.notices.push_back(Message(VfsMessage::GroupEmpty));
+    if (!user) outcome.notices.push_back(ModelNotice::Of(VfsMessage::OwnerEmpty));
+    if (!group) outcome.notices.push_back(ModelNotice::Of(VfsMessage::GroupEmpty));
 
     if (const long existing = FirstWithVirtualPath(mount.virtualPath); existing >= 0) {
         mounts_.Select(existing);
         ShowSelected();
-        return refuse(Message(VfsMessage::VirtualPathExists));
+        return refuse(ModelNotice::Of(VfsMessage::VirtualPathExists));
     }
     InsertMount(FormatMountLine(mount));
     return true;
@@ -313,7 +290,7 @@ VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
     const long selected = mounts_.selected();
     if (selected < 0) return outcome;
     if (FieldOf(1, *mounts_.SelectedEntry()) == "/") {
-        outcome.notices.push_back(Message(VfsMessage::RootNotDeletable));
+        outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotDeletable));
         ShowSelected();
         return outcome;
     }
@@ -328,7 +305,7 @@ VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     if (selected < 0) return outcome;
     const std::string line(*mounts_.SelectedEntry());
     if (FieldOf(1, line) == "/" && fields_.virtualPath != "/") {
-        outcome.notices.push_back(Message(VfsMessage::RootNotMovable));
+        outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotMovable));
         ShowSelected();
         return outcome;
     }
@@ -358,7 +335,7 @@ VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
     const auto vfsPath = prompts_.AskToOpen(DataFileKind::Vfs, state_.vfsFilePath);
     if (!vfsPath) return outcome;
     if (auto problem = CheckFilePath(*vfsPath)) {
-        outcome.notices.push_back(Problem(std::move(*problem)));
+        outcome.notices.push_back(ModelNotice::Of(std::move(*problem)));
         return outcome;
     }
 
@@ -374,7 +351,7 @@ VfsOutcome VfsEditorModel::Open(const VfsFields& controls) {
         userPath = chosen->empty() ? (workingDirectory_ / "default.user").string() : *chosen;
     }
     if (auto problem = CheckMaxBytes(Field::VfsUsersFilePath, userPath, kMaxPathBytes)) {
-        outcome.notices.push_back(Problem(std::move(*problem)));
+        outcome.notices.push_back(ModelNotice::Of(std::move(*problem)));
         return outcome;
     }
     state_.vfsFilePath = *vfsPath;
@@ -410,7 +387,7 @@ VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
     const auto chosen = prompts_.AskToSave(DataFileKind::Vfs, state_.vfsFilePath);
     if (!chosen) return outcome;
     if (auto problem = CheckFilePath(*chosen)) {
-        outcome.notices.push_back(Problem(std::move(*problem)));
+        outcome.notices.push_back(ModelNotice::Of(std::move(*problem)));
         return outcome;
     }
     const std::string previous = state_.vfsFilePath;
@@ -428,7 +405,7 @@ VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
 
 VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
     if (longLine_) {  // refused before any chooser
-        outcome.notices.push_back(LongLineNotice(*longLine_, true));
+        outcome.notices.push_back(ModelNotice::LongLineRefused(*longLine_));
         return WriteResult::Failed;
     }
     if (!hasOwnFile_) {
@@ -437,7 +414,7 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
         const auto chosen = prompts_.AskToSave(DataFileKind::Vfs, state_.vfsFilePath);
         if (!chosen) return WriteResult::Cancelled;
         if (auto problem = CheckFilePath(*chosen)) {
-            outcome.notices.push_back(Problem(std::move(*problem)));
+            outcome.notices.push_back(ModelNotice::Of(std::move(*problem)));
             return WriteResult::Failed;
         }
         const WriteResult result = WriteWithStamp(*chosen, outcome);
@@ -454,7 +431,7 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
         FileLock lock(path);
         if (StampOf(path) == stamp_) return WriteWithStamp(path, outcome);
     } catch (const FileError& error) {
-        outcome.notices.push_back(Failure(error));
+        outcome.notices.push_back(ModelNotice::Of(error));
         return WriteResult::Failed;
     }
     switch (prompts_.AskFileChanged(path)) {
@@ -478,10 +455,10 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteWithStamp(const std::string& pa
         WriteListBoxLines(mounts_.entries(), path);
         stamp_ = StampOf(path);
     } catch (const LongLineError& error) {
-        outcome.notices.push_back(LongLineNotice(error.longLine(), true));
+        outcome.notices.push_back(ModelNotice::LongLineRefused(error.longLine()));
         return WriteResult::Failed;
     } catch (const FileError& error) {
-        outcome.notices.push_back(Failure(error));
+        outcome.notices.push_back(ModelNotice::Of(error));
         return WriteResult::Failed;
     }
     return WriteResult::Written;

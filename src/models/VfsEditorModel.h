@@ -10,6 +10,7 @@
 #include "formats/FileStamp.h"
 #include "formats/MountLine.h"
 #include "models/FilePrompts.h"
+#include "models/ModelNotice.h"
 #include "models/SortedList.h"
 #include "models/VfsMessage.h"
 #include "models/VfsTreeModel.h"
@@ -32,8 +33,8 @@ struct VfsFields {
 
 // What a command asks the view to do besides showing the model again.
 struct VfsOutcome {
-    std::vector<VfsNotice> notices;  // message boxes, in order
-    bool accepted = false;           // OK: the dialog closes
+    std::vector<ModelNotice> notices;  // message boxes, in order
+    bool accepted = false;             // OK: the dialog closes
 };
 
 // The virtual file system editor: a sorted list of mount lines, the fields of one of them,

@@ -1,5 +1,7 @@
 #include "texts/ModelTexts.h"
 
+#include <variant>
+
 #include "formats/FileIO.h"
 #include "formats/LineList.h"
 #include "texts/Bytes.h"
@@ -346,43 +348,43 @@ QString YesNoText(bool yes) { return yes ? ModelTr::tr("yes") : ModelTr::tr("no"
 
 QString UserNameEmptyText() { return ModelTr::tr("username is empty , can not proceed"); }
 
-QString NoFileNamedText(DataFileKind kind) {
-    return kind == DataFileKind::Users
-               ? ModelTr::tr(
-                     "No users file is named yet. Please choose File, Save as to name "
-                     "one.")
-               : ModelTr::tr(
-                     "No IP allowing file is named yet. Please choose File, Save as to "
-                     "name one.");
-}
+namespace {
 
-QString UserManagerOutcomeText(const UserManagerOutcome& outcome, LongLineUse shown) {
-    using Message = UserManagerOutcome::Message;
-    switch (outcome.message) {
-    case Message::None: return {};
-    case Message::UserNameEmpty: return UserNameEmptyText();
-    case Message::BadValue: return FormatProblemText(*outcome.problem);
-    case Message::FileFailed: return FileErrorText(*outcome.fileError);
-    case Message::NoFileNamed: return NoFileNamedText(outcome.fileKind);
-    case Message::LongLine:
-        return LongLineText(*outcome.longLine, outcome.warning ? shown : LongLineUse::Refused);
+QString UserManagerMessageText(UserManagerMessage message) {
+    switch (message) {
+    case UserManagerMessage::UserNameEmpty: return UserNameEmptyText();
+    case UserManagerMessage::NoUsersFileNamed:
+        return ModelTr::tr(
+            "No users file is named yet. Please choose File, Save as to name "
+            "one.");
+    case UserManagerMessage::NoAllowFileNamed:
+        return ModelTr::tr(
+            "No IP allowing file is named yet. Please choose File, Save as to "
+            "name one.");
     }
     return {};
 }
 
-QString NoticeText(const VfsNotice& notice, LongLineUse shown) {
-    if (notice.message) return VfsMessageText(*notice.message);
-    if (notice.longLine)
-        return LongLineText(*notice.longLine,
-                            notice.longLineRefused ? LongLineUse::Refused : shown);
-    if (notice.problem) return FormatProblemText(*notice.problem);
-    if (notice.file)
-        return FileErrorText(notice.file->operation, notice.file->path, notice.file->reason);
-    return {};
-}
+}  // namespace
 
-QString NoticeCaption(const VfsNotice& notice) {
-    return notice.isError() ? ErrorCaption() : WarningCaption();
+RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
+    struct Words {
+        const ModelNotice& notice;
+        LongLineUse kept;
+        QString operator()(VfsMessage message) const { return VfsMessageText(message); }
+        QString operator()(UserManagerMessage message) const {
+            return UserManagerMessageText(message);
+        }
+        QString operator()(const FormatProblem& problem) const {
+            return FormatProblemText(problem);
+        }
+        QString operator()(const FileError& error) const { return FileErrorText(error); }
+        QString operator()(const LongLine& line) const {
+            return LongLineText(line, notice.warning() ? kept : LongLineUse::Refused);
+        }
+    };
+    return {notice.warning() ? WarningCaption() : ErrorCaption(),
+            std::visit(Words{notice, kept}, notice.what())};
 }
 
 }  // namespace ftpd

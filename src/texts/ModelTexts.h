@@ -7,8 +7,7 @@
 #include "formats/FormatLimits.h"
 #include "models/DesignSource.h"
 #include "models/FieldCheck.h"
-#include "models/UserManagerFiles.h"
-#include "models/UserManagerModel.h"
+#include "models/ModelNotice.h"
 #include "models/VfsMessage.h"
 #include "models/WizardMessage.h"
 
@@ -56,15 +55,15 @@ QString LongLineText(const LongLine& line, LongLineUse use);
 QString YesNoText(bool yes);
 
 QString UserNameEmptyText();  // 139
-// A command that must write a file, while no file is named (after New).
-QString NoFileNamedText(DataFileKind kind);
-// The user management dialog's message for an outcome; empty when it has none. `shown`
-// tells how a long line that did not stop the command is kept.
-QString UserManagerOutcomeText(const UserManagerOutcome& outcome,
-                               LongLineUse shown = LongLineUse::ShownInPieces);
 
-// The virtual file system editor's message box for a notice.
-QString NoticeText(const VfsNotice& notice, LongLineUse shown = LongLineUse::ShownInPieces);
-QString NoticeCaption(const VfsNotice& notice);
+// A dialog model's notice as its message box shows it; ftpdconf prints the same words.
+struct RenderedNotice {
+    QString caption;  // ERROR, or WARNING when the command went on
+    QString text;
+};
+// `kept` words a long line the command went on with: a dialog shows it in pieces, ftpdconf
+// reads it in pieces. A long line that stopped the command is worded as refused.
+RenderedNotice RenderNotice(const ModelNotice& notice,
+                            LongLineUse kept = LongLineUse::ShownInPieces);
 
 }  // namespace ftpd

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "NoticeChecks.h"
 #include "UserManagerTestSupport.h"
 #include "formats/LineList.h"
 #include "models/UserManagerModel.h"
@@ -20,7 +21,9 @@ using test::Crlf;
 using test::FormOf;
 using test::Inode;
 using test::Mode;
+using test::NoticeOf;
 using test::ReadBytes;
+using test::Says;
 using test::ScriptedPrompts;
 using test::TempFolder;
 using test::WriteBytes;
@@ -28,7 +31,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
-using Message = UserManagerOutcome::Message;
 using Control = UserManagerControl;
 
 const std::string kExample = "alice:2::staff:1:50:0:3:2:0:1200:400:night shift:eng";
@@ -77,7 +79,7 @@ TEST_F(UserManagerModelTest, MissingOrEmptyUsersFileOpensWithNewUserDefaults) {
         SCOPED_TRACE(fileExists ? "empty file" : "missing file");
         if (fileExists) WriteBytes(users, "");
         const UserManagerOutcome outcome = model.Initialise();
-        EXPECT_EQ(outcome.message, Message::None);
+        EXPECT_EQ(outcome.notice, std::nullopt);
         EXPECT_TRUE(outcome.showValues);
         EXPECT_TRUE(model.users().empty());
         EXPECT_TRUE(model.groups().empty());
@@ -93,7 +95,7 @@ TEST_F(UserManagerModelTest, MissingOrEmptyUsersFileOpensWithNewUserDefaults) {
 TEST_F(UserManagerModelTest, AddUserOnEmptyFileWritesDefaultRecordReadableByOwnerOnly) {
     model.Initialise();
     const UserManagerOutcome outcome = Add("alice");
-    EXPECT_EQ(outcome.message, Message::None);
+    EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_EQ(ReadBytes(users), "alice:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(Mode(users), 0600u);
     EXPECT_THAT(model.users().entries(), ElementsAre("alice"));
@@ -135,7 +137,7 @@ TEST_F(UserManagerModelTest, ExampleRecordIsShownAndWrittenBackIdentically) {
     EXPECT_TRUE(model.NumberBoxEnabled(UserLimit::Download));
     EXPECT_FALSE(model.NumberBoxEnabled(UserLimit::Upload));
 
-    EXPECT_EQ(model.UpdateUser(FormOf(model)).message, Message::None);
+    EXPECT_EQ(model.UpdateUser(FormOf(model)).notice, std::nullopt);
     EXPECT_EQ(ReadBytes(users), Crlf({kExample}));
 }
 
@@ -197,7 +199,7 @@ TEST_F(UserManagerModelTest, AddUserOnExistingNameReplacesItsRecord) {
         UserManagerForm form = FormOf(model);
         form.userName = "alice";
         form.password = password;
-        EXPECT_EQ(model.AddUser(form).message, Message::None);
+        EXPECT_EQ(model.AddUser(form).notice, std::nullopt);
     }
     const auto lines = LinesOf(ReadBytes(users));
     EXPECT_EQ(lines.size(), 2u);
@@ -222,7 +224,7 @@ TEST_F(UserManagerModelTest, BoxesSortIgnoringCaseAndEveryChangeShowsTheFirstUse
     model.UpdateUser(FormOf(model));
     EXPECT_EQ(model.values().userName, "alice");
 
-    EXPECT_EQ(model.DeleteUser(FormOf(model)).message, Message::None);
+    EXPECT_EQ(model.DeleteUser(FormOf(model)).notice, std::nullopt);
     EXPECT_THAT(model.users().entries(), ElementsAre("Bob", "bob", "carol", "dave"));
     EXPECT_EQ(model.values().userName, "Bob");
 }
@@ -245,14 +247,14 @@ TEST_F(UserManagerModelTest, EmptyUserNameIsRefusedWithMessage139AndNothingWritt
 
     UserManagerForm typedNothing = FormOf(model);
     typedNothing.userName.clear();
-    EXPECT_EQ(model.AddUser(typedNothing).message, Message::UserNameEmpty);
-    EXPECT_EQ(model.DeleteUser(typedNothing).message, Message::UserNameEmpty);
+    EXPECT_TRUE(Says(model.AddUser(typedNothing).notice, UserManagerMessage::UserNameEmpty));
+    EXPECT_TRUE(Says(model.DeleteUser(typedNothing).notice, UserManagerMessage::UserNameEmpty));
 
     model.ShowSelectedUser(-1);  // no entry selected
-    EXPECT_EQ(model.UpdateUser(FormOf(model)).message, Message::UserNameEmpty);
+    EXPECT_TRUE(Says(model.UpdateUser(FormOf(model)).notice, UserManagerMessage::UserNameEmpty));
     UserManagerForm withAddress = FormOf(model);
     withAddress.address = "10.0.0.";
-    EXPECT_EQ(model.AddAddress(withAddress).message, Message::UserNameEmpty);
+    EXPECT_TRUE(Says(model.AddAddress(withAddress).notice, UserManagerMessage::UserNameEmpty));
 
     EXPECT_EQ(Inode(users), before);
     EXPECT_FALSE(std::filesystem::exists(allow));
@@ -292,7 +294,7 @@ TEST_F(UserManagerModelTest, NumberBoxesTakeAnyUnsigned32BitValue) {
         form.userName = "bob";
         form.downloadLimitOn = true;
         form.downloadLimit = c.typed;
-        ASSERT_EQ(model.AddUser(form).message, Message::None);
+        ASSERT_EQ(model.AddUser(form).notice, std::nullopt);
         EXPECT_THAT(ReadBytes(users), HasSubstr(std::string("bob:4:::1:") + c.field5 + ":"));
         EXPECT_EQ(model.values().downloadLimit, c.shown);  // read back unchanged
     }
@@ -343,7 +345,7 @@ TEST_F(UserManagerAddressTest, EachUserListsItsOwnAndTheBareAddresses) {
 TEST_F(UserManagerAddressTest, AddingAnAddressTheUserHasWritesNothing) {
     const ino_t before = Inode(allow);
     const UserManagerOutcome outcome = WithAddress("192.52.62.", &UserManagerModel::AddAddress);
-    EXPECT_EQ(outcome.message, Message::None);
+    EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_EQ(Inode(allow), before);
 
     WithAddress("10.1.1.", &UserManagerModel::AddAddress);
@@ -406,16 +408,15 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     EXPECT_TRUE(model.values().accountAllowed);
 
     const UserManagerOutcome refused = Add("bob");
-    EXPECT_EQ(refused.message, Message::NoFileNamed);
-    EXPECT_EQ(refused.fileKind, DataFileKind::Users);
+    EXPECT_TRUE(Says(refused.notice, UserManagerMessage::NoUsersFileNamed));
     EXPECT_FALSE(refused.showValues);
     EXPECT_TRUE(model.users().empty());
-    EXPECT_EQ(model.Save().message, Message::NoFileNamed);
+    EXPECT_TRUE(Says(model.Save().notice, UserManagerMessage::NoUsersFileNamed));
     EXPECT_EQ(ReadBytes(users), usersBefore);
 
     ScriptedPrompts prompts;
     prompts.saveAnswers = {folder.File("fresh.user"), folder.File("fresh")};
-    EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
+    EXPECT_EQ(model.SaveAs(prompts).notice, std::nullopt);
     EXPECT_EQ(state.userFilePath, folder.File("fresh.user"));
     EXPECT_EQ(state.allowFilePath, folder.File("fresh.allow"));  // the suffix is added
     EXPECT_EQ(model.windowTitle(), folder.File("fresh.user"));
@@ -423,7 +424,7 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     EXPECT_EQ(Mode(folder.File("fresh.user")), 0600u);
     EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.allow")));
 
-    EXPECT_EQ(Add("bob").message, Message::None);
+    EXPECT_EQ(Add("bob").notice, std::nullopt);
     EXPECT_EQ(ReadBytes(folder.File("fresh.user")), "bob:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(ReadBytes(users), usersBefore);
 }
@@ -432,7 +433,7 @@ TEST_F(UserManagerModelTest, SaveWritesTheUsersListOnlyAndSaveAsStopsWhenAllowIs
     WriteBytes(users, Crlf({kExample}));
     model.Initialise();
     std::filesystem::remove(users);
-    EXPECT_EQ(model.Save().message, Message::None);
+    EXPECT_EQ(model.Save().notice, std::nullopt);
     EXPECT_EQ(ReadBytes(users), Crlf({kExample}));
     EXPECT_FALSE(std::filesystem::exists(allow));
 
@@ -444,7 +445,7 @@ TEST_F(UserManagerModelTest, SaveWritesTheUsersListOnlyAndSaveAsStopsWhenAllowIs
     EXPECT_EQ(prompts.asked, (std::vector<std::string>{"save users", "save allow"}));
 
     prompts.saveAnswers = {std::nullopt};
-    EXPECT_EQ(model.SaveAs(prompts).message, Message::None);
+    EXPECT_EQ(model.SaveAs(prompts).notice, std::nullopt);
     EXPECT_EQ(state.userFilePath, folder.File("copy.user"));
 }
 
@@ -459,7 +460,7 @@ TEST_F(UserManagerModelTest, OpenWithTheAllowChooserCancelledKeepsTheAllowFile) 
     EXPECT_EQ(state.userFilePath, users);  // cancelled: nothing changes
 
     prompts.openAnswers = {folder.File("other"), std::nullopt};
-    EXPECT_EQ(model.Open(prompts).message, Message::None);
+    EXPECT_EQ(model.Open(prompts).notice, std::nullopt);
     EXPECT_EQ(state.userFilePath, folder.File("other.user"));
     EXPECT_EQ(state.allowFilePath, allow);
     EXPECT_EQ(model.windowTitle(), folder.File("other.user"));
@@ -515,12 +516,13 @@ TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWrit
         UserManagerForm form = base;
         c.edit(form);
         const UserManagerOutcome outcome = model.AddUser(form);
-        ASSERT_EQ(outcome.message, Message::BadValue);
-        ASSERT_TRUE(outcome.problem);
-        EXPECT_EQ(outcome.problem->kind, c.kind);
+        const FormatProblem* problem = NoticeOf<FormatProblem>(outcome.notice);
+        ASSERT_TRUE(problem) << testing::PrintToString(outcome.notice);
+        EXPECT_FALSE(outcome.notice->warning());
+        EXPECT_EQ(problem->kind, c.kind);
         EXPECT_EQ(outcome.focus, c.focus);
         EXPECT_FALSE(outcome.showValues);
-        EXPECT_THAT(outcome.problem->value, ::testing::Not(HasSubstr(secret)));
+        EXPECT_THAT(problem->value, ::testing::Not(HasSubstr(secret)));
         EXPECT_EQ(ReadBytes(users), before);
         EXPECT_EQ(Inode(users), inode);
     }
@@ -538,7 +540,7 @@ TEST_F(UserManagerModelTest, AddressesTheAllowFileCannotHoldAreRefused) {
         UserManagerForm form = FormOf(model);
         form.address = address;
         const UserManagerOutcome outcome = model.AddAddress(form);
-        EXPECT_EQ(outcome.message, Message::BadValue) << address;
+        EXPECT_TRUE(NoticeOf<FormatProblem>(outcome.notice)) << address;
         EXPECT_EQ(outcome.focus, Control::AddressBox);
     }
     EXPECT_FALSE(std::filesystem::exists(allow));
@@ -602,11 +604,12 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
             FileSizeLimit limit(8);
             outcome = c.run();
         }
-        ASSERT_EQ(outcome.message, Message::FileFailed);
-        ASSERT_TRUE(outcome.fileError);
-        EXPECT_EQ(outcome.fileError->path(), c.file);
-        EXPECT_THAT(outcome.fileError->what(), HasSubstr(c.file));
-        EXPECT_FALSE(outcome.fileError->reason().empty());
+        const FileError* error = NoticeOf<FileError>(outcome.notice);
+        ASSERT_TRUE(error) << testing::PrintToString(outcome.notice);
+        EXPECT_FALSE(outcome.notice->warning());
+        EXPECT_EQ(error->path(), c.file);
+        EXPECT_THAT(error->what(), HasSubstr(c.file));
+        EXPECT_FALSE(error->reason().empty());
         EXPECT_EQ(ReadBytes(users), usersBefore);
         EXPECT_EQ(ReadBytes(allow), allowBefore);
         EXPECT_EQ(Texts(model.users()), entries);
@@ -624,24 +627,26 @@ TEST_F(UserManagerModelTest, AUsersPathUnderARegularFileFailsWithItsName) {
     state.userFilePath = folder.File("plain/site.user");
     model.Initialise();
     const UserManagerOutcome outcome = Add("alice");
-    ASSERT_EQ(outcome.message, Message::FileFailed);
-    EXPECT_THAT(outcome.fileError->what(), HasSubstr("plain/site.user"));
+    const FileError* error = NoticeOf<FileError>(outcome.notice);
+    ASSERT_TRUE(error);
+    EXPECT_THAT(error->what(), HasSubstr("plain/site.user"));
     EXPECT_EQ(ReadBytes(folder.File("plain")), "not a folder");
 
     state.userFilePath = users;
     ScriptedPrompts prompts;
     prompts.saveAnswers = {folder.File("plain/copy.user")};
-    EXPECT_EQ(model.SaveAs(prompts).message, Message::FileFailed);
+    EXPECT_TRUE(NoticeOf<FileError>(model.SaveAs(prompts).notice));
     EXPECT_EQ(state.userFilePath, users);  // a failed Save As keeps the file in use
 }
 
 TEST_F(UserManagerModelTest, AUsersFileThatCannotBeReadIsReportedAndNeverReplaced) {
     std::filesystem::create_directory(users);
     const UserManagerOutcome opened = model.Initialise();
-    EXPECT_EQ(opened.message, Message::FileFailed);
+    const FileError* error = NoticeOf<FileError>(opened.notice);
+    ASSERT_TRUE(error);
     EXPECT_TRUE(opened.showValues);
-    EXPECT_EQ(opened.fileError->operation(), FileError::Operation::Read);
-    EXPECT_EQ(Add("alice").message, Message::FileFailed);
+    EXPECT_EQ(error->operation(), FileError::Operation::Read);
+    EXPECT_TRUE(NoticeOf<FileError>(Add("alice").notice));
     EXPECT_TRUE(std::filesystem::is_directory(users));
 }
 
@@ -665,11 +670,11 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
         SCOPED_TRACE(c.name);
         WriteBytes(users, c.bytes);
         const UserManagerOutcome opened = model.Initialise();
-        EXPECT_EQ(opened.message, Message::LongLine);
-        EXPECT_TRUE(opened.warning);
-        ASSERT_TRUE(opened.longLine);
-        EXPECT_EQ(opened.longLine->file, users);
-        EXPECT_EQ(opened.longLine->lineNumber, c.line);
+        const LongLine* shown = NoticeOf<LongLine>(opened.notice);
+        ASSERT_TRUE(shown) << testing::PrintToString(opened.notice);
+        EXPECT_TRUE(opened.notice->warning());
+        EXPECT_EQ(shown->file, users);
+        EXPECT_EQ(shown->lineNumber, c.line);
 
         ScriptedPrompts prompts;
         UserManagerForm zed;
@@ -677,8 +682,8 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
         for (const UserManagerOutcome& refused :
              {model.AddUser(zed), model.DeleteUser(FormOf(model)), model.Save(),
               model.SaveAs(prompts)}) {
-            EXPECT_EQ(refused.message, Message::LongLine);
-            EXPECT_FALSE(refused.warning);
+            ASSERT_TRUE(NoticeOf<LongLine>(refused.notice));
+            EXPECT_FALSE(refused.notice->warning());
         }
         EXPECT_EQ(ReadBytes(users), c.bytes);
     }
@@ -694,7 +699,7 @@ TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
     UserManagerForm bob = FormOf(model);
     bob.userName = "bob";
     bob.password = "pw";
-    EXPECT_EQ(model.AddUser(bob).message, Message::None);
+    EXPECT_EQ(model.AddUser(bob).notice, std::nullopt);
     const auto lines = LinesOf(ReadBytes(users));
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_THAT(lines, ::testing::Contains(kExample));
@@ -784,11 +789,11 @@ TEST_F(UserManagerModelTest, DialogsInManyProcessesAtOnceLoseNoChange) {
             dialog.Initialise();
             UserManagerForm form = FormOf(dialog);
             form.userName = "u" + std::to_string(i);
-            bool ok = dialog.AddUser(form).message == Message::None;
+            bool ok = !dialog.AddUser(form).notice;
             dialog.ShowSelectedUser(dialog.users().Find("alice"));
             form = FormOf(dialog);
             form.address = "10.0.0." + std::to_string(i);
-            ok = ok && dialog.AddAddress(form).message == Message::None;
+            ok = ok && !dialog.AddAddress(form).notice;
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);

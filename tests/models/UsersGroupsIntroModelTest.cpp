@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "NoticeChecks.h"
 #include "UserManagerTestSupport.h"
 #include "formats/LineList.h"
 #include "models/UsersGroupsIntroModel.h"
@@ -10,6 +11,7 @@ namespace ftpd {
 namespace {
 
 using test::Crlf;
+using test::NoticeOf;
 using test::ScriptedPrompts;
 using test::TempFolder;
 using test::WriteBytes;
@@ -38,7 +40,7 @@ TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
                Crlf({"a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"}));
     WriteBytes(folder.File("notes.txt"), "x");
     const Outcome outcome = page.Open(prompts);
-    EXPECT_EQ(outcome.message, Outcome::Message::None);
+    EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_TRUE(outcome.showPath);
     EXPECT_THAT(prompts.asked, IsEmpty());
     EXPECT_EQ(page.path(), folder.File("site.user"));
@@ -52,14 +54,16 @@ TEST_F(UsersGroupsIntroModelTest, AnOverLongRecordIsToldWhenTheFileIsRead) {
     const std::string record = "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(560, 'n') + ":eng";
     WriteBytes(folder / "site.user", Crlf({"alice:2::g:1:0:0:0:0:0:0:0::", record}));
     const Outcome opened = page.Open(prompts);
-    ASSERT_EQ(opened.message, Outcome::Message::LongLine);
-    EXPECT_EQ(opened.longLine->file, folder / "site.user");
-    EXPECT_EQ(opened.longLine->lineNumber, 2u);
-    EXPECT_EQ(opened.longLine->bytes, record.size());
+    const LongLine* told = NoticeOf<LongLine>(opened.notice);
+    ASSERT_TRUE(told) << testing::PrintToString(opened.notice);
+    EXPECT_TRUE(opened.notice->warning()) << "the design goes on";
+    EXPECT_EQ(told->file, folder / "site.user");
+    EXPECT_EQ(told->lineNumber, 2u);
+    EXPECT_EQ(told->bytes, record.size());
     EXPECT_TRUE(state.userLines.longLine());
 
     const Outcome next = page.Next(page.path());
-    EXPECT_EQ(next.message, Outcome::Message::None) << "told once";
+    EXPECT_EQ(next.notice, std::nullopt) << "told once";
     EXPECT_EQ(next.move, Outcome::Move::NextPage);
     EXPECT_TRUE(state.userLines.longLine()) << "the list still may not be written";
 }
@@ -149,13 +153,15 @@ TEST_F(UsersGroupsIntroModelTest, UnreadableFilesAndOverLongPathsKeepThePageOpen
     std::filesystem::create_directory(folder.File("dir.user"));
     const Outcome unreadable = page.Next(folder.File("dir.user"));
     EXPECT_EQ(unreadable.move, Outcome::Move::Stay);
-    EXPECT_EQ(unreadable.message, Outcome::Message::FileFailed);
-    EXPECT_THAT(unreadable.fileError->what(), ::testing::HasSubstr("dir.user"));
+    const FileError* error = NoticeOf<FileError>(unreadable.notice);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(unreadable.notice->warning());
+    EXPECT_THAT(error->what(), ::testing::HasSubstr("dir.user"));
 
     const std::string tooLong = "/" + std::string(300, 'p') + ".user";
     const Outcome refused = page.Next(tooLong);
     EXPECT_EQ(refused.move, Outcome::Move::Stay);
-    EXPECT_EQ(refused.message, Outcome::Message::BadValue);
+    EXPECT_TRUE(NoticeOf<FormatProblem>(refused.notice));
     EXPECT_NE(state.userFilePath, tooLong);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NoticeChecks.h"
 #include "VfsTestSupport.h"
 #include "formats/LineList.h"
 #include "models/WizardState.h"
@@ -24,9 +25,7 @@ const Permissions k754{{true, true, true}, {true, false, true}, {true, false, fa
 const Permissions k755{{true, true, true}, {true, false, true}, {true, false, true}};
 
 std::vector<std::optional<VfsMessage>> Messages(const VfsOutcome& outcome) {
-    std::vector<std::optional<VfsMessage>> messages;
-    for (const auto& notice : outcome.notices) messages.push_back(notice.message);
-    return messages;
+    return test::MessagesOf<VfsMessage>(outcome.notices);
 }
 
 class VfsEditorTest : public ::testing::Test {
@@ -193,9 +192,9 @@ TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {
     WriteBytes(path, bytes);
     const VfsOutcome opened = OpenFileMode(path);
     ASSERT_EQ(opened.notices.size(), 1u);
-    ASSERT_TRUE(opened.notices[0].longLine);
-    EXPECT_FALSE(opened.notices[0].isError());
-    EXPECT_EQ(opened.notices[0].longLine->lineNumber, 2u);
+    ASSERT_TRUE(opened.notices[0].As<LongLine>());
+    EXPECT_TRUE(opened.notices[0].warning());
+    EXPECT_EQ(opened.notices[0].As<LongLine>()->lineNumber, 2u);
     EXPECT_EQ(List().size(), 3u) << "the root line and two pieces";
 
     prompts.saveAnswers = {folder / "copy.vfs", folder / "copy.vfs"};
@@ -205,10 +204,10 @@ TEST_F(VfsEditorTest, AFileWithALineTooLongToWriteBackIsShownButNeverWritten) {
             const VfsOutcome outcome = ((*model).*command)(model->fields());
             EXPECT_FALSE(outcome.accepted);
             ASSERT_EQ(outcome.notices.size(), 1u);
-            ASSERT_TRUE(outcome.notices[0].longLine);
-            EXPECT_TRUE(outcome.notices[0].isError());
-            EXPECT_EQ(outcome.notices[0].longLine->file, path);
-            EXPECT_EQ(outcome.notices[0].longLine->bytes, longLine.size());
+            ASSERT_TRUE(outcome.notices[0].As<LongLine>());
+            EXPECT_FALSE(outcome.notices[0].warning());
+            EXPECT_EQ(outcome.notices[0].As<LongLine>()->file, path);
+            EXPECT_EQ(outcome.notices[0].As<LongLine>()->bytes, longLine.size());
         }
         // Deleting the pieces does not make the file whole again.
         for (const std::string& line : List())
@@ -297,12 +296,14 @@ TEST_F(VfsEditorTest, AddRefusesWhatItCannotTakeAndChangesNothing) {
         const VfsFields form = WithOwners(Form(c.physical, c.virtualPath));
         const VfsOutcome outcome = model->Add(form);
         ASSERT_EQ(outcome.notices.size(), 1u);
-        EXPECT_EQ(outcome.notices[0].message, c.message);
-        EXPECT_EQ(outcome.notices[0].problem.has_value(), c.problem.has_value());
-        if (c.problem) {
-            EXPECT_EQ(outcome.notices[0].problem->kind, *c.problem);
+        const ModelNotice& notice = outcome.notices[0];
+        EXPECT_EQ(Messages(outcome).front(), c.message);
+        const FormatProblem* problem = notice.As<FormatProblem>();
+        EXPECT_EQ(problem != nullptr, c.problem.has_value());
+        if (c.problem && problem) {
+            EXPECT_EQ(problem->kind, *c.problem);
         }
-        EXPECT_TRUE(outcome.notices[0].isError());
+        EXPECT_FALSE(notice.warning());
         EXPECT_EQ(List(), before);
         EXPECT_EQ(model->fields(), form);
     }
@@ -317,7 +318,7 @@ TEST_F(VfsEditorTest, AddWithoutOwnersWarnsAndWritesDefaultInSortedPlace) {
     const VfsOutcome outcome = model->Add(Form(upper, "/b", Permissions{}, true));
     EXPECT_EQ(Messages(outcome), (std::vector<std::optional<VfsMessage>>{VfsMessage::OwnerEmpty,
                                                                          VfsMessage::GroupEmpty}));
-    EXPECT_FALSE(outcome.notices[0].isError());
+    EXPECT_TRUE(outcome.notices[0].warning());
     model->Add(Form(lower, "/a", k755, true));
     EXPECT_EQ(List(), (std::vector<std::string>{lower + "|/a|default|default|755|r",
                                                 upper + "|/b|default|default|000|r",
@@ -580,9 +581,9 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
     prompts.saveAnswers = {bad};
     const VfsOutcome saveAs = model->SaveAs(model->fields());
     ASSERT_EQ(saveAs.notices.size(), 1u);
-    ASSERT_TRUE(saveAs.notices[0].file);
-    EXPECT_EQ(saveAs.notices[0].file->path, bad);
-    EXPECT_FALSE(saveAs.notices[0].file->reason.empty());
+    ASSERT_TRUE(saveAs.notices[0].As<FileError>());
+    EXPECT_EQ(saveAs.notices[0].As<FileError>()->path(), bad);
+    EXPECT_FALSE(saveAs.notices[0].As<FileError>()->reason().empty());
     EXPECT_EQ(state.vfsFilePath, good);
     EXPECT_EQ(model->TitlePath(), good);
 
@@ -598,8 +599,8 @@ TEST_F(VfsEditorTest, AFileThatCannotBeWrittenKeepsTheDialogOpenAndLosesNothing)
             attempt == 0 ? model->Ok(model->fields()) : model->Save(model->fields());
         EXPECT_FALSE(outcome.accepted);
         ASSERT_EQ(outcome.notices.size(), 1u);
-        ASSERT_TRUE(outcome.notices[0].file);
-        EXPECT_EQ(outcome.notices[0].file->path, site);
+        ASSERT_TRUE(outcome.notices[0].As<FileError>());
+        EXPECT_EQ(outcome.notices[0].As<FileError>()->path(), site);
         EXPECT_TRUE(model->fileMode());
         EXPECT_EQ(List(), std::vector<std::string>{dir + "|/d|default|default|754|r"});
     }
@@ -610,9 +611,9 @@ TEST_F(VfsEditorTest, AFileThatCannotBeReadIsNotReplacedUnasked) {
     const std::string folderNamedVfs = folder.Dir("site.vfs");
     const VfsOutcome opening = OpenFileMode(folderNamedVfs);
     ASSERT_EQ(opening.notices.size(), 1u);
-    ASSERT_TRUE(opening.notices[0].file);
-    EXPECT_EQ(opening.notices[0].file->operation, FileError::Operation::Read);
-    EXPECT_EQ(opening.notices[0].file->path, folderNamedVfs);
+    ASSERT_TRUE(opening.notices[0].As<FileError>());
+    EXPECT_EQ(opening.notices[0].As<FileError>()->operation(), FileError::Operation::Read);
+    EXPECT_EQ(opening.notices[0].As<FileError>()->path(), folderNamedVfs);
 
     prompts.saveAnswers = {std::nullopt};
     EXPECT_FALSE(model->Ok(model->fields()).accepted);
@@ -624,8 +625,8 @@ TEST_F(VfsEditorTest, PathsTheDefinitionCannotHoldAreRefused) {
     prompts.saveAnswers = {"/" + std::string(300, 'p') + ".vfs"};
     const VfsOutcome outcome = model->SaveAs(model->fields());
     ASSERT_EQ(outcome.notices.size(), 1u);
-    ASSERT_TRUE(outcome.notices[0].problem);
-    EXPECT_EQ(outcome.notices[0].problem->kind, FormatProblem::Kind::TooLong);
+    ASSERT_TRUE(outcome.notices[0].As<FormatProblem>());
+    EXPECT_EQ(outcome.notices[0].As<FormatProblem>()->kind, FormatProblem::Kind::TooLong);
     EXPECT_EQ(state.vfsFilePath, folder.File("a.vfs"));
 }
 

@@ -84,6 +84,35 @@ TEST_F(ModelTexts, EachFieldIsNamedAsItsDialogNamesIt) {
               "holds at most 63 bytes. Please choose shorter paths.");
 }
 
+// Every model's notice goes through one renderer: the caption says whether the command
+// went on, the text is the one its dialog has always shown.
+TEST_F(ModelTexts, EachNoticeHasItsCaptionAndText) {
+    const struct {
+        ModelNotice notice;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {ModelNotice::Of(VfsMessage::VirtualPathEmpty), "ERROR", "virtual path can not be empty"},
+        {ModelNotice::Of(VfsMessage::GroupEmpty), "WARNING",
+         "empty directory owner group , using default"},
+        {ModelNotice::Of(UserManagerMessage::UserNameEmpty), "ERROR",
+         "username is empty , can not proceed"},
+        {ModelNotice::Of(UserManagerMessage::NoUsersFileNamed), "ERROR",
+         "No users file is named yet. Please choose File, Save as to name one."},
+        {ModelNotice::Of(UserManagerMessage::NoAllowFileNamed), "ERROR",
+         "No IP allowing file is named yet. Please choose File, Save as to name one."},
+        {ModelNotice::Of(Problem(FormatProblem::Kind::TooLong, Field::OwnerGroup)), "ERROR",
+         "The owner group is 70 bytes long; at most 63 bytes fit."},
+        {ModelNotice::Of(FileError(FileError::Operation::Read, "/srv/a.user", "Is a directory")),
+         "ERROR", "Cannot read \u201C/srv/a.user\u201D: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const RenderedNotice words = RenderNotice(c.notice);
+        EXPECT_EQ(words.caption.toStdString(), c.caption) << c.text;
+        EXPECT_EQ(words.text.toStdString(), c.text);
+    }
+}
+
 // One Chinese for each text, whichever program shows it: these had drifted apart.
 TEST_F(ModelTexts, ChineseComesFromTheCatalogue) {
     std::vector<QString> english;
@@ -97,10 +126,11 @@ TEST_F(ModelTexts, ChineseComesFromTheCatalogue) {
     EXPECT_EQ(
         FileErrorText(FileError::Operation::Read, "/srv/a.user", "Permission denied").toStdString(),
         "無法讀取「/srv/a.user」：Permission denied");
-    VfsNotice notice;
-    notice.file = VfsFileFailure{FileError::Operation::Write, "/srv/a.vfs", "No space"};
-    EXPECT_EQ(NoticeText(notice).toStdString(), "無法寫入「/srv/a.vfs」：No space");
-    EXPECT_EQ(NoticeCaption(notice).toStdString(), "錯誤");
+    const RenderedNotice failed = RenderNotice(
+        ModelNotice::Of(FileError(FileError::Operation::Write, "/srv/a.vfs", "No space")));
+    EXPECT_EQ(failed.text.toStdString(), "無法寫入「/srv/a.vfs」：No space");
+    EXPECT_EQ(failed.caption.toStdString(), "錯誤");
+    EXPECT_EQ(RenderNotice(ModelNotice::Of(VfsMessage::OwnerEmpty)).caption.toStdString(), "警告");
     EXPECT_EQ(MessageText(WizardMessage::RootDirectoryEmpty).toStdString(),
               "伺服器根目錄位置不可為空");
     for (std::size_t f = 0; f < english.size(); ++f) {
@@ -128,16 +158,16 @@ TEST_F(ModelTexts, LongLinesSayWhatHappensToTheFile) {
                   "It is shown in pieces, and this dialog will not change the file until the "
                   "line is shortened with a text editor.");
 
-    UserManagerOutcome outcome;
-    EXPECT_TRUE(UserManagerOutcomeText(outcome).isEmpty());
-    outcome.message = UserManagerOutcome::Message::LongLine;
-    outcome.longLine = line;
-    outcome.warning = true;
-    EXPECT_EQ(UserManagerOutcomeText(outcome, LongLineUse::ReadInPieces),
-              LongLineText(line, LongLineUse::ReadInPieces));
-    outcome.warning = false;  // an error stops the command, whoever shows it
-    EXPECT_EQ(UserManagerOutcomeText(outcome, LongLineUse::ReadInPieces),
-              LongLineText(line, LongLineUse::Refused));
+    // A long line that stopped the command is worded as refused, whoever shows it; one the
+    // command went on with in the reader's own words.
+    const RenderedNotice kept =
+        RenderNotice(ModelNotice::LongLineKept(line), LongLineUse::ReadInPieces);
+    EXPECT_EQ(kept.caption, WarningCaption());
+    EXPECT_EQ(kept.text, LongLineText(line, LongLineUse::ReadInPieces));
+    const RenderedNotice refused =
+        RenderNotice(ModelNotice::LongLineRefused(line), LongLineUse::ReadInPieces);
+    EXPECT_EQ(refused.caption, ErrorCaption());
+    EXPECT_EQ(refused.text, LongLineText(line, LongLineUse::Refused));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "texts/Bytes.h"
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
-#include "wizard/app/FileErrorView.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/ShownBytes.h"
@@ -33,8 +33,6 @@
 
 namespace ftpd {
 namespace {
-
-using Message = UserManagerOutcome::Message;
 
 using namespace UserManagerIds;
 
@@ -401,33 +399,13 @@ void CUserManagerDlg::showValues() {
 }
 
 void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
-    switch (outcome.message) {
-    case Message::None: return;
-    case Message::UserNameEmpty:
-        Prompts::Message(this, ErrorCaption(), UserNameEmptyText());
-        return;
-    case Message::BadValue:
-        Prompts::Message(this, ErrorCaption(), FormatProblemText(*outcome.problem),
-                         QMessageBox::Warning);
-        if (auto* box = FindControl(this, static_cast<int>(outcome.focus))) {
-            box->setFocus(Qt::OtherFocusReason);
-            if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
-            if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
-            if (auto* spin = qobject_cast<UnsignedSpinBox*>(box)) spin->selectAll();
-        }
-        return;
-    case Message::FileFailed: ShowFileError(this, *outcome.fileError); return;
-    case Message::NoFileNamed:
-        Prompts::Message(this, ErrorCaption(), NoFileNamedText(outcome.fileKind),
-                         QMessageBox::Warning);
-        return;
-    case Message::LongLine:
-        Prompts::Message(
-            this, outcome.warning ? WarningCaption() : ErrorCaption(),
-            LongLineText(*outcome.longLine,
-                         outcome.warning ? LongLineUse::ShownInPieces : LongLineUse::Refused),
-            QMessageBox::Warning);
-        return;
+    if (!outcome.notice) return;
+    ShowNotice(this, *outcome.notice, UsersNoticeIcon(*outcome.notice));
+    if (auto* box = FindControl(this, static_cast<int>(outcome.focus))) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+        if (auto* spin = qobject_cast<UnsignedSpinBox*>(box)) spin->selectAll();
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
-#include "wizard/app/FileErrorView.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/ViewRegistry.h"
@@ -129,17 +129,13 @@ std::string CUsersGroupsIntroDlg::pathBox() const { return ToBytes(path_->text()
 
 void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
     if (outcome.showPath) path_->setText(FromBytes(model_.path()));
-    if (outcome.message == UsersGroupsIntroOutcome::Message::FileFailed) {
-        ShowFileError(this, *outcome.fileError);
-    } else if (outcome.message == UsersGroupsIntroOutcome::Message::BadValue) {
-        Prompts::Message(this, ErrorCaption(), FormatProblemText(*outcome.problem),
-                         QMessageBox::Warning);
-        path_->setFocus(Qt::OtherFocusReason);
-        path_->selectAll();
-    } else if (outcome.message == UsersGroupsIntroOutcome::Message::LongLine) {
-        Prompts::Message(this, WarningCaption(),
-                         LongLineText(*outcome.longLine, LongLineUse::ShownInPieces),
-                         QMessageBox::Warning);
+    if (outcome.notice) {
+        ShowNotice(this, *outcome.notice, UsersNoticeIcon(*outcome.notice));
+        // A path the paths cannot hold: the box is for correcting it.
+        if (outcome.notice->As<FormatProblem>()) {
+            path_->setFocus(Qt::OtherFocusReason);
+            path_->selectAll();
+        }
     }
     switch (outcome.move) {
     case Move::Stay: return;

@@ -26,6 +26,7 @@
 #include "texts/Bytes.h"
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/ShownBytes.h"
@@ -413,9 +414,8 @@ void CVfsEditorDlg::run(const std::function<VfsOutcome()>& command) {
 }
 
 void CVfsEditorDlg::showNotices(const VfsOutcome& outcome) {
-    for (const VfsNotice& notice : outcome.notices) {
-        Prompts::Message(this, NoticeCaption(notice), NoticeText(notice),
-                         notice.isError() ? QMessageBox::Critical : QMessageBox::Warning);
+    for (const ModelNotice& notice : outcome.notices) {
+        ShowNotice(this, notice, VfsNoticeIcon(notice));
     }
 }
 

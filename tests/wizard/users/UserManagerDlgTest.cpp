@@ -175,6 +175,7 @@ TEST_F(UserManagerDlgTest, RefusedValuesShowWhyFocusTheBoxAndWriteNothing) {
     Click(dialog.get(), kUpdateUser);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(prompts.messages[0].text,
               "Please enter an unsigned integer (0 to 4294967295) for the ratio.");
     EXPECT_EQ(QApplication::focusWidget(), Spin(dialog.get(), kRatio));
@@ -317,6 +318,7 @@ TEST_F(UserManagerDlgTest, AFailedWriteNamesTheFileAndTheDialogStaysOpen) {
     ASSERT_EQ(prompts.messages.size(), 2u);
     for (const ShownMessage& message : prompts.messages) {
         EXPECT_EQ(message.caption, "ERROR");
+        EXPECT_EQ(message.icon, QMessageBox::Critical);
         EXPECT_TRUE(message.text.contains(QString::fromStdString(state.userFilePath)));
         EXPECT_TRUE(message.text.contains("Not a directory"));
     }
@@ -326,10 +328,26 @@ TEST_F(UserManagerDlgTest, AFailedWriteNamesTheFileAndTheDialogStaysOpen) {
 
 TEST_F(UserManagerDlgTest, AnOverLongLineIsAnnouncedAtOpening) {
     Write(InFolder("site.user"), Crlf({kAlice, "long:2:" + std::string(600, 'x')}));
-    CUserManagerDlg dialog(*context);
+    const std::string before = Read(InFolder("site.user"));
+    auto dialog = Shown();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, "WARNING");
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(prompts.messages[0].text.startsWith("Line 2 of"));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(
+        "It is shown in pieces, and this dialog will not change the file until the line is "
+        "shortened with a text editor."));
+
+    // A change would write the file back split: refused, as an error.
+    SetText(dialog.get(), kUserBox, "zed");
+    Click(dialog.get(), kAddUser);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[1].icon, QMessageBox::Warning);
+    EXPECT_TRUE(prompts.messages[1].text.endsWith(
+        "The file is not changed, so that the line is not split. Please shorten it with a text "
+        "editor first."));
+    EXPECT_EQ(Read(InFolder("site.user")), before);
 }
 
 TEST_F(UserManagerDlgTest, EscapeClosesWithoutTakingAndEnterIsOk) {

@@ -138,6 +138,7 @@ TEST_F(UsersGroupsIntroDlgTest, AUsersFileThatCannotBeReadKeepsThePageOpen) {
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(prompts.messages[0].text.contains(Path("dir.user")));
         Click(dialog, kCancel);
     });

@@ -201,6 +201,7 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
     EXPECT_EQ(MessageTexts(),
               QStringList({"WARNING: empty directory owner , using default",
                            "WARNING: empty directory owner group , using default"}));
+    for (const auto& message : prompts.messages) EXPECT_EQ(message.icon, QMessageBox::Warning);
     EXPECT_NE(RowOf(d, other + "|/other|default|default|754|r"), -1);
 
     // An existing virtual path: that line is selected and shown.
@@ -212,6 +213,7 @@ TEST_F(VfsEditorDlgTest, AddDeleteAndUpdateShowTheirMessages) {
     EXPECT_EQ(MessageTexts().back(),
               "ERROR: virtual path already exists , please delete that virtual path first , or "
               "use update button to update this virtual path");
+    EXPECT_EQ(prompts.messages.back().icon, QMessageBox::Critical);
     EXPECT_EQ(SelectedRow(d), RowOf(d, pubLine));
     EXPECT_EQ(Text(d, kPhysicalPath).toStdString(), pub);
     EXPECT_EQ(Text(d, kOwnerUser), "bob");
@@ -363,6 +365,7 @@ TEST_F(VfsEditorDlgTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
     ASSERT_EQ(prompts.messages.size(), 3u);
     for (const auto& message : prompts.messages) {
         EXPECT_EQ(message.caption, "ERROR");
+        EXPECT_EQ(message.icon, QMessageBox::Critical);
         EXPECT_TRUE(message.text.startsWith("Cannot write \u201C" +
                                             QString::fromStdString(InFolder("site").string())))
             << message.text.toStdString();

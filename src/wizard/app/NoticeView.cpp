@@ -1,0 +1,25 @@
+#include "wizard/app/NoticeView.h"
+
+#include "texts/ModelTexts.h"
+#include "wizard/app/Prompts.h"
+
+namespace ftpd {
+
+void ShowNotice(QWidget* dialog, const ModelNotice& notice, QMessageBox::Icon icon) {
+    const RenderedNotice words = RenderNotice(notice);
+    Prompts::Message(dialog, words.caption, words.text, icon);
+}
+
+QMessageBox::Icon VfsNoticeIcon(const ModelNotice& notice) {
+    return notice.warning() ? QMessageBox::Warning : QMessageBox::Critical;
+}
+
+QMessageBox::Icon UsersNoticeIcon(const ModelNotice& notice) {
+    if (notice.As<FileError>()) return QMessageBox::Critical;
+    if (const auto* message = notice.As<UserManagerMessage>();
+        message && *message == UserManagerMessage::UserNameEmpty)
+        return QMessageBox::NoIcon;
+    return QMessageBox::Warning;
+}
+
+}  // namespace ftpd

@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "models/ModelNotice.h"
+
+namespace ftpd::test {
+
+// The notice's content when it is of kind T (a model's message, FormatProblem, FileError,
+// LongLine); nullptr when there is no notice or one of another kind.
+template <class T>
+const T* NoticeOf(const std::optional<ModelNotice>& notice) {
+    return notice ? notice->As<T>() : nullptr;
+}
+
+// True when the notice is `message`, one of a model's own messages.
+template <class Message>
+bool Says(const std::optional<ModelNotice>& notice, Message message) {
+    const Message* said = NoticeOf<Message>(notice);
+    return said != nullptr && *said == message;
+}
+
+// The model's own messages of a list of notices, in order; nullopt for the other kinds.
+template <class Message>
+std::vector<std::optional<Message>> MessagesOf(const std::vector<ModelNotice>& notices) {
+    std::vector<std::optional<Message>> messages;
+    for (const ModelNotice& notice : notices) {
+        const Message* message = notice.As<Message>();
+        messages.push_back(message ? std::optional<Message>(*message) : std::nullopt);
+    }
+    return messages;
+}
+
+}  // namespace ftpd::test
+
+namespace ftpd {
+
+// What a failed expectation prints of a notice.
+inline void PrintTo(const ModelNotice& notice, std::ostream* out) {
+    *out << (notice.warning() ? "warning " : "error ");
+    if (const auto* m = notice.As<VfsMessage>()) *out << "VfsMessage " << static_cast<int>(*m);
+    if (const auto* m = notice.As<UserManagerMessage>())
+        *out << "UserManagerMessage " << static_cast<int>(*m);
+    if (const auto* p = notice.As<FormatProblem>())
+        *out << "FormatProblem kind " << static_cast<int>(p->kind) << " field "
+             << static_cast<int>(p->field);
+    if (const auto* e = notice.As<FileError>()) *out << "FileError " << e->what();
+    if (const auto* l = notice.As<LongLine>())
+        *out << "LongLine " << l->file << ':' << l->lineNumber << ' ' << l->bytes << " bytes";
+}
+
+}  // namespace ftpd
