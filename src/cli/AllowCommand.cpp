@@ -91,11 +91,11 @@ int RunList(const AllowOptions& options) {
             Json out = Json::MakeObject();
             out.Set("user", options.user);
             Json& list = out.Set("addresses", Json::MakeArray());
-            for (const auto& address : addresses) list.Push(address);
+            for (const auto address : addresses) list.Push(std::string(address));
             PrintOut(out.Dump());
         } else {
             std::string text;
-            for (const auto& address : addresses) text += address + "\n";
+            for (const auto address : addresses) text.append(address).append("\n");
             PrintOut(text);
         }
         return kExitOk;

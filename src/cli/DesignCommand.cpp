@@ -254,8 +254,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
         VfsEditorModel editor(state, folder, prompts);
         if (!ReportNotices(editor.Opening().notices))
             Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));
-        const std::vector<std::string> users = editor.ownerUsers().entries();
-        const std::vector<std::string> groups = editor.ownerGroups().entries();
+        const std::vector<std::string> users = Texts(editor.ownerUsers());
+        const std::vector<std::string> groups = Texts(editor.ownerGroups());
         for (const std::string& spec : o.mounts) {
             const MountSpec mount = ParseMountSpec(spec);
             const bool root = mount.fields.virtualPath == "/";

@@ -293,7 +293,7 @@ int RunShow(const NameOptions& options) {
         out.Set("note", v.note);
         out.Set("language", language.empty() ? Json() : Json(language));
         Json& list = out.Set("addresses", Json::MakeArray());
-        for (const auto& address : addresses) list.Push(address);
+        for (const auto address : addresses) list.Push(std::string(address));
         PrintOut(out.Dump());
         return kExitOk;
     }
@@ -322,7 +322,7 @@ int RunShow(const NameOptions& options) {
     line(Utf8(CliTr::tr("note:")), v.note);
     line(Utf8(CliTr::tr("language:")), language.empty() ? Utf8(CliTr::tr("none")) : language);
     std::string joined;
-    for (const auto& address : addresses) joined += (joined.empty() ? "" : " ") + address;
+    for (const auto address : addresses) joined.append(joined.empty() ? "" : " ").append(address);
     line(Utf8(CliTr::tr("allowed addresses:")), joined);
     PrintOut(text);
     return kExitOk;
@@ -336,7 +336,7 @@ int RunList(const NameOptions& options) {
         firstRecord.emplace(UserNameField(line), line);
     Json out = Json::MakeArray();
     std::string text;
-    for (const std::string& name : session.model().users().entries()) {
+    for (const std::string_view name : session.model().users().entries()) {
         const UserRecord record = ParseUserRecord(firstRecord.at(name));
         const std::string level = record.level < kNoLevel ? LevelName(record.level) : "";
         if (options.json) {
@@ -348,7 +348,7 @@ int RunList(const NameOptions& options) {
             out.Push(std::move(item));
         } else {
             text +=
-                name + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
+                std::string(name) + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
                 (record.accountAllowed ? ""
                                        : std::string("\t") + Utf8(CliTr::tr("(account refused)"))) +
                 "\n";

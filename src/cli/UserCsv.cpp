@@ -97,7 +97,7 @@ int RunExport(const ExportOptions& options) {
     for (std::string_view line : session.state().userLines)
         firstRecord.emplace(UserNameField(line), line);
     std::string csv = CsvRecord(std::vector<std::string>(kColumns.begin(), kColumns.end()));
-    for (const std::string& name : session.model().users().entries())
+    for (const std::string_view name : session.model().users().entries())
         csv += CsvRecord(ExportFields(ParsePadded(firstRecord.at(name)), options.withPasswords));
     if (!options.output || *options.output == "-") {
         PrintOut(csv);

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
@@ -264,31 +265,42 @@ int RunList(const ListOptions& options) {
     Json out = Json::MakeArray();
     std::string text;
     // Many lines share a folder: each is looked up once.
-    std::unordered_map<std::string, bool> folderExists;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> folderExists;
     const std::string missing = "\t" + Utf8(CliTr::tr("(folder missing)"));
     constexpr std::size_t kPrintPiece = 1 << 16;
-    for (const std::string& line : session.model().mountList().entries()) {
-        const MountLine m = ParseMountLine(line);
-        const auto known = folderExists.find(m.physicalPath);
-        const bool exists =
-            known != folderExists.end()
-                ? known->second
-                : folderExists.emplace(m.physicalPath, FolderExists(m.physicalPath)).first->second;
+    for (const std::string_view line : session.model().mountList().entries()) {
+        const MountLineView m = ParseMountLineView(line);
+        auto known = folderExists.find(m.physicalPath);
+        if (known == folderExists.end()) {
+            const std::string path(m.physicalPath);
+            known = folderExists.emplace(path, FolderExists(path)).first;
+        }
+        const bool exists = known->second;
         if (options.json) {
             Json item = Json::MakeObject();
-            item.Set("line", line);
-            item.Set("virtualPath", m.virtualPath);
-            item.Set("physicalPath", m.physicalPath);
-            item.Set("ownerUser", m.ownerUser);
-            item.Set("ownerGroup", m.ownerGroup);
-            item.Set("permissions", m.permissionDigits);
+            item.Set("line", std::string(line));
+            item.Set("virtualPath", std::string(m.virtualPath));
+            item.Set("physicalPath", std::string(m.physicalPath));
+            item.Set("ownerUser", std::string(m.ownerUser));
+            item.Set("ownerGroup", std::string(m.ownerGroup));
+            item.Set("permissions", std::string(m.permissionDigits));
             item.Set("inherit", m.inherit);
             item.Set("physicalFolderExists", exists);
             out.Push(std::move(item));
         } else {
-            text += m.virtualPath + "\t" + m.physicalPath + "\t" + m.ownerUser + "\t" +
-                    m.ownerGroup + "\t" + m.permissionDigits + "\t" + (m.inherit ? "r" : "n") +
-                    (exists ? "" : missing) + "\n";
+            for (const std::string_view field :
+                 {m.virtualPath, m.physicalPath, m.ownerUser, m.ownerGroup, m.permissionDigits}) {
+                text.append(field).push_back('\t');
+            }
+            text.append(m.inherit ? "r" : "n");
+            if (!exists) text.append(missing);
+            text.push_back('\n');
             // Out in pieces: a big file's listing is never held whole.
             if (text.size() >= kPrintPiece) {
                 PrintOut(text);

@@ -150,6 +150,13 @@ void CollectListBoxLines(const Range& items, LineList& list) {
     for (const auto& item : items) list.Insert(std::string_view(item));
 }
 
+// Writes the texts of a list box to `path` as CollectListBoxLines into an empty list and
+// then WriteLineList would, without building the list: a big list box is written with no
+// second copy of its texts. `items` must hold equal texts side by side (a sorted list
+// box does). Throws FileError naming `path`.
+void WriteListBoxLines(const std::vector<std::string_view>& items,
+                       const std::filesystem::path& path, NewFileMode mode = NewFileMode::Default);
+
 // Field `n` (from 0) of `line` split at `separator`. See the routine's rules: true with
 // the field in `out`; false with `out` emptied when n is 1 and the line, not empty,
 // holds no separator; otherwise false with `out` untouched.

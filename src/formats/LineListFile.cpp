@@ -159,4 +159,25 @@ void WriteLineList(const LineList& list, const std::filesystem::path& path, NewF
     WriteLines(list, path, mode, folderRefuses);
 }
 
+void WriteListBoxLines(const std::vector<std::string_view>& items,
+                       const std::filesystem::path& path, NewFileMode mode) {
+    AtomicFileWriter writer(path, mode);
+    const auto writeLine = [&writer](std::string_view line) {
+        writer.Write(line);
+        writer.Write("\r\n");
+    };
+    if (!items.empty()) {
+        // The insertion rule keeps the first text first and puts each later one directly
+        // after it, so the rest come out last to second; a repeat keeps its first place.
+        const std::string_view first = items.front();
+        writeLine(first);
+        for (std::size_t i = items.size() - 1; i >= 1; --i) {
+            const std::string_view item = items[i];
+            const bool written = item == first || (i + 1 < items.size() && items[i + 1] == item);
+            if (!written) writeLine(item);
+        }
+    }
+    writer.Commit();
+}
+
 }  // namespace ftpd

@@ -38,18 +38,35 @@ std::string FormatMountLine(const MountLine& line) {
     return out;
 }
 
-MountLine ParseMountLine(std::string_view text, int* fieldCount) {
-    MountLine line;
-    std::string field;
-    std::string* targets[] = {&line.physicalPath, &line.virtualPath, &line.ownerUser,
-                              &line.ownerGroup, &line.permissionDigits};
-    for (int n = 0; n < 5; ++n) {
-        field.clear();  // a field the line lacks is empty, never the previous field's text
-        GetField(n, text, field, '|');
-        *targets[n] = field;
+MountLineView ParseMountLineView(std::string_view text) {
+    // Field n is the text between the n-th separator and the next, as GetField takes it;
+    // a field the line lacks is empty.
+    MountLineView line;
+    std::string_view* targets[] = {&line.physicalPath, &line.virtualPath, &line.ownerUser,
+                                   &line.ownerGroup, &line.permissionDigits};
+    std::string_view rest = text;
+    bool more = true;
+    for (std::string_view* target : targets) {
+        if (!more) break;
+        const std::size_t end = rest.find('|');
+        *target = rest.substr(0, end);
+        more = end != std::string_view::npos;
+        if (more) rest.remove_prefix(end + 1);
     }
     // Only a present "r" means inheritance: a missing field is none.
-    line.inherit = GetField(5, text, field, '|') && field == "r";
+    line.inherit = more && rest.substr(0, rest.find('|')) == "r";
+    return line;
+}
+
+MountLine ParseMountLine(std::string_view text, int* fieldCount) {
+    const MountLineView view = ParseMountLineView(text);
+    MountLine line;
+    line.physicalPath = view.physicalPath;
+    line.virtualPath = view.virtualPath;
+    line.ownerUser = view.ownerUser;
+    line.ownerGroup = view.ownerGroup;
+    line.permissionDigits = view.permissionDigits;
+    line.inherit = view.inherit;
     if (fieldCount) {
         int separators = 0;
         for (char c : text) separators += c == '|';

@@ -40,11 +40,24 @@ std::string FormatPermissionDigits(const Permissions& permissions);
 // third are ignored.
 std::optional<Permissions> ParsePermissionDigits(std::string_view text);
 
+// The fields of a mount line as views of its text, for a reader of many lines that keeps
+// none of them; valid while the text is.
+struct MountLineView {
+    std::string_view physicalPath;
+    std::string_view virtualPath;
+    std::string_view ownerUser;
+    std::string_view ownerGroup;
+    std::string_view permissionDigits;
+    bool inherit = false;
+};
+
 // "%s|%s|%s|%s|%s|%s", inherit written as "r" or "n".
 std::string FormatMountLine(const MountLine& line);
 // Fields by GetField; a field the line lacks is empty (and inheritance off).
 // `fieldCount` receives the number of fields.
 MountLine ParseMountLine(std::string_view line, int* fieldCount = nullptr);
+// The same fields without copying them.
+MountLineView ParseMountLineView(std::string_view line);
 
 // "%s|/|default|default|754|r": the virtual file system page's default.
 std::string DefaultRootMountLine(std::string_view rootDirectory);

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "formats/LargeMemory.h"
 
 namespace ftpd {
 
@@ -20,10 +23,40 @@ public:
     virtual void EndReset() = 0;
 };
 
+// Entries gathered in one block of bytes, as a list is filled from a file: one allocation
+// for all of them instead of one per entry, so a list of a hundred thousand mount lines
+// costs little more than the file.
+class PackedEntries {
+public:
+    // Room for `bytes` of entries in all and `count` entries, when known beforehand.
+    void Reserve(std::size_t bytes, std::size_t count);
+    void Add(std::string_view entry);
+    std::size_t size() const { return ends_.size(); }
+    // Starts again in `block` (of `capacity` bytes), which a reader has filled: entries
+    // Added from the block itself, in order, move down within it and never need more room.
+    void AdoptBlock(LargeArray<char> block, std::size_t capacity);
+    // The entries in the order they were added, valid while this holds them.
+    std::vector<std::string_view> Views() const;
+
+private:
+    friend class SortedList;
+    // Huge-page memory from 2 MiB up: a list read from a big file is filled with tens of
+    // page faults instead of thousands.
+    LargeArray<char> bytes_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<std::size_t> ends_;
+};
+
 // The entries of a sorted list box or combo box: byte strings in alphabetical order,
 // ASCII letter case ignored, ties broken byte for byte so the order never depends on the
 // order of arrival. Filled at once (one sort) and searched by binary search, so a list of
 // a hundred thousand names costs n log n to fill and log n to search.
+//
+// The list owns the bytes of its entries and hands out views of them: a view stays valid
+// until the next Assign or Clear (Insert and Remove move no bytes).
+PackedEntries PackEntries(const std::vector<std::string>& entries);
+
 class SortedList {
 public:
     // What becomes of an entry equal byte for byte to one the list holds: a list box of
@@ -32,18 +65,23 @@ public:
     enum class Repeats { Keep, Drop };
 
     explicit SortedList(Repeats repeats) : repeats_(repeats) {}
+    // The views point into this object's own storage.
+    SortedList(const SortedList&) = delete;
+    SortedList& operator=(const SortedList&) = delete;
 
     static bool Less(std::string_view a, std::string_view b);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    const std::string& operator[](std::size_t row) const { return entries_[row]; }
-    const std::vector<std::string>& entries() const { return entries_; }
+    std::string_view operator[](std::size_t row) const { return entries_[row]; }
+    const std::vector<std::string_view>& entries() const { return entries_; }
 
     // Replaces every entry; nothing is selected afterwards.
-    void Assign(std::vector<std::string> entries);
+    void Assign(const std::vector<std::string>& entries);
+    void Assign(PackedEntries entries);
     // Replaces every entry, each distinct entry once.
-    void AssignDistinct(std::vector<std::string> entries);
+    void AssignDistinct(const std::vector<std::string>& entries);
+    void AssignDistinct(PackedEntries entries);
     void Clear();
     // Adds `text` at its sorted place (after equal entries) and returns its row; when
     // repeats are dropped and `text` is there already, returns that entry's row.
@@ -59,7 +97,7 @@ public:
     // removing the selected entry leaves nothing selected.
     long selected() const { return selected_; }
     void Select(long row);
-    const std::string* SelectedEntry() const;
+    const std::string_view* SelectedEntry() const;
     // The selected entry's text, or empty when none is selected.
     std::string SelectedText() const;
 
@@ -69,12 +107,19 @@ public:
 
 private:
     // Sorts `entries` into the list, each distinct entry once when `dropRepeats`.
-    void Fill(std::vector<std::string> entries, bool dropRepeats);
+    void Fill(PackedEntries entries, bool dropRepeats);
     Repeats repeats_;
-    std::vector<std::string> entries_;
+    std::vector<std::string_view> entries_;
+    // The bytes the views point into: the entries of the last fill in one block, and each
+    // entry inserted since on its own (a deque never moves what it holds).
+    LargeArray<char> filled_;
+    std::deque<std::string> inserted_;
     long selected_ = -1;
     std::uint64_t revision_ = 0;
     SortedListObserver* observer_ = nullptr;
 };
+
+// The entries as copies, for a caller that keeps them past the next fill.
+std::vector<std::string> Texts(const SortedList& list);
 
 }  // namespace ftpd

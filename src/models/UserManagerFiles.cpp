@@ -1,13 +1,19 @@
 #include "models/UserManagerFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "formats/AllowList.h"
 #include "formats/Descriptor.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/LargeMemory.h"
 
 namespace ftpd {
 
@@ -18,46 +24,112 @@ std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list) {
     return list.longLine();
 }
 
+namespace {
+
+// The line-list reader's rules for the lines of a file: pieces of at most kMaxLineBytes,
+// an empty line none, the first over-long line noted.
+class EntryCutter {
+public:
+    explicit EntryCutter(const std::string& path) : path_(path) {}
+
+    template <class Visit>
+    void Line(std::string_view line, Visit& visit) {
+        if (!longLine_ && line.size() > kMaxLineBytes)
+            longLine_ = LongLine{path_, number_, line.size()};
+        for (std::size_t at = 0; at < line.size(); at += kMaxLineBytes)
+            visit(line.substr(at, std::min(kMaxLineBytes, line.size() - at)));
+        ++number_;
+    }
+
+    // The whole lines of `bytes` (CR LF or LF ends removed); a line end is looked for from
+    // `searchFrom`. Returns where the unfinished last line starts.
+    template <class Visit>
+    std::size_t Lines(std::string_view bytes, std::size_t searchFrom, Visit& visit) {
+        std::size_t start = 0;
+        for (std::size_t newline = bytes.find('\n', searchFrom); newline != std::string_view::npos;
+             newline = bytes.find('\n', start)) {
+            std::size_t end = newline;
+            if (end > start && bytes[end - 1] == '\r') --end;
+            Line(bytes.substr(start, end - start), visit);
+            start = newline + 1;
+        }
+        return start;
+    }
+
+    const std::optional<LongLine>& longLine() const { return longLine_; }
+
+private:
+    const std::string& path_;
+    std::size_t number_ = 1;
+    std::optional<LongLine> longLine_;
+};
+
+// Room for a file's bytes: its size when known, and at least one byte more so that the
+// read that finds the end needs no larger block.
+std::size_t BlockFor(int fd, std::size_t limit) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size < 0) return limit;
+    return std::clamp(static_cast<std::size_t>(status.st_size) + 1, std::size_t{4096}, limit);
+}
+
+// Reads into `block` from `filled`, doubling the block when it is full; 0 at the end.
+std::size_t ReadMore(int fd, const std::string& path, LargeArray<char>& block,
+                     std::size_t& capacity, std::size_t filled) {
+    if (filled == capacity) {
+        LargeArray<char> larger = MakeLargeArray<char>(capacity * 2);
+        std::memcpy(larger.get(), block.get(), filled);
+        block = std::move(larger);
+        capacity *= 2;
+    }
+    for (;;) {
+        const ssize_t n = ::read(fd, block.get() + filled, capacity - filled);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw FileError(FileError::Operation::Read, path, errno);
+    }
+}
+
+}  // namespace
+
 std::optional<LongLine> ForEachEntryOfFile(const std::string& path,
                                            const std::function<void(std::string_view)>& visit) {
     const Descriptor fd(OpenRegularForReading(path));
     if (fd.get() < 0) return std::nullopt;
-    std::optional<LongLine> longLine;
-    std::size_t number = 1;
-    const auto take = [&](std::string_view line) {
-        if (!longLine && line.size() > kMaxLineBytes)
-            longLine = LongLine{path, number, line.size()};
-        for (std::size_t at = 0; at < line.size(); at += kMaxLineBytes)
-            visit(line.substr(at, std::min(kMaxLineBytes, line.size() - at)));
-        ++number;
-    };
+    EntryCutter cutter(path);
     // One block, reused: the unfinished line at its end moves to its start before the next
     // read. Only a line longer than the block makes it grow.
-    std::string block(std::size_t{1} << 20, '\0');
+    std::size_t capacity = BlockFor(fd.get(), std::size_t{1} << 20);
+    LargeArray<char> block = MakeLargeArray<char>(capacity);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == block.size()) block.resize(block.size() * 2);
-        const ssize_t n = ::read(fd.get(), block.data() + filled, block.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FileError(FileError::Operation::Read, path, errno);
-        }
+        const std::size_t n = ReadMore(fd.get(), path, block, capacity, filled);
         if (n == 0) {
-            if (filled > 0) take(std::string_view(block.data(), filled));  // no line end
-            return longLine;
+            if (filled > 0) cutter.Line(std::string_view(block.get(), filled), visit);
+            return cutter.longLine();
         }
-        const std::string_view bytes(block.data(), filled + static_cast<std::size_t>(n));
-        std::size_t start = 0;
-        for (std::size_t newline = bytes.find('\n', filled); newline != std::string_view::npos;
-             newline = bytes.find('\n', start)) {
-            std::size_t end = newline;
-            if (end > start && bytes[end - 1] == '\r') --end;
-            take(bytes.substr(start, end - start));
-            start = newline + 1;
-        }
+        const std::string_view bytes(block.get(), filled + n);
+        const std::size_t start = cutter.Lines(bytes, filled, visit);
         filled = bytes.size() - start;
-        if (start > 0 && filled > 0) std::memmove(block.data(), block.data() + start, filled);
+        if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
     }
+}
+
+std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries& entries) {
+    entries = {};
+    const Descriptor fd(OpenRegularForReading(path));
+    if (fd.get() < 0) return std::nullopt;
+    // The whole file in one block, which then holds the entries themselves: each moves down
+    // over the line ends before it, so no second copy of the file is made.
+    std::size_t capacity = BlockFor(fd.get(), std::numeric_limits<std::size_t>::max() / 2);
+    LargeArray<char> block = MakeLargeArray<char>(capacity);
+    std::size_t filled = 0;
+    while (const std::size_t n = ReadMore(fd.get(), path, block, capacity, filled)) filled += n;
+    const std::string_view bytes(block.get(), filled);
+    EntryCutter cutter(path);
+    entries.AdoptBlock(std::move(block), capacity);
+    const auto add = [&entries](std::string_view entry) { entries.Add(entry); };
+    const std::size_t start = cutter.Lines(bytes, 0, add);
+    if (start < bytes.size()) cutter.Line(bytes.substr(start), add);  // no line end
+    return cutter.longLine();
 }
 
 UserLookup LookUpUser(const std::string& usersFile, std::string_view name) {

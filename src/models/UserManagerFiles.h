@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/LineList.h"
+#include "models/SortedList.h"
 
 namespace ftpd {
 
@@ -24,6 +25,11 @@ std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list);
 // missing file has no entries. Throws FileError naming the file.
 std::optional<LongLine> ForEachEntryOfFile(const std::string& path,
                                            const std::function<void(std::string_view)>& visit);
+
+// The entries of the data file at `path`, as ForEachEntryOfFile hands them over, packed
+// for a list box in one block the size of the file; returns the first over-long line.
+// A missing file has no entries. Throws FileError naming the file.
+std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries& entries);
 
 // One user of a users file, found without keeping the file: the record the dialog would
 // show for `name` (the first in list order), and the entries of the group box.

@@ -16,15 +16,16 @@
 namespace ftpd {
 namespace {
 
-// Field `n` of a mount line as GetField takes it, without copying: for scanning the list.
-std::string_view FieldView(int n, std::string_view line) {
+// Field `n` of a line as GetField takes it (a field the line lacks is empty), without
+// copying: for scanning big lists.
+std::string_view FieldView(int n, std::string_view line, char separator = '|') {
     std::size_t begin = 0;
     for (int field = 0; field < n; ++field) {
-        const std::size_t separator = line.find('|', begin);
-        if (separator == std::string_view::npos) return {};
-        begin = separator + 1;
+        const std::size_t at = line.find(separator, begin);
+        if (at == std::string_view::npos) return {};
+        begin = at + 1;
     }
-    return line.substr(begin, line.find('|', begin) - begin);
+    return line.substr(begin, line.find(separator, begin) - begin);
 }
 
 std::string FieldOf(int n, std::string_view line) {
@@ -61,6 +62,7 @@ std::string VfsEditorModel::TitlePath() const {
 
 VfsOutcome VfsEditorModel::Opening() {
     treeShown_ = true;
+    keepsVfsLines_ = true;
     VfsOutcome outcome;
     // A design started from a definition edits the mount points it already has, and keeps
     // them when the editor is cancelled.
@@ -83,6 +85,7 @@ VfsOutcome VfsEditorModel::Opening() {
 
 VfsOutcome VfsEditorModel::OpeningWithoutUsersFile() {
     treeShown_ = false;  // a command shows no tree
+    keepsVfsLines_ = false;
     VfsOutcome outcome;
     state_.vfsLines.Clear();
     SetOwnerBoxes({}, {});
@@ -97,46 +100,48 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
         // UserLines keeps what it held: the design may still write it.
         outcome.notices.push_back(ModelNotice::Of(error));
     }
-    std::vector<std::string> users;
-    std::vector<std::string> groups;
-    std::unordered_set<std::string> seenUsers;
-    std::unordered_set<std::string> seenGroups;
+    // Each owner once. Names are nearly all distinct, so the box drops the few repeats
+    // once sorted; groups repeat on almost every record, so they are dropped on the way.
+    PackedEntries users;
+    PackedEntries groups;
+    std::unordered_set<std::string_view> seenGroups;
     for (const std::string_view record : state_.userLines) {
-        std::string name;
-        GetField(0, record, name, ':');
         // An empty name owns nothing; a record without a group field offers no group.
-        if (!name.empty() && seenUsers.insert(name).second) users.push_back(name);
-        std::string group;
-        if (GetField(3, record, group, ':') && !group.empty() && seenGroups.insert(group).second) {
-            groups.push_back(std::move(group));
-        }
+        if (const std::string_view name = FieldView(0, record, ':'); !name.empty()) users.Add(name);
+        const std::string_view group = FieldView(3, record, ':');
+        if (!group.empty() && seenGroups.insert(group).second) groups.Add(group);
     }
-    SetOwnerBoxes(std::move(users), std::move(groups));
+    ownerUsers_.AssignDistinct(std::move(users));
+    ownerGroups_.AssignDistinct(std::move(groups));
+    SelectFirstOwners();
 }
 
-void VfsEditorModel::SetOwnerBoxes(std::vector<std::string> users,
-                                   std::vector<std::string> groups) {
-    ownerUsers_.Assign(std::move(users));
-    ownerGroups_.Assign(std::move(groups));
+void VfsEditorModel::SetOwnerBoxes(const std::vector<std::string>& users,
+                                   const std::vector<std::string>& groups) {
+    ownerUsers_.Assign(users);
+    ownerGroups_.Assign(groups);
+    SelectFirstOwners();
+}
+
+void VfsEditorModel::SelectFirstOwners() {
     ownerUsers_.Select(0);
     ownerGroups_.Select(0);
-    const std::string* user = ownerUsers_.SelectedEntry();
-    const std::string* group = ownerGroups_.SelectedEntry();
-    fields_.ownerUser = user ? *user : kDefaultOwner;
-    fields_.ownerGroup = group ? *group : kDefaultOwner;
+    const std::string_view* user = ownerUsers_.SelectedEntry();
+    const std::string_view* group = ownerGroups_.SelectedEntry();
+    fields_.ownerUser = user ? std::string(*user) : kDefaultOwner;
+    fields_.ownerGroup = group ? std::string(*group) : kDefaultOwner;
 }
 
 void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
     longLine_.reset();
     if (fileMode_) {
         // The file's entries go straight into the list, which drops repeats once sorted:
-        // the lines as the line-list reader takes them, without holding the file as well.
-        std::vector<std::string> lines;
+        // the lines as the line-list reader takes them, in the block the file was read into.
+        PackedEntries lines;
         try {
             // Taken before the read: a write during the read makes Save ask, not lose it.
             stamp_ = StampOf(state_.vfsFilePath);
-            longLine_ = ForEachEntryOfFile(state_.vfsFilePath,
-                                           [&lines](std::string_view e) { lines.emplace_back(e); });
+            longLine_ = ReadPackedEntries(state_.vfsFilePath, lines);
             hasOwnFile_ = !state_.vfsFilePath.empty();
             if (longLine_) outcome.notices.push_back(ModelNotice::LongLineKept(*longLine_));
         } catch (const FileError& error) {
@@ -144,9 +149,9 @@ void VfsEditorModel::LoadMountList(VfsOutcome& outcome) {
             outcome.notices.push_back(ModelNotice::Of(error));
             hasOwnFile_ = false;
             longLine_.reset();
-            lines.clear();
+            lines = {};
         }
-        AssignMounts(std::move(lines), true);
+        AssignPackedMounts(std::move(lines), true);
         if (!mounts_.empty()) {
             mounts_.Select(0);
             ShowSelected();
@@ -183,14 +188,14 @@ VfsOutcome VfsEditorModel::SelectLine(long row) {
 
 void VfsEditorModel::SelectOwnerUser(long index) {
     ownerUsers_.Select(index);
-    const std::string* entry = ownerUsers_.SelectedEntry();
-    fields_.ownerUser = entry ? *entry : std::string();
+    const std::string_view* entry = ownerUsers_.SelectedEntry();
+    fields_.ownerUser = entry ? std::string(*entry) : std::string();
 }
 
 void VfsEditorModel::SelectOwnerGroup(long index) {
     ownerGroups_.Select(index);
-    const std::string* entry = ownerGroups_.SelectedEntry();
-    fields_.ownerGroup = entry ? *entry : std::string();
+    const std::string_view* entry = ownerGroups_.SelectedEntry();
+    fields_.ownerGroup = entry ? std::string(*entry) : std::string();
 }
 
 long VfsEditorModel::OfferOwnerUser(std::string_view name) {
@@ -205,9 +210,9 @@ long VfsEditorModel::OfferOwnerGroup(std::string_view name) {
 
 // Showing a line: every field from the selected line, replacing what the controls held.
 void VfsEditorModel::ShowSelected(bool addMissingOwners) {
-    const std::string* selected = mounts_.SelectedEntry();
+    const std::string_view* selected = mounts_.SelectedEntry();
     if (!selected) return;
-    const std::string line = *selected;
+    const std::string line(*selected);
     fields_.physicalPath = FieldOf(0, line);
     fields_.virtualPath = FieldOf(1, line);
     if (const auto permissions = ParsePermissionDigits(FieldOf(4, line))) {
@@ -249,13 +254,13 @@ bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
     if (fields_.virtualPath.front() != '/')
         return refuse(ModelNotice::Of(VfsMessage::VirtualPathNotFull));
 
-    const std::string* user = ownerUsers_.SelectedEntry();
-    const std::string* group = ownerGroups_.SelectedEntry();
+    const std::string_view* user = ownerUsers_.SelectedEntry();
+    const std::string_view* group = ownerGroups_.SelectedEntry();
     MountLine mount;
     mount.physicalPath = fields_.physicalPath;
     mount.virtualPath = fields_.virtualPath;
-    mount.ownerUser = user ? *user : kDefaultOwner;
-    mount.ownerGroup = group ? *group : kDefaultOwner;
+    mount.ownerUser = user ? std::string(*user) : kDefaultOwner;
+    mount.ownerGroup = group ? std::string(*group) : kDefaultOwner;
     mount.permissionDigits = FormatPermissionDigits(fields_.permissions);
     mount.inherit = fields_.inherit;
     // What the file cannot hold is refused before any warning, so a refusal stands alone.
@@ -298,7 +303,7 @@ VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     VfsOutcome outcome;
     const long selected = mounts_.selected();
     if (selected < 0) return outcome;
-    const std::string line = *mounts_.SelectedEntry();
+    const std::string line(*mounts_.SelectedEntry());
     if (FieldOf(1, line) == "/" && fields_.virtualPath != "/") {
         outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotMovable));
         ShowSelected();
@@ -371,7 +376,7 @@ VfsOutcome VfsEditorModel::New() {
 VfsOutcome VfsEditorModel::Save(const VfsFields& controls) {
     fields_ = controls;
     VfsOutcome outcome;
-    CollectIntoVfsLines();
+    if (keepsVfsLines_) CollectIntoVfsLines();
     if (fileMode_) WriteVfsFile(outcome);
     return outcome;
 }
@@ -399,8 +404,8 @@ VfsOutcome VfsEditorModel::SaveAs(const VfsFields& controls) {
 }
 
 VfsEditorModel::WriteResult VfsEditorModel::WriteVfsFile(VfsOutcome& outcome) {
-    if (const auto& longLine = state_.vfsLines.longLine()) {  // refused before any chooser
-        outcome.notices.push_back(ModelNotice::LongLineRefused(*longLine));
+    if (longLine_) {  // refused before any chooser
+        outcome.notices.push_back(ModelNotice::LongLineRefused(*longLine_));
         return WriteResult::Failed;
     }
     if (!hasOwnFile_) {
@@ -444,7 +449,10 @@ VfsEditorModel::WriteResult VfsEditorModel::WriteWithStamp(const std::string& pa
                                                            VfsOutcome& outcome) {
     try {
         FileLock lock(path);
-        WriteLineList(state_.vfsLines, path);
+        // The pieces of an over-long line went into the list: it is never written back.
+        if (longLine_) throw LongLineError(path, *longLine_);
+        // Straight from the list box, as its lines would go into VfsLines and out.
+        WriteListBoxLines(mounts_.entries(), path);
         stamp_ = StampOf(path);
     } catch (const LongLineError& error) {
         outcome.notices.push_back(ModelNotice::LongLineRefused(error.longLine()));
@@ -473,13 +481,17 @@ void VfsEditorModel::RemoveMount(std::size_t row) {
         mounts_.RemoveAt(row);
         return;
     }
-    const std::string line = mounts_[row];
+    const std::string line(mounts_[row]);
     mounts_.RemoveAt(row);
     tree_.RemoveLine(line);
 }
 
-void VfsEditorModel::AssignMounts(std::vector<std::string> lines, bool dropRepeats) {
-    if (!dropRepeats && treeShown_) tree_.Reset(lines);
+void VfsEditorModel::AssignMounts(const std::vector<std::string>& lines, bool dropRepeats) {
+    AssignPackedMounts(PackEntries(lines), dropRepeats);
+}
+
+void VfsEditorModel::AssignPackedMounts(PackedEntries lines, bool dropRepeats) {
+    if (!dropRepeats && treeShown_) tree_.Reset(lines.Views());
     if (dropRepeats)
         mounts_.AssignDistinct(std::move(lines));
     else
@@ -491,7 +503,7 @@ void VfsEditorModel::AssignMounts(std::vector<std::string> lines, bool dropRepea
 // scan without copies: a hundred thousand lines take well under a millisecond.
 long VfsEditorModel::FirstWithVirtualPath(std::string_view virtualPath) const {
     for (std::size_t row = 0; row < mounts_.size(); ++row) {
-        const std::string& line = mounts_[row];
+        const std::string_view line = mounts_[row];
         // GetField gives an empty field 1 for a line without "|": so does the view.
         if (FieldView(1, line) == virtualPath) return static_cast<long>(row);
     }

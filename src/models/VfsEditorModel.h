@@ -103,12 +103,15 @@ private:
 
     void ShowSelected(bool addMissingOwners = true);
     void FillOwnerBoxes(VfsOutcome& outcome);
-    void SetOwnerBoxes(std::vector<std::string> users, std::vector<std::string> groups);
+    void SetOwnerBoxes(const std::vector<std::string>& users,
+                       const std::vector<std::string>& groups);
+    void SelectFirstOwners();
     void LoadMountList(VfsOutcome& outcome);
     bool AddLine(VfsOutcome& outcome);
     void InsertMount(const std::string& line);
     void RemoveMount(std::size_t row);
-    void AssignMounts(std::vector<std::string> lines, bool dropRepeats = false);
+    void AssignMounts(const std::vector<std::string>& lines, bool dropRepeats = false);
+    void AssignPackedMounts(PackedEntries lines, bool dropRepeats);
     void CollectIntoVfsLines();
     WriteResult WriteVfsFile(VfsOutcome& outcome);
     WriteResult WriteWithStamp(const std::string& path, VfsOutcome& outcome);
@@ -118,6 +121,9 @@ private:
     FilePrompts& prompts_;
     bool fileMode_ = false;
     bool treeShown_ = true;
+    // Whether Save hands the list to the design (VfsLines) too; a command run from a
+    // script only writes its file.
+    bool keepsVfsLines_ = true;
     // Whether VfsFilePath is the file this editor read (or was told to create) or saved:
     // only then may OK and Save replace it without asking for a name.
     bool hasOwnFile_ = false;

@@ -87,7 +87,7 @@ VfsTreeModel::VfsTreeModel() : top_(std::make_unique<VfsTreeNode>()) {}
 
 VfsTreeModel::~VfsTreeModel() = default;
 
-void VfsTreeModel::Reset(const std::vector<std::string>& lines) {
+void VfsTreeModel::Reset(const std::vector<std::string_view>& lines) {
     if (observer_) observer_->BeginReset();
     top_ = std::make_unique<VfsTreeNode>();
 

@@ -100,7 +100,7 @@ public:
     // The invisible top whose children are the top-level rows.
     const VfsTreeNode& top() const { return *top_; }
 
-    void Reset(const std::vector<std::string>& lines);
+    void Reset(const std::vector<std::string_view>& lines);
     void AddLine(std::string_view line);
     void RemoveLine(std::string_view line);
 

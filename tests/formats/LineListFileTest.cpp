@@ -267,6 +267,23 @@ TEST(WriteLineList, AListHoldingPiecesIsNeverWritten) {
     EXPECT_FALSE(std::filesystem::exists(folder / "other.vfs"));
 }
 
+TEST(WriteListBoxLines, WritesWhatTheListBoxLinesWouldGiveTheList) {
+    // Sorted list boxes, as the editor holds them: repeats side by side, the first text
+    // repeated, an empty text, one item, none.
+    const std::vector<std::vector<std::string_view>> boxes = {
+        {"a", "b", "c", "d"}, {"a", "a", "b", "b", "b", "c"}, {"", "", "x", "y"}, {"only"}, {},
+    };
+    TempFolder folder;
+    for (const auto& items : boxes) {
+        LineList list;
+        CollectListBoxLines(items, list);
+        WriteLineList(list, folder.File("expected.vfs"));
+        WriteListBoxLines(items, folder.File("written.vfs"));
+        EXPECT_EQ(ReadBytes(folder.File("written.vfs")), ReadBytes(folder.File("expected.vfs")))
+            << items.size() << " items";
+    }
+}
+
 TEST(WriteLineList, EmptyListLeavesZeroBytes) {
     TempFolder folder;
     WriteBytes(folder / "old", "something\r\n");

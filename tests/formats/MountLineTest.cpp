@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/LineList.h"
+
 namespace ftpd {
 namespace {
 
@@ -70,6 +72,23 @@ TEST(MountLine, InheritRuleAndShortLines) {
         int fields = 0;
         EXPECT_EQ(ParseMountLine(c.line, &fields), c.expected) << c.line;
         EXPECT_EQ(fields, c.fields) << c.line;
+    }
+}
+
+TEST(MountLine, FieldsAreTheFieldsGetFieldTakes) {
+    // The parser splits once; GetField is the rule every other reader of the file follows.
+    for (const char* text : {"", "|", "||||||", "/a", "/a|", "|/b", "/a|/b|u|g|754|r|x|y",
+                             "/a|/b|||", "/a|/b|u|g|754|r|", "/a\r|/b"}) {
+        const MountLine line = ParseMountLine(text);
+        const std::string* fields[] = {&line.physicalPath, &line.virtualPath, &line.ownerUser,
+                                       &line.ownerGroup, &line.permissionDigits};
+        for (int n = 0; n < 5; ++n) {
+            std::string expected;
+            GetField(n, text, expected, '|');
+            EXPECT_EQ(*fields[n], expected) << text << " field " << n;
+        }
+        std::string inherit;
+        EXPECT_EQ(line.inherit, GetField(5, text, inherit, '|') && inherit == "r") << text;
     }
 }
 

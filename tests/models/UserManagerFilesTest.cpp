@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ TEST(UserManagerFilesTest, BlockReaderTakesTheLineListReadersEntries) {
         std::optional<LongLine> longLine;
         const std::vector<std::string> entries = Streamed(path, longLine);
 
+        // The whole-file reader packs the same entries, in the same order.
+        PackedEntries packed;
+        const std::optional<LongLine> packedLongLine = ReadPackedEntries(path, packed);
+        const std::vector<std::string_view> views = packed.Views();
+        EXPECT_TRUE(std::equal(views.begin(), views.end(), entries.begin(), entries.end()));
+        ASSERT_EQ(packedLongLine.has_value(), longLine.has_value());
+        if (longLine) {
+            EXPECT_EQ(packedLongLine->lineNumber, longLine->lineNumber);
+        }
+
         LineList list;
         ReadLineList(path, list);
         // The list skips repeats and orders by its insertion rule: compare as sets, and
@@ -64,6 +75,9 @@ TEST(UserManagerFilesTest, BlockReaderTakesTheLineListReadersEntries) {
             EXPECT_EQ(longLine->bytes, list.longLine()->bytes);
         }
     }
+    PackedEntries none;
+    EXPECT_FALSE(ReadPackedEntries(folder.File("missing.user"), none));
+    EXPECT_EQ(none.size(), 0u);
 }
 
 TEST(UserManagerFilesTest, LookUpUserTakesTheRecordTheListShowsFirst) {

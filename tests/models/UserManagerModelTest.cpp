@@ -574,8 +574,9 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
     model.Initialise();
     const std::string usersBefore = ReadBytes(users);
     const std::string allowBefore = ReadBytes(allow);
-    const auto entries = model.users().entries();
-    const auto addresses = model.addresses().entries();
+    // Copies: a list's views last only until it is filled again.
+    const std::vector<std::string> entries = Texts(model.users());
+    const std::vector<std::string> addresses = Texts(model.addresses());
 
     struct Case {
         const char* name;
@@ -611,8 +612,8 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
         EXPECT_FALSE(error->reason().empty());
         EXPECT_EQ(ReadBytes(users), usersBefore);
         EXPECT_EQ(ReadBytes(allow), allowBefore);
-        EXPECT_EQ(model.users().entries(), entries);
-        EXPECT_EQ(model.addresses().entries(), addresses);
+        EXPECT_EQ(Texts(model.users()), entries);
+        EXPECT_EQ(Texts(model.addresses()), addresses);
         EXPECT_EQ(state.allowLines.size(), 2u);
     }
     // No temporary file is left behind.

@@ -50,7 +50,7 @@ protected:
         model->SetFileMode(true);
         return model->Opening();
     }
-    std::vector<std::string> List() const { return model->mountList().entries(); }
+    std::vector<std::string> List() const { return Texts(model->mountList()); }
     long Row(const std::string& line) const { return model->mountList().Find(line); }
     static VfsFields Form(std::string physical, std::string virtualPath,
                           Permissions permissions = k754, bool inherit = true) {
@@ -79,8 +79,8 @@ TEST_F(VfsEditorTest, WizardModeStartsFromTheServerRootWithTheFirstOwnerNames) {
     EXPECT_EQ(List(), std::vector<std::string>{root + "|/|alice|guests|755|r"});
     EXPECT_EQ(model->mountList().selected(), 0);
     // A record without a group field offers no group; one without a name offers no user.
-    EXPECT_EQ(model->ownerUsers().entries(), (std::vector<std::string>{"alice", "bob", "short"}));
-    EXPECT_EQ(model->ownerGroups().entries(),
+    EXPECT_EQ(Texts(model->ownerUsers()), (std::vector<std::string>{"alice", "bob", "short"}));
+    EXPECT_EQ(Texts(model->ownerGroups()),
               (std::vector<std::string>{"guests", "nobody", "staff"}));
     EXPECT_EQ(model->fields(), WithOwners(Form(root, "/", k755, true)));
     EXPECT_EQ(model->fields().ownerUser, "alice");
@@ -251,8 +251,8 @@ TEST_F(VfsEditorTest, ShowingLinesThatTheEditorNeverWrites) {
     EXPECT_FALSE(model->fields().inherit);
 
     // Owners that are not users of the users file join their boxes when shown.
-    EXPECT_EQ(model->ownerUsers().entries(), (std::vector<std::string>{"alice", "bob"}));
-    EXPECT_EQ(model->ownerGroups().entries(), (std::vector<std::string>{"guests", "staff"}));
+    EXPECT_EQ(Texts(model->ownerUsers()), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ(Texts(model->ownerGroups()), (std::vector<std::string>{"guests", "staff"}));
     EXPECT_EQ(model->ownerUsers()[static_cast<std::size_t>(model->ownerUsers().selected())],
               "alice");
 }
@@ -471,7 +471,7 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     EXPECT_EQ(state.vfsFilePath, second);
     EXPECT_EQ(state.userFilePath, (folder.path() / "only.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/second|alice|staff|700|n"});
-    EXPECT_EQ(model->ownerUsers().entries(), (std::vector<std::string>{"alice", "carol"}));
+    EXPECT_EQ(Texts(model->ownerUsers()), (std::vector<std::string>{"alice", "carol"}));
     EXPECT_EQ(model->TitlePath(), second);
 
     // Two: asked; cancelling opens nothing and keeps both paths, so Save cannot put this
@@ -490,7 +490,7 @@ TEST_F(VfsEditorTest, OpenFindsTheUsersFileOrAsksForIt) {
     model->Open(model->fields());
     EXPECT_EQ(state.userFilePath, (folder.path() / "default.user").string());
     EXPECT_EQ(List(), std::vector<std::string>{pub + "|/pub|default|default|754|r"});
-    EXPECT_TRUE(model->ownerUsers().entries() == std::vector<std::string>{"default"});
+    EXPECT_TRUE(Texts(model->ownerUsers()) == std::vector<std::string>{"default"});
 
     // Cancelling the first chooser changes nothing.
     prompts.openAnswers = {std::nullopt};

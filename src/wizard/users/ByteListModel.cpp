@@ -4,7 +4,7 @@
 
 namespace ftpd {
 
-bool ByteListModel::Show(const std::vector<std::string>& entries, std::uint64_t revision) {
+bool ByteListModel::Show(const std::vector<std::string_view>& entries, std::uint64_t revision) {
     if (entries_ == &entries && revision_ == revision) return false;
     beginResetModel();
     entries_ = &entries;
@@ -27,7 +27,7 @@ int ByteListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant ByteListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || entries_ == nullptr || index.row() >= rowCount()) return {};
-    const std::string& entry = (*entries_)[static_cast<std::size_t>(index.row())];
+    const std::string_view entry = (*entries_)[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

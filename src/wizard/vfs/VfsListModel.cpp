@@ -24,7 +24,7 @@ QVariant VfsListModel::data(const QModelIndex& index, int role) const {
         static_cast<std::size_t>(index.row()) >= list_.size()) {
         return {};
     }
-    const std::string& entry = list_[static_cast<std::size_t>(index.row())];
+    const std::string_view entry = list_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
