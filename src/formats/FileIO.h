@@ -44,6 +44,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, bool
 class LargeBytes {
 public:
     std::string_view view() const { return {data_.get(), size_}; }
+    // Hands the memory over (it holds at least size() bytes), for a reader that keeps it.
+    LargeArray<char> Release() { return std::move(data_); }
+    std::size_t size() const { return size_; }
 
 private:
     friend LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const std::filesystem::path& name);

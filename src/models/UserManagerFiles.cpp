@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <unordered_set>
 
 #include "formats/AllowList.h"
@@ -115,17 +114,13 @@ std::optional<LongLine> ForEachEntryOfFile(const std::string& path,
 
 std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries& entries) {
     entries = {};
-    const Descriptor fd(OpenRegularForReading(path));
-    if (fd.get() < 0) return std::nullopt;
-    // The whole file in one block, which then holds the entries themselves: each moves down
+    std::optional<LargeBytes> whole = ReadWholeFileLarge(path);
+    if (!whole) return std::nullopt;
+    // The block the file was read into then holds the entries themselves: each moves down
     // over the line ends before it, so no second copy of the file is made.
-    std::size_t capacity = BlockFor(fd.get(), std::numeric_limits<std::size_t>::max() / 2);
-    LargeArray<char> block = MakeLargeArray<char>(capacity);
-    std::size_t filled = 0;
-    while (const std::size_t n = ReadMore(fd.get(), path, block, capacity, filled)) filled += n;
-    const std::string_view bytes(block.get(), filled);
+    const std::string_view bytes = whole->view();
     EntryCutter cutter(path);
-    entries.AdoptBlock(std::move(block), capacity);
+    entries.AdoptBlock(whole->Release(), bytes.size());
     const auto add = [&entries](std::string_view entry) { entries.Add(entry); };
     const std::size_t start = cutter.Lines(bytes, 0, add);
     if (start < bytes.size()) cutter.Line(bytes.substr(start), add);  // no line end
