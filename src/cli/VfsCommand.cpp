@@ -272,16 +272,25 @@ int RunList(const ListOptions& options) {
         }
     };
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> folderExists;
+    std::string_view lastFolder;  // a key of folderExists, which never moves its keys
+    bool lastExists = false;
+    bool first = true;
     const std::string missing = "\t" + Utf8(CliTr::tr("(folder missing)"));
     constexpr std::size_t kPrintPiece = 1 << 16;
     for (const std::string_view line : session.model().mountList().entries()) {
         const MountLineView m = ParseMountLineView(line);
-        auto known = folderExists.find(m.physicalPath);
-        if (known == folderExists.end()) {
-            const std::string path(m.physicalPath);
-            known = folderExists.emplace(path, FolderExists(path)).first;
+        // The list is sorted, so lines of one folder mostly come one after another.
+        if (first || m.physicalPath != lastFolder) {
+            first = false;
+            auto known = folderExists.find(m.physicalPath);
+            if (known == folderExists.end()) {
+                const std::string path(m.physicalPath);
+                known = folderExists.emplace(path, FolderExists(path)).first;
+            }
+            lastFolder = known->first;
+            lastExists = known->second;
         }
-        const bool exists = known->second;
+        const bool exists = lastExists;
         if (options.json) {
             Json item = Json::MakeObject();
             item.Set("line", std::string(line));

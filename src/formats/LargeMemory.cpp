@@ -6,10 +6,10 @@
 
 namespace ftpd {
 
-void* AllocateLarge(std::size_t bytes) {
+void* AllocateLarge(std::size_t bytes, std::size_t hugeFrom) {
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     void* memory = nullptr;
-    if (bytes >= kHugePage) {
+    if (bytes >= hugeFrom) {
         std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         memory = std::aligned_alloc(kHugePage, rounded);
         if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint

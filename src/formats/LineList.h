@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,8 +155,17 @@ void CollectListBoxLines(const Range& items, LineList& list) {
 // then WriteLineList would, without building the list: a big list box is written with no
 // second copy of its texts. `items` must hold equal texts side by side (a sorted list
 // box does). Throws FileError naming `path`.
-void WriteListBoxLines(const std::vector<std::string_view>& items,
+void WriteListBoxLines(std::size_t count, const std::function<std::string_view(std::size_t)>& item,
                        const std::filesystem::path& path, NewFileMode mode = NewFileMode::Default);
+
+// The same for any list box's items that can be read by row.
+template <class Items>
+void WriteListBoxLines(const Items& items, const std::filesystem::path& path,
+                       NewFileMode mode = NewFileMode::Default) {
+    WriteListBoxLines(
+        items.size(), [&items](std::size_t row) { return std::string_view(items[row]); }, path,
+        mode);
+}
 
 // Field `n` (from 0) of `line` split at `separator`. See the routine's rules: true with
 // the field in `out`; false with `out` emptied when n is 1 and the line, not empty,

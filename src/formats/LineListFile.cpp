@@ -159,22 +159,24 @@ void WriteLineList(const LineList& list, const std::filesystem::path& path, NewF
     WriteLines(list, path, mode, folderRefuses);
 }
 
-void WriteListBoxLines(const std::vector<std::string_view>& items,
+void WriteListBoxLines(std::size_t count, const std::function<std::string_view(std::size_t)>& item,
                        const std::filesystem::path& path, NewFileMode mode) {
     AtomicFileWriter writer(path, mode);
     const auto writeLine = [&writer](std::string_view line) {
         writer.Write(line);
         writer.Write("\r\n");
     };
-    if (!items.empty()) {
+    if (count > 0) {
         // The insertion rule keeps the first text first and puts each later one directly
         // after it, so the rest come out last to second; a repeat keeps its first place.
-        const std::string_view first = items.front();
+        const std::string_view first = item(0);
         writeLine(first);
-        for (std::size_t i = items.size() - 1; i >= 1; --i) {
-            const std::string_view item = items[i];
-            const bool written = item == first || (i + 1 < items.size() && items[i + 1] == item);
-            if (!written) writeLine(item);
+        std::string_view next;  // the text after row i
+        for (std::size_t i = count - 1; i >= 1; --i) {
+            const std::string_view text = item(i);
+            const bool written = text == first || (i + 1 < count && next == text);
+            if (!written) writeLine(text);
+            next = text;
         }
     }
     writer.Commit();

@@ -42,33 +42,38 @@ void PackedEntries::Reserve(std::size_t bytes, std::size_t count) {
         bytes_ = std::move(larger);
         capacity_ = bytes;
     }
-    ends_.reserve(count);
+    slots_.reserve(count);
 }
 
 void PackedEntries::AdoptBlock(LargeArray<char> block, std::size_t capacity) {
     bytes_ = std::move(block);
     capacity_ = capacity;
     used_ = 0;
-    ends_.clear();
+    slots_.clear();
 }
 
 void PackedEntries::Add(std::string_view entry) {
+    // An entry of an adopted block stays where the reader put it: no byte is moved.
+    const auto at = reinterpret_cast<std::uintptr_t>(entry.data());
+    const auto base = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    if (bytes_ && at >= base && at - base <= capacity_ && entry.size() <= capacity_ - (at - base)) {
+        const std::size_t begin = at - base;
+        used_ = std::max(used_, begin + entry.size());
+        slots_.push_back({begin, begin + entry.size()});
+        return;
+    }
     if (entry.size() > capacity_ - used_)
         Reserve(std::max({capacity_ * 2, used_ + entry.size(), std::size_t{4096}}), 0);
-    // memmove: an entry of an adopted block lies in it, at or after its new place.
-    if (!entry.empty()) std::memmove(bytes_.get() + used_, entry.data(), entry.size());
+    if (!entry.empty()) std::memcpy(bytes_.get() + used_, entry.data(), entry.size());
+    slots_.push_back({used_, used_ + entry.size()});
     used_ += entry.size();
-    ends_.push_back(used_);
 }
 
 std::vector<std::string_view> PackedEntries::Views() const {
     std::vector<std::string_view> views;
-    views.reserve(ends_.size());
-    std::size_t begin = 0;
-    for (const std::size_t end : ends_) {
-        views.emplace_back(bytes_.get() + begin, end - begin);
-        begin = end;
-    }
+    views.reserve(slots_.size());
+    for (const EntrySlot& slot : slots_)
+        views.emplace_back(bytes_.get() + slot.first, slot.second - slot.first);
     return views;
 }
 
@@ -103,11 +108,12 @@ namespace {
 // shares, as mount lines share a folder), and each run of equal keys by the next eight
 // bytes. Keys that differ order as Less does: a shorter entry pads with zeros, and comes
 // first in Less too; a run whose entries all end within the key is ordered by Less.
-struct KeyedEntry {
-    std::uint64_t key;
-    std::uint32_t begin;
-    std::uint32_t size;
-};
+//
+// While sorting, a slot holds the key (first) and the entry's place: its first byte in
+// the high half of second, its length in the low half.
+std::uint64_t PlaceOf(std::uint64_t begin, std::uint64_t size) { return begin << 32 | size; }
+std::size_t BeginOf(const EntrySlot& slot) { return slot.second >> 32; }
+std::size_t SizeOf(const EntrySlot& slot) { return slot.second & 0xFFFFFFFFu; }
 
 // Eight bytes of `entry` from `offset`, ASCII letters folded, zeros past its end, read
 // as a big-endian number so that numbers order as the bytes do.
@@ -130,21 +136,21 @@ public:
 
     // Sorts [first, last), whose entries agree, letters folded, on their first `offset`
     // bytes.
-    void Sort(KeyedEntry* first, KeyedEntry* last, std::size_t offset) {
-        for (KeyedEntry* k = first; k != last; ++k)
-            k->key = KeyAt(bytes_ + k->begin, k->size, offset);
+    void Sort(EntrySlot* first, EntrySlot* last, std::size_t offset) {
+        for (EntrySlot* k = first; k != last; ++k)
+            k->first = KeyAt(bytes_ + BeginOf(*k), SizeOf(*k), offset);
         std::sort(first, last,
-                  [](const KeyedEntry& a, const KeyedEntry& b) { return a.key < b.key; });
-        for (KeyedEntry* run = first; run != last;) {
-            KeyedEntry* end = run + 1;
-            while (end != last && end->key == run->key) ++end;
+                  [](const EntrySlot& a, const EntrySlot& b) { return a.first < b.first; });
+        for (EntrySlot* run = first; run != last;) {
+            EntrySlot* end = run + 1;
+            while (end != last && end->first == run->first) ++end;
             const bool goesOn = std::any_of(
-                run, end, [offset](const KeyedEntry& k) { return k.size > offset + 8; });
+                run, end, [offset](const EntrySlot& k) { return SizeOf(k) > offset + 8; });
             constexpr std::ptrdiff_t kFewEnough = 16;
             if (end - run > kFewEnough && goesOn) {
                 Sort(run, end, offset + 8);
             } else if (end - run > 1) {
-                std::sort(run, end, [this](const KeyedEntry& a, const KeyedEntry& b) {
+                std::sort(run, end, [this](const EntrySlot& a, const EntrySlot& b) {
                     return SortedList::Less(View(a), View(b));
                 });
             }
@@ -152,21 +158,19 @@ public:
         }
     }
 
-    std::string_view View(const KeyedEntry& k) const { return {bytes_ + k.begin, k.size}; }
+    std::string_view View(const EntrySlot& k) const { return {bytes_ + BeginOf(k), SizeOf(k)}; }
 
 private:
     const char* bytes_;
 };
 
-std::size_t SharedPrefix(const char* bytes, const std::vector<std::size_t>& ends) {
-    if (ends.empty()) return 0;
-    std::size_t shared = ends.front();
-    std::size_t begin = 0;
-    for (const std::size_t end : ends) {
-        const std::size_t size = std::min(shared, end - begin);
-        shared = static_cast<std::size_t>(std::mismatch(bytes, bytes + size, bytes + begin).first -
-                                          bytes);
-        begin = end;
+std::size_t SharedPrefix(const char* bytes, const EntrySlot* first, const EntrySlot* last) {
+    if (first == last) return 0;
+    std::size_t shared = SizeOf(*first);
+    for (const EntrySlot* k = first; k != last; ++k) {
+        const std::size_t size = std::min(shared, SizeOf(*k));
+        const char* entry = bytes + BeginOf(*k);
+        shared = static_cast<std::size_t>(std::mismatch(bytes, bytes + size, entry).first - bytes);
     }
     return shared;
 }
@@ -176,36 +180,33 @@ std::size_t SharedPrefix(const char* bytes, const std::vector<std::size_t>& ends
 void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     if (observer_) observer_->BeginReset();
     inserted_.clear();
-    entries_.clear();
+    entries_ = {};
     filled_ = std::move(entries.bytes_);
     const char* bytes = filled_.get();
-    std::vector<std::string_view> views;
+    // The slots hold each entry's begin and end; they are sorted where they are and become
+    // the views.
+    GrowingArray<EntrySlot> held = std::move(entries.slots_);
+    EntrySlot* const first = held.data();
+    EntrySlot* const last = first + held.size();
     if (entries.used_ <= UINT32_MAX) {
-        std::vector<KeyedEntry> keyed;
-        keyed.reserve(entries.ends_.size());
-        std::size_t begin = 0;
-        for (const std::size_t end : entries.ends_) {
-            keyed.push_back(
-                {0, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)});
-            begin = end;
-        }
-        const std::size_t shared = SharedPrefix(bytes, entries.ends_);
-        entries.ends_ = {};  // no longer needed while sorting
-        KeyedSort(bytes).Sort(keyed.data(), keyed.data() + keyed.size(), shared);
-        views.reserve(keyed.size());
-        for (const KeyedEntry& k : keyed) views.emplace_back(bytes + k.begin, k.size);
-    } else {  // more bytes than the keys can place: the texts are compared
-        views.reserve(entries.ends_.size());
-        std::size_t begin = 0;
-        for (const std::size_t end : entries.ends_) {
-            views.emplace_back(bytes + begin, end - begin);
-            begin = end;
-        }
-        entries.ends_ = {};
-        std::sort(views.begin(), views.end(), Less);
+        for (EntrySlot* k = first; k != last; ++k) *k = {0, PlaceOf(k->first, k->second - k->first)};
+        KeyedSort(bytes).Sort(first, last, SharedPrefix(bytes, first, last));
+        for (EntrySlot* k = first; k != last; ++k)
+            *k = EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)});
+    } else {  // more bytes than a slot can place beside a key: the texts are compared
+        for (EntrySlot* k = first; k != last; ++k)
+            *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
+        std::sort(first, last, [](const EntrySlot& a, const EntrySlot& b) {
+            return Less(EntryViews::TextOf(a), EntryViews::TextOf(b));
+        });
     }
-    if (dropRepeats) views.erase(std::unique(views.begin(), views.end()), views.end());
-    entries_ = std::move(views);
+    if (dropRepeats) {
+        const EntrySlot* kept = std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {
+            return EntryViews::TextOf(a) == EntryViews::TextOf(b);
+        });
+        held.Truncate(static_cast<std::size_t>(kept - first));
+    }
+    entries_ = EntryViews(std::move(held));
     selected_ = -1;
     ++revision_;
     if (observer_) observer_->EndReset();
@@ -221,7 +222,7 @@ std::size_t SortedList::Insert(std::string_view text) {
     // Less breaks ties byte for byte, so an equal entry can only stand just before.
     if (repeats_ == Repeats::Drop && row > 0 && entries_[row - 1] == text) return row - 1;
     if (observer_) observer_->BeginInsert(row);
-    entries_.insert(it, inserted_.emplace_back(text));
+    entries_.Insert(row, inserted_.emplace_back(text));
     if (selected_ >= 0 && static_cast<std::size_t>(selected_) >= row) ++selected_;
     ++revision_;
     if (observer_) observer_->EndInsert();
@@ -231,7 +232,7 @@ std::size_t SortedList::Insert(std::string_view text) {
 void SortedList::RemoveAt(std::size_t row) {
     if (row >= entries_.size()) return;
     if (observer_) observer_->BeginRemove(row);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(row));
+    entries_.Erase(row);
     const auto at = static_cast<long>(row);
     if (selected_ == at) {
         selected_ = -1;
@@ -261,12 +262,13 @@ void SortedList::Select(long row) {
     selected_ = (row >= 0 && static_cast<std::size_t>(row) < entries_.size()) ? row : -1;
 }
 
-const std::string_view* SortedList::SelectedEntry() const {
-    return selected_ >= 0 ? &entries_[static_cast<std::size_t>(selected_)] : nullptr;
+std::optional<std::string_view> SortedList::SelectedEntry() const {
+    if (selected_ < 0) return std::nullopt;
+    return entries_[static_cast<std::size_t>(selected_)];
 }
 
 std::string SortedList::SelectedText() const {
-    const std::string_view* entry = SelectedEntry();
+    const std::optional<std::string_view> entry = SelectedEntry();
     return entry ? std::string(*entry) : std::string();
 }
 

@@ -2,11 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/LargeMemory.h"
+#include "models/EntryViews.h"
 
 namespace ftpd {
 
@@ -31,9 +33,9 @@ public:
     // Room for `bytes` of entries in all and `count` entries, when known beforehand.
     void Reserve(std::size_t bytes, std::size_t count);
     void Add(std::string_view entry);
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return slots_.size(); }
     // Starts again in `block` (of `capacity` bytes), which a reader has filled: entries
-    // Added from the block itself, in order, move down within it and never need more room.
+    // Added from the block itself stay where they are, so the file is never copied.
     void AdoptBlock(LargeArray<char> block, std::size_t capacity);
     // The entries in the order they were added, valid while this holds them.
     std::vector<std::string_view> Views() const;
@@ -45,7 +47,8 @@ private:
     LargeArray<char> bytes_;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
-    std::vector<std::size_t> ends_;
+    // Each entry's begin (first) and end (second) in bytes_: the list sorts these slots.
+    GrowingArray<EntrySlot> slots_;
 };
 
 // The entries of a sorted list box or combo box: byte strings in alphabetical order,
@@ -74,7 +77,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     std::string_view operator[](std::size_t row) const { return entries_[row]; }
-    const std::vector<std::string_view>& entries() const { return entries_; }
+    const EntryViews& entries() const { return entries_; }
 
     // Replaces every entry; nothing is selected afterwards.
     void Assign(const std::vector<std::string>& entries);
@@ -97,7 +100,7 @@ public:
     // removing the selected entry leaves nothing selected.
     long selected() const { return selected_; }
     void Select(long row);
-    const std::string_view* SelectedEntry() const;
+    std::optional<std::string_view> SelectedEntry() const;
     // The selected entry's text, or empty when none is selected.
     std::string SelectedText() const;
 
@@ -109,7 +112,7 @@ private:
     // Sorts `entries` into the list, each distinct entry once when `dropRepeats`.
     void Fill(PackedEntries entries, bool dropRepeats);
     Repeats repeats_;
-    std::vector<std::string_view> entries_;
+    EntryViews entries_;
     // The bytes the views point into: the entries of the last fill in one block, and each
     // entry inserted since on its own (a deque never moves what it holds).
     LargeArray<char> filled_;

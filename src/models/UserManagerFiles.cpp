@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 
 #include "formats/AllowList.h"
@@ -63,6 +64,20 @@ private:
     std::optional<LongLine> longLine_;
 };
 
+// The number of lines `bytes` likely holds, judged by its first 64 KiB and a little over,
+// so that a big file's entries are placed in one array that never has to grow.
+std::size_t LikelyLineCount(std::string_view bytes) {
+    const std::string_view sample = bytes.substr(0, std::size_t{1} << 16);
+    std::size_t ends = 0;
+    for (std::size_t at = sample.find('\n'); at != std::string_view::npos;
+         at = sample.find('\n', at + 1))
+        ++ends;
+    if (ends == 0) return 1;
+    const double perByte = static_cast<double>(ends) / static_cast<double>(sample.size());
+    const auto likely = static_cast<std::size_t>(perByte * static_cast<double>(bytes.size()) * 1.125);
+    return std::min(likely, bytes.size()) + 16;
+}
+
 // Room for a file's bytes: its size when known, and at least one byte more so that the
 // read that finds the end needs no larger block.
 std::size_t BlockFor(int fd, std::size_t limit) {
@@ -116,11 +131,16 @@ std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries
     entries = {};
     std::optional<LargeBytes> whole = ReadWholeFileLarge(path);
     if (!whole) return std::nullopt;
-    // The block the file was read into then holds the entries themselves: each moves down
-    // over the line ends before it, so no second copy of the file is made.
+    // The block the file was read into then holds the entries themselves, where they are,
+    // so no second copy of the file is made.
     const std::string_view bytes = whole->view();
     EntryCutter cutter(path);
     entries.AdoptBlock(whole->Release(), bytes.size());
+    try {
+        entries.Reserve(0, LikelyLineCount(bytes));
+    } catch (const std::bad_alloc&) {
+        // Only a guess, and perhaps far too high: the entries then grow as they come.
+    }
     const auto add = [&entries](std::string_view entry) { entries.Add(entry); };
     const std::size_t start = cutter.Lines(bytes, 0, add);
     if (start < bytes.size()) cutter.Line(bytes.substr(start), add);  // no line end

@@ -126,8 +126,8 @@ void VfsEditorModel::SetOwnerBoxes(const std::vector<std::string>& users,
 void VfsEditorModel::SelectFirstOwners() {
     ownerUsers_.Select(0);
     ownerGroups_.Select(0);
-    const std::string_view* user = ownerUsers_.SelectedEntry();
-    const std::string_view* group = ownerGroups_.SelectedEntry();
+    const std::optional<std::string_view> user = ownerUsers_.SelectedEntry();
+    const std::optional<std::string_view> group = ownerGroups_.SelectedEntry();
     fields_.ownerUser = user ? std::string(*user) : kDefaultOwner;
     fields_.ownerGroup = group ? std::string(*group) : kDefaultOwner;
 }
@@ -188,13 +188,13 @@ VfsOutcome VfsEditorModel::SelectLine(long row) {
 
 void VfsEditorModel::SelectOwnerUser(long index) {
     ownerUsers_.Select(index);
-    const std::string_view* entry = ownerUsers_.SelectedEntry();
+    const std::optional<std::string_view> entry = ownerUsers_.SelectedEntry();
     fields_.ownerUser = entry ? std::string(*entry) : std::string();
 }
 
 void VfsEditorModel::SelectOwnerGroup(long index) {
     ownerGroups_.Select(index);
-    const std::string_view* entry = ownerGroups_.SelectedEntry();
+    const std::optional<std::string_view> entry = ownerGroups_.SelectedEntry();
     fields_.ownerGroup = entry ? std::string(*entry) : std::string();
 }
 
@@ -210,7 +210,7 @@ long VfsEditorModel::OfferOwnerGroup(std::string_view name) {
 
 // Showing a line: every field from the selected line, replacing what the controls held.
 void VfsEditorModel::ShowSelected(bool addMissingOwners) {
-    const std::string_view* selected = mounts_.SelectedEntry();
+    const std::optional<std::string_view> selected = mounts_.SelectedEntry();
     if (!selected) return;
     const std::string line(*selected);
     fields_.physicalPath = FieldOf(0, line);
@@ -254,8 +254,8 @@ bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
     if (fields_.virtualPath.front() != '/')
         return refuse(ModelNotice::Of(VfsMessage::VirtualPathNotFull));
 
-    const std::string_view* user = ownerUsers_.SelectedEntry();
-    const std::string_view* group = ownerGroups_.SelectedEntry();
+    const std::optional<std::string_view> user = ownerUsers_.SelectedEntry();
+    const std::optional<std::string_view> group = ownerGroups_.SelectedEntry();
     MountLine mount;
     mount.physicalPath = fields_.physicalPath;
     mount.virtualPath = fields_.virtualPath;
@@ -491,12 +491,12 @@ void VfsEditorModel::AssignMounts(const std::vector<std::string>& lines, bool dr
 }
 
 void VfsEditorModel::AssignPackedMounts(PackedEntries lines, bool dropRepeats) {
-    if (!dropRepeats && treeShown_) tree_.Reset(lines.Views());
     if (dropRepeats)
         mounts_.AssignDistinct(std::move(lines));
     else
         mounts_.Assign(std::move(lines));
-    if (dropRepeats && treeShown_) tree_.Reset(mounts_.entries());
+    // The tree sorts a node's lines itself, so the list's order serves as well as the file's.
+    if (treeShown_) tree_.Reset(mounts_.entries());
 }
 
 // The first line of the list, from the top, whose virtual path equals `virtualPath`. A

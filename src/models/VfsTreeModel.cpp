@@ -87,7 +87,12 @@ VfsTreeModel::VfsTreeModel() : top_(std::make_unique<VfsTreeNode>()) {}
 
 VfsTreeModel::~VfsTreeModel() = default;
 
-void VfsTreeModel::Reset(const std::vector<std::string_view>& lines) {
+void VfsTreeModel::Reset(const std::vector<std::string_view>& lines) { ResetFrom(lines); }
+
+void VfsTreeModel::Reset(const EntryViews& lines) { ResetFrom(lines); }
+
+template <class Lines>
+void VfsTreeModel::ResetFrom(const Lines& lines) {
     if (observer_) observer_->BeginReset();
     top_ = std::make_unique<VfsTreeNode>();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/MountLine.h"
+#include "models/EntryViews.h"
 
 namespace ftpd {
 
@@ -101,6 +102,7 @@ public:
     const VfsTreeNode& top() const { return *top_; }
 
     void Reset(const std::vector<std::string_view>& lines);
+    void Reset(const EntryViews& lines);
     void AddLine(std::string_view line);
     void RemoveLine(std::string_view line);
 
@@ -111,6 +113,8 @@ public:
     void SetObserver(VfsTreeObserver* observer) { observer_ = observer; }
 
 private:
+    template <class Lines>
+    void ResetFrom(const Lines& lines);
     VfsTreeNode* NodeFor(const std::vector<std::string>& components, bool create);
     void Prune(VfsTreeNode* node);
 

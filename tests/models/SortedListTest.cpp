@@ -60,8 +60,8 @@ TEST(SortedList, BigFillsOrderAsLessDoes) {
 }
 
 TEST(SortedList, PackedEntriesFromAnAdoptedBlockKeepTheirBytes) {
-    // A reader fills a block and adds entries out of it, each moving down over what came
-    // before; inserted entries live apart and survive until the next fill.
+    // A reader fills a block and adds entries out of it, each staying where it is; inserted
+    // entries live apart and survive until the next fill.
     const std::string file = "b\r\nA\r\n\r\nc";
     LargeArray<char> block = MakeLargeArray<char>(file.size());
     std::copy(file.begin(), file.end(), block.get());
@@ -111,7 +111,7 @@ TEST(SortedList, SelectionStaysOnItsEntry) {
     EXPECT_FALSE(list.Remove("nobody"));
     EXPECT_TRUE(list.Remove("carol"));
     EXPECT_EQ(list.selected(), -1);
-    EXPECT_EQ(list.SelectedEntry(), nullptr);
+    EXPECT_EQ(list.SelectedEntry(), std::nullopt);
     EXPECT_EQ(list.SelectedText(), "");
     list.Select(99);
     EXPECT_EQ(list.selected(), -1);

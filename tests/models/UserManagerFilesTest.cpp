@@ -34,6 +34,22 @@ TEST(UserManagerFilesTest, BlockReaderTakesTheLineListReadersEntries) {
         {"CR and LF in two blocks", std::string(kBlock - 1, 'b') + "\r\nnext\r\n"},
         {"line longer than a block", "head\r\n" + std::string(2 * kBlock + 700, 'c') + "\r\ntail"},
         {"empty lines, lone CR, no last line end", "one\r\n\r\n\ntwo\rx\n" + filler + "\nlast\r"},
+        // The reader guesses the line count from the first 64 KiB: far too low here, so
+        // the entries grow past that guess, and far too high in the next.
+        {"long lines first, then many short ones",
+         [] {
+             std::string s;
+             for (int i = 0; i < 300; ++i) s += std::string(290, 'L') + std::to_string(i) + "\r\n";
+             for (int i = 0; i < 200000; ++i) s += "u" + std::to_string(i % 1000) + "\n";
+             return s;
+         }()},
+        {"short lines first, then long ones",
+         [] {
+             std::string s;
+             for (int i = 0; i < 40000; ++i) s += "x\n";
+             for (int i = 0; i < 2000; ++i) s += std::string(400, 'l') + std::to_string(i) + "\n";
+             return s;
+         }()},
         {"many short lines",
          [] {
              std::string s;

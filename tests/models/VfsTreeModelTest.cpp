@@ -151,7 +151,7 @@ TEST(VfsTreeModel, FollowingTheListGivesTheSameTreeAsBuildingItAfresh) {
     VfsTreeModel tree;
     MirrorObserver mirror(tree);
     tree.SetObserver(&mirror);
-    tree.Reset({});
+    tree.Reset(std::vector<std::string_view>{});
     std::set<std::string> lines;
     for (int step = 0; step < 400; ++step) {
         const std::string& path = paths[random() % paths.size()];

@@ -4,7 +4,7 @@
 
 namespace ftpd {
 
-bool ByteListModel::Show(const std::vector<std::string_view>& entries, std::uint64_t revision) {
+bool ByteListModel::Show(const EntryViews& entries, std::uint64_t revision) {
     if (entries_ == &entries && revision_ == revision) return false;
     beginResetModel();
     entries_ = &entries;

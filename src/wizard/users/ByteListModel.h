@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/EntryViews.h"
 #include "wizard/app/ShownBytes.h"
 
 namespace ftpd {
@@ -21,7 +22,7 @@ public:
 
     // Shows `entries` (kept by reference: the dialog model outlives this view) when
     // `revision` differs from the one shown. Returns whether the list was replaced.
-    bool Show(const std::vector<std::string_view>& entries, std::uint64_t revision);
+    bool Show(const EntryViews& entries, std::uint64_t revision);
     // Lets go of the entries (before the dialog model that holds them goes away).
     void Clear();
 
@@ -35,7 +36,7 @@ public:
                                                                 Qt::MatchWrap)) const override;
 
 private:
-    const std::vector<std::string_view>* entries_ = nullptr;
+    const EntryViews* entries_ = nullptr;
     std::uint64_t revision_ = ~std::uint64_t{0};
 };
 
