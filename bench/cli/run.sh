@@ -11,6 +11,7 @@
 # half of it (< 0.5), CSV import under 2 times sort -u of the users file it writes; peak
 # memory of every command under 3 times the largest file it reads.
 set -euo pipefail
+export LC_NUMERIC=C  # the clock reads with a point
 build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
 ftpdconf="$build/src/cli/ftpdconf"
 users=${USERS:-1000000}
@@ -56,10 +57,15 @@ printf 'name,level,password,group,account_allowed,download_limit,upload_limit,ra
 files="--users-file=big.user --allow-file=big.allow"
 vfsFiles="--vfs-file=big.vfs --users-file=big.user"
 
-# "seconds peak-kilobytes" of one run; the command's output goes to a file.
+# "seconds peak-kilobytes" of one run; the command's output goes to a file. The seconds are
+# read from bash's clock to the microsecond: time's own figure has two decimals, too coarse
+# for commands of a few hundredths of a second.
 measure() {
-  /usr/bin/time -o time.txt -f "%e %M" "$@" > out.txt 2> err.txt || true
-  cat time.txt | tail -n 1
+  local start=$EPOCHREALTIME end
+  /usr/bin/time -o time.txt -f "%M" "$@" > out.txt 2> err.txt || true
+  end=$EPOCHREALTIME
+  printf "%s %s\n" "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')" \
+    "$(tail -n 1 time.txt)"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

@@ -3,12 +3,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
+#include "texts/Bytes.h"
 #include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
@@ -66,7 +69,32 @@ private:
 void PrintError(std::string_view text) { WriteErr(Utf8(ErrorCaption()) + ": ", text); }
 void PrintWarning(std::string_view text) { WriteErr(Utf8(WarningCaption()) + ": ", text); }
 void PrintNotice(std::string_view text) { WriteErr("", text); }
-void PrintOut(std::string_view text) { std::cout << text << std::flush; }
+void PrintOut(std::string_view text) {
+    // Straight to the descriptor, so that a full disk or a closed file is an error at once
+    // and not a listing that silently stops: a script that saves the output must know.
+    if (!FlushOutput()) throw CommandFailed(OutputFailedText());
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw CommandFailed(OutputFailedText());
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool FlushOutput() {
+    if (!std::cout) return false;  // errno still tells why: the failed write was the last call
+    errno = 0;
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
+}
+
+std::string OutputFailedText() {
+    const int error = errno != 0 ? errno : EIO;
+    return Utf8(
+        CliTr::tr("cannot write to standard output: %1").arg(FromBytes(std::strerror(error))));
+}
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

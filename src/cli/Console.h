@@ -10,7 +10,12 @@ void PrintWarning(std::string_view text);  // "ftpdconf: WARNING: ..."
 void PrintNotice(std::string_view text);   // "ftpdconf: ..."
 
 // Normal output on standard output.
-void PrintOut(std::string_view text);  // as is
+// Writes `text` as is to standard output; throws CommandFailed when it cannot be written.
+void PrintOut(std::string_view text);
+// Flushes what was printed through std::cout; false when it could not all be written.
+bool FlushOutput();
+// "cannot write to standard output: REASON", for the last failure.
+std::string OutputFailedText();
 
 bool StdinIsTerminal();
 

@@ -82,32 +82,41 @@ int RunProgram(int argc, char** argv) {
     AddAllowCommand(app, context);
     AddVfsCommand(app, context);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kExitUsage;
-    } catch (const UsageError& e) {
-        std::cerr << "ftpdconf: " << e.what() << '\n'
-                  << Utf8(CliTr::tr("Run with --help for more information.")) << '\n';
-        return kExitUsage;
-    } catch (const CommandFailed& e) {
-        PrintError(e.what());
-        return kExitFailure;
-    } catch (const FileError& e) {
-        PrintError(Utf8(FileErrorText(e)));
-        return kExitFailure;
-    } catch (const std::exception& e) {
-        PrintError(e.what());
+    const int status = [&] {
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp& e) {
+            return app.exit(e);
+        } catch (const CLI::CallForAllHelp& e) {
+            return app.exit(e);
+        } catch (const CLI::CallForVersion& e) {
+            return app.exit(e);
+        } catch (const CLI::ParseError& e) {
+            app.exit(e);
+            return kExitUsage;
+        } catch (const UsageError& e) {
+            std::cerr << "ftpdconf: " << e.what() << '\n'
+                      << Utf8(CliTr::tr("Run with --help for more information.")) << '\n';
+            return kExitUsage;
+        } catch (const CommandFailed& e) {
+            PrintError(e.what());
+            return kExitFailure;
+        } catch (const FileError& e) {
+            PrintError(Utf8(FileErrorText(e)));
+            return kExitFailure;
+        } catch (const std::exception& e) {
+            PrintError(e.what());
+            return kExitFailure;
+        }
+        return context.status;
+    }();
+    // Whatever printed it (help, the version), output that could not be written is a
+    // failure: a listing saved on a full disk must not look complete.
+    if (!FlushOutput() && status == kExitOk) {
+        PrintError(OutputFailedText());
         return kExitFailure;
     }
-    return context.status;
+    return status;
 }
 
 }  // namespace ftpd::cli

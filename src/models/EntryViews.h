@@ -35,12 +35,32 @@ public:
         explicit const_iterator(const EntrySlot* slot) : slot_(slot) {}
         std::string_view operator*() const { return TextOf(*slot_); }
         std::string_view operator[](difference_type n) const { return TextOf(slot_[n]); }
-        const_iterator& operator++() { ++slot_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++slot_; return old; }
-        const_iterator& operator--() { --slot_; return *this; }
-        const_iterator operator--(int) { const_iterator old = *this; --slot_; return old; }
-        const_iterator& operator+=(difference_type n) { slot_ += n; return *this; }
-        const_iterator& operator-=(difference_type n) { slot_ -= n; return *this; }
+        const_iterator& operator++() {
+            ++slot_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++slot_;
+            return old;
+        }
+        const_iterator& operator--() {
+            --slot_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            const_iterator old = *this;
+            --slot_;
+            return old;
+        }
+        const_iterator& operator+=(difference_type n) {
+            slot_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            slot_ -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }

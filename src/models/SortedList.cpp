@@ -189,7 +189,8 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     EntrySlot* const first = held.data();
     EntrySlot* const last = first + held.size();
     if (entries.used_ <= UINT32_MAX) {
-        for (EntrySlot* k = first; k != last; ++k) *k = {0, PlaceOf(k->first, k->second - k->first)};
+        for (EntrySlot* k = first; k != last; ++k)
+            *k = {0, PlaceOf(k->first, k->second - k->first)};
         KeyedSort(bytes).Sort(first, last, SharedPrefix(bytes, first, last));
         for (EntrySlot* k = first; k != last; ++k)
             *k = EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)});
@@ -201,9 +202,10 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
         });
     }
     if (dropRepeats) {
-        const EntrySlot* kept = std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {
-            return EntryViews::TextOf(a) == EntryViews::TextOf(b);
-        });
+        const EntrySlot* kept =
+            std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {
+                return EntryViews::TextOf(a) == EntryViews::TextOf(b);
+            });
         held.Truncate(static_cast<std::size_t>(kept - first));
     }
     entries_ = EntryViews(std::move(held));

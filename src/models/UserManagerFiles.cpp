@@ -74,7 +74,8 @@ std::size_t LikelyLineCount(std::string_view bytes) {
         ++ends;
     if (ends == 0) return 1;
     const double perByte = static_cast<double>(ends) / static_cast<double>(sample.size());
-    const auto likely = static_cast<std::size_t>(perByte * static_cast<double>(bytes.size()) * 1.125);
+    const auto likely =
+        static_cast<std::size_t>(perByte * static_cast<double>(bytes.size()) * 1.125);
     return std::min(likely, bytes.size()) + 16;
 }
 

@@ -80,6 +80,45 @@ TEST(Conventions, FailuresExitWithOneAndNameTheFile) {
     EXPECT_EQ(result.err, "ftpdconf: ERROR: there is no user bob in a.user\n");
 }
 
+TEST(Conventions, OutputThatCannotBeWrittenIsAFailure) {
+    // A listing or an export saved on a full disk must not exit 0 with half of it lost;
+    // help and the version, printed by the option parser, are checked alike.
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    CliFolder folder;
+    folder.Write("s.user", "alice:4::staff:1:0:0:0:0:0:0:0::default\r\n");
+    folder.Write("s.allow", "alice@10.0.0.1\r\n");
+    folder.Write("s.vfs", "/srv|/|alice|staff|755|r\r\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"--version"},
+        {"vfs", "--help"},
+        {"user", "list", "--users-file", "s.user"},
+        {"user", "export", "--users-file", "s.user"},
+        {"user", "show", "alice", "--users-file", "s.user", "--allow-file", "s.allow", "--json"},
+        {"allow", "list", "alice", "--users-file", "s.user", "--allow-file", "s.allow"},
+        {"vfs", "list", "--vfs-file", "s.vfs", "--users-file", "s.user"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        CliRun run{args, folder.path(), {}, {}};
+        // To a pipe the output is whole; to /dev/full every write fails with ENOSPC.
+        const CliResult piped = RunFtpdconf(run);
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_NE(piped.out, "");
+        const CliResult full = RunFtpdconfUnder({"sh", "-c", "exec \"$@\" > /dev/full", "sh"}, run);
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err,
+                  "ftpdconf: ERROR: cannot write to standard output: No space left on device\n");
+    }
+    // In Chinese too.
+    CliRun chinese{{"vfs", "list", "--vfs-file", "s.vfs", "--users-file", "s.user"},
+                   folder.path(),
+                   {},
+                   {{"LANG", "zh_TW.UTF-8"}}};
+    const CliResult full = RunFtpdconfUnder({"sh", "-c", "exec \"$@\" > /dev/full", "sh"}, chinese);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "ftpdconf: 錯誤: 無法寫入標準輸出：No space left on device\n");
+}
+
 TEST(Conventions, ChineseWhereTheLocaleAsksForIt) {
     CliFolder folder;
     struct Case {

@@ -17,7 +17,7 @@ TEST(GrowingArray, FollowsAVectorThroughGrowthInsertsAndErasures) {
     GrowingArray<std::uint64_t> array;
     std::vector<std::uint64_t> expected;
     for (std::uint64_t step = 0; step < 200000; ++step) {
-        const unsigned what = random() % 1000;
+        const auto what = random() % 1000;
         if (what < 994 || expected.empty()) {
             array.push_back(step);
             expected.push_back(step);
@@ -30,7 +30,8 @@ TEST(GrowingArray, FollowsAVectorThroughGrowthInsertsAndErasures) {
             array.EraseAt(at);
             expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
         } else {
-            const std::size_t keep = expected.size() - random() % std::min<std::size_t>(expected.size(), 16);
+            const std::size_t keep =
+                expected.size() - random() % std::min<std::size_t>(expected.size(), 16);
             array.Truncate(keep);
             expected.resize(keep);
         }

@@ -1229,5 +1229,9 @@
         <translation>已在 %3 中將使用者 %1 改名為 %2；%4 個IP准許設定與 %5 個連結點一併更改
 </translation>
     </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>無法寫入標準輸出：%1</translation>
+    </message>
 </context>
 </TS>
