@@ -1,5 +1,6 @@
 #include "MountLine.h"
 
+#include "ByteScan.h"
 #include "LineList.h"
 
 namespace ftpd {
@@ -40,21 +41,27 @@ std::string FormatMountLine(const MountLine& line) {
 
 MountLineView ParseMountLineView(std::string_view text) {
     // Field n is the text between the n-th separator and the next, as GetField takes it;
-    // a field the line lacks is empty.
+    // a field the line lacks is empty. One scan finds the separators of all six.
+    constexpr std::size_t kSeparators = 6;
+    std::size_t at[kSeparators];
+    std::size_t found = 0;
+    ForEachByteAt(text, '|', [&](std::size_t position) {
+        if (found < kSeparators) at[found++] = position;
+    });
+    const auto field = [&](std::size_t n) -> std::string_view {
+        if (n > found) return {};
+        const std::size_t begin = n == 0 ? 0 : at[n - 1] + 1;
+        const std::size_t end = n < found ? at[n] : text.size();
+        return text.substr(begin, end - begin);
+    };
     MountLineView line;
-    std::string_view* targets[] = {&line.physicalPath, &line.virtualPath, &line.ownerUser,
-                                   &line.ownerGroup, &line.permissionDigits};
-    std::string_view rest = text;
-    bool more = true;
-    for (std::string_view* target : targets) {
-        if (!more) break;
-        const std::size_t end = rest.find('|');
-        *target = rest.substr(0, end);
-        more = end != std::string_view::npos;
-        if (more) rest.remove_prefix(end + 1);
-    }
+    line.physicalPath = field(0);
+    line.virtualPath = field(1);
+    line.ownerUser = field(2);
+    line.ownerGroup = field(3);
+    line.permissionDigits = field(4);
     // Only a present "r" means inheritance: a missing field is none.
-    line.inherit = more && rest.substr(0, rest.find('|')) == "r";
+    line.inherit = found >= 5 && field(5) == "r";
     return line;
 }
 

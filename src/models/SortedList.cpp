@@ -130,6 +130,25 @@ std::uint64_t KeyAt(const char* entry, std::size_t size, std::size_t offset) {
     return __builtin_bswap64(x);
 }
 
+// The length of the bytes every entry of [first, last) shares, given that they share the
+// first `from` (never less than `from`); a scan that stops as soon as two entries differ
+// right there.
+std::size_t SharedPrefix(const char* bytes, const EntrySlot* first, const EntrySlot* last,
+                         std::size_t from = 0) {
+    if (first == last) return from;
+    const char* const head = bytes + BeginOf(*first);
+    std::size_t shared = SizeOf(*first);
+    if (shared <= from) return from;
+    for (const EntrySlot* k = first; k != last && shared > from; ++k) {
+        const std::size_t size = std::min(shared, SizeOf(*k));
+        if (size <= from) return from;  // an entry ends here: nothing more is shared
+        const char* entry = bytes + BeginOf(*k);
+        shared = static_cast<std::size_t>(
+            std::mismatch(head + from, head + size, entry + from).first - head);
+    }
+    return shared;
+}
+
 class KeyedSort {
 public:
     explicit KeyedSort(const char* bytes) : bytes_(bytes) {}
@@ -137,6 +156,9 @@ public:
     // Sorts [first, last), whose entries agree, letters folded, on their first `offset`
     // bytes.
     void Sort(EntrySlot* first, EntrySlot* last, std::size_t offset) {
+        // Bytes that every entry of a run has alike need no key: mount lines of one folder
+        // share "|/dept/team/" and more, which would otherwise take a level each.
+        offset = SharedPrefix(bytes_, first, last, offset);
         for (EntrySlot* k = first; k != last; ++k)
             k->first = KeyAt(bytes_ + BeginOf(*k), SizeOf(*k), offset);
         std::sort(first, last,
@@ -164,17 +186,6 @@ private:
     const char* bytes_;
 };
 
-std::size_t SharedPrefix(const char* bytes, const EntrySlot* first, const EntrySlot* last) {
-    if (first == last) return 0;
-    std::size_t shared = SizeOf(*first);
-    for (const EntrySlot* k = first; k != last; ++k) {
-        const std::size_t size = std::min(shared, SizeOf(*k));
-        const char* entry = bytes + BeginOf(*k);
-        shared = static_cast<std::size_t>(std::mismatch(bytes, bytes + size, entry).first - bytes);
-    }
-    return shared;
-}
-
 }  // namespace
 
 void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
@@ -191,7 +202,7 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     if (entries.used_ <= UINT32_MAX) {
         for (EntrySlot* k = first; k != last; ++k)
             *k = {0, PlaceOf(k->first, k->second - k->first)};
-        KeyedSort(bytes).Sort(first, last, SharedPrefix(bytes, first, last));
+        KeyedSort(bytes).Sort(first, last, 0);
         for (EntrySlot* k = first; k != last; ++k)
             *k = EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)});
     } else {  // more bytes than a slot can place beside a key: the texts are compared

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "formats/AllowList.h"
+#include "formats/ByteScan.h"
 #include "formats/Descriptor.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
@@ -46,13 +47,13 @@ public:
     template <class Visit>
     std::size_t Lines(std::string_view bytes, std::size_t searchFrom, Visit& visit) {
         std::size_t start = 0;
-        for (std::size_t newline = bytes.find('\n', searchFrom); newline != std::string_view::npos;
-             newline = bytes.find('\n', start)) {
+        ForEachByteAt(bytes.substr(searchFrom), '\n', [&](std::size_t found) {
+            const std::size_t newline = searchFrom + found;
             std::size_t end = newline;
             if (end > start && bytes[end - 1] == '\r') --end;
             Line(bytes.substr(start, end - start), visit);
             start = newline + 1;
-        }
+        });
         return start;
     }
 
