@@ -1,5 +1,6 @@
 #include "models/SortedList.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -130,6 +131,25 @@ std::uint64_t KeyAt(const char* entry, std::size_t size, std::size_t offset) {
     return __builtin_bswap64(x);
 }
 
+// How many bytes `a` and `b` have alike from the start, of at most `n`; eight at a time.
+std::size_t CommonLength(const char* a, const char* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            const std::uint64_t differ = x ^ y;
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                       : std::countl_zero(differ);
+            return i + static_cast<std::size_t>(bit) / 8;
+        }
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
 // The length of the bytes every entry of [first, last) shares, given that they share the
 // first `from` (never less than `from`); a scan that stops as soon as two entries differ
 // right there.
@@ -143,8 +163,7 @@ std::size_t SharedPrefix(const char* bytes, const EntrySlot* first, const EntryS
         const std::size_t size = std::min(shared, SizeOf(*k));
         if (size <= from) return from;  // an entry ends here: nothing more is shared
         const char* entry = bytes + BeginOf(*k);
-        shared = static_cast<std::size_t>(
-            std::mismatch(head + from, head + size, entry + from).first - head);
+        shared = from + CommonLength(head + from, entry + from, size - from);
     }
     return shared;
 }
