@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -263,7 +265,9 @@ int RunList(const ListOptions& options) {
     RequireExistingFile(options.files.Vfs());
     VfsSession session(options.files);
     Json out = Json::MakeArray();
+    // Out in pieces: a big file's listing is never held whole.
     std::string text;
+    std::size_t used = 0;
     // Many lines share a folder: each is looked up once.
     struct TextHash {
         using is_transparent = void;
@@ -303,21 +307,33 @@ int RunList(const ListOptions& options) {
             item.Set("physicalFolderExists", exists);
             out.Push(std::move(item));
         } else {
+            // Written into room made once per piece: a hundred thousand lines of six short
+            // fields are copied, not appended one by one.
+            const std::size_t need = line.size() + missing.size() + 8;
+            if (text.size() - used < need) {
+                if (used >= kPrintPiece / 2) {
+                    PrintOut(std::string_view(text).substr(0, used));
+                    used = 0;
+                }
+                if (text.size() - used < need) text.resize(used + std::max(need, kPrintPiece));
+            }
+            char* out = text.data() + used;
+            const auto put = [&out](std::string_view bytes) {
+                std::memcpy(out, bytes.data(), bytes.size());
+                out += bytes.size();
+            };
             for (const std::string_view field :
                  {m.virtualPath, m.physicalPath, m.ownerUser, m.ownerGroup, m.permissionDigits}) {
-                text.append(field).push_back('\t');
+                put(field);
+                *out++ = '\t';
             }
-            text.append(m.inherit ? "r" : "n");
-            if (!exists) text.append(missing);
-            text.push_back('\n');
-            // Out in pieces: a big file's listing is never held whole.
-            if (text.size() >= kPrintPiece) {
-                PrintOut(text);
-                text.clear();
-            }
+            *out++ = m.inherit ? 'r' : 'n';
+            if (!exists) put(missing);
+            *out++ = '\n';
+            used = static_cast<std::size_t>(out - text.data());
         }
     }
-    PrintOut(options.json ? out.Dump() : text);
+    PrintOut(options.json ? out.Dump() : std::string_view(text).substr(0, used));
     return kExitOk;
 }
 
