@@ -319,6 +319,7 @@ int RunList(const ListOptions& options) {
             }
             char* out = text.data() + used;
             const auto put = [&out](std::string_view bytes) {
+                if (bytes.empty()) return;  // a missing field's view may point nowhere
                 std::memcpy(out, bytes.data(), bytes.size());
                 out += bytes.size();
             };
