@@ -317,21 +317,21 @@ int RunList(const ListOptions& options) {
                 }
                 if (text.size() - used < need) text.resize(used + std::max(need, kPrintPiece));
             }
-            char* out = text.data() + used;
-            const auto put = [&out](std::string_view bytes) {
+            char* cursor = text.data() + used;
+            const auto put = [&cursor](std::string_view bytes) {
                 if (bytes.empty()) return;  // a missing field's view may point nowhere
-                std::memcpy(out, bytes.data(), bytes.size());
-                out += bytes.size();
+                std::memcpy(cursor, bytes.data(), bytes.size());
+                cursor += bytes.size();
             };
             for (const std::string_view field :
                  {m.virtualPath, m.physicalPath, m.ownerUser, m.ownerGroup, m.permissionDigits}) {
                 put(field);
-                *out++ = '\t';
+                *cursor++ = '\t';
             }
-            *out++ = m.inherit ? 'r' : 'n';
+            *cursor++ = m.inherit ? 'r' : 'n';
             if (!exists) put(missing);
-            *out++ = '\n';
-            used = static_cast<std::size_t>(out - text.data());
+            *cursor++ = '\n';
+            used = static_cast<std::size_t>(cursor - text.data());
         }
     }
     PrintOut(options.json ? out.Dump() : std::string_view(text).substr(0, used));
