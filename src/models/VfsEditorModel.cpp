@@ -103,6 +103,7 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
     // Each owner once. Names are nearly all distinct, so the box drops the few repeats
     // once sorted; groups repeat on almost every record, so they are dropped on the way.
     PackedEntries users;
+    users.Reserve(0, state_.userLines.size());  // a name a record: the places never move
     PackedEntries groups;
     std::unordered_set<std::string_view> seenGroups;
     for (const std::string_view record : state_.userLines) {
