@@ -11,21 +11,36 @@
 
 namespace ftpd {
 
+namespace {
+
+// How many bytes `a` and `b` have alike from the start, of at most `n`; eight at a time.
+std::size_t CommonLength(const char* a, const char* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            const std::uint64_t differ = x ^ y;
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                       : std::countl_zero(differ);
+            return i + static_cast<std::size_t>(bit) / 8;
+        }
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+}  // namespace
+
 bool SortedList::Less(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     std::size_t i = 0;
     // Mount lines share long prefixes: equal bytes are equal in any case, so they are
     // skipped eight at a time and only differing bytes are folded.
     while (i < common) {
-        while (i + 8 <= common) {
-            std::uint64_t x = 0;
-            std::uint64_t y = 0;
-            std::memcpy(&x, a.data() + i, 8);
-            std::memcpy(&y, b.data() + i, 8);
-            if (x != y) break;
-            i += 8;
-        }
-        while (i < common && a[i] == b[i]) ++i;
+        i += CommonLength(a.data() + i, b.data() + i, common - i);
         if (i == common) break;
         const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
         const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
@@ -129,25 +144,6 @@ std::uint64_t KeyAt(const char* entry, std::size_t size, std::size_t offset) {
     const std::uint64_t upper = fromA & ~pastZ & ~x & kHigh;      // and not above 127
     x |= upper >> 2;                                              // 0x80 >> 2 == 'a' - 'A'
     return __builtin_bswap64(x);
-}
-
-// How many bytes `a` and `b` have alike from the start, of at most `n`; eight at a time.
-std::size_t CommonLength(const char* a, const char* b, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            const std::uint64_t differ = x ^ y;
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ)
-                                                                       : std::countl_zero(differ);
-            return i + static_cast<std::size_t>(bit) / 8;
-        }
-    }
-    while (i < n && a[i] == b[i]) ++i;
-    return i;
 }
 
 // The length of the bytes every entry of [first, last) shares, given that they share the

@@ -70,9 +70,7 @@ private:
 std::size_t LikelyLineCount(std::string_view bytes) {
     const std::string_view sample = bytes.substr(0, std::size_t{1} << 16);
     std::size_t ends = 0;
-    for (std::size_t at = sample.find('\n'); at != std::string_view::npos;
-         at = sample.find('\n', at + 1))
-        ++ends;
+    ForEachByteAt(sample, '\n', [&ends](std::size_t) { ++ends; });
     if (ends == 0) return 1;
     const double perByte = static_cast<double>(ends) / static_cast<double>(sample.size());
     const auto likely =
