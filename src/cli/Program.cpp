@@ -13,6 +13,8 @@
 #include "cli/Language.h"
 #include "cli/Reports.h"
 #include "formats/FileError.h"
+#include "formats/OpenFolder.h"
+#include "texts/ModelTexts.h"
 #include "texts/UiLanguage.h"
 
 namespace ftpd::cli {
@@ -75,6 +77,25 @@ int RunProgram(int argc, char** argv) {
     app.failure_message(FailureMessage);
     app.footer(Utf8(CliTr::tr("Run “ftpdconf COMMAND --help” for the options of a command.")));
 
+    // Run as root: files in folders other users can change (see formats/OpenFolder.h).
+    bool allowUnsafeFolder = false;
+    const auto setOpenFolderRules = [&allowUnsafeFolder] {
+        SetOpenFolderRules({allowUnsafeFolder, [](const std::filesystem::path& file) {
+                                PrintWarning(Utf8(OpenFolderWarningText(file)));
+                            }});
+    };
+    setOpenFolderRules();
+    // Options of the program may also stand after the command, where a script puts them.
+    app.fallthrough();
+    app.add_flag_callback(
+        "--allow-unsafe-folder",
+        [&] {
+            allowUnsafeFolder = true;
+            setOpenFolderRules();
+        },
+        Utf8(CliTr::tr("Run as root, write the users file also into a folder that other "
+                       "users can change (they could replace it there)")));
+
     CommandContext context;
     AddDesignCommand(app, context);
     AddCheckCommand(app, context);
@@ -110,6 +131,9 @@ int RunProgram(int argc, char** argv) {
         }
         return context.status;
     }();
+    // However the command worded its failure, the way out is the program's to tell.
+    if (status != kExitOk && SecretRefusedInOpenFolder())
+        PrintNotice(Utf8(CliTr::tr("--allow-unsafe-folder writes it there all the same.")));
     // Whatever printed it (help, the version), output that could not be written is a
     // failure: a listing saved on a full disk must not look complete.
     if (!FlushOutput() && status == kExitOk) {

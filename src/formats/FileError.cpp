@@ -6,6 +6,13 @@
 namespace ftpd {
 namespace {
 
+std::string Fill(const FileError::Pattern& pattern) {
+    std::string text = pattern.text;
+    if (const auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, pattern.argument);
+    return text;
+}
+
 std::string Describe(FileError::Operation op, const std::filesystem::path& path,
                      const std::string& reason) {
     const char* verb = op == FileError::Operation::Read ? "Cannot read" : "Cannot write";
@@ -28,6 +35,11 @@ FileError::FileError(Operation op, std::filesystem::path path, std::string reaso
 FileError::FileError(Operation op, std::filesystem::path path, int errorNumber, std::string reason)
     : FileError(op, std::move(path), std::move(reason)) {
     errno_ = errorNumber;
+}
+
+FileError::FileError(Operation op, std::filesystem::path path, Pattern reason)
+    : FileError(op, std::move(path), Fill(reason)) {
+    pattern_ = std::move(reason);
 }
 
 }  // namespace ftpd

@@ -1,16 +1,20 @@
 #include "FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
+#include <memory>
+#include <system_error>
 
-#include "Descriptor.h"
 #include "FileError.h"
+#include "OpenFolder.h"
+#include "WriteTarget.h"
 
 namespace ftpd {
 namespace {
@@ -50,9 +54,9 @@ fs::path ResolveLinks(const fs::path& path, const fs::path& named) {
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kSuffixLength = 8;
 
-std::string TempPrefix(const fs::path& target) {
+std::string TempPrefix(const std::string& name) {
     // Stay within the 255-byte name limit whatever the target's name.
-    return "." + target.filename().string().substr(0, 200) + std::string(kTempMark);
+    return "." + name.substr(0, 200) + std::string(kTempMark);
 }
 
 bool IsSuffix(std::string_view text) {
@@ -62,20 +66,26 @@ bool IsSuffix(std::string_view text) {
     return true;
 }
 
-// Temporary files of `target` that a killed writer left behind. Called under the lock,
-// when no live writer of this file can own one.
-void RemoveStaleTemporaries(const fs::path& target) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string prefix = TempPrefix(target);
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const std::string name = entries->path().filename().string();
-        if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix)) continue;
-        if (!IsSuffix(std::string_view(name).substr(prefix.size()))) continue;
+// Temporary files of `name` that a killed writer of ours left behind in `folder`. Called
+// under the lock, when no live writer of this file can own one. Only our own regular
+// files go: a name another user planted in a shared folder is theirs to keep.
+void RemoveStaleTemporaries(int folder, const std::string& name) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(fd), ::closedir);
+    if (!entries) {
+        ::close(fd);
+        return;
+    }
+    const std::string prefix = TempPrefix(name);
+    while (const struct dirent* entry = ::readdir(entries.get())) {
+        const std::string_view found(entry->d_name);
+        if (found.size() != prefix.size() + kSuffixLength || !found.starts_with(prefix)) continue;
+        if (!IsSuffix(found.substr(prefix.size()))) continue;
         struct stat st {};
-        if (::lstat(entries->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(entries->path().c_str());
+        if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(folder, entry->d_name, 0);
     }
 }
 
@@ -98,17 +108,26 @@ int OpenForReading(const fs::path& path, bool anyKind) {
     return guard.release();
 }
 
+// Straight from the kernel's generator for every name: nobody who watches the folder can
+// tell the next one.
 std::string RandomSuffix() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    unsigned char bytes[kSuffixLength];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "getrandom");
+        }
+        got += static_cast<std::size_t>(n);
+    }
     std::string suffix(kSuffixLength, '0');
-    for (char& c : suffix) c = digits[generator() % 36];
+    for (std::size_t i = 0; i < kSuffixLength; ++i) suffix[i] = digits[bytes[i] % 36];
     return suffix;
 }
 
 }  // namespace
-
-fs::path ResolveWriteTarget(const fs::path& path) { return ResolveLinks(path, path); }
 
 int OpenRegularForReading(const fs::path& path) { return OpenForReading(path, false); }
 
@@ -182,38 +201,47 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, NewFileMo
 AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuses folderRefuses)
     : lock_(path), path_(std::move(path)) {
     target_ = ResolveLinks(path_, path_);
-    if (lock_.held()) RemoveStaleTemporaries(target_);
+    WriteTarget where = FindWriteTarget(path_);
+    if (where.folder.get() < 0) {
+        if (where.error == ENOENT) {
+            const fs::path folder = target_.parent_path();
+            std::string shown = folder.empty() ? std::string(".") : folder.string();
+            throw FileError(FileError::Operation::Write, path_, ENOENT,
+                            "the folder \u201C" + shown + "\u201D does not exist");
+        }
+        Fail(where.error);
+    }
+    CheckOpenFolder(where, mode != NewFileMode::Default);
+    folder_ = std::move(where.folder);
+    name_ = std::move(where.name);
+    if (lock_.held()) RemoveStaleTemporaries(folder_.get(), name_);
 
     struct stat old {};
-    bool exists = ::stat(target_.c_str(), &old) == 0;
+    bool exists = ::fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) Fail(errno);
     if (exists && S_ISDIR(old.st_mode)) Fail(EISDIR);
     if (exists && !S_ISREG(old.st_mode))
         throw FileError(FileError::Operation::Write, path_, kNotRegularReason);
     // Renaming bypasses the file's own write permission; a file that could not be
     // opened for writing must not be replaced either.
-    if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+    if (exists && ::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
 
-    fs::path folder = target_.parent_path();
-    const std::string prefix = TempPrefix(target_);
+    const std::string prefix = TempPrefix(name_);
     ::mode_t createMode = mode == NewFileMode::Default ? 0666 : 0600;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = folder / (prefix + RandomSuffix());
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        temp_ = prefix + RandomSuffix();
+        // O_EXCL also refuses a link planted at the name, dangling or not.
+        fd_ = ::openat(folder_.get(), temp_.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
         int err = errno;
         temp_.clear();
-        if (err == ENOENT) {
-            std::string shown = folder.empty() ? std::string(".") : folder.string();
-            throw FileError(FileError::Operation::Write, path_, err,
-                            "the folder \u201C" + shown + "\u201D does not exist");
-        }
         if (err == EACCES || err == EPERM) {
             // The file may be writable while its folder is not.
             if (exists && folderRefuses == FolderRefuses::RewriteInPlace) {
-                fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+                fd_ = ::openat(folder_.get(), name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd_ < 0) Fail(errno);
                 inPlace_ = true;
                 return;
@@ -240,7 +268,7 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 void AtomicFileWriter::Discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!done_ && !temp_.empty() && !inPlace_) ::unlink(temp_.c_str());
+    if (!done_ && !temp_.empty() && !inPlace_) ::unlinkat(folder_.get(), temp_.c_str(), 0);
     done_ = true;
 }
 
@@ -320,15 +348,11 @@ void AtomicFileWriter::Commit() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+    if (::renameat(folder_.get(), temp_.c_str(), folder_.get(), name_.c_str()) != 0) Fail(errno);
     done_ = true;
     // Make the rename itself durable; the new contents are already in place.
-    fs::path folder = target_.parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    Descriptor dir(::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 }  // namespace ftpd

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Descriptor.h"
 #include "FileLock.h"
 #include "LargeMemory.h"
 
@@ -30,9 +31,6 @@ inline constexpr const char* kFolderNotWritableReason =
     "its folder cannot be written, and the file is replaced through a new file made there";
 // A data file that is a folder, a pipe, a device.
 inline constexpr const char* kNotRegularReason = "it is not a regular file";
-
-// The file a write to `path` replaces: symbolic links followed, also dangling ones.
-std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path);
 
 // Reads a whole file as bytes. A missing file gives nullopt; any other failure
 // (a folder, no access, an I/O error) throws FileError. Anything but a regular file (a
@@ -67,7 +65,8 @@ int OpenRegularForReading(const std::filesystem::path& path);
 
 // Replaces the file's contents with `bytes`: written to a temporary file in the same
 // folder, flushed, then renamed over the target, so a failure or a crash leaves the old
-// file whole. A target that is a symbolic link is followed and its target replaced.
+// file whole. A target that is a symbolic link is followed and its target replaced, by
+// the rules of WriteTarget.h; run as root, OpenFolder.h's rules apply to its folder.
 // Throws FileError naming `path` on any failure; the temporary file is removed.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          NewFileMode mode = NewFileMode::Default,
@@ -101,8 +100,10 @@ private:
 
     FileLock lock_;
     std::filesystem::path path_;    // as the caller named it, for messages
-    std::filesystem::path target_;  // symbolic links resolved
-    std::filesystem::path temp_;
+    std::filesystem::path target_;  // symbolic links resolved, for messages
+    Descriptor folder_{-1};         // every change is made in this folder, held open
+    std::string name_;              // the file's name in it
+    std::string temp_;              // the temporary file's name in it
     int fd_ = -1;
     std::string buffer_;
     bool done_ = false;

@@ -3,17 +3,20 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <utility>
 
 #include "Descriptor.h"
 #include "FileError.h"
-#include "FileIO.h"
+#include "WriteTarget.h"
 
 namespace ftpd {
 namespace {
@@ -54,12 +57,41 @@ Taken TakeWithin(int fd, std::chrono::milliseconds patience) {
     }
 }
 
+// "PID, NAME" of the process holding the flock on `folder`, from /proc/locks; empty when
+// the system cannot tell (another PID namespace, no /proc).
+std::string LockHolder(const struct stat& folder) {
+    std::ostringstream wanted;
+    wanted << std::hex;
+    wanted.width(2);
+    wanted.fill('0');
+    wanted << major(folder.st_dev) << ':';
+    wanted.width(2);
+    wanted << minor(folder.st_dev) << ':' << std::dec << folder.st_ino;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, access, pid, where;
+        fields >> number >> kind;
+        if (kind != "FLOCK") continue;  // also skips "->" lines: waiters, not holders
+        fields >> advisory >> access >> pid >> where;
+        if (where != wanted.str() || pid.empty() || pid == "0" || pid == "-1") continue;
+        std::ifstream commFile("/proc/" + pid + "/comm");
+        std::string comm;
+        std::getline(commFile, comm);
+        return comm.empty() ? pid : pid + ", " + comm;
+    }
+    return {};
+}
+
 }  // namespace
 
 FileLock::FileLock(const fs::path& file, std::chrono::milliseconds patience) {
-    const fs::path target = ResolveWriteTarget(file);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Finding the folder checks every link on the way: a refused link stops the command
+    // here, before anything is read.
+    const WriteTarget target = FindWriteTarget(file);
+    if (target.folder.get() < 0) return;
+    Descriptor fd(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return;
@@ -78,7 +110,12 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds patience) {
     }
     switch (TakeWithin(fd.get(), patience)) {
     case Taken::Yes: break;
-    case Taken::Busy: throw FileError(FileError::Operation::Write, file, kFileBusyReason);
+    case Taken::Busy: {
+        const std::string holder = LockHolder(st);
+        if (holder.empty()) throw FileError(FileError::Operation::Write, file, kFileBusyReason);
+        throw FileError(FileError::Operation::Write, file,
+                        FileError::Pattern{kFileBusyByReason, holder});
+    }
     case Taken::Unsupported: return;  // a file system without flock: unlocked, as before
     }
     std::lock_guard guard(TableMutex());

@@ -25,8 +25,8 @@ inline constexpr std::chrono::milliseconds kFileLockPatience{5000};
 class FileLock {
 public:
     // Waits up to `patience` for the folder of `file` (symbolic links followed as a write
-    // follows them). Throws FileError naming `file` ("another program is changing it")
-    // when the time runs out. A folder that cannot be opened (missing, not readable) is
+    // follows them, WriteTarget.h). Throws FileError naming `file` ("another program is
+    // changing it") when the time runs out, or naming a link that may not be followed. A folder that cannot be opened (missing, not readable) is
     // not locked: the write itself then reports what is wrong.
     explicit FileLock(const std::filesystem::path& file,
                       std::chrono::milliseconds patience = kFileLockPatience);
@@ -44,7 +44,9 @@ private:
     std::uint64_t inode_ = 0;
 };
 
-// The reason a FileError gives when the lock could not be had in time.
+// The reason a FileError gives when the lock could not be had in time; the second when
+// the system tells who holds it ("%1": "1234, ftpdconf").
 inline constexpr const char* kFileBusyReason = "another program is changing it";
+inline constexpr const char* kFileBusyByReason = "another program (process %1) is changing it";
 
 }  // namespace ftpd

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "FileIO.h"
+#include "WriteTarget.h"
 
 namespace ftpd {
 
@@ -18,14 +18,13 @@ std::vector<FileLock> LockFiles(const std::vector<std::filesystem::path>& files)
     std::vector<Entry> entries;
     for (const auto& file : files) {
         if (file.empty()) continue;
-        const std::filesystem::path target = ResolveWriteTarget(file);
-        const std::filesystem::path folder =
-            target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) == 0)
+        const WriteTarget target = FindWriteTarget(file);
+        if (target.folder.get() >= 0) {
+            const struct stat& st = target.folderStat;
             entries.push_back({{0, st.st_dev, st.st_ino}, file});
-        else
+        } else {
             entries.push_back({{1, 0, 0}, file});
+        }
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });

@@ -4,6 +4,8 @@
 
 #include "formats/FileIO.h"
 #include "formats/LineList.h"
+#include "formats/OpenFolder.h"
+#include "formats/WriteTarget.h"
 #include "texts/Bytes.h"
 
 namespace ftpd {
@@ -284,12 +286,20 @@ QString DesignSourceText(const DesignSourceRefusal& refusal) {
     return {};
 }
 
-QString FileErrorText(FileError::Operation operation, std::string_view path,
-                      std::string_view reason) {
+namespace {
+
+QString CannotText(FileError::Operation operation, std::string_view path, const QString& reason) {
     const QString text = operation == FileError::Operation::Write
                              ? ModelTr::tr("Cannot write “%1”: %2")
                              : ModelTr::tr("Cannot read “%1”: %2");
-    return text.arg(FromBytes(path), FileReasonText(reason));
+    return text.arg(FromBytes(path), reason);
+}
+
+}  // namespace
+
+QString FileErrorText(FileError::Operation operation, std::string_view path,
+                      std::string_view reason) {
+    return CannotText(operation, path, FileReasonText(reason));
 }
 
 QString FileReasonText(std::string_view reason) {
@@ -300,9 +310,25 @@ QString FileReasonText(std::string_view reason) {
                           "its folder cannot be written, and the file is replaced "
                           "through a new file made there"),
         QT_TRANSLATE_NOOP("ModelTr", "it is not a regular file"),
+        QT_TRANSLATE_NOOP("ModelTr", "another program (process %1) is changing it"),
+        QT_TRANSLATE_NOOP("ModelTr", "it is a link owned by %1 in a folder others can change"),
+        QT_TRANSLATE_NOOP("ModelTr",
+                          "it is a link owned by %1, who owns neither the folder that holds "
+                          "it nor the system"),
+        QT_TRANSLATE_NOOP("ModelTr",
+                          "it holds passwords, and its folder can be changed by other users"),
     };
     static_assert(std::string_view(kFileBusyReason) == "another program is changing it");
     static_assert(std::string_view(kNotRegularReason) == "it is not a regular file");
+    static_assert(std::string_view(kFileBusyByReason) ==
+                  "another program (process %1) is changing it");
+    static_assert(std::string_view(kLinkInOpenFolderReason) ==
+                  "it is a link owned by %1 in a folder others can change");
+    static_assert(std::string_view(kLinkOfStrangerReason) ==
+                  "it is a link owned by %1, who owns neither the folder that holds it nor the "
+                  "system");
+    static_assert(std::string_view(kSecretInOpenFolderReason) ==
+                  "it holds passwords, and its folder can be changed by other users");
     static_assert(std::string_view(kFolderNotWritableReason) ==
                   "its folder cannot be written, and the file is replaced through a new file "
                   "made there");
@@ -312,7 +338,16 @@ QString FileReasonText(std::string_view reason) {
 }
 
 QString FileErrorText(const FileError& error) {
-    return FileErrorText(error.operation(), error.path().string(), error.reason());
+    const FileError::Pattern& pattern = error.pattern();
+    const QString reason = pattern.text.empty()
+                               ? FileReasonText(error.reason())
+                               : FileReasonText(pattern.text).arg(FromBytes(pattern.argument));
+    return CannotText(error.operation(), error.path().string(), reason);
+}
+
+QString OpenFolderWarningText(const std::filesystem::path& file) {
+    return ModelTr::tr("“%1” is in a folder others can change: another user could replace it.")
+        .arg(FromBytes(file.string()));
 }
 
 QString LongLineText(const LongLine& line, LongLineUse use) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QString>
+#include <filesystem>
 #include <string_view>
 
 #include "formats/FileError.h"
@@ -40,6 +41,8 @@ QString DesignSourceText(const DesignSourceRefusal& refusal);
 QString FileErrorText(FileError::Operation operation, std::string_view path,
                       std::string_view reason);
 QString FileErrorText(const FileError& error);
+// Said once for a file written, as root, into a folder other users can change.
+QString OpenFolderWarningText(const std::filesystem::path& file);
 // The reason of a file error, where the file layer worded it itself.
 QString FileReasonText(std::string_view reason);
 

@@ -145,11 +145,16 @@ TEST(BusyFile, TheCommandGivesUpNamingTheFileAndChangesNothing) {
                    // Readers never wait.
                    {{"user", "list", "--users-file", path}, folder.path(), {}, {}}});
     EXPECT_EQ(results[0].status, 1);
+    // The holder is this test's process, which /proc/locks names.
+    std::string holder = ReadBytes("/proc/self/comm");
+    if (!holder.empty() && holder.back() == '\n') holder.pop_back();
+    holder = std::to_string(::getpid()) + ", " + holder;
     EXPECT_EQ(results[0].err, "ftpdconf: ERROR: Cannot write \u201C" + path +
-                                  "\u201D: another program is changing it\n");
+                                  "\u201D: another program (process " + holder +
+                                  ") is changing it\n");
     EXPECT_EQ(results[1].status, 1);
     EXPECT_THAT(results[1].err, HasSubstr(path));
-    EXPECT_THAT(results[1].err, HasSubstr("另一個程式正在變更此檔案"));
+    EXPECT_THAT(results[1].err, HasSubstr("另一個程式（程序 " + holder + "）正在變更此檔案"));
     EXPECT_EQ(results[2].status, 0) << results[2].err;
     EXPECT_THAT(results[2].out, HasSubstr("alice"));
     EXPECT_EQ(folder.Read("s.user"), "alice:2::staff:1:0:0:0:0:0:0:0::default\r\n");

@@ -60,6 +60,12 @@ bool FreeForOthers(const fs::path& folder) {
     return other.TryLock();
 }
 
+std::string OwnName() {
+    std::string name = ReadBytes("/proc/self/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -116,7 +122,9 @@ TEST(FileLock, GivesUpInTimeNamingTheFileAndTheOtherProgram) {
             ADD_FAILURE() << "no error while another program holds the lock";
         } catch (const FileError& error) {
             EXPECT_EQ(error.path(), users);
-            EXPECT_EQ(error.reason(), kFileBusyReason);
+            // The holder is this test's process, which /proc/locks names.
+            EXPECT_EQ(error.pattern().text, kFileBusyByReason);
+            EXPECT_EQ(error.pattern().argument, std::to_string(::getpid()) + ", " + OwnName());
             EXPECT_THAT(error.what(), HasSubstr(users.string()));
         }
     };

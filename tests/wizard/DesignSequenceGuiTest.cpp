@@ -1,5 +1,8 @@
 // The design sequence driven from the welcome screen through the real pages 1, 2 and 5.
 // Pages 3 and 4 are taken out of the registry here, so the loop passes through them.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -261,6 +264,35 @@ TEST_F(DesignSequenceGuiTest, FinishIntoAnUnwritableFolderNamesTheFileAndKeepsTh
     ASSERT_TRUE(Design(script));
     EXPECT_TRUE(Exists(InFolder("a.vfs")));
     EXPECT_TRUE(Exists(InFolder("ftpharbor.startup")));
+}
+
+TEST_F(DesignSequenceGuiTest, FinishRunAsRootRefusesALinkAnotherUserPlantedNamingIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "owners of links and folders can be set by root only";
+    state.definition.rootDirectory = folder().string();
+    const std::filesystem::path shared = InFolder("shared");
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+    Write(InFolder("victim"), "root's own\n");
+    std::filesystem::create_symlink(InFolder("victim"), shared / "a.vfs");
+    ASSERT_EQ(::lchown((shared / "a.vfs").c_str(), 65534, 65534), 0);
+    ModalScript script;
+    script.Then("IDD_102", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_131", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_135", [&](QWidget* page) {
+        SetText(page, 1003, QString::fromStdString((shared / "a.vfs").string()));
+        Click(page, 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+        EXPECT_EQ(prompts.messages.back().text.toStdString(),
+                  "Cannot write \u201C" + (shared / "a.vfs").string() +
+                      "\u201D: it is a link owned by nobody in a folder others can change");
+        EXPECT_TRUE(page->isVisible());
+        SetText(page, 1003, QString::fromStdString(InFolder("a.vfs").string()));
+        Click(page, 1);
+    });
+    ASSERT_TRUE(Design(script));
+    EXPECT_EQ(Read(InFolder("victim")), "root's own\n");
+    EXPECT_TRUE(Exists(InFolder("a.vfs")));
 }
 
 TEST_F(DesignSequenceGuiTest, RegisteredPagesThreeAndFourAreShownInTheirPlaces) {

@@ -1233,5 +1233,13 @@
         <source>cannot write to standard output: %1</source>
         <translation>無法寫入標準輸出：%1</translation>
     </message>
+    <message>
+        <source>Run as root, write the users file also into a folder that other users can change (they could replace it there)</source>
+        <translation>以 root 執行時，使用者檔案也寫入其他使用者可以變更的資料夾（他們可以在那裡替換它）</translation>
+    </message>
+    <message>
+        <source>--allow-unsafe-folder writes it there all the same.</source>
+        <translation>加上 --allow-unsafe-folder 仍會寫入該處。</translation>
+    </message>
 </context>
 </TS>

@@ -375,5 +375,25 @@
         <source>Line %1 of “%2”: %3=%4 is not a value the wizard writes, so the design does not start from this file.</source>
         <translation>「%2」第 %1 行：%3=%4 不是設計精靈會寫入的值，因此無法從這個檔案開始設計。</translation>
     </message>
+    <message>
+        <source>another program (process %1) is changing it</source>
+        <translation>另一個程式（程序 %1）正在變更此檔案</translation>
+    </message>
+    <message>
+        <source>it is a link owned by %1 in a folder others can change</source>
+        <translation>它是 %1 擁有的連結，位於其他使用者可以變更的資料夾中</translation>
+    </message>
+    <message>
+        <source>it is a link owned by %1, who owns neither the folder that holds it nor the system</source>
+        <translation>它是 %1 擁有的連結，而 %1 既不擁有所在的資料夾，也不是系統管理者</translation>
+    </message>
+    <message>
+        <source>it holds passwords, and its folder can be changed by other users</source>
+        <translation>它含有密碼，而它的資料夾可被其他使用者變更</translation>
+    </message>
+    <message>
+        <source>“%1” is in a folder others can change: another user could replace it.</source>
+        <translation>「%1」位於其他使用者可以變更的資料夾中：其他使用者可能替換它。</translation>
+    </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -324,6 +325,28 @@ TEST_F(UserManagerDlgTest, AFailedWriteNamesTheFileAndTheDialogStaysOpen) {
     }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Read(InFolder("plain")), "a regular file");
+}
+
+TEST_F(UserManagerDlgTest, RunAsRootItNeverWritesThroughALinkAnotherUserPlanted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "owners of links and folders can be set by root only";
+    const std::filesystem::path shared = InFolder("shared");
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+    Write(InFolder("victim"), "root's own\n");
+    std::filesystem::create_symlink(InFolder("victim"), shared / "site.user");
+    ASSERT_EQ(::lchown((shared / "site.user").c_str(), 65534, 65534), 0);
+    state.userFilePath = (shared / "site.user").string();
+
+    auto dialog = Shown();
+    SetText(dialog.get(), kUserBox, "alice");
+    Click(dialog.get(), kAddUser);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+    EXPECT_EQ(prompts.messages.back().text.toStdString(),
+              "Cannot write \u201C" + state.userFilePath +
+                  "\u201D: it is a link owned by nobody in a folder others can change");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Read(InFolder("victim")), "root's own\n");
 }
 
 TEST_F(UserManagerDlgTest, AnOverLongLineIsAnnouncedAtOpening) {
