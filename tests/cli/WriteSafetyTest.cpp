@@ -104,7 +104,9 @@ protected:
         if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
         disk = folder / "disk";
         fs::create_directory(disk);
-        const std::string options = "size=" + size + ",mode=0777";
+        // Root's own, as a server's folder is: passwords are never written where others can
+        // replace them.
+        const std::string options = "size=" + size + ",mode=0755";
         if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) != 0)
             GTEST_SKIP() << "cannot mount tmpfs here: " << std::strerror(errno);
         mounted_ = true;
