@@ -477,5 +477,22 @@ TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
 // by side with a splitter between them, and every column of the tree, owners included.
 TEST_F(VfsEditorDlgTest, FitsA1024By768ScreenWithEveryColumn) { ExpectFitsSmallScreen(*context); }
 
+// When the editor opens, the tree's columns take the width of their contents, within the
+// tree: the root line's whole physical path shows.
+TEST_F(VfsEditorDlgTest, TreeColumnsTakeTheWidthOfTheirContentsWhenShown) {
+    auto dialog = Shown();
+    QTreeView* tree = Tree(dialog.get());
+    ASSERT_EQ(TreeRows(dialog.get()).value(0).section(QStringLiteral(" | "), 1, 1),
+              QString::fromStdString(root));
+    EXPECT_GE(tree->columnWidth(1),
+              tree->fontMetrics().horizontalAdvance(QString::fromStdString(root)));
+    int total = 0;
+    for (int column = 0; column < tree->model()->columnCount(); ++column) {
+        EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column)) << column;
+        total += tree->columnWidth(column);
+    }
+    EXPECT_LE(total, tree->viewport()->width());
+}
+
 }  // namespace
 }  // namespace ftpd::test
