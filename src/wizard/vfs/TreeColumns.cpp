@@ -13,12 +13,14 @@ void FitColumnsToContent(QTreeView& tree, std::initializer_list<int> shrinkable)
     const int count = header->count();
     if (count == 0) return;
     header->setSectionResizeMode(QHeaderView::Interactive);
+    // The tree's own measure of its shown cells, public where the view class declares it.
+    const QAbstractItemView& view = tree;
     std::vector<int> width(static_cast<std::size_t>(count));
     std::vector<int> least(width.size());
     for (int column = 0; column < count; ++column) {
         const auto at = static_cast<std::size_t>(column);
         least[at] = header->sectionSizeHint(column);
-        width[at] = std::max(least[at], tree.sizeHintForColumn(column));
+        width[at] = std::max(least[at], view.sizeHintForColumn(column));
     }
     const int room = tree.viewport()->width();
     int excess = std::accumulate(width.begin(), width.end(), 0) - room;
