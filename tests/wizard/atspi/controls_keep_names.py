@@ -86,7 +86,9 @@ def check_names(win):
             continue
         count += 1
         if not node.name.strip():
-            failures.append("%s in %r has no name" % (node.getRoleName(), win.name))
+            parent = node.parent
+            failures.append("%s in %r has no name (inside %s %r)" % (
+                node.getRoleName(), win.name, parent.getRoleName(), parent.name))
     if count == 0:
         failures.append("no control found in %r" % win.name)
 
