@@ -309,19 +309,13 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
         Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
     if (result.longLine) Refuse(Utf8(LongLineText(*result.longLine, LongLineUse::Refused)));
     for (const WizardMessage message : result.messages) {
-        // The page's messages name the kind of file; here the file itself is named.
-        if (message == WizardMessage::UserListEmpty) {
-            PrintNotice(Fill(Utf8(CliTr::tr("the users file %1 would be empty, so it was not "
-                                            "written: add a user with “ftpdconf user add”, "
-                                            "otherwise no one can log in to the FTP server")),
-                             {state.userFilePath}));
-        } else if (message == WizardMessage::AllowListEmpty) {
-            PrintNotice(Fill(Utf8(CliTr::tr("the IP allowing file %1 would be empty, so it was "
-                                            "not written")),
-                             {state.allowFilePath}));
-        } else {
-            PrintNotice(Utf8(MessageText(message)));
-        }
+        // The page's words name the kind of file; the file itself is added.
+        const std::string& file = message == WizardMessage::UserListEmpty ? state.userFilePath
+                                  : message == WizardMessage::AllowListEmpty
+                                      ? state.allowFilePath
+                                      : std::string();
+        const std::string text = Utf8(MessageText(message));
+        PrintNotice(file.empty() ? text : Fill(Utf8(CliTr::tr("%1 (%2)")), {text, file}));
     }
     if (result.error) Refuse(Utf8(FileErrorText(*result.error)));
 

@@ -54,11 +54,13 @@ TEST_F(Design, DefaultsWriteWhatFinishWrites) {
     EXPECT_FALSE(folder.Exists("default.allow"));
     // The page's messages, naming the files.
     EXPECT_EQ(result.err,
-              "ftpdconf: the users file " + dir +
-                  "/default.user would be empty, so it was not written: add a user with "
-                  "\u201Cftpdconf user add\u201D, otherwise no one can log in to the FTP server\n"
-                  "ftpdconf: the IP allowing file " +
-                  dir + "/default.allow would be empty, so it was not written\n");
+              "ftpdconf: your *.user file is empty , you will need to add a new user to your "
+              "user file later , otherwise no one can login your FTP server (" +
+                  dir +
+                  "/default.user)\n"
+                  "ftpdconf: your *.allow (IP allowing file) is empty , setup will not save it "
+                  "for you and the IP checking is disabled (" +
+                  dir + "/default.allow)\n");
 }
 
 TEST_F(Design, EveryOptionReachesItsKey) {
@@ -247,8 +249,10 @@ TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
     EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), pub + "|/data|default|default|754|r\r\n" + root +
                                                    "|/|adam|ops|755|r\r\n" + pub +
                                                    "|/pub|zoe|web|750|n\r\n");
-    EXPECT_EQ(result.err, "ftpdconf: the IP allowing file " + dir +
-                              "/default.allow would be empty, so it was not written\n");
+    EXPECT_EQ(result.err,
+              "ftpdconf: your *.allow (IP allowing file) is empty , setup will not save it for "
+              "you and the IP checking is disabled (" +
+                  dir + "/default.allow)\n");
 
     // A --mount for "/" replaces the editor's root line; owners must be of the users file.
     ASSERT_EQ(

@@ -1230,14 +1230,6 @@
         <translation>伺服器根目錄位置 %1 不存在</translation>
     </message>
     <message>
-        <source>the users file %1 would be empty, so it was not written: add a user with “ftpdconf user add”, otherwise no one can log in to the FTP server</source>
-        <translation>使用者設定檔 %1 將會是空的，因此沒有寫入：請以「ftpdconf user add」新增使用者，否則沒有人能登入 FTP 伺服器</translation>
-    </message>
-    <message>
-        <source>the IP allowing file %1 would be empty, so it was not written</source>
-        <translation>IP 連線許可設定檔 %1 將會是空的，因此沒有寫入</translation>
-    </message>
-    <message>
         <source>physical path %1 does not exist</source>
         <translation>實體目錄位置 %1 不存在</translation>
     </message>
@@ -1276,6 +1268,10 @@
     <message>
         <source>Owner group; default: none, written as “default”, with a warning that none was given</source>
         <translation>目錄擁有群組；預設：無，寫成「default」，並警告未指定</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "wizard/vfs/TreeColumns.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
@@ -19,7 +20,11 @@ void FitColumnsToContent(QTreeView& tree, std::initializer_list<int> shrinkable)
     std::vector<int> least(width.size());
     for (int column = 0; column < count; ++column) {
         const auto at = static_cast<std::size_t>(column);
-        least[at] = header->sectionSizeHint(column);
+        // The header's words with the style's margins: never a sliver that hides them.
+        const QString title =
+            tree.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        least[at] = header->fontMetrics().horizontalAdvance(title) +
+                    2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         width[at] = std::max(least[at], view.sizeHintForColumn(column));
     }
     const int room = tree.viewport()->width();

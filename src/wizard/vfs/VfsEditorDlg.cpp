@@ -352,8 +352,12 @@ void CVfsEditorDlg::setVisible(bool visible) {
     if (first) {
         // Only now do the tree's rows and width exist.
         columnsFitted_ = true;
+        // Every column gives in proportion when the tree is too narrow; room left over
+        // goes to the physical paths, the longest texts.
         FitColumnsToContent(*tree_,
-                            {VfsTreeItemModel::PhysicalColumn, VfsTreeItemModel::NameColumn});
+                            {VfsTreeItemModel::PhysicalColumn, VfsTreeItemModel::NameColumn,
+                             VfsTreeItemModel::OwnersColumn, VfsTreeItemModel::PermissionsColumn,
+                             VfsTreeItemModel::InheritColumn});
     }
 }
 

@@ -220,9 +220,12 @@ inline void ExpectFitsSmallScreen(WizardContext& context) {
     EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last),
               tree->viewport()->width())
         << "the inherit column is cut off";
-    // Each column at least as wide as its header: the physical path is never a sliver.
-    for (int column = 0; column <= last; ++column)
-        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    // Each column at least as wide as its header's words: the physical path is never a sliver.
+    for (int column = 0; column <= last; ++column) {
+        const QString title = tree->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title))
+            << column;
+    }
 }
 
 }  // namespace ftpd::test
