@@ -114,7 +114,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # service host registers itself with systemctl, and the Chinese interface takes Qt's own
 # buttons and file chooser from Qt's catalogues.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, systemd")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# The Chinese interface needs a CJK font; ftpdconf's completion needs bash-completion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, bash-completion")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -30,6 +30,10 @@ echo "package-check: lintian $deb"
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" || {
   echo "package-check: lintian found errors or warnings in the package" >&2; exit 1; }
 
+# ftpdconf's completion is there to be used: the package recommends what loads it.
+dpkg-deb -f "$deb" Recommends | grep -qw bash-completion || {
+  echo "package-check: the package does not recommend bash-completion" >&2; exit 1; }
+
 echo "package-check: installing $deb"
 $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 
@@ -54,9 +58,11 @@ for page in ftpdwizard.1 ftpdconf.1 TaskKeeperMng.1; do
   [ -f "/usr/share/man/man1/$page.gz" ] || { echo "package-check: no manual page $page" >&2; exit 1; }
 done
 mkdir "$work/root"
-# A design, a user and an address: then the definition names three files that exist.
+# A design, a user and an address: then the definition names three files that exist. The
+# server checks addresses, so the allow entry counts.
 (cd "$work" &&
-  /usr/bin/ftpdconf design --root-directory "$work/root" --no-startup &&
+  /usr/bin/ftpdconf design --root-directory "$work/root" --ip-check-mode before-login \
+    --no-startup &&
   /usr/bin/ftpdconf user add admin --no-password --level root --users-file default.user &&
   /usr/bin/ftpdconf allow add admin 127.0.0.1 --users-file default.user --allow-file default.allow)
 /usr/bin/ftpdconf check "$work/SorrelFTPD32.ftpd" || {

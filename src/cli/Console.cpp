@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
@@ -19,6 +21,11 @@ namespace {
 
 void WriteErr(std::string_view prefix, std::string_view text) {
     std::cerr << "ftpdconf: " << prefix << text << '\n' << std::flush;
+}
+
+std::vector<std::string>& HeldWarnings() {
+    static std::vector<std::string> held;
+    return held;
 }
 
 // The settings to restore if a signal arrives while echo is off.
@@ -66,10 +73,23 @@ private:
 
 }  // namespace
 
-void PrintError(std::string_view text) { WriteErr(Utf8(ErrorCaption()) + ": ", text); }
-void PrintWarning(std::string_view text) { WriteErr(Utf8(WarningCaption()) + ": ", text); }
-void PrintNotice(std::string_view text) { WriteErr("", text); }
+void DropHeldWarnings() { HeldWarnings().clear(); }
+void PrintError(std::string_view text) {
+    DropHeldWarnings();
+    WriteErr(Utf8(ErrorCaption()) + ": ", text);
+}
+void PrintWarning(std::string_view text) { HeldWarnings().emplace_back(text); }
+void PrintHeldWarnings() {
+    std::vector<std::string> held;
+    held.swap(HeldWarnings());
+    for (const std::string& text : held) WriteErr(Utf8(WarningCaption()) + ": ", text);
+}
+void PrintNotice(std::string_view text) {
+    PrintHeldWarnings();
+    WriteErr("", text);
+}
 void PrintOut(std::string_view text) {
+    PrintHeldWarnings();
     // Straight to the descriptor, so that a full disk or a closed file is an error at once
     // and not a listing that silently stops: a script that saves the output must know.
     if (!FlushOutput()) throw CommandFailed(OutputFailedText());
@@ -110,6 +130,7 @@ std::string ReadLineFromStdin() {
 std::string AskSecret(std::string_view prompt) {
     if (!StdinIsTerminal())
         throw CommandFailed(Utf8(CliTr::tr("cannot ask for a password: no terminal")));
+    PrintHeldWarnings();  // asking means the command goes on
     std::string line;
     {
         // Echo goes off before the prompt shows, so nothing typed after it is echoed.

@@ -5,9 +5,16 @@
 namespace ftpd::cli {
 
 // Messages of the program on standard error, prefixed with its name.
+// A warning is held until the command shows that it goes on (it prints anything else but an
+// error, or ends without one); an error drops the warnings held, so a command that fails
+// says only why it failed.
 void PrintError(std::string_view text);    // "ftpdconf: ERROR: ..."
 void PrintWarning(std::string_view text);  // "ftpdconf: WARNING: ..."
 void PrintNotice(std::string_view text);   // "ftpdconf: ..."
+// Prints the warnings still held; called when the command has ended without an error.
+void PrintHeldWarnings();
+// Forgets the warnings held: the command was refused.
+void DropHeldWarnings();
 
 // Normal output on standard output.
 // Writes `text` as is to standard output; throws CommandFailed when it cannot be written.

@@ -143,6 +143,10 @@ void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path
     const auto result = page.Next(v);
     if (result.invalid)
         Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 1)));
+    if (result.message == WizardMessage::RootDirectoryMissing) {
+        Refuse(Fill(Utf8(CliTr::tr("the server root directory %1 does not exist")),
+                    {v.rootDirectory}));
+    }
     if (result.message) Refuse(Utf8(MessageText(*result.message)));
 }
 
@@ -281,7 +285,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
             const VfsOutcome outcome = (root && editor.mountList().selected() >= 0)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
-            if (!ReportNotices(outcome.notices, hidden))
+            const MountSubject subject{mount.fields.physicalPath, mount.fields.virtualPath, {}};
+            if (!ReportNotices(outcome.notices, hidden, &subject))
                 Refuse(Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
         }
         if (!ReportNotices(editor.Ok(editor.fields()).notices))
@@ -303,7 +308,15 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     if (result.invalid)
         Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
     if (result.longLine) Refuse(Utf8(LongLineText(*result.longLine, LongLineUse::Refused)));
-    for (const WizardMessage message : result.messages) PrintNotice(Utf8(MessageText(message)));
+    for (const WizardMessage message : result.messages) {
+        // The page's words name the kind of file; the file itself is added.
+        const std::string& file = message == WizardMessage::UserListEmpty ? state.userFilePath
+                                  : message == WizardMessage::AllowListEmpty
+                                      ? state.allowFilePath
+                                      : std::string();
+        const std::string text = Utf8(MessageText(message));
+        PrintNotice(file.empty() ? text : Fill(Utf8(CliTr::tr("%1 (%2)")), {text, file}));
+    }
     if (result.error) Refuse(Utf8(FileErrorText(*result.error)));
 
     std::string text =

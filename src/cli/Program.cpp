@@ -12,6 +12,7 @@
 #include "cli/Errors.h"
 #include "cli/Language.h"
 #include "cli/Reports.h"
+#include "cli/Suggest.h"
 #include "formats/FileError.h"
 #include "formats/OpenFolder.h"
 #include "texts/ModelTexts.h"
@@ -50,9 +51,11 @@ void LocaliseHelp(CLI::App& app) {
     app.option_defaults()->group(Utf8(CliTr::tr("Options")));
 }
 
-std::string FailureMessage(const CLI::App*, const CLI::Error& e) {
-    return std::string("ftpdconf: ") + e.what() + "\n" +
-           Utf8(CliTr::tr("Run with --help for more information.")) + "\n";
+std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
+    // A mistyped command or option: what it may have meant says more than CLI11's words.
+    const std::string suggestion = app != nullptr ? SuggestionFor(*app) : std::string();
+    return std::string("ftpdconf: ") + (suggestion.empty() ? std::string(e.what()) : suggestion) +
+           "\n" + Utf8(CliTr::tr("Run with --help for more information.")) + "\n";
 }
 
 }  // namespace
@@ -116,6 +119,7 @@ int RunProgram(int argc, char** argv) {
             app.exit(e);
             return kExitUsage;
         } catch (const UsageError& e) {
+            DropHeldWarnings();
             std::cerr << "ftpdconf: " << e.what() << '\n'
                       << Utf8(CliTr::tr("Run with --help for more information.")) << '\n';
             return kExitUsage;
@@ -129,6 +133,7 @@ int RunProgram(int argc, char** argv) {
             PrintError(e.what());
             return kExitFailure;
         }
+        PrintHeldWarnings();
         return context.status;
     }();
     // However the command worded its failure, the way out is the program's to tell.

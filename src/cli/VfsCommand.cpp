@@ -172,12 +172,16 @@ struct MountOptions {
         command
             .add_option("--owner", owner,
                         forUpdate ? Utf8(CliTr::tr("Owner user; default: none"))
-                                  : Utf8(CliTr::tr("Owner user; default: none (warning 122)")))
+                                  : Utf8(CliTr::tr("Owner user; default: none, written as "
+                                                   "“default”, with a warning that none was "
+                                                   "given")))
             ->type_name("USER");
         command
             .add_option("--group", group,
                         forUpdate ? Utf8(CliTr::tr("Owner group; default: none"))
-                                  : Utf8(CliTr::tr("Owner group; default: none (warning 123)")))
+                                  : Utf8(CliTr::tr("Owner group; default: none, written as "
+                                                   "“default”, with a warning that none was "
+                                                   "given")))
             ->type_name("NAME");
         command
             .add_option("--permissions", permissions,
@@ -215,7 +219,8 @@ int RunAdd(const MountOptions& options) {
     session.model().SelectOwnerUser(-1);
     session.model().SelectOwnerGroup(-1);
     session.ChooseOwners(options.owner, options.group);
-    if (!ReportNotices(session.model().Add(fields).notices, ExpectedWarnings(options)))
+    const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
+    if (!ReportNotices(session.model().Add(fields).notices, ExpectedWarnings(options), &subject))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")),
@@ -232,7 +237,8 @@ int RunUpdate(const MountOptions& options) {
     if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
     if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
     session.ChooseOwners(options.owner, options.group);
-    if (!ReportNotices(session.model().Update(fields).notices, ExpectedWarnings(options)))
+    const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
+    if (!ReportNotices(session.model().Update(fields).notices, ExpectedWarnings(options), &subject))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
@@ -243,8 +249,9 @@ int RunUpdate(const MountOptions& options) {
 int RunDelete(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
-    if (!ReportNotices(session.model().Delete(session.model().fields()).notices))
-        return kExitFailure;
+    const VfsFields fields = session.model().fields();
+    const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
+    if (!ReportNotices(session.model().Delete(fields).notices, {}, &subject)) return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
                   {options.virtualPath, session.vfsFile()}));

@@ -86,11 +86,17 @@ InstallOutcome InstallerModel::Install() {
     const fs::path service = directory_ + "service";
     const fs::path server = serverDirectory_ + "ftpharbor";
     std::error_code error;
-    if (!fs::is_regular_file(service, error)) {
-        return Outcome(InstallOutcome::Kind::NoServiceHost, "No Sorrel TaskKeeper founded!");
-    }
+    const auto missing = [](InstallOutcome::Kind kind, std::string text, const fs::path& program) {
+        InstallOutcome outcome = Outcome(kind, std::move(text));
+        outcome.missingProgram = program.filename().string();
+        outcome.lookedIn = program.parent_path().string() + "/";
+        return outcome;
+    };
+    if (!fs::is_regular_file(service, error))
+        return missing(InstallOutcome::Kind::NoServiceHost, "No Sorrel TaskKeeper founded!", service);
     if (!fs::is_regular_file(server, error)) {
-        return Outcome(InstallOutcome::Kind::NoServer, "No SorrelFTPD execution file founded!");
+        return missing(InstallOutcome::Kind::NoServer, "No SorrelFTPD execution file founded!",
+                       server);
     }
 
     // The line must come back from the list file, through the service host's own reading

@@ -29,6 +29,10 @@ struct InstallOutcome {
     Kind kind = Kind::Started;
     std::string text;    // the message, exactly as shown
     std::string detail;  // what failed on which file, shown below it (may be empty)
+    // For NoServiceHost and NoServer: the program looked for and the folder it was looked
+    // for in (with its trailing "/"), which the window shows beside the message.
+    std::string missingProgram;
+    std::string lookedIn;
     // For Failed on a folder name the program list cannot hold: that folder, its control
     // characters escaped; the window says why in its own words.
     std::string unreadableFolder;

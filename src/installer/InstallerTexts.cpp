@@ -32,6 +32,11 @@ QString UntrustedText(const UntrustedPart& part) {
         .arg(Quoted(part.path.string()), why);
 }
 
+QString LookedInText(const std::string& program, const std::string& folder) {
+    return InstallerTr::tr("%1 was looked for in the folder %2.")
+        .arg(QString::fromLocal8Bit(program.c_str()), Quoted(folder));
+}
+
 QString ServerFolderChooserTitle() {
     return InstallerTr::tr("Choose the FTP server's folder (where ftpharbor is)");
 }

@@ -114,11 +114,14 @@ void TForm10::BitBtn1Click() {
             MessageBox::Show(this, MessageBox::Icon::Warning, UntrustedText(*outcome.untrusted));
         return;
     }
+    // The message as it always read; beside it, the folder, when a program is missing.
+    const QString detail = outcome.EndsProgram()
+                               ? LookedInText(outcome.missingProgram, outcome.lookedIn)
+                           : outcome.unreadableFolder.empty()
+                               ? QString::fromLocal8Bit(outcome.detail.c_str())
+                               : UnreadableFolderText(outcome.unreadableFolder);
     MessageBox::Show(this, outcome.EndsProgram() ? MessageBox::Icon::None : MessageBox::Icon::Error,
-                     QString::fromLocal8Bit(outcome.text.c_str()),
-                     outcome.unreadableFolder.empty()
-                         ? QString::fromLocal8Bit(outcome.detail.c_str())
-                         : UnreadableFolderText(outcome.unreadableFolder));
+                     QString::fromLocal8Bit(outcome.text.c_str()), detail);
     if (outcome.EndsProgram()) close();
 }
 

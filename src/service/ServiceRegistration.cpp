@@ -95,7 +95,11 @@ void Install(const fs::path& servicePath) {
         throw RegistrationError(failure.what());
     }
     if (fs::exists(fs::symlink_status(unit, error))) {
-        throw RegistrationError("The unit " + Quoted(unit) + " already exists");
+        // Say what that means and the way out, not only which file is in the way.
+        throw RegistrationError("The service " + std::string(kServiceDisplayName) +
+                                " is already installed (the unit " + Quoted(unit) +
+                                " exists). To remove it, run as root: " +
+                                Quoted(servicePath.string() + " -uninstall"));
     }
     fs::create_directories(unit.parent_path(), error);
     if (error) {

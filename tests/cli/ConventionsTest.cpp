@@ -71,6 +71,44 @@ TEST(Conventions, UsageErrorsExitWithTwoOnStandardError) {
     }
 }
 
+// A mistyped command or option is answered with the nearest one; a word near to nothing
+// keeps the parser's own message.
+TEST(Conventions, AMistypedWordSuggestsTheNearestOne) {
+    CliFolder folder;
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"usr", "list"}, "\u201Cusr\u201D is not a command of ftpdconf: did you mean \u201Cuser\u201D?"},
+        {{"user", "lsit"},
+         "\u201Clsit\u201D is not a command of ftpdconf user: did you mean \u201Clist\u201D?"},
+        {{"vfs", "acess", "alice", "/"},
+         "\u201Cacess\u201D is not a command of ftpdconf vfs: did you mean \u201Caccess\u201D?"},
+        {{"design", "--lisen-port", "21"},
+         "\u201C--lisen-port\u201D is not an option of ftpdconf design: did you mean "
+         "\u201C--listen-port\u201D?"},
+        {{"design", "--root-directroy=/srv"},
+         "\u201C--root-directroy\u201D is not an option of ftpdconf design: did you mean "
+         "\u201C--root-directory\u201D?"},
+        {{"user", "list", "--jsno"},
+         "\u201C--jsno\u201D is not an option of ftpdconf user list: did you mean "
+         "\u201C--json\u201D?"},
+        {{"frobnicate"}, "A subcommand is required"},
+        {{"check", "a.ftpd", "--bogus"}, "The following argument was not expected: --bogus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliResult result = RunFtpdconf({c.args, folder.path(), {}, {}});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "ftpdconf: " + c.said + "\nRun with --help for more information.\n");
+    }
+    EXPECT_EQ(folder.RunIn({{"LANG", "zh_TW.UTF-8"}}, {"usr"}).err,
+              "ftpdconf: 「usr」不是 ftpdconf 的指令：您是指「user」嗎？\n"
+              "請加上 --help 查看說明。\n");
+}
+
 TEST(Conventions, FailuresExitWithOneAndNameTheFile) {
     CliFolder folder;
     folder.Write("a.user", "alice:4::staff:1:0:0:0:0:0:0:0::default\r\n");

@@ -52,11 +52,15 @@ TEST_F(Design, DefaultsWriteWhatFinishWrites) {
     EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart SorrelFTPD32.ftpd\r\n");
     EXPECT_FALSE(folder.Exists("default.user"));
     EXPECT_FALSE(folder.Exists("default.allow"));
+    // The page's messages, naming the files.
     EXPECT_EQ(result.err,
               "ftpdconf: your *.user file is empty , you will need to add a new user to your "
-              "user file later , otherwise no one can login your FTP server\n"
-              "ftpdconf: your *.allow (IP allowing file) is empty , setup will not save it for "
-              "you and the IP checking is disabled\n");
+              "user file later , otherwise no one can login your FTP server (" +
+                  dir +
+                  "/default.user)\n"
+                  "ftpdconf: your *.allow (IP allowing file) is empty , setup will not save it "
+                  "for you and the IP checking is disabled (" +
+                  dir + "/default.allow)\n");
 }
 
 TEST_F(Design, EveryOptionReachesItsKey) {
@@ -123,8 +127,14 @@ TEST_F(Design, ThePagesChecksAndMessages) {
     };
     const std::vector<Case> cases = {
         {{}, 1, "ERROR: the server root directory can not be empty"},
-        {{"--root-directory", "nowhere"}, 1, "ERROR: the server root directory does not exist"},
-        {{"--root-directory", "afile"}, 1, "ERROR: the server root directory does not exist"},
+        {{"--root-directory", "nowhere"},
+         1,
+         "ERROR: the server root directory nowhere does not exist"},
+        {{"--root-directory", "afile"}, 1, "ERROR: the server root directory afile does not exist"},
+        // A warning of a design that is then refused is not told: only the refusal.
+        {{"--server-ip", "192.0.2.77", "--root-directory", "nowhere"},
+         1,
+         "ftpdconf: ERROR: the server root directory nowhere does not exist\n"},
         {{"--server-name", std::string(33, 'n'), "--root-directory", "x"},
          1,
          "ERROR: --server-name (Server name): enter no more than 32 characters."},
@@ -171,7 +181,12 @@ TEST_F(Design, ThePagesChecksAndMessages) {
          "--ip-check-mode: \u201Calways\u201D is not none, before-login or after-login"},
         {{"--server-ip", "10.0.0"}, 2, "--server-ip: \u201C10.0.0\u201D is not an IPv4 address"},
         {{"--mount", "/x"}, 2, "--mount: \u201C/x\u201D is not PHYSICAL|VIRTUAL"},
-        {{"--mount", "afile|/x|default|default|754|r"}, 1, "ERROR: physical path does not exist"},
+        {{"--mount", "afile|/x|default|default|754|r"},
+         1,
+         "ERROR: physical path afile does not exist"},
+        {{"--mount", root + "|/x", "--mount", root + "|/x"},
+         1,
+         "ERROR: virtual path /x is mounted twice: give each virtual path one --mount\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -184,6 +199,7 @@ TEST_F(Design, ThePagesChecksAndMessages) {
         const CliResult result = Run(args);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("WARNING"), std::string::npos) << result.err;
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd"));
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
         EXPECT_FALSE(folder.Exists(".ftpd"));
@@ -235,7 +251,8 @@ TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
                                                    "|/pub|zoe|web|750|n\r\n");
     EXPECT_EQ(result.err,
               "ftpdconf: your *.allow (IP allowing file) is empty , setup will not save it for "
-              "you and the IP checking is disabled\n");
+              "you and the IP checking is disabled (" +
+                  dir + "/default.allow)\n");
 
     // A --mount for "/" replaces the editor's root line; owners must be of the users file.
     ASSERT_EQ(

@@ -46,9 +46,6 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
         {"s.vfs",
          longMount,
          {"vfs", "add", root, "/pub", "--vfs-file", "s.vfs", "--no-users-file"}},
-        {"s.vfs",
-         longMount,
-         {"vfs", "delete", "/nothing", "--vfs-file", "s.vfs", "--no-users-file"}},
         {"s.user", longRecord, {"user", "add", "carol", "--no-password", "--users-file", "s.user"}},
         {"s.user",
          longRecord,
@@ -73,6 +70,15 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
             << result.err;
         EXPECT_EQ(folder.Read(c.file), before);
     }
+    // A command refused for another reason tells only that reason, not the warning that
+    // it read a long line in pieces.
+    SetUp();
+    const std::string before = Spoil("s.vfs", longMount);
+    const CliResult missing = folder.Run(
+        {"vfs", "delete", "/nothing", "--vfs-file", "s.vfs", "--no-users-file"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "ftpdconf: ERROR: no mount line has the virtual path /nothing in s.vfs\n");
+    EXPECT_EQ(folder.Read("s.vfs"), before);
 }
 
 TEST_F(LongLine, DesignWarnsOnReadingAndWritesNothing) {
@@ -82,15 +88,14 @@ TEST_F(LongLine, DesignWarnsOnReadingAndWritesNothing) {
     const CliResult result = folder.Run({"design", "--server-name", "s", "--root-directory", root,
                                          "--users-file", "s.user", "--startup"});
     EXPECT_NE(result.status, 0);
-    // Told once as a warning when page 3 reads the file, then as the error that stops Finish.
+    // Told once, as the error that stops Finish: the warning of page 3's reading goes with
+    // the refused command.
     const std::string told = "\u201D is " + std::to_string(longRecord.size()) + " bytes long";
-    const auto warning = result.err.find("WARNING: Line 2 of \u201C");
-    ASSERT_NE(warning, std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(told, warning), std::string::npos) << result.err;
     const auto error = result.err.find("ERROR: Line 2 of \u201C");
     ASSERT_NE(error, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(told, error), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("The file is not changed", error), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("WARNING", warning + 1), std::string::npos) << "told once";
+    EXPECT_EQ(result.err.find("WARNING"), std::string::npos) << result.err;
     EXPECT_EQ(folder.Read("s.user"), before);
     EXPECT_FALSE(folder.Exists("s.ftpd"));
     EXPECT_FALSE(folder.Exists("ftpharbor.startup"));

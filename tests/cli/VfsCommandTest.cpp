@@ -41,17 +41,20 @@ TEST_F(Vfs, AddWritesTheSortedListAsTheEditorCollectsIt) {
     EXPECT_EQ(folder.Read("s.vfs"),
               pub + "|/pub|alice|staff|750|n\r\n" + root + "|/|default|default|754|r\r\n");
 
-    // No owner named: warnings 122 and 123, then "default".
+    // No owner named: the editor's two warnings, naming the mount point, then "default".
     const CliResult unowned = Run({"add", pub, "/data"});
     EXPECT_EQ(unowned.status, 0);
     EXPECT_EQ(unowned.err,
-              "ftpdconf: WARNING: empty directory owner , using default\n"
-              "ftpdconf: WARNING: empty directory owner group , using default\n");
+              "ftpdconf: WARNING: mount point /data: no owner user given, using default (no "
+              "owner; name one with --owner)\n"
+              "ftpdconf: WARNING: mount point /data: no owner group given, using default (no "
+              "group; name one with --group)\n");
     EXPECT_NE(folder.Read("s.vfs").find(pub + "|/data|default|default|754|r\r\n"),
               std::string::npos);
 }
 
-// Each refusal shows the editor's message and leaves the file as it was.
+// Each refusal shows the editor's message, naming the path it is about and the command to
+// use where the editor names a button, and leaves the file as it was.
 TEST_F(Vfs, TheEditorsMessages) {
     ASSERT_EQ(Run({"add", pub, "/pub", "--owner", "default", "--group", "default"}).status, 0);
     const std::string before = folder.Read("s.vfs");
@@ -62,13 +65,14 @@ TEST_F(Vfs, TheEditorsMessages) {
     };
     const std::vector<Case> cases = {
         {{"add", "", "/x"}, "physical path can not be empty"},
-        {{"add", "nowhere", "/x"}, "physical path does not exist"},
-        {{"add", "afile", "/x"}, "physical path does not exist"},
+        {{"add", "nowhere", "/x"}, "physical path nowhere does not exist"},
+        {{"add", "afile", "/x"}, "physical path afile does not exist"},
         {{"add", pub, ""}, "virtual path can not be empty"},
-        {{"add", pub, "x"}, "must be a full virtual path , starting from / ( root directory )"},
+        {{"add", pub, "x"},
+         "virtual path x is not a full virtual path: it must start from / (root directory)"},
         {{"add", pub, "/pub", "--owner", "default", "--group", "default"},
-         "virtual path already exists , please delete that virtual path first , or use update "
-         "button to update this virtual path"},
+         "virtual path /pub already exists in s.vfs: delete it first with \u201Cftpdconf vfs "
+         "delete /pub\u201D, or change it with \u201Cftpdconf vfs update /pub\u201D"},
         {{"delete", "/"},
          "please do not delete the virtual path / for FTP server root directory  , but you "
          "can change its physical path or the permissions"},
@@ -76,8 +80,12 @@ TEST_F(Vfs, TheEditorsMessages) {
          "please do not change the virtual path / to other virtual paths , but you can change "
          "its physical path to another directory"},
         {{"update", "/pub", "--virtual-path", "/"},
-         "virtual path already exists , please delete that virtual path first , or use update "
-         "button to update this virtual path"},
+         "virtual path / already exists in s.vfs: delete it first with \u201Cftpdconf vfs "
+         "delete /\u201D, or change it with \u201Cftpdconf vfs update /\u201D"},
+        // The owners' warnings come before the refusal: only the refusal is told.
+        {{"add", pub, "/pub"},
+         "virtual path /pub already exists in s.vfs: delete it first with \u201Cftpdconf vfs "
+         "delete /pub\u201D, or change it with \u201Cftpdconf vfs update /pub\u201D"},
         {{"add", pub, "/a|b", "--owner", "default", "--group", "default"},
          "The virtual path \u201C/a|b\u201D contains \u201C|\u201D, which separates the fields of "
          "the virtual "
@@ -90,8 +98,7 @@ TEST_F(Vfs, TheEditorsMessages) {
         SCOPED_TRACE(c.error);
         const CliResult result = Run(c.args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find("ftpdconf: ERROR: " + c.error + "\n"), std::string::npos)
-            << result.err;
+        EXPECT_EQ(result.err, "ftpdconf: ERROR: " + c.error + "\n");
         EXPECT_EQ(folder.Read("s.vfs"), before);
     }
     EXPECT_EQ(Run({"add", pub, "/x", "--permissions", "7a5"}).status, 2);

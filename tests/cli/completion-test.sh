@@ -7,7 +7,11 @@ ftpdconf=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-mkdir -p srv/pub && touch main.ftpd team.user
+mkdir -p srv/pub && touch main.ftpd
+# Two users in one group, one with a blank in the name, and another file with other names.
+printf '%s\r\n' 'alice:1:pw:staff:1:0:0:0:0:0:0:0:0:' 'big bob:1:pw:staff:1:0:0:0:0:0:0:0:0:' \
+    'carol:1:pw:guests:1:0:0:0:0:0:0:0:0:' >team.user
+mkdir other && printf '%s\r\n' 'zoe:1:pw:crew:1:0:0:0:0:0:0:0:0:' >other/people.user
 mkdir bin && ln -s "$ftpdconf" bin/ftpdconf
 PATH=$work/bin:$PATH
 # shellcheck source=/dev/null
@@ -61,6 +65,35 @@ expect ftpdconf user export -o :: -o
 expect ftpdconf user rename zoe zed --users-file te :: team.user
 expect ftpdconf design --root-directory sr :: srv
 expect ftpdconf design --listen-port "" ::
+
+# The choices an option's help lists.
+expect ftpdconf user add dan --level "" :: root super normal guest none
+expect ftpdconf user update alice --language "" :: default eng cht jpn none
+expect ftpdconf design --ip-check-mode "" :: none before-login after-login
+expect ftpdconf design --ip-check-mode a :: after-login
+
+# User and group names, from the one *.user file here or the file the words name.
+expect ftpdconf user show "" :: alice "big bob" carol
+expect ftpdconf user show b :: "big bob"
+expect ftpdconf user show --users-file other/people.user "" :: zoe
+expect ftpdconf user show --users-file=other/people.user "" :: zoe
+expect ftpdconf user where "" :: alice "big bob" carol guests staff
+expect ftpdconf user rename "" :: alice "big bob" carol
+expect ftpdconf user rename alice "" ::
+expect ftpdconf user add "" ::
+expect ftpdconf user delete -- "" :: alice "big bob" carol
+expect ftpdconf allow add "" :: alice "big bob" carol
+expect ftpdconf allow add alice "" ::
+expect ftpdconf vfs access --users-file other/people.user "" :: zoe
+expect ftpdconf vfs add srv/pub /pub --owner "" :: alice "big bob" carol
+expect ftpdconf vfs add srv/pub /pub --group "" :: guests staff
+expect ftpdconf user update alice --group s :: staff
+expect ftpdconf design --server-name "" ::
+expect ftpdconf vfs add sr :: srv
+# With two *.user files and none named, no file is guessed.
+cp team.user second.user
+expect ftpdconf user show "" ::
+rm second.user
 
 # Every option of every command and subcommand the program lists completes.
 for command in $(LC_ALL=C ftpdconf --help | sed -n '/^Subcommands:/,/^$/{/^  [a-z]/{s/^  \([a-z-]*\).*/\1/;p}}'); do

@@ -30,4 +30,7 @@ done
 grep -q '^alice:[0-9]*:s3cret:' default.user || {
     echo "FAIL: alice's password did not reach the users file"; exit 1; }
 grep -qx $'alice@192.0.2.10\r' default.allow || { echo "FAIL: alice's address is missing"; exit 1; }
+# "May connect from one address" holds only while the server checks client addresses.
+grep -qx $'IPCHK=1\r' main.ftpd || {
+    echo "FAIL: the server does not check client addresses, so the allow entry is ignored"; exit 1; }
 echo "every line of the quick start ran"

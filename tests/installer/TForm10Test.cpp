@@ -136,9 +136,10 @@ TEST_F(TForm10Test, AMissingProgramIsToldAndEndsTheProgram) {
     struct Case {
         bool service;
         const char* text;
+        const char* program;
     };
-    for (const Case& c : {Case{false, "No Sorrel TaskKeeper founded!"},
-                          Case{true, "No SorrelFTPD execution file founded!"}}) {
+    for (const Case& c : {Case{false, "No Sorrel TaskKeeper founded!", "service"},
+                          Case{true, "No SorrelFTPD execution file founded!", "ftpharbor"}}) {
         MessageBox::reset();
         InstallerSandbox sandbox;
         if (c.service) sandbox.PlaceService();
@@ -149,6 +150,10 @@ TEST_F(TForm10Test, AMissingProgramIsToldAndEndsTheProgram) {
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
         ASSERT_EQ(MessageBox::shown().size(), 1u);
         EXPECT_EQ(MessageBox::shown()[0].text, c.text);
+        // Beside the message as it always read: the folder that was looked in.
+        EXPECT_EQ(MessageBox::shown()[0].detail,
+                  QString("%1 was looked for in the folder “%2/”.")
+                      .arg(c.program, QString::fromStdString(sandbox.folder().string())));
         EXPECT_EQ(MessageBox::shown()[0].title, "TaskKeeper Manager");
         EXPECT_EQ(MessageBox::shown()[0].icon, MessageBox::Icon::None);
         EXPECT_FALSE(form.isVisible());

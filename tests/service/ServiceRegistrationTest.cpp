@@ -127,8 +127,12 @@ TEST_F(Registration, InstallWritesAndEnablesTheUnitOnce) {
     Outcome second = RunService({"/INSTALL"});
     EXPECT_EQ(second.status.code, 1);
     EXPECT_EQ(second.out, "");
-    EXPECT_EQ(second.err, "Service \"TaskKeeper\" failed to install with error: \"The unit " +
-                              Quoted(unit()) + " already exists\"\n");
+    // Already installed, and how to remove it.
+    EXPECT_EQ(second.err,
+              "Service \"TaskKeeper\" failed to install with error: \"The service TaskKeeper is "
+              "already installed (the unit " +
+                  Quoted(unit()) + " exists). To remove it, run as root: " +
+                  Quoted(program_.string() + " -uninstall") + "\"\n");
     EXPECT_EQ(ReadFile(unit()), ExpectedUnit("\"" + program_.string() + "\""));
 }
 

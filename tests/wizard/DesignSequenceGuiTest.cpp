@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "GuiTest.h"
@@ -91,6 +92,28 @@ TEST_F(DesignSequenceGuiTest, AWholeDesignWritesTheDefinitionByteForByteAndTheSt
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "every page closed";
     EXPECT_TRUE(welcome->isVisible());
     EXPECT_TRUE(exitStatuses.empty());
+}
+
+// Finish wrote the server's files into a folder that held none: the welcome screen says
+// so as soon as it is back.
+TEST_F(DesignSequenceGuiTest, AfterFinishTheWelcomeScreenShowsTheFolderAsItIsNow) {
+    context->folderOrigin = FolderOrigin::NoServer;
+    welcome = std::make_unique<CWelcomeDlg>(*context);
+    welcome->show();
+    auto* label = welcome->findChild<QLabel*>("FolderLabel");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->text().startsWith("This folder holds no FTP server files")) << label->text().toStdString();
+    ModalScript script;
+    script.Then("IDD_102", [&](QWidget* page) {
+        SetText(page, 1005, Root());
+        Click(page, 1);
+    });
+    script.Then("IDD_131", [](QWidget* page) { Click(page, 1); });
+    script.Then("IDD_135", [](QWidget* page) { Click(page, 1); });
+    ASSERT_TRUE(Design(script));
+    ASSERT_TRUE(Exists(InFolder("SorrelFTPD32.ftpd")));
+    EXPECT_EQ(label->text(), "Files are read and written in " + Root());
+    EXPECT_EQ(context->folderOrigin, FolderOrigin::Here);
 }
 
 TEST_F(DesignSequenceGuiTest, TenMovesThenCancelOnPage5ReturnToTheWelcomeScreenKeepingValues) {

@@ -888,16 +888,8 @@
         <translation>目錄擁有者；預設：無</translation>
     </message>
     <message>
-        <source>Owner user; default: none (warning 122)</source>
-        <translation>目錄擁有者；預設：無 (警告 122)</translation>
-    </message>
-    <message>
         <source>Owner group; default: none</source>
         <translation>目錄擁有群組；預設：無</translation>
-    </message>
-    <message>
-        <source>Owner group; default: none (warning 123)</source>
-        <translation>目錄擁有群組；預設：無 (警告 123)</translation>
     </message>
     <message>
         <source>Three digits for owner, same group and other groups: read 4 + write 2 + delete 1</source>
@@ -1240,6 +1232,54 @@
     <message>
         <source>--allow-unsafe-folder writes it there all the same.</source>
         <translation>加上 --allow-unsafe-folder 仍會寫入該處。</translation>
+    </message>
+    <message>
+        <source>the server root directory %1 does not exist</source>
+        <translation>伺服器根目錄位置 %1 不存在</translation>
+    </message>
+    <message>
+        <source>physical path %1 does not exist</source>
+        <translation>實體目錄位置 %1 不存在</translation>
+    </message>
+    <message>
+        <source>virtual path %1 is not a full virtual path: it must start from / (root directory)</source>
+        <translation>虛擬路徑 %1 不是完整虛擬路徑：必須從 / 根目錄開始</translation>
+    </message>
+    <message>
+        <source>mount point %1: no owner user given, using default (no owner; name one with --owner)</source>
+        <translation>連結點 %1：未指定目錄擁有者，使用預設值 (無擁有者；可用 --owner 指定)</translation>
+    </message>
+    <message>
+        <source>mount point %1: no owner group given, using default (no group; name one with --group)</source>
+        <translation>連結點 %1：未指定目錄擁有群組，使用預設值 (無群組；可用 --group 指定)</translation>
+    </message>
+    <message>
+        <source>virtual path %1 is mounted twice: give each virtual path one --mount</source>
+        <translation>虛擬路徑 %1 連結了兩次：每個虛擬路徑只能有一個 --mount</translation>
+    </message>
+    <message>
+        <source>virtual path %1 already exists in %2: delete it first with “ftpdconf vfs delete %1”, or change it with “ftpdconf vfs update %1”</source>
+        <translation>虛擬路徑 %1 已經存在於 %2：請先以「ftpdconf vfs delete %1」刪除，或以「ftpdconf vfs update %1」修改</translation>
+    </message>
+    <message>
+        <source>“%1” is not an option of %2: did you mean “%3”?</source>
+        <translation>「%1」不是 %2 的選項：您是指「%3」嗎？</translation>
+    </message>
+    <message>
+        <source>“%1” is not a command of %2: did you mean “%3”?</source>
+        <translation>「%1」不是 %2 的指令：您是指「%3」嗎？</translation>
+    </message>
+    <message>
+        <source>Owner user; default: none, written as “default”, with a warning that none was given</source>
+        <translation>目錄擁有者；預設：無，寫成「default」，並警告未指定</translation>
+    </message>
+    <message>
+        <source>Owner group; default: none, written as “default”, with a warning that none was given</source>
+        <translation>目錄擁有群組；預設：無，寫成「default」，並警告未指定</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 </TS>

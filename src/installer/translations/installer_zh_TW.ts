@@ -35,5 +35,9 @@
         <source>Choose the FTP server&apos;s folder (where ftpharbor is)</source>
         <translation>選擇 FTP 伺服器的資料夾 (ftpharbor 所在之處)</translation>
     </message>
+    <message>
+        <source>%1 was looked for in the folder %2.</source>
+        <translation>在資料夾 %2 中尋找 %1。</translation>
+    </message>
 </context>
 </TS>

@@ -108,6 +108,12 @@ CWelcomeDlg::CWelcomeDlg(WizardContext& context, QWidget* parent)
     exitButton->setFocus();
 }
 
+void CWelcomeDlg::refreshFolder() {
+    context_.folderOrigin =
+        RefreshFolderOrigin(context_.folderOrigin, context_.currentDirectory());
+    showFolder();
+}
+
 void CWelcomeDlg::showFolder() {
     const QString folder = FromBytes(context_.currentDirectory().string());
     switch (context_.folderOrigin) {
@@ -146,16 +152,19 @@ void CWelcomeDlg::designServer() {
     // A new design proposes its own files again; page 1 may start it from a definition.
     context_.state.designSource.clear();
     RunDesignSequence(context_, this);
+    refreshFolder();
 }
 
 void CWelcomeDlg::editUserAndGroup() {
     if (settleFiles(EditAction::EditUsers(context_.state, context_.currentDirectory())))
         context_.views.openUserEditor(context_, this);
+    refreshFolder();
 }
 
 void CWelcomeDlg::editVirtualFiles() {
     if (settleFiles(EditAction::EditVfs(context_.state, context_.currentDirectory())))
         context_.views.openVfsEditor(context_, this);
+    refreshFolder();
 }
 
 bool CWelcomeDlg::settleFiles(EditAction action) {

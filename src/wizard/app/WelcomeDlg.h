@@ -35,6 +35,8 @@ private:
     bool settleFiles(EditAction action);
 
     void showFolder();
+    // Shows the folder as it is after an action, which may have written the server's files.
+    void refreshFolder();
 
     WizardContext& context_;
     QLabel* folder_ = nullptr;

@@ -28,6 +28,12 @@ FolderOrigin SettleWorkFolder(WizardContext& context) {
     return FolderOrigin::NoServer;
 }
 
+FolderOrigin RefreshFolderOrigin(FolderOrigin origin, const std::filesystem::path& folder) {
+    if (origin != FolderOrigin::Here && origin != FolderOrigin::NoServer) return origin;
+    return !folder.empty() && LooksLikeServerFolder(folder) ? FolderOrigin::Here
+                                                             : FolderOrigin::NoServer;
+}
+
 bool ChangeDirectory(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::current_path(folder, error);

@@ -42,6 +42,10 @@ struct WizardContext {
 // service's server folder if there is one. Returns where the folder came from.
 FolderOrigin SettleWorkFolder(WizardContext& context);
 
+// After an action: the folder may now hold the files the action wrote, or no longer hold
+// any. A folder the user or the service named stays so named.
+FolderOrigin RefreshFolderOrigin(FolderOrigin origin, const std::filesystem::path& folder);
+
 // The current working directory; empty when it cannot be read (it was removed).
 std::filesystem::path CurrentDirectory();
 bool ChangeDirectory(const std::filesystem::path& folder);

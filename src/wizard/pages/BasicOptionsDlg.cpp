@@ -65,7 +65,8 @@ CBasicOptionsDlg::CBasicOptionsDlg(WizardContext& context, QWidget* parent)
 
     auto* rootLabel = MakeLabel(group, WizardTr::tr("root directory:"), kRootLabel);
     root_ = MakeEdit(group, kRootDirectory, rootLabel);
-    auto* browse = MakeBrowseButton(group, kBrowse, WizardTr::tr("Browse for local dir"));
+    // The chooser keeps its English title; the button's name is read out in the UI language.
+    auto* browse = MakeBrowseButton(group, kBrowse, WizardTr::tr("Browse for the root directory"));
     grid->addWidget(rootLabel, 3, 0);
     auto* rootRow = new QHBoxLayout;
     rootRow->addWidget(root_, 1);

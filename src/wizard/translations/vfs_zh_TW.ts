@@ -219,5 +219,9 @@
         <source>owner : group</source>
         <translation>擁有者 : 群組</translation>
     </message>
+    <message>
+        <source>Browse for the physical path</source>
+        <translation>瀏覽實體目錄位置</translation>
+    </message>
 </context>
 </TS>

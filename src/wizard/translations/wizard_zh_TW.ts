@@ -313,5 +313,9 @@ Do you want to replace it?</source>
         <source>Replace</source>
         <translation>取代</translation>
     </message>
+    <message>
+        <source>Browse for the root directory</source>
+        <translation>瀏覽根目錄位置</translation>
+    </message>
 </context>
 </TS>

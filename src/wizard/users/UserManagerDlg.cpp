@@ -294,8 +294,10 @@ void CUserManagerDlg::connectCommands() {
     const UserLimit limits[] = {UserLimit::Download, UserLimit::Upload, UserLimit::Ratio,
                                 UserLimit::MaxLogins};
     for (std::size_t i = 0; i < limitOn_.size(); ++i) {
-        connect(limitOn_[i], &QCheckBox::clicked, this,
-                [this, limit = limits[i]] { limitClicked(limit); });
+        // Any change of state, not clicks only: a screen reader or the keyboard toggles the
+        // box without a click, and its number box must follow all the same.
+        connect(limitOn_[i], &QCheckBox::toggled, this,
+                [this, limit = limits[i]] { limitToggled(limit); });
     }
     auto menuAction = [this](int id) { return findChild<QAction*>(ControlName(id)); };
     connect(menuAction(kOpen), &QAction::triggered, this, [this] {
@@ -310,7 +312,7 @@ void CUserManagerDlg::connectCommands() {
     });
 }
 
-void CUserManagerDlg::limitClicked(UserLimit limit) { present(model_.SetLimit(limit, form())); }
+void CUserManagerDlg::limitToggled(UserLimit limit) { present(model_.SetLimit(limit, form())); }
 
 UserManagerForm CUserManagerDlg::form() const {
     UserManagerForm form;
@@ -390,6 +392,7 @@ void CUserManagerDlg::showValues() {
     const UserLimit limits[] = {UserLimit::Download, UserLimit::Upload, UserLimit::Ratio,
                                 UserLimit::MaxLogins};
     for (std::size_t i = 0; i < limit_.size(); ++i) {
+        const QSignalBlocker shownOnly(limitOn_[i]);  // showing a value is no change
         limitOn_[i]->setChecked(on[i]);
         limit_[i]->SetText(Unsigned(numbers[i]));
         limit_[i]->setEnabled(model_.NumberBoxEnabled(limits[i]));

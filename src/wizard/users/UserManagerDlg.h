@@ -37,7 +37,7 @@ private:
     void showValues();
     void report(const UserManagerOutcome& outcome);
     UserManagerForm form() const;
-    void limitClicked(UserLimit limit);
+    void limitToggled(UserLimit limit);
 
     UserManagerModel model_;
     QMenuBar* menuBar_ = nullptr;

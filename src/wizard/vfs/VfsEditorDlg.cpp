@@ -36,6 +36,7 @@
 #include "wizard/vfs/VfsIds.h"
 #include "wizard/vfs/VfsListModel.h"
 #include "wizard/vfs/VfsTexts.h"
+#include "wizard/vfs/TreeColumns.h"
 #include "wizard/vfs/VfsTreeItemModel.h"
 
 namespace ftpd {
@@ -189,7 +190,8 @@ void CVfsEditorDlg::buildControls() {
     physicalPath_ = MakeEdit(settings, kPhysicalPath, physicalLabel);
     auto* browse = MakeButton(settings, kBrowse, VfsTr::tr("..."));
     browse->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    browse->setAccessibleName(QStringLiteral("Browse for local dir"));
+    // The chooser keeps its English title; the button's name is read out in the UI language.
+    browse->setAccessibleName(VfsTr::tr("Browse for the physical path"));
     connect(browse, &QPushButton::clicked, this, &CVfsEditorDlg::chooseFolder);
     auto* physicalRow = new QHBoxLayout;
     physicalRow->addWidget(physicalPath_, 1);
@@ -266,24 +268,7 @@ void CVfsEditorDlg::buildControls() {
     tree_->setMinimumWidth(260);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setMinimumSectionSize(24);
-    tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    tree_->header()->setSectionResizeMode(VfsTreeItemModel::PhysicalColumn, QHeaderView::Stretch);
-    tree_->setColumnWidth(VfsTreeItemModel::NameColumn, 120);
-    const auto headerWidth = [this](int column) {
-        const QString text =
-            treeModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        return tree_->header()->fontMetrics().horizontalAdvance(text) + 24;
-    };
-    tree_->setColumnWidth(
-        VfsTreeItemModel::PermissionsColumn,
-        std::max(headerWidth(VfsTreeItemModel::PermissionsColumn),
-                 tree_->fontMetrics().horizontalAdvance(QStringLiteral("RWX RWX RWX")) + 48));
-    tree_->setColumnWidth(VfsTreeItemModel::InheritColumn,
-                          std::max(64, headerWidth(VfsTreeItemModel::InheritColumn)));
-    tree_->setColumnWidth(
-        VfsTreeItemModel::OwnersColumn,
-        std::max(headerWidth(VfsTreeItemModel::OwnersColumn),
-                 tree_->fontMetrics().horizontalAdvance(QStringLiteral("default : default")) + 12));
+    // The columns take their widths from their contents when the editor is first shown.
     connect(treeModel_, &QAbstractItemModel::modelReset, tree_,
             [this] { tree_->expandToDepth(0); });
     connect(treeModel_, &VfsTreeItemModel::subtreeChanged, tree_->viewport(),
@@ -362,7 +347,18 @@ void CVfsEditorDlg::setVisible(bool visible) {
         opened_ = true;  // Opening: once, when the dialog is first shown
         run([this] { return model_->Opening(); });
     }
+    const bool first = visible && !columnsFitted_;
     QDialog::setVisible(visible);
+    if (first) {
+        // Only now do the tree's rows and width exist.
+        columnsFitted_ = true;
+        // Every column gives in proportion when the tree is too narrow; room left over
+        // goes to the physical paths, the longest texts.
+        FitColumnsToContent(*tree_,
+                            {VfsTreeItemModel::PhysicalColumn, VfsTreeItemModel::NameColumn,
+                             VfsTreeItemModel::OwnersColumn, VfsTreeItemModel::PermissionsColumn,
+                             VfsTreeItemModel::InheritColumn});
+    }
 }
 
 void CVfsEditorDlg::openFile() {

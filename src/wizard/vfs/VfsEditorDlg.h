@@ -68,6 +68,7 @@ private:
     QTreeView* tree_ = nullptr;
 
     bool opened_ = false;
+    bool columnsFitted_ = false;
     bool busy_ = false;  // a command or the view itself is changing the controls
 };
 

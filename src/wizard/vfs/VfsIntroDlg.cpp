@@ -57,20 +57,20 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     body.texts->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    // The order of every page: Back, Next, then Cancel apart.
+    // This page's own order, unlike the other pages: Cancel, Back, Next at the bottom right.
     buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addSpacing(12);
     buttons->addWidget(back);
     buttons->addWidget(nextButton);
-    buttons->addSpacing(12);
-    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body.row, 1);
     layout->addLayout(buttons);
 
-    setTabOrder(editor, back);
+    setTabOrder(editor, cancel);
+    setTabOrder(cancel, back);
     setTabOrder(back, nextButton);
-    setTabOrder(nextButton, cancel);
     nextButton->setFocus();  // Enter goes on to the finishing page
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Walks the design sequence through the five real pages, forward and back, recording each
-// page's window size and place and whether its buttons read Back, Next, Cancel from left
-// to right. Shared by the English and the Chinese test programs.
+// page's window size and place and whether its buttons stand in the page's own order from
+// left to right (Back, Next, Cancel; the virtual file system page Cancel, Back, Next).
+// Shared by the English and the Chinese test programs.
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -15,19 +16,18 @@ struct PageSeen {
     QString name;
     QSize size;
     QPoint position;
-    bool backNextCancel = false;  // left to right; page 1 has no Back
+    bool buttonsInOrder = false;  // left to right; page 1 has no Back
 };
 
-// Control ids of Back, Next (or Finish) and Cancel on each page; 0 for none.
+// Control ids of each page's Back, Next (or Finish) and Cancel, in their order from left to
+// right; 0 for none.
 struct PageButtons {
     const char* dialog;
-    int back;
-    int next;
-    int cancel;
+    int leftToRight[3];
 };
 inline constexpr PageButtons kPageButtons[] = {
-    {"IDD_102", 0, 1, 2},    {"IDD_131", 2, 1, 3},    {"IDD_142", 2, 1, 1038},
-    {"IDD_136", 3, 2, 1038}, {"IDD_135", 2, 1, 1038},
+    {"IDD_102", {0, 1, 2}},       {"IDD_131", {2, 1, 3}},    {"IDD_142", {2, 1, 1038}},
+    {"IDD_136", {1038, 3, 2}},    {"IDD_135", {2, 1, 1038}},
 };
 
 // The sequence with every real page, opened over a welcome screen.
@@ -40,7 +40,8 @@ protected:
             const auto x = [page](int id) {
                 return id == 0 ? -1 : Control(page, id)->mapTo(page, QPoint()).x();
             };
-            look.backNextCancel = x(ids.back) < x(ids.next) && x(ids.next) < x(ids.cancel);
+            look.buttonsInOrder = x(ids.leftToRight[0]) < x(ids.leftToRight[1]) &&
+                                  x(ids.leftToRight[1]) < x(ids.leftToRight[2]);
         }
         return look;
     }
@@ -65,13 +66,13 @@ protected:
         script.Then("IDD_102", step(2));
     }
 
-    // One size and one place for every page, and Back, Next, Cancel everywhere.
+    // One size and one place for every page, and each page's buttons in their order.
     void ExpectOneFrame() const {
         ASSERT_EQ(seen.size(), 9u);
         for (const PageSeen& page : seen) {
             EXPECT_EQ(page.size, seen.front().size) << page.name.toStdString();
             EXPECT_EQ(page.position, seen.front().position) << page.name.toStdString();
-            EXPECT_TRUE(page.backNextCancel) << page.name.toStdString();
+            EXPECT_TRUE(page.buttonsInOrder) << page.name.toStdString();
         }
     }
 

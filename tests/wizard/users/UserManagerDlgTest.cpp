@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -244,6 +246,31 @@ TEST_F(UserManagerDlgTest, LimitBoxesGreyWhenOffAndSpinWithinTheirRange) {
     SetChecked(dialog.get(), kDownloadLimitOn, false);
     EXPECT_EQ(download->Text(), "0");
     EXPECT_FALSE(download->isEnabled());
+}
+
+// A screen reader or the keyboard changes a box's state without a click, as the
+// accessibility interface's Toggle does: each number box follows all the same.
+TEST_F(UserManagerDlgTest, ALimitToggledWithoutAClickEnablesItsNumberBox) {
+    auto dialog = Shown();
+    for (std::size_t i = 0; i < kLimitOn.size(); ++i) {
+        SCOPED_TRACE(kLimitOn[i]);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
+            Control(dialog.get(), kLimitOn[i]));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->actionInterface(), nullptr);
+        const auto toggle = [box] {
+            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        UnsignedSpinBox* number = Spin(dialog.get(), kLimit[i]);
+        toggle();
+        EXPECT_TRUE(IsChecked(dialog.get(), kLimitOn[i]));
+        EXPECT_TRUE(number->isEnabled());
+        number->SetText("7");
+        toggle();
+        EXPECT_FALSE(IsChecked(dialog.get(), kLimitOn[i]));
+        EXPECT_FALSE(number->isEnabled());
+        EXPECT_EQ(number->Text(), "0");
+    }
 }
 
 TEST_F(UserManagerDlgTest, AddressesAreAddedAndRemovedForTheShownUser) {

@@ -477,5 +477,28 @@ TEST_F(VfsEditorDlgTest, EnterIsOkAndEscapeIsCancel) {
 // by side with a splitter between them, and every column of the tree, owners included.
 TEST_F(VfsEditorDlgTest, FitsA1024By768ScreenWithEveryColumn) { ExpectFitsSmallScreen(*context); }
 
+// When the editor opens, the tree's columns take the width of their contents, within the
+// tree: the root line's whole physical path shows.
+TEST_F(VfsEditorDlgTest, TreeColumnsTakeTheWidthOfTheirContentsWhenShown) {
+    CVfsEditorDlg editor(*context, nullptr);
+    editor.resize(1200, 700);  // room for every column
+    editor.show();
+    QApplication::processEvents();
+    const CVfsEditorDlg* dialog = &editor;
+    QTreeView* tree = Tree(dialog);
+    ASSERT_EQ(TreeRows(dialog).value(0).section(QStringLiteral(" | "), 1, 1),
+              QString::fromStdString(root));
+    EXPECT_GE(tree->columnWidth(1),
+              tree->fontMetrics().horizontalAdvance(QString::fromStdString(root)));
+    int total = 0;
+    for (int column = 0; column < tree->model()->columnCount(); ++column) {
+        EXPECT_GE(tree->columnWidth(column),
+                  static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column))
+            << column;
+        total += tree->columnWidth(column);
+    }
+    EXPECT_LE(total, tree->viewport()->width());
+}
+
 }  // namespace
 }  // namespace ftpd::test

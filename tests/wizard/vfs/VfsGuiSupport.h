@@ -195,7 +195,7 @@ inline bool RunDesign(QWidget* welcome, const DesignSteps& steps) {
 
 // The editor in wizard mode, laid out for a 1024x768 screen (less a title bar and a
 // panel): it fits, OK and Cancel lie inside it, the splitter holds list and tree, and the
-// tree shows all its columns, the owners beside the triplets.
+// tree shows all its columns, the owners beside the triplets, none narrower than its header.
 inline void ExpectFitsSmallScreen(WizardContext& context) {
     CVfsEditorDlg dialog(context, nullptr);
     const QSize screen(1024 - 16, 768 - 48);
@@ -220,6 +220,12 @@ inline void ExpectFitsSmallScreen(WizardContext& context) {
     EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last),
               tree->viewport()->width())
         << "the inherit column is cut off";
+    // Each column at least as wide as its header's words: the physical path is never a sliver.
+    for (int column = 0; column <= last; ++column) {
+        const QString title = tree->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title))
+            << column;
+    }
 }
 
 }  // namespace ftpd::test

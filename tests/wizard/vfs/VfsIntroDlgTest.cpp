@@ -50,9 +50,9 @@ TEST_F(VfsIntroDlgTest, ShowsItsTextsButtonsAndPicture) {
     EXPECT_EQ(Text(&page, kBack), "Back");
     EXPECT_EQ(Text(&page, kNext), "Next");
     EXPECT_TRUE(FindControl<QPushButton>(&page, kNext)->isDefault());
-    // Back, Next and Cancel from left to right, as on every page.
+    // Cancel, Back and Next from left to right: this page's own order.
+    EXPECT_LT(Control(&page, kCancel)->x(), Control(&page, kBack)->x());
     EXPECT_LT(Control(&page, kBack)->x(), Control(&page, kNext)->x());
-    EXPECT_LT(Control(&page, kNext)->x(), Control(&page, kCancel)->x());
     for (int id : {kSetup, kCancel, kBack, kNext})
         EXPECT_FALSE(Control(&page, id)->accessibleName().isEmpty());
 }

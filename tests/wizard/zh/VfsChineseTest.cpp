@@ -37,6 +37,8 @@ TEST_F(VfsChineseTest, EditorSpeaksTraditionalChinese) {
     EXPECT_EQ(qobject_cast<QLabel*>(Control(&dialog, kGroupLabel))->text(), "同群組使用者");
     EXPECT_EQ(Control(&dialog, kPhysicalPath)->accessibleName(), "連結點實體目錄位址 ：");
     EXPECT_EQ(Control(&dialog, kOwnerUser)->accessibleName(), "目錄擁有者");
+    // The folder button is read out in Chinese; its chooser keeps the English title.
+    EXPECT_EQ(Control(&dialog, kBrowse)->accessibleName(), "瀏覽實體目錄位置");
     EXPECT_EQ(TooltipText(Control(&dialog, kInherit)),
               "若設定為打勾 , 則該虛擬目錄之下的子目錄也會繼承相同的權限設定 , "
               "但若另為一連結點則例外");

@@ -54,6 +54,7 @@ TEST_F(WizardChineseTest, Page1ShowsEveryTextInChinese) {
     for (const auto& [id, text] : buttons)
         EXPECT_EQ(Text(&page, id), QString::fromUtf8(text)) << id;
     EXPECT_EQ(TooltipText(Control(&page, 1008)), "請填入你的伺服器的PORT (1-65535)");
+    EXPECT_EQ(Control(&page, 1006)->accessibleName(), "瀏覽根目錄位置");  // the folder button
 
     SetText(&page, 1005, "");
     Click(&page, 1);
