@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/Catalogue.h"
+#include "cli/ChangeReport.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -45,7 +46,7 @@ int RunAdd(const AllowOptions& options) {
     UserSession session(options.users(), options.Allow(), options.user, {.changeAllow = true});
     session.RequireUser(options.user);
     if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
-        PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
+        PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
                       {options.user, options.address}));
         return kExitOk;
     }
@@ -54,7 +55,7 @@ int RunAdd(const AllowOptions& options) {
     if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
     if (!ReportNotice(session.model().AddAddress(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
+    PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
     return kExitOk;
 }
@@ -77,7 +78,7 @@ int RunDelete(const AllowOptions& options) {
     form.address = options.address;
     if (!ReportNotice(session.model().DeleteAddress(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
+    PrintDone(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.state().allowFilePath}));
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/Catalogue.h"
+#include "cli/ChangeReport.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -70,6 +71,8 @@ struct DesignOptions {
     std::optional<std::string> allowFile;
     std::vector<std::string> mounts;
     std::optional<std::string> from;
+    bool here = false;     // with --from: the data files of the definition's own folder
+    bool replace = false;  // without --from: design anew over an existing definition
 };
 
 // The option that fills each control, for the page's validation messages.
@@ -304,6 +307,14 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     if (o.usersFile) v.userFilePath = *o.usersFile;
     if (o.allowFile) v.allowFilePath = *o.allowFile;
     o.startup.ApplyTo(v.startWithServer);
+    // A design run twice must not reset a server it did not start from.
+    std::error_code error;
+    if (!o.from && !o.replace && fs::exists(fs::path(v.definitionFilePath), error)) {
+        throw AlreadyExists(Fill(
+            Utf8(CliTr::tr("%1 exists already: --from %1 changes only what is given, --replace "
+                           "designs it anew")),
+            {v.definitionFilePath}));
+    }
     const auto result = page.Finish(v);
     if (result.invalid)
         Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
@@ -330,8 +341,21 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
     if (state.definition.startWithServer != 0)
         text +=
             Fill(Utf8(CliTr::tr("  start-up entry in %1\n")), {page.StartupListPath().string()});
-    PrintOut(text);
+    PrintDone(text);
     return kExitOk;
+}
+
+// A server folder copied from a template still names the template's files: changing the
+// copy would change them.
+void WarnOfFilesElsewhere(const WizardState& state, const fs::path& definition) {
+    const fs::path home = fs::absolute(definition).parent_path().lexically_normal();
+    for (const std::string* path : {&state.vfsFilePath, &state.userFilePath, &state.allowFilePath}) {
+        if (path->empty()) continue;
+        if (fs::absolute(*path).parent_path().lexically_normal() == home) continue;
+        PrintWarning(Fill(Utf8(CliTr::tr("%1 names %2, outside its own folder; --here takes the "
+                                         "files of its own folder instead")),
+                          {definition.string(), *path}));
+    }
 }
 
 int RunDesign(const DesignOptions& options) {
@@ -351,9 +375,13 @@ int RunDesign(const DesignOptions& options) {
         files.emplace_back(folder / *options.from);
         try {
             const ReadDefinition named = ReadServerDefinition(folder / *options.from);
+            const fs::path home = fs::absolute(folder / *options.from).parent_path();
             for (const std::string* path :
-                 {&named.paths.vfs, &named.paths.user, &named.paths.allow})
-                if (!path->empty()) files.emplace_back(folder / *path);
+                 {&named.paths.vfs, &named.paths.user, &named.paths.allow}) {
+                if (path->empty()) continue;
+                files.emplace_back(options.here ? fs::path(DataFileHere(home, *path))
+                                                : folder / *path);
+            }
         } catch (const FileError&) {
             // Reported below, where the design starts from it.
         }
@@ -363,8 +391,11 @@ int RunDesign(const DesignOptions& options) {
     if (options.from) {
         const FinishModel finish(state, folder);
         if (const auto refusal =
-                StartDesignFrom(state, folder / *options.from, finish.StartupListPath()))
+                StartDesignFrom(state, folder / *options.from, finish.StartupListPath(),
+                                options.here ? DataFilesFrom::DefinitionFolder
+                                             : DataFilesFrom::Named))
             Refuse(Utf8(DesignSourceText(*refusal)));
+        WarnOfFilesElsewhere(state, folder / *options.from);
     }
     BasicOptionsPage(state, options, folder);
     MoreOptionsPage(state, options);
@@ -477,6 +508,15 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
                         "addresses) are kept and written back; without --definition-file the "
                         "file itself is updated")))
         ->type_name("FILE")
+        ->group(files);
+    c->add_flag("--here", o->here,
+                Utf8(CliTr::tr("With --from: take the data files from the definition's own "
+                               "folder (by name, else the one file of each kind there) and "
+                               "write those paths into it; for a folder copied from a template")))
+        ->group(files);
+    c->add_flag("--replace", o->replace,
+                Utf8(CliTr::tr("Without --from: design anew over an existing definition file "
+                               "(without it, an existing one is refused with exit status 3)")))
         ->group(files);
     c->add_option(
          "--definition-file", o->definitionFile,

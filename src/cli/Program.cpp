@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/Catalogue.h"
+#include "cli/ChangeReport.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Errors.h"
@@ -99,6 +100,9 @@ int RunProgram(int argc, char** argv) {
         Utf8(CliTr::tr("Run as root, write the users file also into a folder that other "
                        "users can change (they could replace it there)")));
 
+    ChangeReportOptions changeOptions;
+    AddChangeOptions(app, changeOptions);
+
     CommandContext context;
     AddDesignCommand(app, context);
     AddCheckCommand(app, context);
@@ -126,6 +130,9 @@ int RunProgram(int argc, char** argv) {
         } catch (const CommandFailed& e) {
             PrintError(e.what());
             return kExitFailure;
+        } catch (const AlreadyExists& e) {
+            PrintError(e.what());
+            return kExitExists;
         } catch (const FileError& e) {
             PrintError(Utf8(FileErrorText(e)));
             return kExitFailure;
@@ -134,6 +141,7 @@ int RunProgram(int argc, char** argv) {
             return kExitFailure;
         }
         PrintHeldWarnings();
+        if (context.status == kExitOk) ReportChanges(changeOptions, {argv + 1, argv + argc});
         return context.status;
     }();
     // However the command worded its failure, the way out is the program's to tell.

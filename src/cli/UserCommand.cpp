@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "cli/Catalogue.h"
+#include "cli/ChangeReport.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -159,7 +160,7 @@ struct RenameOptions {
 int RunRename(const RenameOptions& options) {
     const TraceFiles files = options.files.Files();
     const std::string summary = RenameUser(files, options.from, options.to);
-    PrintOut(summary);
+    PrintDone(summary);
     if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
     return kExitOk;
 }
@@ -168,18 +169,26 @@ struct ChangeOptions {
     FileOptions files;
     std::string name;
     UserRecordOptions record;
+    bool replace = false;  // add: replace a user of that name
 };
 
 int RunAdd(const ChangeOptions& options) {
     UserSession session(options.files.users(), std::nullopt, options.name, {.changeUsers = true});
     const bool existed = session.HasUser();
+    // Run twice, a script must not reset a user's other fields without saying so.
+    if (existed && !options.replace) {
+        throw AlreadyExists(Fill(
+            Utf8(CliTr::tr("user %1 exists already in %2: “ftpdconf user update %1” changes "
+                           "its fields, --replace replaces the whole record")),
+            {options.name, session.usersFile()}));
+    }
     UserManagerForm form = NewUserForm();
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
     if (!ReportNotice(session.model().AddUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
+    PrintDone(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
                           : Utf8(CliTr::tr("user %1 added to %2\n")),
                   {options.name, session.usersFile()}));
     return kExitOk;
@@ -193,7 +202,7 @@ int RunUpdate(const ChangeOptions& options) {
     if (auto password = options.record.Password(options.name, false)) form.password = *password;
     if (!ReportNotice(session.model().UpdateUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
+    PrintDone(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
     return kExitOk;
 }
 
@@ -256,7 +265,7 @@ int RunDelete(const DeleteOptions& options) {
         text += Fill(Utf8(CliTr::tr("%1 mount points in %2 are still owned by %3\n")),
                      {std::to_string(traces.mountPoints.size()), *files.vfs, options.name});
     }
-    PrintOut(text);
+    PrintDone(text);
     if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
     return kExitOk;
 }
@@ -376,6 +385,10 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     addCommand->add_option("NAME", add->name, Utf8(CliTr::tr("The user name")))->required();
     add->files.AddTo(*addCommand, false);
     add->record.AddTo(*addCommand);
+    addCommand->add_flag("--replace", add->replace,
+                         Utf8(CliTr::tr("Replace a user of that name, every field as given or "
+                                        "as Add user sets it (without it, an existing user is "
+                                        "refused with exit status 3)")));
     addCommand->callback([add, &context] { context.status = RunAdd(*add); });
 
     auto update = std::make_shared<ChangeOptions>();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "cli/Catalogue.h"
+#include "cli/ChangeReport.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -279,7 +280,7 @@ int RunImport(const ImportOptions& options) {
         return kExitOk;
     }
     if (!session.WriteChanges()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")),
+    PrintDone(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")),
                   {std::to_string(imported), usersFile}));
     return kExitOk;
 }

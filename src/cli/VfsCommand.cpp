@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "cli/Catalogue.h"
+#include "cli/ChangeReport.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -223,7 +224,7 @@ int RunAdd(const MountOptions& options) {
     if (!ReportNotices(session.model().Add(fields).notices, ExpectedWarnings(options), &subject))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")),
+    PrintDone(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")),
                   {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
@@ -241,7 +242,7 @@ int RunUpdate(const MountOptions& options) {
     if (!ReportNotices(session.model().Update(fields).notices, ExpectedWarnings(options), &subject))
         return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
+    PrintDone(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
                   {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
@@ -253,7 +254,7 @@ int RunDelete(const MountOptions& options) {
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
     if (!ReportNotices(session.model().Delete(fields).notices, {}, &subject)) return kExitFailure;
     if (!session.Save()) return kExitFailure;
-    PrintOut(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
+    PrintDone(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
                   {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "ChangeRecord.h"
 #include "FileError.h"
 #include "OpenFolder.h"
 #include "WriteTarget.h"
@@ -225,6 +226,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuse
     // Renaming bypasses the file's own write permission; a file that could not be
     // opened for writing must not be replaced either.
     if (exists && ::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+    StartComparing(exists, mode, old.st_mode);
 
     const std::string prefix = TempPrefix(name_);
     ::mode_t createMode = mode == NewFileMode::Default ? 0666 : 0600;
@@ -302,7 +304,68 @@ void AtomicFileWriter::Flush() {
     buffer_.clear();
 }
 
+// The old file is read beside the new bytes as they are written, so that a file that
+// would get the bytes it holds is left alone at Commit, at the cost of one more read.
+void AtomicFileWriter::StartComparing(bool exists, NewFileMode mode, unsigned oldMode) {
+    key_ = target_.string();
+    change_.file = path_;
+    change_.existed = exists;
+    change_.secret = mode != NewFileMode::Default;
+    same_ = exists;
+    // An export of passwords must also take an old file's looser mode away.
+    if (mode == NewFileMode::AlwaysOwnerOnly && (oldMode & 077) != 0) same_ = false;
+    if (!exists) return;
+    old_ = Descriptor(::openat(folder_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (old_.get() < 0) same_ = false;
+    if (CurrentChangeRules().keepBytes) {
+        change_.before.emplace();
+        if (old_.get() >= 0) {
+            LargeBytes bytes = ReadToEnd(old_.get(), 0, path_);
+            change_.before->assign(bytes.view());
+            if (::lseek(old_.get(), 0, SEEK_SET) != 0) same_ = false;
+        }
+    }
+}
+
+void AtomicFileWriter::Compare(std::string_view bytes) {
+    if (CurrentChangeRules().keepBytes) change_.after.append(bytes);
+    if (!same_) return;
+    compared_.resize(std::min<std::size_t>(bytes.size(), kWriteBuffer));
+    while (same_ && !bytes.empty()) {
+        const std::size_t want = std::min(bytes.size(), compared_.size());
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::read(old_.get(), compared_.data() + got, want - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same_ = got == want && std::memcmp(compared_.data(), bytes.data(), want) == 0;
+        bytes.remove_prefix(want);
+    }
+}
+
+// Whether the old file held exactly the bytes compared, and nothing after them.
+bool AtomicFileWriter::Unchanged() {
+    if (!same_) return false;
+    char extra = 0;
+    ssize_t n;
+    do {
+        n = ::read(old_.get(), &extra, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 0;
+}
+
+// Records what this writer did; true when the file is to be left as it is.
+bool AtomicFileWriter::LeaveAsItIs() {
+    change_.changed = !Unchanged();
+    const bool leave = !change_.changed || CurrentChangeRules().dryRun;
+    RecordWrite(key_, std::move(change_));
+    return leave;
+}
+
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
+    Compare(bytes);
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -316,6 +379,11 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
 // The fallback where the folder refuses new files: the space is reserved first, so a
 // full disk stops the write before any old byte is overwritten.
 void AtomicFileWriter::CommitInPlace() {
+    Compare(buffer_);
+    if (LeaveAsItIs()) {
+        Discard();
+        return;
+    }
     const auto size = static_cast<off_t>(buffer_.size());
     if (size > 0) {
         int err = ::posix_fallocate(fd_, 0, size);
@@ -344,6 +412,10 @@ void AtomicFileWriter::Commit() {
     if (done_) return;
     if (inPlace_) return CommitInPlace();
     Flush();
+    if (LeaveAsItIs()) {
+        Discard();
+        return;
+    }
     if (::fsync(fd_) != 0) Fail(errno);
     int fd = fd_;
     fd_ = -1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ChangeRecord.h"
 #include "Descriptor.h"
 #include "FileLock.h"
 #include "LargeMemory.h"
@@ -97,6 +98,10 @@ private:
     [[noreturn]] void Fail(int errorNumber);
     void Discard() noexcept;
     void CommitInPlace();
+    void StartComparing(bool exists, NewFileMode mode, unsigned oldMode);
+    void Compare(std::string_view bytes);
+    bool Unchanged();
+    bool LeaveAsItIs();
 
     FileLock lock_;
     std::filesystem::path path_;    // as the caller named it, for messages
@@ -104,6 +109,11 @@ private:
     Descriptor folder_{-1};         // every change is made in this folder, held open
     std::string name_;              // the file's name in it
     std::string temp_;              // the temporary file's name in it
+    Descriptor old_{-1};            // the old file, read beside the new bytes
+    bool same_ = false;             // the new bytes so far are the old file's
+    std::string compared_;          // room for the old bytes compared
+    std::string key_;
+    FileChange change_;
     int fd_ = -1;
     std::string buffer_;
     bool done_ = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "formats/DataFiles.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
 #include "formats/StartupList.h"
@@ -27,9 +28,22 @@ std::string RootDirectoryOf(const LineList& vfsLines) {
 
 }  // namespace
 
+std::string DataFileHere(const std::filesystem::path& folder, const std::string& named) {
+    const std::filesystem::path name = std::filesystem::path(named).filename();
+    const std::filesystem::path same = folder / name;
+    std::error_code error;
+    if (std::filesystem::exists(same, error)) return same.string();
+    if (name.has_extension()) {
+        const auto found = FindDataFiles(folder, "*" + name.extension().string());
+        if (found.size() == 1) return found.front().string();
+    }
+    return same.string();
+}
+
 std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
                                                    const std::filesystem::path& definitionFile,
-                                                   const std::filesystem::path& startupListPath) {
+                                                   const std::filesystem::path& startupListPath,
+                                                   DataFilesFrom from) {
     ReadDefinition read;
     LineList vfsLines;
     LineList userLines;
@@ -43,6 +57,12 @@ std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
             return refusal;
         }
         if (!read.anyKey) return Refusal(Kind::NoDefinition, definitionFile);
+        if (from == DataFilesFrom::DefinitionFolder) {
+            const std::filesystem::path folder =
+                std::filesystem::absolute(definitionFile).parent_path();
+            for (std::string* path : {&read.paths.vfs, &read.paths.user, &read.paths.allow})
+                if (!path->empty()) *path = DataFileHere(folder, *path);
+        }
         // Each data file as the pages would load it: a missing one is empty.
         for (auto [path, lines] :
              {std::pair{&read.paths.vfs, &vfsLines}, std::pair{&read.paths.user, &userLines},

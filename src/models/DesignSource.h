@@ -32,8 +32,16 @@ struct DesignSourceRefusal {
 // of its "/" mount point, whether the start-up list in `startupListPath` names it, and the
 // definition path itself. The pages then keep the named users and allow files instead of
 // proposing their own. On refusal the state is untouched.
-std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
-                                                   const std::filesystem::path& definitionFile,
-                                                   const std::filesystem::path& startupListPath);
+//
+// Where the data files are to be taken from: where the definition names them, or, for a
+// server folder copied from a template, from the definition's own folder.
+enum class DataFilesFrom { Named, DefinitionFolder };
+std::optional<DesignSourceRefusal> StartDesignFrom(
+    WizardState& state, const std::filesystem::path& definitionFile,
+    const std::filesystem::path& startupListPath, DataFilesFrom from = DataFilesFrom::Named);
+
+// The data file of `named`'s kind in `folder`: the file of the same name there, else the
+// one file of its extension there, else the same name there (a file to be made).
+std::string DataFileHere(const std::filesystem::path& folder, const std::string& named);
 
 }  // namespace ftpd

@@ -1281,5 +1281,57 @@
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>Changing commands: check every rule and say which files would change, writing nothing</source>
+        <translation>變更類命令：檢查每一條規則並說明哪些檔案會變更，不寫入任何檔案</translation>
+    </message>
+    <message>
+        <source>Changing commands: show what changes (or would change) in each file as a unified diff, passwords as ***</source>
+        <translation>變更類命令：以 unified diff 顯示每個檔案變更（或將變更）的內容，密碼顯示為 ***</translation>
+    </message>
+    <message>
+        <source>With --diff: show the passwords of the users file</source>
+        <translation>搭配 --diff：顯示使用者檔案中的密碼</translation>
+    </message>
+    <message>
+        <source>Changing commands: print a JSON summary of the files changed</source>
+        <translation>變更類命令：以 JSON 列出變更的檔案摘要</translation>
+    </message>
+    <message>
+        <source>nothing to change in %1
+</source>
+        <translation>%1 無須變更
+</translation>
+    </message>
+    <message>
+        <source>%1 would change
+</source>
+        <translation>%1 將會變更
+</translation>
+    </message>
+    <message>
+        <source>%1 exists already: --from %1 changes only what is given, --replace designs it anew</source>
+        <translation>%1 已存在：--from %1 只變更指定的項目，--replace 會重新設計</translation>
+    </message>
+    <message>
+        <source>%1 names %2, outside its own folder; --here takes the files of its own folder instead</source>
+        <translation>%1 指向其資料夾以外的 %2；--here 會改用其所在資料夾中的檔案</translation>
+    </message>
+    <message>
+        <source>With --from: take the data files from the definition&apos;s own folder (by name, else the one file of each kind there) and write those paths into it; for a folder copied from a template</source>
+        <translation>搭配 --from：改用定義檔所在資料夾中的資料檔（依名稱，否則取該處唯一的同類檔案），並將這些路徑寫入定義檔；適用於從範本複製的資料夾</translation>
+    </message>
+    <message>
+        <source>Without --from: design anew over an existing definition file (without it, an existing one is refused with exit status 3)</source>
+        <translation>未搭配 --from 時：覆寫既有的定義檔重新設計（未指定時，既有的定義檔會被拒絕，結束狀態為 3）</translation>
+    </message>
+    <message>
+        <source>user %1 exists already in %2: “ftpdconf user update %1” changes its fields, --replace replaces the whole record</source>
+        <translation>使用者 %1 已存在於 %2：「ftpdconf user update %1」可變更其欄位，--replace 會取代整筆記錄</translation>
+    </message>
+    <message>
+        <source>Replace a user of that name, every field as given or as Add user sets it (without it, an existing user is refused with exit status 3)</source>
+        <translation>取代同名的使用者，每個欄位依指定值或新增使用者的預設值（未指定時，既有的使用者會被拒絕，結束狀態為 3）</translation>
+    </message>
 </context>
 </TS>
