@@ -84,7 +84,12 @@ std::optional<std::string> NearestName(std::string_view typed,
 
 std::string SuggestionFor(const CLI::App& app) {
     const CLI::App& command = DeepestCommand(app);
-    for (const std::string& word : command.remaining()) {
+    // Words a command does not know fall through to the commands above it (the program's
+    // own options may stand anywhere), so they are looked for there too.
+    std::vector<std::string> words;
+    for (const CLI::App* level = &command; level != nullptr; level = level->get_parent())
+        for (const std::string& word : level->remaining()) words.push_back(word);
+    for (const std::string& word : words) {
         const bool option = word.size() > 1 && word.front() == '-';
         // "--name=value": the name is what was mistyped.
         const std::string typed = option ? word.substr(0, word.find('=')) : word;

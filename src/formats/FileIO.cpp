@@ -226,7 +226,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuse
     // Renaming bypasses the file's own write permission; a file that could not be
     // opened for writing must not be replaced either.
     if (exists && ::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
-    StartComparing(exists, mode, old.st_mode);
+    StartComparing(exists, mode, old);
 
     const std::string prefix = TempPrefix(name_);
     ::mode_t createMode = mode == NewFileMode::Default ? 0666 : 0600;
@@ -234,7 +234,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuse
         temp_ = prefix + RandomSuffix();
         // O_EXCL also refuses a link planted at the name, dangling or not.
         fd_ = ::openat(folder_.get(), temp_.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -304,68 +304,71 @@ void AtomicFileWriter::Flush() {
     buffer_.clear();
 }
 
-// The old file is read beside the new bytes as they are written, so that a file that
-// would get the bytes it holds is left alone at Commit, at the cost of one more read.
-void AtomicFileWriter::StartComparing(bool exists, NewFileMode mode, unsigned oldMode) {
+// A file that would get the bytes it holds is left alone at Commit. Only a new content of
+// the old size can be the same, so only then is the old file read again to compare: an
+// addition or a removal costs nothing more.
+void AtomicFileWriter::StartComparing(bool exists, NewFileMode mode, const struct stat& old) {
     key_ = target_.string();
     change_.file = path_;
     change_.existed = exists;
     change_.secret = mode != NewFileMode::Default;
-    same_ = exists;
+    oldSize_ = exists ? static_cast<std::uint64_t>(old.st_size) : 0;
     // An export of passwords must also take an old file's looser mode away.
-    if (mode == NewFileMode::AlwaysOwnerOnly && (oldMode & 077) != 0) same_ = false;
-    if (!exists) return;
-    old_ = Descriptor(::openat(folder_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (old_.get() < 0) same_ = false;
-    if (CurrentChangeRules().keepBytes) {
-        change_.before.emplace();
-        if (old_.get() >= 0) {
-            LargeBytes bytes = ReadToEnd(old_.get(), 0, path_);
-            change_.before->assign(bytes.view());
-            if (::lseek(old_.get(), 0, SEEK_SET) != 0) same_ = false;
-        }
+    mayBeSame_ = exists && !(mode == NewFileMode::AlwaysOwnerOnly && (old.st_mode & 077) != 0);
+    if (exists && CurrentChangeRules().keepBytes) {
+        Descriptor fd(::openat(folder_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd.get() < 0) Fail(errno);
+        change_.before.emplace(ReadToEnd(fd.get(), oldSize_, path_).view());
     }
 }
 
-void AtomicFileWriter::Compare(std::string_view bytes) {
-    if (CurrentChangeRules().keepBytes) change_.after.append(bytes);
-    if (!same_) return;
-    compared_.resize(std::min<std::size_t>(bytes.size(), kWriteBuffer));
-    while (same_ && !bytes.empty()) {
-        const std::size_t want = std::min(bytes.size(), compared_.size());
-        std::size_t got = 0;
-        while (got < want) {
-            const ssize_t n = ::read(old_.get(), compared_.data() + got, want - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
+// Whether the old file holds exactly the `written_` bytes of the new one, which are in
+// buffer_ (in place) or in the temporary file.
+bool AtomicFileWriter::SameAsOld() {
+    if (!mayBeSame_ || written_ != oldSize_) return false;
+    if (change_.before) return *change_.before == change_.after;
+    Descriptor old(::openat(folder_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (old.get() < 0) return false;
+    std::string oldChunk(std::min<std::uint64_t>(oldSize_, kWriteBuffer), '\0');
+    std::string newChunk(inPlace_ ? 0 : oldChunk.size(), '\0');
+    for (std::uint64_t at = 0; at < oldSize_;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(oldChunk.size(), oldSize_ - at));
+        const auto readAt = [want, at](int fd, char* into) {
+            std::size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(fd, into + got, want - got, static_cast<off_t>(at + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return false;
+                got += static_cast<std::size_t>(n);
+            }
+            return true;
+        };
+        if (!readAt(old.get(), oldChunk.data())) return false;
+        const char* fresh = buffer_.data() + at;
+        if (!inPlace_) {
+            if (!readAt(fd_, newChunk.data())) return false;
+            fresh = newChunk.data();
         }
-        same_ = got == want && std::memcmp(compared_.data(), bytes.data(), want) == 0;
-        bytes.remove_prefix(want);
+        if (std::memcmp(oldChunk.data(), fresh, want) != 0) return false;
+        at += want;
     }
-}
-
-// Whether the old file held exactly the bytes compared, and nothing after them.
-bool AtomicFileWriter::Unchanged() {
-    if (!same_) return false;
+    // Nothing may follow: the old file grew since it was looked at.
     char extra = 0;
-    ssize_t n;
-    do {
-        n = ::read(old_.get(), &extra, 1);
-    } while (n < 0 && errno == EINTR);
-    return n == 0;
+    return ::pread(old.get(), &extra, 1, static_cast<off_t>(oldSize_)) == 0;
 }
 
 // Records what this writer did; true when the file is to be left as it is.
 bool AtomicFileWriter::LeaveAsItIs() {
-    change_.changed = !Unchanged();
+    change_.changed = !SameAsOld();
     const bool leave = !change_.changed || CurrentChangeRules().dryRun;
     RecordWrite(key_, std::move(change_));
     return leave;
 }
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
-    Compare(bytes);
+    written_ += bytes.size();
+    if (CurrentChangeRules().keepBytes) change_.after.append(bytes);
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -379,7 +382,8 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
 // The fallback where the folder refuses new files: the space is reserved first, so a
 // full disk stops the write before any old byte is overwritten.
 void AtomicFileWriter::CommitInPlace() {
-    Compare(buffer_);
+    written_ = buffer_.size();
+    if (CurrentChangeRules().keepBytes) change_.after = buffer_;
     if (LeaveAsItIs()) {
         Discard();
         return;

@@ -1,4 +1,7 @@
 #pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -98,9 +101,8 @@ private:
     [[noreturn]] void Fail(int errorNumber);
     void Discard() noexcept;
     void CommitInPlace();
-    void StartComparing(bool exists, NewFileMode mode, unsigned oldMode);
-    void Compare(std::string_view bytes);
-    bool Unchanged();
+    void StartComparing(bool exists, NewFileMode mode, const struct stat& old);
+    bool SameAsOld();
     bool LeaveAsItIs();
 
     FileLock lock_;
@@ -109,10 +111,10 @@ private:
     Descriptor folder_{-1};         // every change is made in this folder, held open
     std::string name_;              // the file's name in it
     std::string temp_;              // the temporary file's name in it
-    Descriptor old_{-1};            // the old file, read beside the new bytes
-    bool same_ = false;             // the new bytes so far are the old file's
-    std::string compared_;          // room for the old bytes compared
-    std::string key_;
+    std::uint64_t oldSize_ = 0;
+    std::uint64_t written_ = 0;     // bytes of the new content so far
+    bool mayBeSame_ = false;        // an old file the new content may equal
+    std::string key_;               // the record's name for the file
     FileChange change_;
     int fd_ = -1;
     std::string buffer_;

@@ -225,7 +225,9 @@ TEST_F(Design, AReversedPassiveRangeIsWarnedAbout) {
 TEST_F(Design, AnExistingDefinitionKeepsItsOtherSectionsAndKeys) {
     folder.Write("SorrelFTPD32.ftpd",
                  "; mine\r\n[Other]\r\nkeep=1\r\n[ftpd]\r\nlisten_port=99\r\nEXTRA=yes\r\n");
-    ASSERT_EQ(Run({"--root-directory", root, "--no-startup"}).status, 0);
+    // Designed anew over it: asked for, as a second design of a name is refused.
+    ASSERT_EQ(Run({"--root-directory", root, "--no-startup"}).status, 3);
+    ASSERT_EQ(Run({"--root-directory", root, "--no-startup", "--replace"}).status, 0);
     const std::string written = folder.Read("SorrelFTPD32.ftpd");
     EXPECT_TRUE(written.starts_with("; mine\r\n[Other]\r\nkeep=1\r\n[ftpd]\r\n")) << written;
     EXPECT_NE(written.find("listen_port=21\r\nEXTRA=yes\r\nSERVER_NAME=SorrelFTPD32\r\n"),
@@ -256,7 +258,8 @@ TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
 
     // A --mount for "/" replaces the editor's root line; owners must be of the users file.
     ASSERT_EQ(
-        Run({"--root-directory", root, "--no-startup", "--mount", pub + "|/|default|ops|700|n"})
+        Run({"--root-directory", root, "--no-startup", "--replace", "--mount",
+             pub + "|/|default|ops|700|n"})
             .status,
         0);
     EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), pub + "|/|default|ops|700|n\r\n");
@@ -273,7 +276,7 @@ TEST_F(Design, UsersFileMountLinesAndTheEditorsRootLine) {
 TEST_F(Design, StartupEntryAddedOnce) {
     folder.Write("ftpharbor.startup", "A\r\nB\r\nC\r\n");
     ASSERT_EQ(Run({"--root-directory", root}).status, 0);
-    ASSERT_EQ(Run({"--root-directory", root}).status, 0);
+    ASSERT_EQ(Run({"--root-directory", root, "--replace"}).status, 0);
     EXPECT_EQ(folder.Read("ftpharbor.startup"), "A\r\nC\r\nB\r\nftpdstart SorrelFTPD32.ftpd\r\n");
 }
 

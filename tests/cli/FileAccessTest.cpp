@@ -1,5 +1,6 @@
 // ftpdconf reads each file a command needs once and writes each file it changes at most
-// once. Counted from outside, under strace: an open of a data file counts as a read when
+// once; a file whose new content has the old size is read once more, to leave it alone
+// when the bytes are the same. Counted from outside, under strace: an open of a data file counts as a read when
 // the program reads from that descriptor (so an open only to take a lock does not count),
 // and a rename onto the file or an open that truncates it counts as a write.
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
     const std::string vfs = "--vfs-file=s.vfs";
     const std::vector<Case> cases = {
         {{"user", "add", "carol", "--no-password", users}, {}, {{"s.user", {1, 1}}}},
-        {{"user", "add", "alice", "--no-password", users}, {}, {{"s.user", {1, 1}}}},
+        {{"user", "add", "alice", "--no-password", "--replace", users}, {}, {{"s.user", {1, 1}}}},
         {{"user", "update", "alice", "--note", "day", users}, {}, {{"s.user", {1, 1}}}},
         // Delete, rename and where also look at the allow and vfs files found alone here.
         {{"user", "delete", "bob", users},
@@ -129,7 +130,11 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
         {{"user", "delete", "alice", "--with-addresses", users},
          {},
          {{"s.user", {1, 1}}, {"s.allow", {1, 1}}, {"s.vfs", {1, 0}}}},
+        // Names of one length: every file keeps its size and is compared.
         {{"user", "rename", "alice", "carol", users},
+         {},
+         {{"s.user", {2, 1}}, {"s.allow", {2, 1}}, {"s.vfs", {2, 1}}}},
+        {{"user", "rename", "alice", "alicia", users},
          {},
          {{"s.user", {1, 1}}, {"s.allow", {1, 1}}, {"s.vfs", {1, 1}}}},
         {{"user", "where", "alice", users},
@@ -153,7 +158,7 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
         {{"vfs", "add", "/srv", "/new", "--owner", "alice", "--group", "staff", vfs, users},
          {},
          {{"s.vfs", {1, 1}}, {"s.user", {1, 0}}}},
-        {{"vfs", "update", "/pub", "--permissions", "777", vfs, users}, {}, {{"s.vfs", {1, 1}}}},
+        {{"vfs", "update", "/pub", "--permissions", "777", vfs, users}, {}, {{"s.vfs", {2, 1}}}},
         {{"vfs", "delete", "/pub", vfs, users}, {}, {{"s.vfs", {1, 1}}}},
         {{"vfs", "list", vfs, users}, {}, {{"s.vfs", {1, 0}}}},
         {{"vfs", "access", "alice", "/pub/a", vfs, users},

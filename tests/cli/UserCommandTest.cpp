@@ -50,10 +50,17 @@ TEST_F(Users, EveryFieldOption) {
     EXPECT_EQ(folder.Read("s.user"), std::string(kAlice) + "bob:4:::0:0:-1:0:0:1:0:0::\r\n");
 }
 
-TEST_F(Users, AddOnAnExistingNameReplacesItInPlaceOfTheDialog) {
-    folder.Write("s.user", std::string("first:4:::1:0:0:0:0:0:0:0::default\r\n") + kAlice +
-                               "zed:4:::1:0:0:0:0:0:0:0::default\r\n");
-    ASSERT_EQ(User({"add", "zed", "--no-password", "--group", "g"}).status, 0);
+TEST_F(Users, AddOnAnExistingNameReplacesItInPlaceOfTheDialogOnlyWhenAsked) {
+    const std::string before = std::string("first:4:::1:0:0:0:0:0:0:0::default\r\n") + kAlice +
+                               "zed:4:::1:0:0:0:0:0:0:0::default\r\n";
+    folder.Write("s.user", before);
+    const CliResult refused = User({"add", "zed", "--no-password", "--group", "g"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.err,
+              "ftpdconf: ERROR: user zed exists already in s.user: \u201Cftpdconf user update "
+              "zed\u201D changes its fields, --replace replaces the whole record\n");
+    EXPECT_EQ(folder.Read("s.user"), before);
+    ASSERT_EQ(User({"add", "zed", "--no-password", "--group", "g", "--replace"}).status, 0);
     // StoreUserRecord: the file is read as a line list (first line first, the rest
     // reversed), the old record removed, the new one inserted after the first line.
     EXPECT_EQ(folder.Read("s.user"),

@@ -296,7 +296,7 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
     const CliResult done =
         RunAsNobody(folder.path(), {"design", "--server-name", "main", "--root-directory",
                                     dir + "/root", "--definition-file", dir + "/main.ftpd",
-                                    "--vfs-file", dir + "/open/main.vfs"});
+                                    "--vfs-file", dir + "/open/main.vfs", "--replace"});
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_THAT(folder.Read("main.ftpd"), HasSubstr("SERVER_NAME=main\r\n"));
     EXPECT_EQ(folder.Read("ftpharbor.startup"), "ftpdstart other.ftpd\r\nftpdstart main.ftpd\r\n");
@@ -304,7 +304,8 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
     // A data file in that folder keeps the atomic replace, and the message blames the folder.
     const CliResult refused = RunAsNobody(
         folder.path(), {"design", "--server-name", "main", "--root-directory", dir + "/root",
-                        "--definition-file", dir + "/main.ftpd", "--vfs-file", dir + "/main.vfs"});
+                        "--definition-file", dir + "/main.ftpd", "--vfs-file", dir + "/main.vfs",
+                        "--replace"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(refused.err, HasSubstr("Cannot write \u201C" + dir +
                                        "/main.vfs\u201D: its folder "
