@@ -120,10 +120,10 @@ std::vector<Finding> CheckServer(const fs::path& definitionFile) {
             const std::size_t entries = CheckAllowText(*text, users, sink);
             if (entries > 0 && facts.ipCheckOff) {
                 sink.Warn(0, "ip-check-off",
-                          Fill(Utf8(CliTr::tr("the file has %1 entries, but IPCHK is 0 in %2: "
-                                              "the server checks no client address, so they "
-                                              "have no effect")),
-                               {std::to_string(entries), definitionFile.string()}));
+                          Fill(Utf8(CliTr::tr("IPCHK is 0 in %1, so the server checks no client "
+                                              "address and the entries of this file have no "
+                                              "effect")),
+                               {definitionFile.string()}));
             }
         }
     }

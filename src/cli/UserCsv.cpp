@@ -21,6 +21,7 @@
 #include "formats/AsciiCase.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
@@ -206,6 +207,8 @@ std::optional<std::string> FormOfRow(const Cells& cells, const Present& present,
                                      UserManagerForm& form) {
     const std::string_view name = cells[kName];
     if (name.empty()) return std::string(Utf8(UserNameEmptyText()));
+    // The name first, as Add user checks it, before anything said about the user's fields.
+    if (auto problem = CheckUserName(name)) return Utf8(FormatProblemText(*problem));
     const auto existing = session.model().HeldUserRecord(name);
     form = existing ? FormOfRecord(ParsePadded(*existing)) : NewUserForm();
     form.userName = name;

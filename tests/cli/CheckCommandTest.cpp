@@ -65,6 +65,53 @@ TEST(Check, CleanServer) {
     EXPECT_EQ(result.out, "s.ftpd: no findings\n");
 }
 
+// What the server accepts but is most likely not meant: warnings, which leave the check
+// passing; what the dialog refuses in a name is a finding in the dialog's words.
+TEST(Check, WarningsAndNamesTheDialogRefuses) {
+    CliFolder folder;
+    folder.Dir("root");
+    const std::string definition =
+        "[FTPD]\r\nSERVER_NAME=s\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
+        "USE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
+        "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
+        "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=s.vfs\r\nUSRFILE=s.user\r\n"
+        "IPFILE=s.allow\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=2000\r\nPORT_TO=2100\r\n"
+        "TIMEOUT=0\r\n";
+    folder.Write("s.ftpd", definition);
+    folder.Write("s.vfs", "root|/|default|default|754|r\r\n");
+    folder.Write("s.user",
+                 "alice:2:pw:staff:1:0:0:0:0:0:0:0::eng\r\n"
+                 "bob:4::staff:1:0:0:0:0:0:0:0::\r\n");
+    folder.Write("s.allow", "alice@192.52.62.\r\n");
+    CliResult result = folder.Run({"check", "s.ftpd"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out,
+              "s.user:2: warning: user bob has an empty password\n"
+              "s.allow: warning: IPCHK is 0 in s.ftpd, so the server checks no client address "
+              "and the entries of this file have no effect\n");
+    result = folder.Run({"check", "--json", "s.ftpd"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\"clean\": true"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"code\": \"empty-password\",\n      \"severity\": \"warning\""),
+              std::string::npos)
+        << result.out;
+
+    // With IP checks on the entries count; a tab and a blank in names do not pass.
+    std::string checking = definition;
+    checking.replace(checking.find("IPCHK=0"), 7, "IPCHK=1");
+    folder.Write("s.ftpd", checking);
+    folder.Write("s.user",
+                 "alice:2:pw:staff:1:0:0:0:0:0:0:0::eng\r\n"
+                 "b\tob:4:pw:staff :1:0:0:0:0:0:0:0::\r\n");
+    result = folder.Run({"check", "s.ftpd"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "s.user:2: the user name \u201Cb\u2409ob\u201D holds a tab: a name cannot hold a tab "
+              "or another control character\n"
+              "s.user:2: the group \u201Cstaff \u201D begins or ends with a blank: the FTP "
+              "server's login names never carry one. Please remove it\n");
+}
+
 TEST(Check, MissingFilesAndKeys) {
     struct Case {
         const char* name;
@@ -84,7 +131,8 @@ TEST(Check, MissingFilesAndKeys) {
          "gone.ftpd:3: SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
          "to listen on\n"
          "gone.ftpd:16: VFSFILE is empty: it must name a file\n"
-         "gone.ftpd:20: the passive port range starts at 500, after its end 200\n"
+         "gone.ftpd:20: the first PASV port 500 is above the last one 200: the range holds no "
+         "port\n"
          "none.user: the file does not exist\n"
          "sub: this is not a regular file\n"},
     };
