@@ -37,6 +37,7 @@ TEST_F(BrokenServer, JsonCarriesTheSameFindings) {
     EXPECT_NE(result.out.find("\"clean\": false"), std::string::npos);
     EXPECT_NE(result.out.find("{\n      \"file\": \"broken.vfs\",\n      \"line\": 2,\n"
                               "      \"code\": \"missing-folder\",\n"
+                              "      \"severity\": \"error\",\n"
                               "      \"message\": \"the physical folder missing does not exist\"\n"
                               "    }"),
               std::string::npos)
