@@ -180,11 +180,12 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
             }
         }
         // A listening port that is missing or no number is reported above; 0 lies in no range.
+        // The server keeps such a range, so it is a warning, as on the page and in `design`.
         const std::int64_t listen = number("LISTEN_PORT").value_or(0);
         if (rangeValid) {
             if (const auto warning = CheckPassiveRange(*from, *to, listen)) {
                 const bool reversed = warning->kind == PassiveRangeWarning::Kind::Reversed;
-                sink.Add(reversed ? fromLine : values.find("LISTEN_PORT")->second.line,
+                sink.Warn(reversed ? fromLine : values.find("LISTEN_PORT")->second.line,
                          reversed ? "reversed-range" : "port-in-passive-range",
                          AsFinding(PassiveRangeText(*warning)));
             }

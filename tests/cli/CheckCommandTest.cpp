@@ -132,8 +132,8 @@ TEST(Check, MissingFilesAndKeys) {
          "gone.ftpd:3: SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address "
          "to listen on\n"
          "gone.ftpd:16: VFSFILE is empty: it must name a file\n"
-         "gone.ftpd:20: the first PASV port 500 is above the last one 200: the range holds no "
-         "port\n"
+         "gone.ftpd:20: warning: the first PASV port 500 is above the last one 200: the range "
+         "holds no port\n"
          "none.user: the file does not exist\n"
          "sub: this is not a regular file\n"},
     };

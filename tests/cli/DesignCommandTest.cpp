@@ -219,7 +219,7 @@ TEST_F(Design, AListeningPortInsideThePassiveRangeIsWarnedAbout) {
     const std::string written = folder.Read("SorrelFTPD32.ftpd");
     EXPECT_NE(written.find("PORT_FROM=2000\r\nPORT_TO=2200\r\n"), std::string::npos) << written;
     const CliResult check = folder.Run({"check", "SorrelFTPD32.ftpd"});
-    EXPECT_NE(check.out.find("SorrelFTPD32.ftpd:4: t" + warning + "\n"), std::string::npos)
+    EXPECT_NE(check.out.find("SorrelFTPD32.ftpd:4: warning: t" + warning + "\n"), std::string::npos)
         << check.out;
 }
 
