@@ -20,6 +20,17 @@ namespace {
 using Outcome = UserManagerOutcome;
 using Control = UserManagerControl;
 
+std::optional<FormatProblem> GroupProblem(const std::string& group, const SortedList& fileGroups) {
+    auto problem = CheckGroupName(group);
+    // A group the file holds is picked from the box, not typed: a user can still join it,
+    // or be changed, while it keeps the blank or control byte `check` reports. The
+    // character rules come last, so every other rule has passed then.
+    const bool characters = problem && (problem->kind == FormatProblem::Kind::ControlCharacter ||
+                                        problem->kind == FormatProblem::Kind::BlankAtEnd);
+    if (characters && fileGroups.Find(group) >= 0) return std::nullopt;
+    return problem;
+}
+
 constexpr int kRecordFields = 14;
 
 Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
@@ -490,7 +501,7 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
           Control::UserBox);
     check(CheckNoSeparator(Field::Password, record.password, ':'), Control::Password);
     check(CheckNoLineBreak(Field::Password, record.password), Control::Password);
-    check(CheckGroupName(record.group), Control::GroupBox);
+    check(GroupProblem(record.group, groups_), Control::GroupBox);
     check(CheckNoSeparator(Field::Note, record.note, ':'), Control::Note);
     check(CheckNoLineBreak(Field::Note, record.note), Control::Note);
     // The language comes from the box's fixed entries; what is left is the line's length,

@@ -52,14 +52,14 @@ TEST(Check, CleanServer) {
     folder.Write("s.ftpd",
                  "[FTPD]\r\nSERVER_NAME=s\r\nSERVER_IP=\r\nLISTEN_PORT=21\r\nALLOW_ANON=1\r\n"
                  "USE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
-                 "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
+                 "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=1\r\nIPCHK_DATA=0\r\n"
                  "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=s.vfs\r\nUSRFILE=s.user\r\n"
                  "IPFILE=s.allow\r\nUSE_DATAPORT_RANGE=1\r\nPORT_FROM=2000\r\nPORT_TO=2100\r\n"
                  "TIMEOUT=0\r\n");
     folder.Write("s.vfs", "root|/|alice|staff|754|r\r\nroot|/pub|default|default|755|n\r\n");
     folder.Write("s.user",
-                 "alice:2::staff:1:50:0:3:2:0:4294967295:400:night shift:eng\r\n"
-                 "bob:4::staff:0:0:0:0:0:1:0:0::\r\n");
+                 "alice:2:pw:staff:1:50:0:3:2:0:4294967295:400:night shift:eng\r\n"
+                 "bob:4:pw:staff:0:0:0:0:0:1:0:0::\r\n");
     folder.Write("s.allow", "alice@192.52.62.\r\n140.141.41.\r\nbob@10.0.0.1\r\n");
     const CliResult result = folder.Run({"check", "s.ftpd"});
     EXPECT_EQ(result.status, 0) << result.out;

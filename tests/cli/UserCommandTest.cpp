@@ -143,28 +143,30 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
     }
 }
 
-// "--" ends the options as in every getopt program: a name may then begin with "-".
+// "--" ends the options as in every getopt program: a name may then begin with "-", and
+// what follows is never an option.
 TEST_F(Users, DoubleDashEndsTheOptions) {
-    CliResult result = User({"add", "--no-password", "--", "-bob"});
+    const auto run = [this](std::vector<std::string> args) {
+        args.insert(args.begin(), {"user"});
+        return RunFtpdconf({std::move(args), folder.path(), {}, {}});
+    };
+    CliResult result = run({"add", "--users-file", "s.user", "--no-password", "--", "-bob"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(folder.Read("s.user"), "-bob:4:::1:0:0:0:0:0:0:0::default\r\n");
-    result = RunFtpdconf(
-        {{"user", "update", "--users-file", "s.user", "--note", "dash", "--", "-bob"},
-         folder.path(),
-         {},
-         {}});
+    result = run({"update", "--users-file", "s.user", "--note", "dash", "--", "-bob"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(folder.Read("s.user"), "-bob:4:::1:0:0:0:0:0:0:0:dash:default\r\n");
-    result = RunFtpdconf({{"user", "show", "--users-file", "s.user", "--", "-bob"}, folder.path(), {}, {}});
+    result = run({"show", "--users-file", "s.user", "--", "-bob"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("name: -bob\n"), std::string::npos) << result.out;
-    // Without "--" it is an option still, and a usage error.
+    // Without "--" it is an option still, and after it an option is a name: usage errors.
     EXPECT_EQ(User({"show", "-bob"}).status, 2);
+    EXPECT_EQ(run({"show", "--", "-bob", "--users-file", "s.user"}).status, 2);
 }
 
 // Names keep the blanks and 8-bit bytes inside them.
 TEST_F(Users, BlanksAndBig5BytesInsideANameStay) {
-    const std::string big5 = "\xA4\xA4 \xA5\x40";
+    const std::string big5 = "\xA4\xA4 \xA5\xBF";
     ASSERT_EQ(User({"add", "mary " + big5, "--no-password"}).status, 0);
     EXPECT_EQ(folder.Read("s.user"), "mary " + big5 + ":4:::1:0:0:0:0:0:0:0::default\r\n");
 }

@@ -195,9 +195,10 @@ TEST_F(UserCsv, FirstBadRowStopsEverything) {
          "in.csv: row 3 (line 3): The user name must not contain \u201C:\u201D: the file uses it "
          "to "
          "separate its fields."},
+        // The name is checked first: it says which user the rest of the row is about.
         {kHeader + good + "\"multi\r\nline\",7,pw,g,1,0,0,0,0,0,0,0,,\r\n",
-         "in.csv: row 3 (line 3): level \u201C7\u201D is not 0 to 4, root, super, normal, guest or "
-         "none"},
+         "in.csv: row 3 (line 3): The user name must not contain a line break: line breaks "
+         "separate the records of the file."},
         {kHeader + good + "ann,0,pw,g,1,-5,0,0,0,0,0,0,,\r\n",
          "in.csv: row 3 (line 3): Please enter an unsigned integer (0 to 4294967295) for the "
          "download limit."},

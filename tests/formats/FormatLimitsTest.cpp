@@ -60,13 +60,16 @@ TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
 // bytes inside stay. A name already in the file is only held to what the file can hold.
 TEST(FormatLimits, TypedNamesHoldNoControlBytesNorOuterBlanks) {
     const std::string user = Id(Field::UserName), group = Id(Field::Group);
-    const std::string big5 = "\xA4\xA4\xA4\xE5 \xA5\x40";  // 中文 and 正 with a 0x40 trail byte
+    // Big5 中文 正, and a character whose trail byte is "@", which only a user name cannot hold.
+    const std::string big5 = "\xA4\xA4\xA4\xE5 \xA5\xBF";
+    const std::string big5At = "\xA4\xA4\xA4\xE5 \xA5\x40";
     struct Case {
         std::optional<FormatProblem> problem;
         std::string found;
     } cases[] = {
         {CheckUserName("mary ann"), "fits"},
         {CheckUserName(big5), "fits"},
+        {CheckGroupName(big5At), "fits"},
         {CheckUserName("tab\tname"), "control " + user + " '\t' \"tab\tname\""},
         {CheckUserName("esc\x1B"), "control " + user + " '\x1B' \"esc\x1B\""},
         {CheckUserName("del\x7F"), "control " + user + " '\x7F' \"del\x7F\""},

@@ -310,6 +310,30 @@ TEST_F(UserManagerModelTest, AUserTheFileHoldsKeepsItsNameWhenUpdated) {
     EXPECT_EQ(NoticeOf<FormatProblem>(typed.notice)->kind, FormatProblem::Kind::BlankAtEnd);
 }
 
+// A group the file holds with a blank is picked, not typed: its users can still be changed
+// and new ones join it; a new group with a blank is refused.
+TEST_F(UserManagerModelTest, AGroupTheFileHoldsCanStillBePicked) {
+    WriteBytes(users, Crlf({"bob:2:pw:staff :1:0:0:0:0:0:0:0::eng"}));
+    model.Initialise();
+    Select("bob");
+    UserManagerForm form = FormOf(model);
+    form.note = "kept";
+    EXPECT_FALSE(model.UpdateUser(form).notice);
+    form = FormOf(model);
+    form.userName = "ann";
+    form.password = "pw";
+    EXPECT_FALSE(model.AddUser(form).notice);
+    const std::string before = ReadBytes(users);
+    EXPECT_NE(before.find("ann:2:pw:staff :"), std::string::npos) << before;
+    form = FormOf(model);
+    form.userName = "cy";
+    form.group = "staff\t";
+    const UserManagerOutcome typed = model.AddUser(form);
+    ASSERT_TRUE(NoticeOf<FormatProblem>(typed.notice));
+    EXPECT_EQ(NoticeOf<FormatProblem>(typed.notice)->kind, FormatProblem::Kind::ControlCharacter);
+    EXPECT_EQ(ReadBytes(users), before);
+}
+
 TEST_F(UserManagerModelTest, LimitTurnedOffShowsZeroGreyedAndWritesZero) {
     WriteBytes(users, Crlf({"bob:2::g:1:300:0:0:0:0:0:0::eng"}));
     model.Initialise();
