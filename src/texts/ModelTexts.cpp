@@ -145,6 +145,13 @@ QString UsersProblemText(const FormatProblem& problem) {
                    "character.")
             .arg(field, VisibleControls(problem.value), ControlName(problem.separator));
     case FormatProblem::Kind::BlankAtEnd:
+        // A group is no login name: it says what the blank does to a group instead.
+        if (problem.field == Field::Group) {
+            return ModelTr::tr(
+                       "The %1 “%2” begins or ends with a blank, which is easily missed and "
+                       "makes it another group. Please remove it.")
+                .arg(field, FromBytes(problem.value));
+        }
         return ModelTr::tr(
                    "The %1 “%2” begins or ends with a blank: the FTP server's login names "
                    "never carry one. Please remove it.")

@@ -109,8 +109,8 @@ TEST(Check, WarningsAndNamesTheDialogRefuses) {
     EXPECT_EQ(result.out,
               "s.user:2: the user name \u201Cb\u2409ob\u201D holds a tab: a name cannot hold a tab "
               "or another control character\n"
-              "s.user:2: the group \u201Cstaff \u201D begins or ends with a blank: the FTP "
-              "server's login names never carry one. Please remove it\n");
+              "s.user:2: the group \u201Cstaff \u201D begins or ends with a blank, which is "
+              "easily missed and makes it another group. Please remove it\n");
 }
 
 TEST(Check, MissingFilesAndKeys) {

@@ -128,8 +128,8 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
          "hold a tab or another control character."},
         {{"update", "alice", "--group", " staff"},
          "",
-         "The group \u201C staff\u201D begins or ends with a blank: the FTP server's login "
-         "names never carry one. Please remove it."},
+         "The group \u201C staff\u201D begins or ends with a blank, which is easily missed "
+         "and makes it another group. Please remove it."},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"user"};

@@ -388,6 +388,10 @@
         <translation>%1 「%2」 的開頭或結尾有空白：FTP 伺服器的登入名稱不會帶有空白。請將它移除。</translation>
     </message>
     <message>
+        <source>The %1 “%2” begins or ends with a blank, which is easily missed and makes it another group. Please remove it.</source>
+        <translation>%1 「%2」 的開頭或結尾有空白：不易察覺，卻會使它成為另一個群組。請將它移除。</translation>
+    </message>
+    <message>
         <source>The address “%1” is neither a dotted IPv4 address (such as 192.168.1.10) nor its leading part ending with a dot (such as 192.168.1. for 192.168.1.*).</source>
         <translation>位址 「%1」 既不是以點分隔的 IPv4 位址 (例如 192.168.1.10)，也不是以點結尾的位址前段 (例如以 192.168.1. 代表 192.168.1.*)。</translation>
     </message>
