@@ -22,8 +22,8 @@ struct CheckOptions {
 int RunCheck(const CheckOptions& options) {
     const std::vector<Finding> findings = CheckServer(options.definitionFile);
     // Warnings are reported, but only what the server trips on fails the check.
-    const bool clean = std::none_of(findings.begin(), findings.end(),
-                                    [](const Finding& f) { return !f.warning; });
+    const bool clean =
+        std::none_of(findings.begin(), findings.end(), [](const Finding& f) { return !f.warning; });
     if (options.json) {
         Json out = Json::MakeObject();
         out.Set("definition", options.definitionFile);

@@ -186,8 +186,8 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
             if (const auto warning = CheckPassiveRange(*from, *to, listen)) {
                 const bool reversed = warning->kind == PassiveRangeWarning::Kind::Reversed;
                 sink.Warn(reversed ? fromLine : values.find("LISTEN_PORT")->second.line,
-                         reversed ? "reversed-range" : "port-in-passive-range",
-                         AsFinding(PassiveRangeText(*warning)));
+                          reversed ? "reversed-range" : "port-in-passive-range",
+                          AsFinding(PassiveRangeText(*warning)));
             }
         }
     }

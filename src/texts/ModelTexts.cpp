@@ -203,7 +203,8 @@ QString MessageText(WizardMessage message) {
 QString PassiveRangeText(const PassiveRangeWarning& warning) {
     switch (warning.kind) {
     case PassiveRangeWarning::Kind::Reversed:
-        return ModelTr::tr("The first PASV port %1 is above the last one %2: the range holds no port.")
+        return ModelTr::tr(
+                   "The first PASV port %1 is above the last one %2: the range holds no port.")
             .arg(warning.from)
             .arg(warning.to);
     case PassiveRangeWarning::Kind::HoldsListen:

@@ -370,12 +370,11 @@ TEST_F(Allow, RefusesWhatTheServerCannotReadAsTheDialogDoes) {
                       "leading part ending with a dot (such as 192.168.1. for 192.168.1.*).\n");
         EXPECT_EQ(folder.Read("s.allow"), before);
     }
-    const CliResult chinese =
-        RunFtpdconf({{"allow", "add", "alice", "999.1.1.1", "--users-file", "s.user",
-                      "--allow-file", "s.allow"},
-                     folder.path(),
-                     {},
-                     {{"LANG", "zh_TW.UTF-8"}}});
+    const CliResult chinese = RunFtpdconf({{"allow", "add", "alice", "999.1.1.1", "--users-file",
+                                            "s.user", "--allow-file", "s.allow"},
+                                           folder.path(),
+                                           {},
+                                           {{"LANG", "zh_TW.UTF-8"}}});
     EXPECT_EQ(chinese.status, 1);
     EXPECT_NE(chinese.err.find("\u300C999.1.1.1\u300D"), std::string::npos) << chinese.err;
     EXPECT_EQ(chinese.err.find("neither"), std::string::npos) << chinese.err;

@@ -153,7 +153,8 @@ TEST_F(UserCsv, EmptyPasswordsForNewUsersOnlyWhenAskedFor) {
     EXPECT_NE(result.err.find("the new user ann has no password"), std::string::npos);
     EXPECT_EQ(folder.Read("s.user"), before);
 
-    result = folder.Run({"user", "import", "in.csv", "--users-file", "s.user", "--allow-empty-password"});
+    result = folder.Run(
+        {"user", "import", "in.csv", "--users-file", "s.user", "--allow-empty-password"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string after = folder.Read("s.user");
     EXPECT_NE(after.find("ann:4:::1:0:0:0:0:0:0:0:a:default\r\n"), std::string::npos) << after;

@@ -15,9 +15,9 @@ using Kind = FormatProblem::Kind;
 // or the sizes, where they matter. The views put it into words.
 std::string Found(const std::optional<FormatProblem>& problem) {
     if (!problem) return "fits";
-    static const char* const kinds[] = {"separator", "at",      "too long",  "line too long",
-                                        "empty",     "not a number", "reserved", "control",
-                                        "blank at end", "not an address"};
+    static const char* const kinds[] = {
+        "separator",    "at",       "too long", "line too long", "empty",
+        "not a number", "reserved", "control",  "blank at end",  "not an address"};
     std::string text = kinds[static_cast<int>(problem->kind)];
     text += " " + std::to_string(static_cast<int>(problem->field));
     if (problem->kind == Kind::SeparatorInField || problem->kind == Kind::ControlCharacter)

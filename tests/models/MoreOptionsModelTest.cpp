@@ -117,7 +117,8 @@ TEST(MoreOptionsModelTest, ARangeThatCannotWorkAsMeantIsWarnedAbout) {
         values.useDataPortRange = c.ticked;
         values.portFrom = c.from;
         values.portTo = c.to;
-        EXPECT_EQ(model.RangeWarning(values), c.warning) << c.from << "-" << c.to << " " << c.listen;
+        EXPECT_EQ(model.RangeWarning(values), c.warning)
+            << c.from << "-" << c.to << " " << c.listen;
         if (c.warning) {
             EXPECT_FALSE(model.Leave(values));
             EXPECT_EQ(std::to_string(state.definition.portFrom), c.from);
