@@ -66,8 +66,9 @@ TEST(Check, CleanServer) {
     EXPECT_EQ(result.out, "s.ftpd: no findings\n");
 }
 
-// What the server accepts but is most likely not meant: warnings, which leave the check
-// passing; what the dialog refuses in a name is a finding in the dialog's words.
+// What the server accepts but is most likely not meant (a reversed passive range among
+// them): warnings, which leave the check passing; what the dialog refuses in a name is a
+// finding in the dialog's words.
 TEST(Check, WarningsAndNamesTheDialogRefuses) {
     CliFolder folder;
     folder.Dir("root");
@@ -76,7 +77,7 @@ TEST(Check, WarningsAndNamesTheDialogRefuses) {
         "USE_ANON_MAX=1\r\nANON_MAX=16\r\nUSE_USER_MAX=1\r\nUSER_MAX=32\r\n"
         "USE_MAXUSER_PER_IP=1\r\nMAXUSER_PER_IP=2\r\nIPCHK=0\r\nIPCHK_DATA=0\r\n"
         "PASV_IP_ROLLING=0\r\nAUTO_CHOOSE_IP=1\r\nVFSFILE=s.vfs\r\nUSRFILE=s.user\r\n"
-        "IPFILE=s.allow\r\nUSE_DATAPORT_RANGE=0\r\nPORT_FROM=2000\r\nPORT_TO=2100\r\n"
+        "IPFILE=s.allow\r\nUSE_DATAPORT_RANGE=1\r\nPORT_FROM=2100\r\nPORT_TO=2000\r\n"
         "TIMEOUT=0\r\n";
     folder.Write("s.ftpd", definition);
     folder.Write("s.vfs", "root|/|default|default|754|r\r\n");
@@ -86,10 +87,14 @@ TEST(Check, WarningsAndNamesTheDialogRefuses) {
     folder.Write("s.allow", "alice@192.52.62.\r\n");
     CliResult result = folder.Run({"check", "s.ftpd"});
     EXPECT_EQ(result.status, 0) << result.out;
+    const std::string reversed =
+        "s.ftpd:20: warning: the first PASV port 2100 is above the last one 2000: the range "
+        "holds no port\n";
     EXPECT_EQ(result.out,
-              "s.user:2: warning: user bob has an empty password\n"
-              "s.allow: warning: IPCHK is 0 in s.ftpd, so the server checks no client address "
-              "and the entries of this file have no effect\n");
+              reversed +
+                  "s.user:2: warning: user bob has an empty password\n"
+                  "s.allow: warning: IPCHK is 0 in s.ftpd, so the server checks no client address "
+                  "and the entries of this file have no effect\n");
     result = folder.Run({"check", "--json", "s.ftpd"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("\"clean\": true"), std::string::npos) << result.out;
@@ -106,11 +111,13 @@ TEST(Check, WarningsAndNamesTheDialogRefuses) {
                  "b\tob:4:pw:staff :1:0:0:0:0:0:0:0::\r\n");
     result = folder.Run({"check", "s.ftpd"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out,
-              "s.user:2: the user name \u201Cb\u2409ob\u201D holds a tab: a name cannot hold a tab "
-              "or another control character\n"
-              "s.user:2: the group \u201Cstaff \u201D begins or ends with a blank, which is "
-              "easily missed and makes it another group. Please remove it\n");
+    EXPECT_EQ(
+        result.out,
+        reversed +
+            "s.user:2: the user name \u201Cb\u2409ob\u201D holds a tab: a name cannot hold a tab "
+            "or another control character\n"
+            "s.user:2: the group \u201Cstaff \u201D begins or ends with a blank, which is "
+            "easily missed and makes it another group. Please remove it\n");
 }
 
 TEST(Check, MissingFilesAndKeys) {
