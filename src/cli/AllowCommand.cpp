@@ -13,6 +13,7 @@
 #include "cli/Reports.h"
 #include "cli/UserSession.h"
 #include "formats/AllowList.h"
+#include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/UserManagerFiles.h"
 
@@ -45,6 +46,12 @@ struct AllowOptions {
 int RunAdd(const AllowOptions& options) {
     UserSession session(options.users(), options.Allow(), options.user, {.changeAllow = true});
     session.RequireUser(options.user);
+    if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
+    // Refused by the dialog's rule even when an older entry already holds it.
+    if (auto problem = CheckAddress(options.address)) {
+        ReportNotice(ModelNotice::Of(std::move(*problem)));
+        return kExitFailure;
+    }
     if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
         PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
                       {options.user, options.address}));
@@ -52,7 +59,6 @@ int RunAdd(const AllowOptions& options) {
     }
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;
-    if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
     if (!ReportNotice(session.model().AddAddress(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),

@@ -11,6 +11,9 @@ struct Finding {
     int line = 0;         // 1-based line of the file; 0 when it concerns the whole file
     std::string code;     // stable identifier for scripts, e.g. "missing-key"
     std::string message;  // in the user's language
+    // The server accepts it, but it is most likely not what was meant: reported, yet the
+    // check still passes.
+    bool warning = false;
 };
 
 // Reads the definition file and the three files it names (relative names are taken from

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <memory>
 
 #include "cli/Catalogue.h"
@@ -20,16 +21,20 @@ struct CheckOptions {
 
 int RunCheck(const CheckOptions& options) {
     const std::vector<Finding> findings = CheckServer(options.definitionFile);
+    // Warnings are reported, but only what the server trips on fails the check.
+    const bool clean =
+        std::none_of(findings.begin(), findings.end(), [](const Finding& f) { return !f.warning; });
     if (options.json) {
         Json out = Json::MakeObject();
         out.Set("definition", options.definitionFile);
-        out.Set("clean", findings.empty());
+        out.Set("clean", clean);
         Json& list = out.Set("findings", Json::MakeArray());
         for (const Finding& f : findings) {
             Json item = Json::MakeObject();
             item.Set("file", f.file);
             item.Set("line", f.line);
             item.Set("code", f.code);
+            item.Set("severity", f.warning ? "warning" : "error");
             item.Set("message", f.message);
             list.Push(std::move(item));
         }
@@ -41,11 +46,13 @@ int RunCheck(const CheckOptions& options) {
         for (const Finding& f : findings) {
             text += f.file;
             if (f.line > 0) text += ":" + std::to_string(f.line);
-            text += ": " + f.message + "\n";
+            text += ": ";
+            if (f.warning) text += Utf8(CliTr::tr("warning: "));
+            text += f.message + "\n";
         }
         PrintOut(text);
     }
-    return findings.empty() ? kExitOk : kExitFailure;
+    return clean ? kExitOk : kExitFailure;
 }
 
 }  // namespace
@@ -62,9 +69,10 @@ void AddCheckCommand(CLI::App& app, CommandContext& context) {
         ->required();
     check->add_flag("--json", options->json, Utf8(CliTr::tr("Print the findings as JSON")));
     check->footer(
-        Utf8(CliTr::tr("Exit status: 0 when nothing was found, 1 with findings, 2 on a usage "
-                       "error. Relative file names in the definition are taken from its "
-                       "folder.")));
+        Utf8(CliTr::tr("Exit status: 0 when nothing was found or only warnings (marked "
+                       "“warning:”: the server accepts them, but they are most likely not what "
+                       "was meant), 1 with other findings, 2 on a usage error. Relative file "
+                       "names in the definition are taken from its folder.")));
     check->callback([options, &context] { context.status = RunCheck(*options); });
 }
 

@@ -96,6 +96,15 @@ void CheckNameLength(int line, Field what, std::string_view value, FindingSink& 
     }
 }
 
+// The rule every path applies to a typed name, in the words of the dialogs.
+void CheckCharacters(int line, Field what, std::string_view value, FindingSink& sink) {
+    if (const auto problem = CheckNameCharacters(what, value)) {
+        const bool control = problem->kind == FormatProblem::Kind::ControlCharacter;
+        sink.Add(line, control ? "control-character" : "blank-at-end",
+                 AsFinding(FormatProblemText(*problem)));
+    }
+}
+
 }  // namespace
 
 UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
@@ -134,12 +143,18 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
             sink.Add(line.number, "at-in-user",
                      Fill(Utf8(CliTr::tr("the user name “%1” holds “@”")), {name}));
         CheckNameLength(line.number, Field::UserName, name, sink);
+        CheckCharacters(line.number, Field::UserName, name, sink);
         if (fields.size() > 3) {
             facts.groups.Insert(fields[3], 0);
             CheckNameLength(line.number, Field::Group, fields[3], sink);
+            CheckCharacters(line.number, Field::Group, fields[3], sink);
         }
         if (fields.size() != 14) return;  // shifted fields would only give noise
 
+        if (fields[2].empty() && !name.empty()) {
+            sink.Warn(line.number, "empty-password",
+                      Fill(Utf8(CliTr::tr("user %1 has an empty password")), {name}));
+        }
         for (std::size_t i = 1; i <= 11; ++i) {
             if (!kNumberFields[i]) continue;
             const auto value = ParseDecimal(fields[i]);
@@ -275,8 +290,10 @@ void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& s
     }
 }
 
-void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
+std::size_t CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink& sink) {
+    std::size_t entries = 0;
     ForEachEntry(text, sink, [&](const RawLine& line) {
+        ++entries;
         std::string_view address = line.text;
         const std::size_t at = line.text.find('@');
         if (at != std::string_view::npos) {
@@ -297,14 +314,12 @@ void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink&
             return;
         }
         CheckNameLength(line.number, Field::Address, address, sink);
-        if (address.size() <= kMaxNameBytes && !IsAllowedAddress(address)) {
-            sink.Add(
-                line.number, "bad-address",
-                Fill(Utf8(CliTr::tr("the address “%1” is neither an IPv4 address nor its leading "
-                                    "part ending with a dot")),
-                     {address}));
+        if (address.size() <= kMaxNameBytes) {
+            if (const auto problem = CheckAddress(address))
+                sink.Add(line.number, "bad-address", AsFinding(FormatProblemText(*problem)));
         }
     });
+    return entries;
 }
 
 }  // namespace ftpd::cli

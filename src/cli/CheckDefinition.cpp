@@ -7,7 +7,9 @@
 #include "formats/AllowList.h"
 #include "formats/AsciiCase.h"
 #include "formats/FormatLimits.h"
+#include "formats/PassiveRange.h"
 #include "formats/ProfileFile.h"
+#include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
 namespace {
@@ -177,17 +179,16 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
                 rangeValid = false;
             }
         }
-        if (rangeValid && *from > *to) {
-            sink.Add(fromLine, "reversed-range",
-                     Fill(Utf8(CliTr::tr("the passive port range starts at %1, after its end %2")),
-                          {std::to_string(*from), std::to_string(*to)}));
-        }
-        const auto listen = number("LISTEN_PORT");
-        if (rangeValid && listen && *from <= *listen && *listen <= *to) {
-            sink.Add(
-                values.find("LISTEN_PORT")->second.line, "port-in-passive-range",
-                Fill(Utf8(CliTr::tr("LISTEN_PORT %1 lies inside the passive port range %2 to %3")),
-                     {std::to_string(*listen), std::to_string(*from), std::to_string(*to)}));
+        // A listening port that is missing or no number is reported above; 0 lies in no range.
+        // The server keeps such a range, so it is a warning, as on the page and in `design`.
+        const std::int64_t listen = number("LISTEN_PORT").value_or(0);
+        if (rangeValid) {
+            if (const auto warning = CheckPassiveRange(*from, *to, listen)) {
+                const bool reversed = warning->kind == PassiveRangeWarning::Kind::Reversed;
+                sink.Warn(reversed ? fromLine : values.find("LISTEN_PORT")->second.line,
+                          reversed ? "reversed-range" : "port-in-passive-range",
+                          AsFinding(PassiveRangeText(*warning)));
+            }
         }
     }
 
@@ -201,6 +202,7 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink) {
     path("IPFILE", facts.allowFile, facts.allowLine);
     if (const auto mode = number("IPCHK"); mode && (*mode == 1 || *mode == 2))
         facts.ipCheckMode = static_cast<int>(*mode);
+    facts.ipCheckOff = number("IPCHK") == 0;
     return facts;
 }
 

@@ -10,6 +10,8 @@
 #include "cli/Check.h"
 #include "cli/ViewTable.h"
 
+class QString;
+
 namespace ftpd::cli {
 
 // Adds findings about one file.
@@ -19,6 +21,9 @@ public:
         : findings_(findings), file_(std::move(file)) {}
     void Add(int line, std::string code, std::string message) {
         findings_.push_back({file_, line, std::move(code), std::move(message)});
+    }
+    void Warn(int line, std::string code, std::string message) {
+        findings_.push_back({file_, line, std::move(code), std::move(message), true});
     }
     const std::string& file() const { return file_; }
 
@@ -30,6 +35,10 @@ private:
 // Reads a data file for checking; a missing, unreadable or non-regular file becomes a
 // finding (`key` names the definition key that points to it) and nullopt.
 std::optional<std::string> ReadCheckedFile(const std::filesystem::path& path, FindingSink& sink);
+
+// A sentence of the dialogs (the words every path uses for a value it refuses) as a finding
+// reads: lower case first, no full stop at the end.
+std::string AsFinding(const QString& sentence);
 
 // Decimal text as "%d" writes it, blanks around allowed, an optional sign.
 std::optional<std::int64_t> ParseDecimal(std::string_view text);
@@ -43,6 +52,7 @@ struct DefinitionFacts {
     int usersLine = 0;
     int allowLine = 0;
     int ipCheckMode = 0;  // IPCHK: 0 off, 1 before login, 2 after (0 when unreadable)
+    bool ipCheckOff = false;  // IPCHK reads 0: the server looks at no allow entry
 };
 
 DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink);
@@ -60,7 +70,8 @@ struct UsersFacts {
 // Takes the bytes: the facts keep them for the names they hold.
 UsersFacts CheckUsersText(std::string text, FindingSink& sink);
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink);
-void CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink& sink);
+// Returns the number of entries the readers keep.
+std::size_t CheckAllowText(std::string_view text, const UsersFacts& users, FindingSink& sink);
 
 // Line checks shared by the three data files: over 511 bytes or holding a NUL byte.
 // Returns false when the line is beyond field checks.

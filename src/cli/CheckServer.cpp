@@ -21,6 +21,13 @@ fs::path Resolve(const fs::path& definitionFile, const std::string& name) {
 
 }  // namespace
 
+std::string AsFinding(const QString& sentence) {
+    QString text = sentence;
+    if (text.size() > 1 && text[0].isUpper() && text[1].isLower()) text[0] = text[0].toLower();
+    if (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x3002))) text.chop(1);
+    return Utf8(text);
+}
+
 std::optional<std::int64_t> ParseDecimal(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -110,7 +117,14 @@ std::vector<Finding> CheckServer(const fs::path& definitionFile) {
                               "IPCHK %1 only users whose IP checking is disabled can log in")),
                           {std::to_string(facts.ipCheckMode)}));
         } else if (const auto text = missing ? std::nullopt : ReadCheckedFile(path, sink)) {
-            CheckAllowText(*text, users, sink);
+            const std::size_t entries = CheckAllowText(*text, users, sink);
+            if (entries > 0 && facts.ipCheckOff) {
+                sink.Warn(0, "ip-check-off",
+                          Fill(Utf8(CliTr::tr("IPCHK is 0 in %1, so the server checks no client "
+                                              "address and the entries of this file have no "
+                                              "effect")),
+                               {definitionFile.string()}));
+            }
         }
     }
     // File by file as they were checked, and within a file by line, as an editor shows them.

@@ -183,7 +183,7 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
     if (o.timeoutSeconds) v.timeoutSeconds = *o.timeoutSeconds;
     if (const auto problem = page.Leave(v))
         Refuse(OptionProblemText(*problem, OptionOfControl(problem->controlId, 2)));
-    if (const auto warning = page.RangeWarning(v)) PrintWarning(Utf8(MessageText(*warning)));
+    if (const auto warning = page.RangeWarning(v)) PrintWarning(Utf8(PassiveRangeText(*warning)));
 }
 
 // Page 3: the users file the server uses, loaded into UserLines.

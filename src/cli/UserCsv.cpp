@@ -19,8 +19,10 @@
 #include "cli/Errors.h"
 #include "cli/Reports.h"
 #include "cli/UserSession.h"
+#include "formats/AsciiCase.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
@@ -116,6 +118,7 @@ struct ImportOptions {
     std::optional<std::string> usersFile;
     std::string input;
     bool dryRun = false;
+    bool allowEmptyPassword = false;
 };
 
 LargeBytes ReadInput(const std::string& input, const std::string& inputName) {
@@ -130,61 +133,144 @@ std::string RowError(const CsvRowView& row, const std::string& text) {
                 {std::to_string(row.row), std::to_string(row.line), text});
 }
 
-// One row's cells, in record order.
-using Cells = std::array<std::string_view, kColumns.size()>;
+// Which fields the header names, and in which column each one stands.
+struct Header {
+    std::array<std::size_t, kColumns.size()> columnOf{};
+    std::array<bool, kColumns.size()> present{};
+    std::size_t width = 0;  // the number of cells a row has
+};
 
-// Fills `form` from one row; the reason the row is refused, if it is.
-std::optional<std::string> FormOfRow(const Cells& cells, UserSession& session,
-                                     UserManagerForm& form) {
-    form = NewUserForm();
-    form.userName = cells[kName];
-    if (form.userName.empty()) return std::string(Utf8(UserNameEmptyText()));
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
 
-    const std::string_view level = cells[kLevel];
-    if (level.empty() || level == "4" || level == "none") {
-        form.level = -1;
-    } else if (level.size() == 1 && level[0] >= '0' && level[0] <= '3') {
-        form.level = level[0] - '0';
-    } else if (const auto index = LevelIndex(level)) {
-        form.level = *index;
-    } else {
-        return Fill(Utf8(CliTr::tr("level “%1” is not 0 to 4, root, super, normal, guest or none")),
-                    {level});
+// A spreadsheet names the columns its author cares about, in any order and letter case;
+// the name is the one a row cannot do without.
+Header ReadHeader(const CsvRow& row, const std::string& inputName) {
+    Header header;
+    header.width = row.fields.size();
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        const std::string_view cell = TrimBlanks(row.fields[i]);
+        std::size_t match = kColumns.size();
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            if (EqualIgnoringAsciiCase(cell, kColumns[c])) match = c;
+        if (match == kColumns.size() || header.present[match]) {
+            throw CommandFailed(
+                Fill(Utf8(CliTr::tr("%1: row 1: “%2” is not a field of a user record, "
+                                    "or it is named twice")),
+                     {inputName, row.fields[i]}));
+        }
+        header.present[match] = true;
+        header.columnOf[match] = i;
     }
-    const std::string_view language = cells[kLanguage];
-    if (language.empty()) {
-        form.language = -1;
-    } else if (const auto index = LanguageIndex(language)) {
-        form.language = *index;
-    } else {
-        return Fill(Utf8(CliTr::tr("language “%1” is not default, eng, cht, jpn or empty")),
-                    {language});
+    if (!header.present[kName]) {
+        throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: the field “%2” is missing")),
+                                 {inputName, kColumns[kName]}));
+    }
+    return header;
+}
+
+// The controls as the dialog shows a user of the file: what a row changes, field by field.
+UserManagerForm FormOfRecord(const UserRecord& r) {
+    UserManagerForm form;
+    form.userName = r.name;
+    form.password = r.password;
+    form.note = r.note;
+    form.group = r.group;
+    form.level = r.level >= 0 && r.level < kNoLevel ? r.level : -1;
+    form.language = LanguageIndex(r.language).value_or(-1);  // a code the box lacks: none
+    form.accountAllowed = r.accountAllowed;
+    form.ipCheckingDisabled = r.ipCheckingDisabled;
+    const auto limit = [](bool on, std::uint32_t value, bool& formOn, std::string& text) {
+        formOn = on;
+        text = std::to_string(on ? value : 0);
+    };
+    limit(r.downloadLimitOn, r.downloadLimit, form.downloadLimitOn, form.downloadLimit);
+    limit(r.uploadLimitOn, r.uploadLimit, form.uploadLimitOn, form.uploadLimit);
+    limit(r.ratioOn, r.ratio, form.ratioOn, form.ratio);
+    limit(r.maxLoginsOn, r.maxLogins, form.maxLoginsOn, form.maxLogins);
+    form.downloaded = std::to_string(r.downloaded);
+    form.uploaded = std::to_string(r.uploaded);
+    return form;
+}
+
+// One row's cells, in record order; `present` tells which the header names.
+using Cells = std::array<std::string_view, kColumns.size()>;
+using Present = std::array<bool, kColumns.size()>;
+
+// Fills `form` from one row: a new name starts from what Add user gives a new user, a name
+// of the file from that user's record; every field the header names then takes the row's
+// cell. The reason the row is refused, if it is.
+std::optional<std::string> FormOfRow(const Cells& cells, const Present& present,
+                                     UserSession& session, bool allowEmptyPassword,
+                                     UserManagerForm& form) {
+    const std::string_view name = cells[kName];
+    if (name.empty()) return std::string(Utf8(UserNameEmptyText()));
+    // The name first, as Add user checks it, before anything said about the user's fields.
+    if (auto problem = CheckUserName(name)) return Utf8(FormatProblemText(*problem));
+    const auto existing = session.model().HeldUserRecord(name);
+    form = existing ? FormOfRecord(ParsePadded(*existing)) : NewUserForm();
+    form.userName = name;
+
+    if (present[kLevel]) {
+        const std::string_view level = cells[kLevel];
+        if (level.empty() || level == "4" || level == "none") {
+            form.level = -1;
+        } else if (level.size() == 1 && level[0] >= '0' && level[0] <= '3') {
+            form.level = level[0] - '0';
+        } else if (const auto index = LevelIndex(level)) {
+            form.level = *index;
+        } else {
+            return Fill(
+                Utf8(CliTr::tr("level “%1” is not 0 to 4, root, super, normal, guest or none")),
+                {level});
+        }
+    }
+    if (present[kLanguage]) {
+        const std::string_view language = cells[kLanguage];
+        if (language.empty()) {
+            form.language = -1;
+        } else if (const auto index = LanguageIndex(language)) {
+            form.language = *index;
+        } else {
+            return Fill(Utf8(CliTr::tr("language “%1” is not default, eng, cht, jpn or empty")),
+                        {language});
+        }
     }
     for (const auto& [column, flag] : {std::pair{kAllowed, &form.accountAllowed},
                                        std::pair{kIpCheckDisabled, &form.ipCheckingDisabled}}) {
+        if (!present[column]) continue;
         const std::string_view cell = cells[column];
         if (cell != "0" && cell != "1")
             return Fill(Utf8(CliTr::tr("%1 must be 0 or 1, not “%2”")), {kColumns[column], cell});
         *flag = cell == "1";
     }
     const auto limit = [&](Column column, bool& on, std::string& text) {
+        if (!present[column]) return;
         text = cells[column].empty() ? "0" : cells[column];
         on = text != "0";
     };
-    const auto orZero = [](std::string_view cell) { return cell.empty() ? "0" : cell; };
+    const auto number = [&](Column column, std::string& text) {
+        if (present[column]) text = cells[column].empty() ? "0" : cells[column];
+    };
     limit(kDownloadLimit, form.downloadLimitOn, form.downloadLimit);
     limit(kUploadLimit, form.uploadLimitOn, form.uploadLimit);
     limit(kRatio, form.ratioOn, form.ratio);
     limit(kMaxLogins, form.maxLoginsOn, form.maxLogins);
-    form.downloaded = orZero(cells[kDownloaded]);
-    form.uploaded = orZero(cells[kUploaded]);
-    form.group = cells[kGroup];
-    form.note = cells[kNote];
-    form.password = cells[kPassword];
-    // An export leaves passwords out: an empty cell keeps the password a user has.
-    if (form.password.empty()) {
-        if (const auto record = session.model().HeldUserRecord(form.userName))
-            GetField(2, *record, form.password, ':');
+    number(kDownloaded, form.downloaded);
+    number(kUploaded, form.uploaded);
+    if (present[kGroup]) form.group = cells[kGroup];
+    if (present[kNote]) form.note = cells[kNote];
+    // An export leaves passwords out: an empty cell keeps the password a user has. A new
+    // user gets an empty one only when asked for, as `user add` wants --no-password.
+    if (present[kPassword] && !cells[kPassword].empty()) {
+        form.password = cells[kPassword];
+    } else if (!existing && !allowEmptyPassword) {
+        return Fill(Utf8(CliTr::tr("the new user %1 has no password; give one in the password "
+                                   "column, or import with --allow-empty-password")),
+                    {name});
     }
     return std::nullopt;
 }
@@ -206,27 +292,7 @@ int RunImport(const ImportOptions& options) {
                 ? Fill(Utf8(CliTr::tr("%1 holds no header row")), {inputName})
                 : Fill(Utf8(CliTr::tr("%1: row 1 (line 1): %2")), {inputName, reader.error()}));
     }
-    // The columns may come in any order; each of the fourteen once.
-    std::array<std::size_t, 14> columnOf{};
-    std::vector<bool> seen(kColumns.size(), false);
-    for (std::size_t i = 0; i < header->fields.size(); ++i) {
-        std::size_t match = kColumns.size();
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            if (header->fields[i] == kColumns[c]) match = c;
-        if (match == kColumns.size() || seen[match]) {
-            throw CommandFailed(
-                Fill(Utf8(CliTr::tr("%1: row 1: “%2” is not a field of a user record, "
-                                    "or it is named twice")),
-                     {inputName, header->fields[i]}));
-        }
-        seen[match] = true;
-        columnOf[match] = i;
-    }
-    for (std::size_t c = 0; c < kColumns.size(); ++c) {
-        if (!seen[c])
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row 1: the field “%2” is missing")),
-                                     {inputName, kColumns[c]}));
-    }
+    const Header columns = ReadHeader(*header, inputName);
 
     // Every row by the dialog's rules on the lines read once; the file is written once,
     // after the last row, so a bad row leaves it as it was.
@@ -240,14 +306,19 @@ int RunImport(const ImportOptions& options) {
     Cells cells;
     UserManagerForm form;
     while (reader.Next(row)) {
-        if (row.fields.size() == 1 && row.fields[0].empty()) continue;  // a blank line
-        if (row.fields.size() != kColumns.size()) {
-            throw CommandFailed(
-                Fill(Utf8(CliTr::tr("%1: %2")),
-                     {inputName, RowError(row, Fill(Utf8(CliTr::tr("%1 fields, not 14")),
-                                                    {std::to_string(row.fields.size())}))}));
+        // A blank line, or a spreadsheet's row left empty.
+        if (std::all_of(row.fields.begin(), row.fields.end(),
+                        [](std::string_view cell) { return cell.empty(); }))
+            continue;
+        if (row.fields.size() != columns.width) {
+            throw CommandFailed(Fill(
+                Utf8(CliTr::tr("%1: %2")),
+                {inputName, RowError(row, Fill(Utf8(CliTr::tr("%1 fields, not %2 as the header")),
+                                               {std::to_string(row.fields.size()),
+                                                std::to_string(columns.width)}))}));
         }
-        for (std::size_t c = 0; c < kColumns.size(); ++c) cells[c] = row.fields[columnOf[c]];
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            cells[c] = columns.present[c] ? row.fields[columns.columnOf[c]] : std::string_view();
         // A name twice would replace itself.
         if (const auto first = model.StoredByThisCommand(cells[kName])) {
             throw CommandFailed(
@@ -257,7 +328,8 @@ int RunImport(const ImportOptions& options) {
                                                         "%2); nothing was written")),
                                          {cells[kName], std::to_string(rowOfStored[*first])}))}));
         }
-        if (const auto refused = FormOfRow(cells, session, form))
+        if (const auto refused =
+                FormOfRow(cells, columns.present, session, options.allowEmptyPassword, form))
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, *refused)}));
         const UserManagerOutcome outcome = model.AddUser(form);
@@ -329,12 +401,19 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
         "--dry-run", importOptions->dryRun,
         Utf8(CliTr::tr("Check every row and say how many users would be imported, "
                        "writing nothing")));
-    importCommand->footer(Utf8(
-        CliTr::tr("The header names the fields name, level, password, group, account_allowed, "
-                  "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
-                  "uploaded, note and language, in any order. An empty password keeps the password "
-                  "the user has. A byte-order mark before the header is skipped; a name given in "
-                  "two rows refuses the file.")));
+    importCommand->add_flag(
+        "--allow-empty-password", importOptions->allowEmptyPassword,
+        Utf8(CliTr::tr("Let a new user whose password cell is empty, or who has no password "
+                       "column, be created with an empty password")));
+    importCommand->footer(Utf8(CliTr::tr(
+        "The header names the fields name, level, password, group, account_allowed, "
+        "download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, "
+        "uploaded, note and language, in any order and letter case; name is required, the "
+        "others may be left out. A field left out takes the value Add user gives a new user, "
+        "or keeps the value of a user the file has. An empty password keeps the password the "
+        "user has; a new user with an empty password is refused unless "
+        "--allow-empty-password. A byte-order mark before the header is skipped; a name given "
+        "in two rows refuses the file.")));
     importCommand->callback(
         [importOptions, &context] { context.status = RunImport(*importOptions); });
 }

@@ -1,5 +1,6 @@
 #include "FormatLimits.h"
 
+#include "AllowList.h"
 #include "LineList.h"
 #include "MountLine.h"
 #include "UserRecord.h"
@@ -48,7 +49,25 @@ Problem CheckMaxBytes(Field field, std::string_view value, std::size_t limit) {
 // The owner fields' word for nobody (MountLine.h's kDefaultOwner).
 constexpr std::string_view kReservedOwnerName = "default";
 
+Problem CheckNameCharacters(Field field, std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            FormatProblem problem{FormatProblem::Kind::ControlCharacter, field, std::string(name)};
+            problem.separator = c;
+            return problem;
+        }
+    }
+    if (!name.empty() && (name.front() == ' ' || name.back() == ' '))
+        return FormatProblem{FormatProblem::Kind::BlankAtEnd, field, std::string(name)};
+    return std::nullopt;
+}
+
 Problem CheckUserName(std::string_view name) {
+    return FirstOf({CheckStoredUserName(name), CheckNameCharacters(Field::UserName, name)});
+}
+
+Problem CheckStoredUserName(std::string_view name) {
     const Field field = Field::UserName;
     if (auto problem = CheckTextField(field, name, ':')) return problem;
     if (name.find('@') != std::string_view::npos)
@@ -62,12 +81,17 @@ Problem CheckGroupName(std::string_view group) {
     if (group == kReservedOwnerName)
         return FormatProblem{FormatProblem::Kind::ReservedName, Field::Group, std::string(group)};
     return FirstOf({CheckTextField(Field::Group, group, ':'),
-                    CheckMaxBytes(Field::Group, group, kMaxNameBytes)});
+                    CheckMaxBytes(Field::Group, group, kMaxNameBytes),
+                    CheckNameCharacters(Field::Group, group)});
 }
 
 Problem CheckAddress(std::string_view address) {
-    return FirstOf({CheckTextField(Field::Address, address, '@'),
-                    CheckMaxBytes(Field::Address, address, kMaxNameBytes)});
+    if (auto problem = FirstOf({CheckTextField(Field::Address, address, '@'),
+                                CheckMaxBytes(Field::Address, address, kMaxNameBytes)}))
+        return problem;
+    if (IsAllowedAddress(address)) return std::nullopt;
+    return FormatProblem{FormatProblem::Kind::NotAnAllowedAddress, Field::Address,
+                         std::string(address)};
 }
 
 Problem CheckLine(Field field, std::string_view line) {

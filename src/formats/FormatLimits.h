@@ -50,6 +50,9 @@ struct FormatProblem {
         Empty,
         NotANumber,    // not an unsigned 32-bit integer
         ReservedName,  // "default": the virtual file system's word for nobody
+        ControlCharacter,     // a tab or another control byte, `separator` holds it
+        BlankAtEnd,           // a name beginning or ending with a blank
+        NotAnAllowedAddress,  // not a form of IsAllowedAddress (AllowList.h)
     };
     Kind kind;
     Field field;
@@ -64,11 +67,19 @@ std::optional<FormatProblem> CheckNoSeparator(Field field, std::string_view valu
 // line as a C string (reported as SeparatorInField with that byte).
 std::optional<FormatProblem> CheckNoLineBreak(Field field, std::string_view value);
 std::optional<FormatProblem> CheckMaxBytes(Field field, std::string_view value, std::size_t limit);
-// Each also refuses a line break, and "default", which a mount line's owner fields use for
-// no user or group at all.
-std::optional<FormatProblem> CheckUserName(std::string_view name);  // ":", "@", 63 bytes
+// A name as it may be typed: no control byte (a tab would break listings, and nobody can
+// type one at the login prompt) and no blank at either end (the FTP server's login names
+// never carry one). Blanks and 8-bit bytes inside stay as they are.
+std::optional<FormatProblem> CheckNameCharacters(Field field, std::string_view name);
+// What the users file can hold in a name: ":", "@", line breaks, 63 bytes, and "default",
+// which a mount line's owner fields use for no user or group at all. For a name that is
+// already in the file (selected rather than typed).
+std::optional<FormatProblem> CheckStoredUserName(std::string_view name);
+// A typed name: the above, then CheckNameCharacters.
+std::optional<FormatProblem> CheckUserName(std::string_view name);
 std::optional<FormatProblem> CheckGroupName(std::string_view group);
-std::optional<FormatProblem> CheckAddress(std::string_view address);         // "@", 63 bytes
+// "@", 63 bytes, then the forms the server accepts (IsAllowedAddress).
+std::optional<FormatProblem> CheckAddress(std::string_view address);
 std::optional<FormatProblem> CheckLine(Field field, std::string_view line);  // 511
 // Blanks around the number are allowed.
 std::optional<FormatProblem> ParseUnsigned32(Field field, std::string_view text,

@@ -16,14 +16,15 @@ MoreOptionsValues MoreOptionsModel::Open() const {
     return values;
 }
 
-std::optional<WizardMessage> MoreOptionsModel::RangeWarning(const MoreOptionsValues& values) const {
+std::optional<PassiveRangeWarning> MoreOptionsModel::RangeWarning(
+    const MoreOptionsValues& values) const {
     if (!values.useDataPortRange) return std::nullopt;
     std::uint32_t portFrom = 0;
     std::uint32_t portTo = 0;
     FieldCheck check;
     check.Port(0, "", values.portFrom, portFrom).Port(0, "", values.portTo, portTo);
-    if (check.ok() && portFrom > portTo) return WizardMessage::PortRangeReversed;
-    return std::nullopt;
+    if (!check.ok()) return std::nullopt;
+    return CheckPassiveRange(portFrom, portTo, state_.definition.listenPort);
 }
 
 void MoreOptionsModel::PickIpCheckMode(int mode) {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/PassiveRange.h"
 #include "models/FieldCheck.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
@@ -49,9 +50,10 @@ public:
     // Next and Back alike: validates every box, ticked or not, then stores; the range and
     // the time-out only while their boxes are ticked. Nothing is stored on a failure.
     std::optional<FieldProblem> Leave(const MoreOptionsValues& values);
-    // A warning to show before Leave: the range is ticked and its first port, a valid
-    // one, is above its last. Leave still takes the values as typed.
-    std::optional<WizardMessage> RangeWarning(const MoreOptionsValues& values) const;
+    // A warning to show before Leave: the range is ticked, both ports are valid, and its
+    // first port is above its last or the range holds the listening port of page 1.
+    // Leave still takes the values as typed.
+    std::optional<PassiveRangeWarning> RangeWarning(const MoreOptionsValues& values) const;
 
 private:
     WizardState& state_;

@@ -20,6 +20,17 @@ namespace {
 using Outcome = UserManagerOutcome;
 using Control = UserManagerControl;
 
+std::optional<FormatProblem> GroupProblem(const std::string& group, const SortedList& fileGroups) {
+    auto problem = CheckGroupName(group);
+    // A group the file holds is picked from the box, not typed: a user can still join it,
+    // or be changed, while it keeps the blank or control byte `check` reports. The
+    // character rules come last, so every other rule has passed then.
+    const bool characters = problem && (problem->kind == FormatProblem::Kind::ControlCharacter ||
+                                        problem->kind == FormatProblem::Kind::BlankAtEnd);
+    if (characters && fileGroups.Find(group) >= 0) return std::nullopt;
+    return problem;
+}
+
 constexpr int kRecordFields = 14;
 
 Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
@@ -476,7 +487,8 @@ UserRecord UserManagerModel::BuildRecord(const std::string& name) const {
 }
 
 std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
-                                                     std::string_view line) const {
+                                                     std::string_view line,
+                                                     NameSource nameSource) const {
     std::optional<Outcome> refused;
     auto check = [&refused](std::optional<FormatProblem> problem, Control focus) {
         if (refused || !problem) return;
@@ -484,10 +496,12 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
         if (problem->field == Field::Password) problem->value.clear();
         refused = BadValue(std::move(*problem), focus);
     };
-    check(CheckUserName(record.name), Control::UserBox);
+    check(nameSource == NameSource::Typed ? CheckUserName(record.name)
+                                          : CheckStoredUserName(record.name),
+          Control::UserBox);
     check(CheckNoSeparator(Field::Password, record.password, ':'), Control::Password);
     check(CheckNoLineBreak(Field::Password, record.password), Control::Password);
-    check(CheckGroupName(record.group), Control::GroupBox);
+    check(GroupProblem(record.group, groups_), Control::GroupBox);
     check(CheckNoSeparator(Field::Note, record.note, ':'), Control::Note);
     check(CheckNoLineBreak(Field::Note, record.note), Control::Note);
     // The language comes from the box's fixed entries; what is left is the line's length,
@@ -545,7 +559,7 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     if (name.empty()) return UserNameEmpty();
     const UserRecord record = BuildRecord(name);
     const std::string line = FormatUserRecord(record);
-    if (auto refused = CheckRecord(record, line)) return *refused;
+    if (auto refused = CheckRecord(record, line, NameSource::Typed)) return *refused;
     if (Outcome stored = StoreUserRecord(name, line); stored.notice) return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
@@ -557,7 +571,7 @@ Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     if (name.empty()) return UserNameEmpty();
     const UserRecord record = BuildRecord(name);
     const std::string line = FormatUserRecord(record);
-    if (auto refused = CheckRecord(record, line)) return *refused;
+    if (auto refused = CheckRecord(record, line, NameSource::Selected)) return *refused;
     if (Outcome stored = StoreUserRecord(name, line); stored.notice) return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
@@ -594,7 +608,9 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     if (address.empty()) return Stopped();
     // An entry without a user is listed under nobody; refuse it rather than write it.
     if (name.empty()) return UserNameEmpty();
-    if (auto problem = CheckUserName(name)) return BadValue(std::move(*problem), Control::UserBox);
+    // The user is one of the file's, selected: only what the file itself cannot hold.
+    if (auto problem = CheckStoredUserName(name))
+        return BadValue(std::move(*problem), Control::UserBox);
     if (auto problem = CheckAddress(address))
         return BadValue(std::move(*problem), Control::AddressBox);
     if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);

@@ -190,9 +190,12 @@ private:
     // The over-long line of a file just read, which the dialog shows in pieces.
     std::optional<ModelNotice> KeptLongLine() const;
     UserRecord BuildRecord(const std::string& name) const;
+    // A typed name meets every rule of a new name; a name selected from the file (Update
+    // user) only what the file can hold, so that a user the file has can still be changed.
+    enum class NameSource { Typed, Selected };
     // `line`: the record formatted.
-    std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record,
-                                                  std::string_view line) const;
+    std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record, std::string_view line,
+                                                  NameSource nameSource) const;
     std::optional<UserManagerOutcome> ReadUsers(LineList& lines, std::optional<LongLine>& longLine);
     std::optional<UserManagerOutcome> WriteUsers(const LineList& lines);
 

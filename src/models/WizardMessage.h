@@ -10,7 +10,6 @@ enum class WizardMessage {
     NoAllowFileFound = 141,
     UserListEmpty = 142,
     AllowListEmpty = 143,
-    PortRangeReversed = 1001,  // a warning of this platform's own, not in the string table
 };
 
 }  // namespace ftpd

@@ -35,6 +35,28 @@ QString SeparatorName(char separator) {
     return ModelTr::tr("“%1”").arg(QLatin1Char(separator));
 }
 
+// A name with its control bytes shown as the Unicode control pictures (␉ for a tab), so
+// that the message shows where they are without breaking its own lines.
+QString VisibleControls(std::string_view value) {
+    QString shown;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= value.size(); ++i) {
+        const bool end = i == value.size();
+        const auto byte = end ? 0U : static_cast<unsigned char>(value[i]);
+        if (!end && byte >= 0x20 && byte != 0x7F) continue;
+        shown += FromBytes(value.substr(start, i - start));
+        if (!end) shown += QChar(byte == 0x7F ? 0x2421 : 0x2400 + byte);
+        start = i + 1;
+    }
+    return shown;
+}
+
+QString ControlName(char c) {
+    if (c == '\t') return ModelTr::tr("a tab");
+    return ModelTr::tr("the control character %1")
+        .arg(QStringLiteral("0x%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0')));
+}
+
 QString VfsProblemText(const FormatProblem& problem) {
     const QString field = FieldName(problem.field);
     switch (problem.kind) {
@@ -69,7 +91,10 @@ QString VfsProblemText(const FormatProblem& problem) {
     case FormatProblem::Kind::AtInUserName:
     case FormatProblem::Kind::Empty:
     case FormatProblem::Kind::NotANumber:
-    case FormatProblem::Kind::ReservedName: break;
+    case FormatProblem::Kind::ReservedName:
+    case FormatProblem::Kind::ControlCharacter:
+    case FormatProblem::Kind::BlankAtEnd:
+    case FormatProblem::Kind::NotAnAllowedAddress: break;
     }
     return {};
 }
@@ -116,6 +141,29 @@ QString UsersProblemText(const FormatProblem& problem) {
                    "The %1 “default” is reserved: mount points use it for no owner "
                    "at all. Please choose another name.")
             .arg(field);
+    case FormatProblem::Kind::ControlCharacter:
+        return ModelTr::tr(
+                   "The %1 “%2” holds %3: a name cannot hold a tab or another control "
+                   "character.")
+            .arg(field, VisibleControls(problem.value), ControlName(problem.separator));
+    case FormatProblem::Kind::BlankAtEnd:
+        // A group is no login name: it says what the blank does to a group instead.
+        if (problem.field == Field::Group) {
+            return ModelTr::tr(
+                       "The %1 “%2” begins or ends with a blank, which is easily missed and "
+                       "makes it another group. Please remove it.")
+                .arg(field, FromBytes(problem.value));
+        }
+        return ModelTr::tr(
+                   "The %1 “%2” begins or ends with a blank: the FTP server's login names "
+                   "never carry one. Please remove it.")
+            .arg(field, FromBytes(problem.value));
+    case FormatProblem::Kind::NotAnAllowedAddress:
+        return ModelTr::tr(
+                   "The address “%1” is neither a dotted IPv4 address (such as "
+                   "192.168.1.10) nor its leading part ending with a dot (such as 192.168.1. "
+                   "for 192.168.1.*).")
+            .arg(FromBytes(problem.value));
     }
     return field;
 }
@@ -150,8 +198,24 @@ QString MessageText(WizardMessage message) {
         return ModelTr::tr(
             "your *.allow (IP allowing file) is empty , setup will not save it "
             "for you and the IP checking is disabled");
-    case WizardMessage::PortRangeReversed:
-        return ModelTr::tr("The first PASV port is above the last one: the range holds no port.");
+    }
+    return {};
+}
+
+QString PassiveRangeText(const PassiveRangeWarning& warning) {
+    switch (warning.kind) {
+    case PassiveRangeWarning::Kind::Reversed:
+        return ModelTr::tr(
+                   "The first PASV port %1 is above the last one %2: the range holds no port.")
+            .arg(warning.from)
+            .arg(warning.to);
+    case PassiveRangeWarning::Kind::HoldsListen:
+        return ModelTr::tr(
+                   "The listening port %1 lies inside the PASV port range %2 to %3, which the "
+                   "server keeps for data connections.")
+            .arg(warning.listen)
+            .arg(warning.from)
+            .arg(warning.to);
     }
     return {};
 }

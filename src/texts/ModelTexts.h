@@ -6,6 +6,7 @@
 
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
+#include "formats/PassiveRange.h"
 #include "models/DesignSource.h"
 #include "models/FieldCheck.h"
 #include "models/ModelNotice.h"
@@ -26,6 +27,8 @@ QString WarningCaption();  // 117
 
 QString MessageText(WizardMessage message);
 QString VfsMessageText(VfsMessage message);
+// The page's warning about the passive range, which `design` and `check` say alike.
+QString PassiveRangeText(const PassiveRangeWarning& warning);
 QString FieldName(Field field);
 // What a file cannot hold, naming the field (never quoting a password).
 QString FormatProblemText(const FormatProblem& problem);

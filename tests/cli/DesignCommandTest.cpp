@@ -213,13 +213,30 @@ TEST_F(Design, AReversedPassiveRangeIsWarnedAbout) {
     const CliResult result = Run({"--root-directory", root, "--use-data-port-range", "--port-from",
                                   "5000", "--port-to", "4000", "--listen-port", "65535"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("WARNING: The first PASV port is above the last one: the range "
-                              "holds no port."),
+    EXPECT_NE(result.err.find("WARNING: The first PASV port 5000 is above the last one 4000: the "
+                              "range holds no port."),
               std::string::npos)
         << result.err;
     const std::string written = folder.Read("SorrelFTPD32.ftpd");
     EXPECT_NE(written.find("LISTEN_PORT=65535\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("PORT_FROM=5000\r\nPORT_TO=4000\r\n"), std::string::npos) << written;
+}
+
+// The listening port inside the passive range: written, with the page's warning, and
+// `check` says the same.
+TEST_F(Design, AListeningPortInsideThePassiveRangeIsWarnedAbout) {
+    const CliResult result = Run({"--root-directory", root, "--use-data-port-range", "--port-from",
+                                  "2000", "--port-to", "2200", "--listen-port", "2121"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string warning =
+        "he listening port 2121 lies inside the PASV port range 2000 to 2200, which the server "
+        "keeps for data connections";
+    EXPECT_NE(result.err.find("WARNING: T" + warning + "."), std::string::npos) << result.err;
+    const std::string written = folder.Read("SorrelFTPD32.ftpd");
+    EXPECT_NE(written.find("PORT_FROM=2000\r\nPORT_TO=2200\r\n"), std::string::npos) << written;
+    const CliResult check = folder.Run({"check", "SorrelFTPD32.ftpd"});
+    EXPECT_NE(check.out.find("SorrelFTPD32.ftpd:4: warning: t" + warning + "\n"), std::string::npos)
+        << check.out;
 }
 
 TEST_F(Design, AnExistingDefinitionKeepsItsOtherSectionsAndKeys) {

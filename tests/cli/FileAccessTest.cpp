@@ -179,7 +179,7 @@ TEST(FileAccess, EveryCommandReadsEachFileOnceAndWritesEachChangedFileOnce) {
         folder.Write("in.csv",
                      "name,level,password,group,account_allowed,download_limit,upload_limit,"
                      "ratio,max_logins,ip_check_disabled,downloaded,uploaded,note,language\r\n"
-                     "dave,2,,staff,1,0,0,0,0,0,0,0,,eng\r\n"
+                     "dave,2,pw,staff,1,0,0,0,0,0,0,0,,eng\r\n"
                      "alice,2,,staff,1,0,0,0,0,0,0,0,,eng\r\n");
         folder.MakeFolder("srv");
         folder.Write("s.ftpd", "[FTPD]\r\nVFSFILE=s.vfs\r\nUSRFILE=s.user\r\nIPFILE=s.allow\r\n");

@@ -121,6 +121,22 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
          "",
          "The user record would be 512 bytes long; a line of the users file holds at most 511 "
          "bytes. Please shorten the note or the password."},
+        {{"add", "user\t05", "--no-password"},
+         "",
+         "The user name \u201Cuser\u240905\u201D holds a tab: a name cannot hold a tab or "
+         "another control character."},
+        {{"add", "bob ", "--no-password"},
+         "",
+         "The user name \u201Cbob \u201D begins or ends with a blank: the FTP server's login "
+         "names never carry one. Please remove it."},
+        {{"add", "bob", "--no-password", "--group", "staff\x01"},
+         "",
+         "The group \u201Cstaff\u2401\u201D holds the control character 0x01: a name cannot "
+         "hold a tab or another control character."},
+        {{"update", "alice", "--group", " staff"},
+         "",
+         "The group \u201C staff\u201D begins or ends with a blank, which is easily missed "
+         "and makes it another group. Please remove it."},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"user"};
@@ -132,6 +148,34 @@ TEST_F(Users, RefusesWhatTheFormatCannotHold) {
         EXPECT_EQ(result.err, "ftpdconf: ERROR: " + c.error + "\n");
         EXPECT_EQ(folder.Read("s.user"), kAlice);
     }
+}
+
+// "--" ends the options as in every getopt program: a name may then begin with "-", and
+// what follows is never an option.
+TEST_F(Users, DoubleDashEndsTheOptions) {
+    const auto run = [this](std::vector<std::string> args) {
+        args.insert(args.begin(), {"user"});
+        return RunFtpdconf({std::move(args), folder.path(), {}, {}});
+    };
+    CliResult result = run({"add", "--users-file", "s.user", "--no-password", "--", "-bob"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("s.user"), "-bob:4:::1:0:0:0:0:0:0:0::default\r\n");
+    result = run({"update", "--users-file", "s.user", "--note", "dash", "--", "-bob"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("s.user"), "-bob:4:::1:0:0:0:0:0:0:0:dash:default\r\n");
+    result = run({"show", "--users-file", "s.user", "--", "-bob"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("name: -bob\n"), std::string::npos) << result.out;
+    // Without "--" it is an option still, and after it an option is a name: usage errors.
+    EXPECT_EQ(User({"show", "-bob"}).status, 2);
+    EXPECT_EQ(run({"show", "--", "-bob", "--users-file", "s.user"}).status, 2);
+}
+
+// Names keep the blanks and 8-bit bytes inside them.
+TEST_F(Users, BlanksAndBig5BytesInsideANameStay) {
+    const std::string big5 = "\xA4\xA4 \xA5\xBF";
+    ASSERT_EQ(User({"add", "mary " + big5, "--no-password"}).status, 0);
+    EXPECT_EQ(folder.Read("s.user"), "mary " + big5 + ":4:::1:0:0:0:0:0:0:0::default\r\n");
 }
 
 TEST_F(Users, PasswordNeverFromTheCommandLineNorQuoted) {
@@ -315,6 +359,36 @@ TEST_F(Allow, RefusesUnknownUsersAndBadAddresses) {
         << at.err;
     EXPECT_EQ(Run({"add", "alice", std::string(64, '1')}).status, 1);
     EXPECT_EQ(folder.Read("s.allow"), before);
+}
+
+// What the server cannot read is refused in the dialog's words, in both languages, also
+// when an older entry holds it already; the file keeps every byte.
+TEST_F(Allow, RefusesWhatTheServerCannotReadAsTheDialogDoes) {
+    folder.Write("s.allow", "140.141.41.\r\nbob@10.0.0.1\r\nalice@10.0.0.0/8\r\n");
+    const std::string before = folder.Read("s.allow");
+    for (const std::string address :
+         {"999.1.1.1", "192.168.1.*", "10.0.0.0/8", "2001:db8::1", "not an ip"}) {
+        SCOPED_TRACE(address);
+        const CliResult result = Run({"add", "alice", address});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "ftpdconf: ERROR: The address \u201C" + address +
+                      "\u201D is neither a dotted IPv4 address (such as 192.168.1.10) nor its "
+                      "leading part ending with a dot (such as 192.168.1. for 192.168.1.*).\n");
+        EXPECT_EQ(folder.Read("s.allow"), before);
+    }
+    const CliResult chinese = RunFtpdconf({{"allow", "add", "alice", "999.1.1.1", "--users-file",
+                                            "s.user", "--allow-file", "s.allow"},
+                                           folder.path(),
+                                           {},
+                                           {{"LANG", "zh_TW.UTF-8"}}});
+    EXPECT_EQ(chinese.status, 1);
+    EXPECT_NE(chinese.err.find("\u300C999.1.1.1\u300D"), std::string::npos) << chinese.err;
+    EXPECT_EQ(chinese.err.find("neither"), std::string::npos) << chinese.err;
+    EXPECT_EQ(folder.Read("s.allow"), before);
+    // The old entry is still listed and can be removed.
+    EXPECT_EQ(Run({"list", "alice"}).out, "10.0.0.0/8\n140.141.41.\n");
+    EXPECT_EQ(Run({"delete", "alice", "10.0.0.0/8"}).status, 0);
 }
 
 }  // namespace

@@ -117,6 +117,64 @@ TEST_F(UserCsv, ImportAddsAndReplacesByTheRulesOfAddUser) {
               "alice:3:pw:staff:1:0:0:0:0:0:7:8:a, b:cht\r\n");
 }
 
+// A spreadsheet's columns: any of the fields, in any letter case. A field left out takes
+// Add user's value for a new name and keeps the user's own for a name the file has.
+TEST_F(UserCsv, ImportTakesTheColumnsASpreadsheetHas) {
+    folder.Write("in.csv",
+                 " Name ,PASSWORD\r\n"
+                 "alice,new\r\n"
+                 "dave,pw\r\n"
+                 ",\r\n");
+    CliResult result = folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 users imported into s.user\n");
+    EXPECT_EQ(folder.Read("s.user"),
+              "carol:1\r\n"
+              "dave:4:pw::1:0:0:0:0:0:0:0::default\r\n"
+              "bob:9:secret:guests:0:0:0:0:0:1:0:0::\r\n"
+              "bob:1:other:guests:0:0:0:0:0:1:0:0::\r\n"
+              "alice:2:new:staff:1:50:0:3:2:0:1200:400:night shift, \"late\":eng\r\n");
+
+    // Only the note and the group of alice change; an empty password keeps hers.
+    folder.Write("notes.csv", "note,name,Group\r\nday shift,alice,admin\r\n");
+    result = folder.Run({"user", "import", "notes.csv", "--users-file", "s.user"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(folder.Read("s.user").find("alice:2:new:admin:1:50:0:3:2:0:1200:400:day shift:eng"),
+              std::string::npos)
+        << folder.Read("s.user");
+}
+
+// A new user without a password only when asked for: no column, or an empty cell.
+TEST_F(UserCsv, EmptyPasswordsForNewUsersOnlyWhenAskedFor) {
+    const std::string before = folder.Read("s.user");
+    folder.Write("in.csv", "name,password,note\r\nann,,a\r\nalice,,kept\r\n");
+    CliResult result = folder.Run({"user", "import", "in.csv", "--users-file", "s.user"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("the new user ann has no password"), std::string::npos);
+    EXPECT_EQ(folder.Read("s.user"), before);
+
+    result = folder.Run(
+        {"user", "import", "in.csv", "--users-file", "s.user", "--allow-empty-password"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string after = folder.Read("s.user");
+    EXPECT_NE(after.find("ann:4:::1:0:0:0:0:0:0:0:a:default\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("alice:2:pw:staff:"), std::string::npos) << after;
+
+    const CliResult chinese = RunFtpdconf({{"user", "import", "in.csv", "--users-file", "s.user"},
+                                           folder.path(),
+                                           {},
+                                           {{"LANG", "zh_TW.UTF-8"}}});
+    EXPECT_EQ(chinese.status, 0) << chinese.err;  // ann exists now
+    folder.Write("new.csv", "name\r\nzoe\r\n");
+    const CliResult refused = RunFtpdconf({{"user", "import", "new.csv", "--users-file", "s.user"},
+                                           folder.path(),
+                                           {},
+                                           {{"LANG", "zh_TW.UTF-8"}}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--allow-empty-password"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("has no password"), std::string::npos) << refused.err;
+}
+
 TEST_F(UserCsv, ExportThenImportChangesNothing) {
     folder.Write("t.user", "alice:2:pw:staff:1:50:0:3:2:0:1200:400:night:eng\r\n");
     const CliResult exported = folder.Run({"user", "export", "--users-file", "t.user"});
@@ -128,7 +186,7 @@ TEST_F(UserCsv, ExportThenImportChangesNothing) {
 // The first bad row stops the import, names its row and line, and nothing is written.
 TEST_F(UserCsv, FirstBadRowStopsEverything) {
     const std::string before = folder.Read("s.user");
-    const std::string good = "zed,0,,g,1,0,0,0,0,0,0,0,,\r\n";
+    const std::string good = "zed,0,pw,g,1,0,0,0,0,0,0,0,,\r\n";
     struct Case {
         std::string csv;
         std::string error;
@@ -138,20 +196,35 @@ TEST_F(UserCsv, FirstBadRowStopsEverything) {
          "in.csv: row 3 (line 3): The user name must not contain \u201C:\u201D: the file uses it "
          "to "
          "separate its fields."},
-        {kHeader + good + "\"multi\r\nline\",7,,g,1,0,0,0,0,0,0,0,,\r\n",
-         "in.csv: row 3 (line 3): level \u201C7\u201D is not 0 to 4, root, super, normal, guest or "
-         "none"},
-        {kHeader + good + "ann,0,,g,1,-5,0,0,0,0,0,0,,\r\n",
+        // The name is checked first: it says which user the rest of the row is about.
+        {kHeader + good + "\"multi\r\nline\",7,pw,g,1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): The user name must not contain a line break: line breaks "
+         "separate the records of the file."},
+        {kHeader + good + "ann,0,pw,g,1,-5,0,0,0,0,0,0,,\r\n",
          "in.csv: row 3 (line 3): Please enter an unsigned integer (0 to 4294967295) for the "
          "download limit."},
-        {kHeader + good + "ann,0,,g,yes,0,0,0,0,0,0,0,,\r\n",
+        {kHeader + good + "ann,0,pw,g,yes,0,0,0,0,0,0,0,,\r\n",
          "in.csv: row 3 (line 3): account_allowed must be 0 or 1, not \u201Cyes\u201D"},
-        {kHeader + good + "ann,0,,g\r\n", "in.csv: row 3 (line 3): 4 fields, not 14"},
+        {kHeader + good + "ann,0,,g\r\n", "in.csv: row 3 (line 3): 4 fields, not 14 as the header"},
         {kHeader + good + ",0,,g,1,0,0,0,0,0,0,0,,\r\n",
          "in.csv: row 3 (line 3): username is empty , can not proceed"},
-        {kHeader + good + "ann,0,,g,1,0,0,0,0,0,0,0,\"x\"y,\r\n",
+        {kHeader + good + "ann,0,pw,g,1,0,0,0,0,0,0,0,\"x\"y,\r\n",
          "in.csv: row 3 (line 3): text follows the closing quote of a field"},
-        {"name,level\r\n" + good, "in.csv: row 1: the field \u201Cpassword\u201D is missing"},
+        {"level,password\r\n0,pw\r\n", "in.csv: row 1: the field \u201Cname\u201D is missing"},
+        {"name,Level,NAME\r\n" + good,
+         "in.csv: row 1: \u201CNAME\u201D is not a field of a user record, or it is named twice"},
+        {kHeader + good + "bob ,0,pw,g,1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): The user name \u201Cbob \u201D begins or ends with a blank: the "
+         "FTP server's login names never carry one. Please remove it."},
+        {kHeader + good + "ann,0,pw,\"g\tx\",1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): The group \u201Cg\u2409x\u201D holds a tab: a name cannot hold a "
+         "tab or another control character."},
+        {kHeader + good + "ann,0,,g,1,0,0,0,0,0,0,0,,\r\n",
+         "in.csv: row 3 (line 3): the new user ann has no password; give one in the password "
+         "column, or import with --allow-empty-password"},
+        {"name\r\nann\r\n",
+         "in.csv: row 2 (line 2): the new user ann has no password; give one in the password "
+         "column, or import with --allow-empty-password"},
         {"", "in.csv holds no header row"},
     };
     for (const Case& c : cases) {

@@ -209,5 +209,34 @@ TEST_F(Vfs, AccessExplainsItself) {
     EXPECT_EQ(Run({"access", "bob", "relative"}).status, 2);
 }
 
+// The user is named as typed, byte for byte, also beside a user or a group whose name
+// differs only in letter case, and with Big5 bytes that are no UTF-8.
+TEST_F(Vfs, AccessNamesTheUserAsTyped) {
+    const std::string big5 = "\xA4\xA4\xA4\xE5";
+    folder.Write("s.user",
+                 "User05:4::user05:1:0:0:0:0:0:0:0::default\r\n"
+                 "user05:4::USER05:1:0:0:0:0:0:0:0::default\r\n" +
+                     big5 + ":4::staff:1:0:0:0:0:0:0:0::default\r\n");
+    folder.Write("s.vfs", root + "|/|User05|user05|750|r\r\n");
+    CliResult result = Run({"access", "user05", "/x"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "user05 at /x: read no, write no, delete no");
+    EXPECT_NE(result.out.find("\n  user05 is neither the owner (User05) nor in the owner group "
+                              "(user05): the third digit of 750 counts.\n"),
+              std::string::npos)
+        << result.out;
+    result = Run({"access", "User05", "/x"});
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "User05 at /x: read yes, write yes, delete yes");
+    result = Run({"access", big5, "/x"});
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              big5 + " at /x: read no, write no, delete no");
+    result = Run({"access", "USER05", "/x"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("there is no user USER05 in s.user"), std::string::npos)
+        << result.err;
+}
+
 }  // namespace
 }  // namespace ftpd::test

@@ -15,11 +15,12 @@ using Kind = FormatProblem::Kind;
 // or the sizes, where they matter. The views put it into words.
 std::string Found(const std::optional<FormatProblem>& problem) {
     if (!problem) return "fits";
-    static const char* const kinds[] = {"separator",     "at",    "too long",
-                                        "line too long", "empty", "not a number"};
+    static const char* const kinds[] = {
+        "separator",    "at",       "too long", "line too long", "empty",
+        "not a number", "reserved", "control",  "blank at end",  "not an address"};
     std::string text = kinds[static_cast<int>(problem->kind)];
     text += " " + std::to_string(static_cast<int>(problem->field));
-    if (problem->kind == Kind::SeparatorInField)
+    if (problem->kind == Kind::SeparatorInField || problem->kind == Kind::ControlCharacter)
         text += std::string(" '") + problem->separator + "'";
     if (problem->kind == Kind::TooLong || problem->kind == Kind::LineTooLong)
         text += " " + std::to_string(problem->actual) + "/" + std::to_string(problem->limit);
@@ -53,6 +54,44 @@ TEST(FormatLimits, NamesAndAddressesSayWhyTheyDoNotFit) {
         {CheckAddress("192.52.62."), "fits"},
     };
     for (const Case& c : cases) EXPECT_EQ(Found(c.problem), c.found);
+}
+
+// What a name may be typed as: no control byte, no blank at either end; blanks and 8-bit
+// bytes inside stay. A name already in the file is only held to what the file can hold.
+TEST(FormatLimits, TypedNamesHoldNoControlBytesNorOuterBlanks) {
+    const std::string user = Id(Field::UserName), group = Id(Field::Group);
+    // Big5 中文 正, and a character whose trail byte is "@", which only a user name cannot hold.
+    const std::string big5 = "\xA4\xA4\xA4\xE5 \xA5\xBF";
+    const std::string big5At = "\xA4\xA4\xA4\xE5 \xA5\x40";
+    struct Case {
+        std::optional<FormatProblem> problem;
+        std::string found;
+    } cases[] = {
+        {CheckUserName("mary ann"), "fits"},
+        {CheckUserName(big5), "fits"},
+        {CheckGroupName(big5At), "fits"},
+        {CheckUserName("tab\tname"), "control " + user + " '\t' \"tab\tname\""},
+        {CheckUserName("esc\x1B"), "control " + user + " '\x1B' \"esc\x1B\""},
+        {CheckUserName("del\x7F"), "control " + user + " '\x7F' \"del\x7F\""},
+        {CheckUserName(" bob"), "blank at end " + user + " \" bob\""},
+        {CheckUserName("bob "), "blank at end " + user + " \"bob \""},
+        {CheckStoredUserName("bob "), "fits"},
+        {CheckStoredUserName("tab\tname"), "fits"},
+        {CheckGroupName("staff\t"), "control " + group + " '\t' \"staff\t\""},
+        {CheckGroupName(" staff"), "blank at end " + group + " \" staff\""},
+        {CheckGroupName("night shift"), "fits"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Found(c.problem), c.found);
+}
+
+// An address is taken in the forms the server reads: the rule `check` applies.
+TEST(FormatLimits, AddressesOnlyInTheFormsTheServerReads) {
+    for (const char* fits : {"192.168.1.10", "192.168.1.", "10.", "140.141.41."})
+        EXPECT_EQ(Found(CheckAddress(fits)), "fits") << fits;
+    const std::string address = Id(Field::Address);
+    for (const std::string bad : {"10.0.0.0/8", "2001:db8::1", "not an ip", "999.1.1.1",
+                                  "192.168.1.*", "1.2.3.4.", "1.2.3", " 1.2.3.4"})
+        EXPECT_EQ(Found(CheckAddress(bad)), "not an address " + address + " \"" + bad + "\"");
 }
 
 // Whatever passes the checks reads back as it was written.

@@ -87,30 +87,42 @@ TEST(MoreOptionsModelTest, EveryBoxIsValidatedTickedOrNotAndAFailureStoresNothin
 }
 
 // A ticked range whose first port is above its last is taken as typed, with a warning.
-TEST(MoreOptionsModelTest, AReversedRangeIsWarnedAbout) {
+// A reversed range, and a range holding page 1's listening port, are warned about; the
+// page still takes the values as typed.
+TEST(MoreOptionsModelTest, ARangeThatCannotWorkAsMeantIsWarnedAbout) {
+    using Kind = PassiveRangeWarning::Kind;
     struct Case {
         bool ticked;
         const char* from;
         const char* to;
-        bool warned;
+        std::uint32_t listen;
+        std::optional<PassiveRangeWarning> warning;
     };
     const Case cases[] = {
-        {true, "500", "200", true},   {true, "200", "500", false}, {true, "300", "300", false},
-        {false, "500", "200", false}, {true, "x", "200", false},
+        {true, "500", "200", 21, PassiveRangeWarning{Kind::Reversed, 500, 200, 21}},
+        {true, "200", "500", 21, std::nullopt},
+        {true, "300", "300", 21, std::nullopt},
+        {false, "500", "200", 21, std::nullopt},
+        {true, "x", "200", 21, std::nullopt},
+        {true, "200", "500", 200, PassiveRangeWarning{Kind::HoldsListen, 200, 500, 200}},
+        {true, "200", "500", 500, PassiveRangeWarning{Kind::HoldsListen, 200, 500, 500}},
+        {true, "200", "500", 501, std::nullopt},
+        {false, "200", "500", 300, std::nullopt},
     };
     for (const auto& c : cases) {
         WizardState state;
+        state.definition.listenPort = c.listen;
         MoreOptionsModel model(state);
         auto values = model.Open();
         values.useDataPortRange = c.ticked;
         values.portFrom = c.from;
         values.portTo = c.to;
-        EXPECT_EQ(model.RangeWarning(values).has_value(), c.warned) << c.from << "-" << c.to;
-        if (c.warned) {
-            EXPECT_EQ(model.RangeWarning(values), WizardMessage::PortRangeReversed);
+        EXPECT_EQ(model.RangeWarning(values), c.warning)
+            << c.from << "-" << c.to << " " << c.listen;
+        if (c.warning) {
             EXPECT_FALSE(model.Leave(values));
-            EXPECT_EQ(state.definition.portFrom, 500U);
-            EXPECT_EQ(state.definition.portTo, 200U);
+            EXPECT_EQ(std::to_string(state.definition.portFrom), c.from);
+            EXPECT_EQ(std::to_string(state.definition.portTo), c.to);
         }
     }
 }

@@ -260,6 +260,80 @@ TEST_F(UserManagerModelTest, EmptyUserNameIsRefusedWithMessage139AndNothingWritt
     EXPECT_FALSE(std::filesystem::exists(allow));
 }
 
+// The Allow IP box takes what the server reads, the rule `check` applies; entries already in
+// the file are still shown as they are.
+TEST_F(UserManagerModelTest, AddressesTheServerCannotReadAreRefusedAndOldOnesShown) {
+    WriteBytes(users, Crlf({kExample}));
+    WriteBytes(allow, Crlf({"alice@10.0.0.0/8"}));
+    model.Initialise();
+    EXPECT_THAT(model.addresses().entries(), ElementsAre("10.0.0.0/8"));
+    const std::string before = ReadBytes(allow);
+    const ino_t inode = Inode(allow);
+    for (const std::string address :
+         {"10.0.0.0/8", "2001:db8::1", "not an ip", "999.1.1.1", "192.168.1.*"}) {
+        UserManagerForm form = FormOf(model);
+        form.address = address;
+        const UserManagerOutcome outcome = model.AddAddress(form);
+        const FormatProblem* problem = NoticeOf<FormatProblem>(outcome.notice);
+        ASSERT_TRUE(problem) << address;
+        EXPECT_EQ(problem->kind, FormatProblem::Kind::NotAnAllowedAddress);
+        EXPECT_EQ(problem->value, address);
+        EXPECT_EQ(outcome.focus, Control::AddressBox);
+        EXPECT_EQ(ReadBytes(allow), before);
+        EXPECT_EQ(Inode(allow), inode);
+    }
+    UserManagerForm form = FormOf(model);
+    form.address = "192.168.1.";
+    EXPECT_FALSE(model.AddAddress(form).notice);
+    EXPECT_EQ(ReadBytes(allow), Crlf({"alice@10.0.0.0/8", "alice@192.168.1."}));
+}
+
+// A name the file already holds with a blank at its end is no longer typed: the user can
+// still be updated and given addresses, while typing such a name is refused.
+TEST_F(UserManagerModelTest, AUserTheFileHoldsKeepsItsNameWhenUpdated) {
+    WriteBytes(users, Crlf({"bob :2:pw:staff:1:0:0:0:0:0:0:0::eng"}));
+    model.Initialise();
+    Select("bob ");
+    UserManagerForm form = FormOf(model);
+    form.note = "kept";
+    EXPECT_FALSE(model.UpdateUser(form).notice);
+    EXPECT_EQ(ReadBytes(users), Crlf({"bob :2:pw:staff:1:0:0:0:0:0:0:0:kept:eng"}));
+    Select("bob ");
+    form = FormOf(model);
+    form.address = "10.1.1.1";
+    EXPECT_FALSE(model.AddAddress(form).notice);
+    EXPECT_EQ(ReadBytes(allow), Crlf({"bob @10.1.1.1"}));
+    form = FormOf(model);
+    form.userName = "bob ";
+    const UserManagerOutcome typed = model.AddUser(form);
+    ASSERT_TRUE(NoticeOf<FormatProblem>(typed.notice));
+    EXPECT_EQ(NoticeOf<FormatProblem>(typed.notice)->kind, FormatProblem::Kind::BlankAtEnd);
+}
+
+// A group the file holds with a blank is picked, not typed: its users can still be changed
+// and new ones join it; a new group with a blank is refused.
+TEST_F(UserManagerModelTest, AGroupTheFileHoldsCanStillBePicked) {
+    WriteBytes(users, Crlf({"bob:2:pw:staff :1:0:0:0:0:0:0:0::eng"}));
+    model.Initialise();
+    Select("bob");
+    UserManagerForm form = FormOf(model);
+    form.note = "kept";
+    EXPECT_FALSE(model.UpdateUser(form).notice);
+    form = FormOf(model);
+    form.userName = "ann";
+    form.password = "pw";
+    EXPECT_FALSE(model.AddUser(form).notice);
+    const std::string before = ReadBytes(users);
+    EXPECT_NE(before.find("ann:2:pw:staff :"), std::string::npos) << before;
+    form = FormOf(model);
+    form.userName = "cy";
+    form.group = "staff\t";
+    const UserManagerOutcome typed = model.AddUser(form);
+    ASSERT_TRUE(NoticeOf<FormatProblem>(typed.notice));
+    EXPECT_EQ(NoticeOf<FormatProblem>(typed.notice)->kind, FormatProblem::Kind::ControlCharacter);
+    EXPECT_EQ(ReadBytes(users), before);
+}
+
 TEST_F(UserManagerModelTest, LimitTurnedOffShowsZeroGreyedAndWritesZero) {
     WriteBytes(users, Crlf({"bob:2::g:1:300:0:0:0:0:0:0::eng"}));
     model.Initialise();
@@ -483,6 +557,14 @@ TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWrit
          FormatProblem::Kind::AtInUserName},
         {"64-byte name", [](auto& f) { f.userName = std::string(64, 'n'); }, Control::UserBox,
          FormatProblem::Kind::TooLong},
+        {"tab in name", [](auto& f) { f.userName = "a\tb"; }, Control::UserBox,
+         FormatProblem::Kind::ControlCharacter},
+        {"blank after name", [](auto& f) { f.userName = "zed "; }, Control::UserBox,
+         FormatProblem::Kind::BlankAtEnd},
+        {"escape in group", [](auto& f) { f.group = "g\x1B"; }, Control::GroupBox,
+         FormatProblem::Kind::ControlCharacter},
+        {"blank before group", [](auto& f) { f.group = " g"; }, Control::GroupBox,
+         FormatProblem::Kind::BlankAtEnd},
         {"colon in password", [&](auto& f) { f.password = secret + ":x"; }, Control::Password,
          FormatProblem::Kind::SeparatorInField},
         {"colon in group", [](auto& f) { f.group = "g:1"; }, Control::GroupBox,

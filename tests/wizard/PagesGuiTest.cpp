@@ -203,10 +203,28 @@ TEST_F(PagesGuiTest, Page2WarnsOfAReversedRangeAndGoesOn) {
     ASSERT_EQ(prompts.messages.size(), 1U);
     EXPECT_EQ(prompts.messages[0].caption, "WARNING");
     EXPECT_EQ(prompts.messages[0].text,
-              "The first PASV port is above the last one: the range holds no port.");
+              "The first PASV port 5000 is above the last one 4000: the range holds no port.");
     EXPECT_EQ(page.move(), PageMove::Next);
     EXPECT_EQ(state.definition.portFrom, 5000U);
     EXPECT_EQ(state.definition.portTo, 4000U);
+}
+
+// A range holding page 1's listening port goes through too, after its warning.
+TEST_F(PagesGuiTest, Page2WarnsOfARangeHoldingTheListeningPort) {
+    state.definition.listenPort = 2121;
+    CMoreOptionsDlg page(*context, nullptr);
+    page.show();
+    SetChecked(&page, 1002, true);
+    SetText(&page, 1005, "2000");
+    SetText(&page, 1006, "2200");
+    Click(&page, 1);
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(prompts.messages[0].caption, "WARNING");
+    EXPECT_EQ(prompts.messages[0].text,
+              "The listening port 2121 lies inside the PASV port range 2000 to 2200, which the "
+              "server keeps for data connections.");
+    EXPECT_EQ(page.move(), PageMove::Next);
+    EXPECT_EQ(state.definition.portTo, 2200U);
 }
 
 // Finish writes nothing when a list holds the pieces of a line too long to write back.

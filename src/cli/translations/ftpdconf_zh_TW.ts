@@ -92,10 +92,6 @@
         <translation>以 JSON 格式輸出檢查結果</translation>
     </message>
     <message>
-        <source>Exit status: 0 when nothing was found, 1 with findings, 2 on a usage error. Relative file names in the definition are taken from its folder.</source>
-        <translation>結束狀態：沒有發現問題為 0，有問題為 1，用法錯誤為 2。主設定檔中的相對檔名以主設定檔所在的資料夾為準。</translation>
-    </message>
-    <message>
         <source>%1 “%2” is %3 bytes long; at most %4</source>
         <translation>%1 「%2」 長 %3 位元組；最多 %4 位元組</translation>
     </message>
@@ -184,10 +180,6 @@
         <translation>IP准許設定指定的使用者 %1 不在 %2 中</translation>
     </message>
     <message>
-        <source>the address “%1” is neither an IPv4 address nor its leading part ending with a dot</source>
-        <translation>位址 「%1」 既不是 IPv4 位址，也不是以句點結尾的位址前段</translation>
-    </message>
-    <message>
         <source>the file has no section [FTPD]</source>
         <translation>檔案中沒有 [FTPD] 區段</translation>
     </message>
@@ -226,14 +218,6 @@
     <message>
         <source>SERVER_IP is empty while AUTO_CHOOSE_IP is 0: the server has no address to listen on</source>
         <translation>AUTO_CHOOSE_IP 為 0 而 SERVER_IP 是空的：伺服器沒有可接聽的位址</translation>
-    </message>
-    <message>
-        <source>the passive port range starts at %1, after its end %2</source>
-        <translation>被動模式埠號範圍的起點 %1 大於終點 %2</translation>
-    </message>
-    <message>
-        <source>LISTEN_PORT %1 lies inside the passive port range %2 to %3</source>
-        <translation>LISTEN_PORT %1 落在被動模式埠號範圍 %2 至 %3 之內</translation>
     </message>
     <message>
         <source>this is not a regular file</source>
@@ -730,10 +714,6 @@
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>%1 fields, not 14</source>
-        <translation>有 %1 個欄位，而不是 14 個</translation>
-    </message>
-    <message>
         <source>%1: row %2 (line %3): %4</source>
         <translation>%1：第 %2 列 (第 %3 行)：%4</translation>
     </message>
@@ -1192,10 +1172,6 @@
         <translation>檢查每一列並說明將匯入多少位使用者，不寫入任何檔案</translation>
     </message>
     <message>
-        <source>The header names the fields name, level, password, group, account_allowed, download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, uploaded, note and language, in any order. An empty password keeps the password the user has. A byte-order mark before the header is skipped; a name given in two rows refuses the file.</source>
-        <translation>第一列以任意順序列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 及 language。空白的密碼會保留使用者原有的密碼。第一列之前的位元組順序記號 (BOM) 會略過；同一名稱出現在兩列時整個檔案不予匯入。</translation>
-    </message>
-    <message>
         <source>line %1 of “%2” would be %3 bytes long with the new name, more than the %4 bytes a line can hold; nothing was changed</source>
         <translation>「%2」 第 %1 行改用新名稱後將有 %3 個位元組，超過一行可容納的 %4 個位元組；未做任何變更</translation>
     </message>
@@ -1332,6 +1308,38 @@
     <message>
         <source>Replace a user of that name, every field as given or as Add user sets it (without it, an existing user is refused with exit status 3)</source>
         <translation>取代同名的使用者，每個欄位依指定值或新增使用者的預設值（未指定時，既有的使用者會被拒絕，結束狀態為 3）</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>警告：</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when nothing was found or only warnings (marked “warning:”: the server accepts them, but they are most likely not what was meant), 1 with other findings, 2 on a usage error. Relative file names in the definition are taken from its folder.</source>
+        <translation>結束狀態：沒有發現任何問題或只有警告時為 0 (標示為「警告：」：伺服器接受它們，但多半不是原本的用意)，有其他發現時為 1，用法錯誤時為 2。主設定檔中的相對檔名以主設定檔所在的資料夾為準。</translation>
+    </message>
+    <message>
+        <source>user %1 has an empty password</source>
+        <translation>使用者 %1 的密碼是空的</translation>
+    </message>
+    <message>
+        <source>IPCHK is 0 in %1, so the server checks no client address and the entries of this file have no effect</source>
+        <translation>%1 中的 IPCHK 為 0，伺服器不檢查任何用戶端位址，因此本檔案的項目沒有作用</translation>
+    </message>
+    <message>
+        <source>the new user %1 has no password; give one in the password column, or import with --allow-empty-password</source>
+        <translation>新使用者 %1 沒有密碼；請在 password 欄填入密碼，或以 --allow-empty-password 匯入</translation>
+    </message>
+    <message>
+        <source>%1 fields, not %2 as the header</source>
+        <translation>%1 個欄位，而不是標題列的 %2 個</translation>
+    </message>
+    <message>
+        <source>Let a new user whose password cell is empty, or who has no password column, be created with an empty password</source>
+        <translation>允許以空密碼建立密碼欄為空或沒有密碼欄的新使用者</translation>
+    </message>
+    <message>
+        <source>The header names the fields name, level, password, group, account_allowed, download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, uploaded, note and language, in any order and letter case; name is required, the others may be left out. A field left out takes the value Add user gives a new user, or keeps the value of a user the file has. An empty password keeps the password the user has; a new user with an empty password is refused unless --allow-empty-password. A byte-order mark before the header is skipped; a name given in two rows refuses the file.</source>
+        <translation>標題列列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 與 language，順序與大小寫不拘；name 為必要欄位，其他欄位可省略。省略的欄位在新使用者取「新增使用者」給的值，在檔案中已有的使用者則保留原值。空的密碼會保留使用者原有的密碼；密碼為空的新使用者會被拒絕，除非指定 --allow-empty-password。標題列前的位元組順序記號會被略過；同一名稱出現在兩列時整個檔案會被拒絕。</translation>
     </message>
 </context>
 </TS>

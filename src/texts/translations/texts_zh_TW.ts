@@ -292,10 +292,6 @@
         <translation>%1 「default」 是保留字：連結點以它表示沒有擁有者。請選擇其他名稱。</translation>
     </message>
     <message>
-        <source>The first PASV port is above the last one: the range holds no port.</source>
-        <translation>DATA連線起始埠號大於結束埠號：範圍內沒有任何埠號。</translation>
-    </message>
-    <message>
         <source>enter no more than %1 characters.</source>
         <translation>請輸入不超過 %1 個字元。</translation>
     </message>
@@ -394,6 +390,38 @@
     <message>
         <source>“%1” is in a folder others can change: another user could replace it.</source>
         <translation>「%1」位於其他使用者可以變更的資料夾中：其他使用者可能替換它。</translation>
+    </message>
+    <message>
+        <source>a tab</source>
+        <translation>定位字元 (tab)</translation>
+    </message>
+    <message>
+        <source>the control character %1</source>
+        <translation>控制字元 %1</translation>
+    </message>
+    <message>
+        <source>The %1 “%2” holds %3: a name cannot hold a tab or another control character.</source>
+        <translation>%1 「%2」 含有%3：名稱不能含有定位字元 (tab) 或其他控制字元。</translation>
+    </message>
+    <message>
+        <source>The %1 “%2” begins or ends with a blank: the FTP server&apos;s login names never carry one. Please remove it.</source>
+        <translation>%1 「%2」 的開頭或結尾有空白：FTP 伺服器的登入名稱不會帶有空白。請將它移除。</translation>
+    </message>
+    <message>
+        <source>The %1 “%2” begins or ends with a blank, which is easily missed and makes it another group. Please remove it.</source>
+        <translation>%1 「%2」 的開頭或結尾有空白：不易察覺，卻會使它成為另一個群組。請將它移除。</translation>
+    </message>
+    <message>
+        <source>The address “%1” is neither a dotted IPv4 address (such as 192.168.1.10) nor its leading part ending with a dot (such as 192.168.1. for 192.168.1.*).</source>
+        <translation>位址 「%1」 既不是以點分隔的 IPv4 位址 (例如 192.168.1.10)，也不是以點結尾的位址前段 (例如以 192.168.1. 代表 192.168.1.*)。</translation>
+    </message>
+    <message>
+        <source>The first PASV port %1 is above the last one %2: the range holds no port.</source>
+        <translation>DATA連線起始埠號 %1 大於結束埠號 %2：範圍內沒有任何埠號。</translation>
+    </message>
+    <message>
+        <source>The listening port %1 lies inside the PASV port range %2 to %3, which the server keeps for data connections.</source>
+        <translation>埠號 %1 位於 DATA連線埠號範圍 %2 到 %3 之內，而伺服器把這個範圍留給資料連線。</translation>
     </message>
 </context>
 </TS>

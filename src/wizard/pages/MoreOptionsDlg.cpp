@@ -156,7 +156,7 @@ void CMoreOptionsDlg::leaveBy(PageMove move) {
         return;
     }
     if (const auto warning = model_.RangeWarning(typed))
-        Prompts::Message(this, WarningCaption(), MessageText(*warning), QMessageBox::Warning);
+        Prompts::Message(this, WarningCaption(), PassiveRangeText(*warning), QMessageBox::Warning);
     leave(move);
 }
 

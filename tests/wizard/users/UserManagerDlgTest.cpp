@@ -294,6 +294,39 @@ TEST_F(UserManagerDlgTest, AddressesAreAddedAndRemovedForTheShownUser) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The Allow IP box and the user box refuse what `check` refuses, in its words, and the
+// files keep every byte; an address the file holds already is still shown.
+TEST_F(UserManagerDlgTest, WhatCheckRefusesIsRefusedWhereTyped) {
+    Write(InFolder("site.user"), Crlf({kAlice, kBob}));
+    Write(InFolder("site.allow"), Crlf({"alice@10.0.0.0/8"}));
+    auto dialog = Shown();
+    EXPECT_EQ(Entries(dialog.get(), kAddressBox), QStringList({"10.0.0.0/8"}));
+    const std::string users = Read(InFolder("site.user"));
+    const std::string allow = Read(InFolder("site.allow"));
+    std::size_t shown = 0;
+    for (const char* address : {"10.0.0.0/8", "2001:db8::1", "not an ip"}) {
+        SetText(dialog.get(), kAddressBox, address);
+        Click(dialog.get(), kAddAddress);
+        ASSERT_EQ(prompts.messages.size(), ++shown) << address;
+        EXPECT_EQ(prompts.messages.back().caption, "ERROR");
+        EXPECT_EQ(prompts.messages.back().text,
+                  QStringLiteral("The address \u201C%1\u201D is neither a dotted IPv4 address "
+                                 "(such as 192.168.1.10) nor its leading part ending with a dot "
+                                 "(such as 192.168.1. for 192.168.1.*).")
+                      .arg(QLatin1String(address)));
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == Combo(dialog.get(), kAddressBox) ||
+                    focused == Combo(dialog.get(), kAddressBox)->lineEdit());
+    }
+    SetText(dialog.get(), kUserBox, "eve\tx");
+    Click(dialog.get(), kAddUser);
+    ASSERT_EQ(prompts.messages.size(), ++shown);
+    EXPECT_TRUE(prompts.messages.back().text.contains("holds a tab"))
+        << prompts.messages.back().text.toStdString();
+    EXPECT_EQ(Read(InFolder("site.user")), users);
+    EXPECT_EQ(Read(InFolder("site.allow")), allow);
+}
+
 TEST_F(UserManagerDlgTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles) {
     Write(InFolder("site.user"), Crlf({kAlice}));
     auto dialog = Shown();
