@@ -149,7 +149,7 @@ void PrintDone(std::string_view text) {
     DoneText() += text;
     // A command that wrote nothing at all words that itself ("already"); one whose writes
     // all kept the old bytes is told by the report.
-    if (!JsonWanted() && (AnyFileChanged() || RecordedChanges().empty())) PrintOut(text);
+    if (!JsonWanted() && (AnyFileChanged() || !AnyFileWritten())) PrintOut(text);
 }
 
 void ReportChanges(const ChangeReportOptions& options, const std::vector<std::string>& command) {

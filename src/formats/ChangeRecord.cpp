@@ -40,6 +40,11 @@ std::vector<FileChange> RecordedChanges() {
     return changes;
 }
 
+bool AnyFileWritten() {
+    std::lock_guard guard(Shared().mutex);
+    return !Shared().entries.empty();
+}
+
 bool AnyFileChanged() {
     std::lock_guard guard(Shared().mutex);
     for (const Entry& entry : Shared().entries)

@@ -34,6 +34,7 @@ const ChangeRules& CurrentChangeRules();
 // One entry per file, in the order of first writes; a file written twice (a change and
 // then its undoing) keeps its first "before" and its last "after".
 std::vector<FileChange> RecordedChanges();
+bool AnyFileWritten();  // a writer was committed, whatever it found
 bool AnyFileChanged();
 
 // Called by AtomicFileWriter at each commit. `key` names the file written (links

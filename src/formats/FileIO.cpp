@@ -109,6 +109,18 @@ int OpenForReading(const fs::path& path, bool anyKind) {
     return guard.release();
 }
 
+// `size` bytes at `at`; false when the file ends before them or cannot be read.
+bool ReadExactlyAt(int fd, char* into, std::size_t size, std::uint64_t at) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Straight from the kernel's generator for every name: nobody who watches the folder can
 // tell the next one.
 std::string RandomSuffix() {
@@ -334,20 +346,10 @@ bool AtomicFileWriter::SameAsOld() {
     for (std::uint64_t at = 0; at < oldSize_;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(oldChunk.size(), oldSize_ - at));
-        const auto readAt = [want, at](int fd, char* into) {
-            std::size_t got = 0;
-            while (got < want) {
-                const ssize_t n = ::pread(fd, into + got, want - got, static_cast<off_t>(at + got));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) return false;
-                got += static_cast<std::size_t>(n);
-            }
-            return true;
-        };
-        if (!readAt(old.get(), oldChunk.data())) return false;
+        if (!ReadExactlyAt(old.get(), oldChunk.data(), want, at)) return false;
         const char* fresh = buffer_.data() + at;
         if (!inPlace_) {
-            if (!readAt(fd_, newChunk.data())) return false;
+            if (!ReadExactlyAt(fd_, newChunk.data(), want, at)) return false;
             fresh = newChunk.data();
         }
         if (std::memcmp(oldChunk.data(), fresh, want) != 0) return false;

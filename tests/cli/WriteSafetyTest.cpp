@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::vector<std::string> HiddenFiles(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name[0] == '.') names.push_back(name);
-    }
-    return names;
-}
-
 std::string Record(int i) {
     return "user" + std::to_string(i) + ":2:secret" + std::to_string(i) +
            ":staff:1:0:0:0:0:0:0:0:a note long enough to make the file big:eng\r\n";
@@ -94,7 +85,7 @@ TEST(KilledWriter, TheUsersFileIsAlwaysTheOldOrTheNewOne) {
     // The next write removes what the killed ones left behind.
     ASSERT_EQ(folder.Run({"user", "add", "amy", "--no-password", "--users-file", "s.user"}).status,
               0);
-    EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
+    EXPECT_THAT(HiddenNames(folder.path()), IsEmpty());
 }
 
 // A tmpfs of its own, filled to the brim but for `spare` bytes.
@@ -174,7 +165,7 @@ TEST_F(FullDisk, EveryChangingCommandFailsNamingTheFile) {
         EXPECT_EQ(result.status, 1);
         EXPECT_THAT(result.err, HasSubstr("\u201C" + c.file + "\u201D"));
         EXPECT_THAT(result.err, HasSubstr("No space left on device"));
-        EXPECT_THAT(HiddenFiles(disk), IsEmpty());
+        EXPECT_THAT(HiddenNames(disk), IsEmpty());
     }
     EXPECT_EQ(ReadBytes(disk / "s.user"), users);
     EXPECT_FALSE(fs::exists(disk / "s.allow"));
@@ -207,7 +198,7 @@ TEST_F(FullDisk, ImportNeedsRoomForOneRewrite) {
     const std::string after = ReadBytes(disk / "s.user");
     EXPECT_THAT(after, HasSubstr("\r\nnew19:2:pw:staff:"));
     EXPECT_THAT(after, HasSubstr(Record(4999)));
-    EXPECT_THAT(HiddenFiles(disk), IsEmpty());
+    EXPECT_THAT(HiddenNames(disk), IsEmpty());
 }
 
 TEST(Secrets, ExportWithPasswordsEndsReadableByTheOwnerOnly) {
@@ -310,7 +301,7 @@ TEST(ClosedFolder, DesignUpdatesDefinitionAndStartupListInPlace) {
     EXPECT_THAT(refused.err, HasSubstr("Cannot write \u201C" + dir +
                                        "/main.vfs\u201D: its folder "
                                        "cannot be written"));
-    EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
+    EXPECT_THAT(HiddenNames(folder.path()), IsEmpty());
     ::chmod(folder.path().c_str(), 0700);
 }
 
@@ -339,7 +330,7 @@ TEST(BadDataFile, RefusedWithoutWaitingAndUnchanged) {
     EXPECT_TRUE(fs::is_fifo(folder / "pipe.user"));
     EXPECT_TRUE(fs::is_symlink(folder / "zero.user"));
     EXPECT_EQ(folder.Read("long.user"), longLine);
-    EXPECT_THAT(HiddenFiles(folder.path()), IsEmpty());
+    EXPECT_THAT(HiddenNames(folder.path()), IsEmpty());
 }
 
 }  // namespace

@@ -37,13 +37,6 @@ void Link(const fs::path& link, const fs::path& target, uid_t owner) {
     ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
 }
 
-std::vector<std::string> Hidden(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename());
-    return names;
-}
-
 class AsRoot : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,7 +155,7 @@ TEST_P(LinkRules, RefusedBeforeAnythingIsReadOrFollowedAsTheKernelWould) {
         EXPECT_EQ(ReadBytes(victim_), "bob:2:pw::1:0:0:0:0:0:0:0::default\r\n");
         EXPECT_TRUE(fs::is_symlink(base_ / c.write)) << "the link stays a link";
     }
-    EXPECT_THAT(Hidden(base_ / "etc"), IsEmpty());
+    EXPECT_THAT(HiddenNames(base_ / "etc"), IsEmpty());
     EXPECT_THAT(warned_, IsEmpty());
 }
 
@@ -189,7 +182,7 @@ TEST_F(AsRoot, AFileInAnOpenFolderIsWrittenWithOneWarningButPasswordsOnlyWhenAll
     }
     EXPECT_TRUE(SecretRefusedInOpenFolder());
     EXPECT_EQ(ReadBytes(users), "old\r\n");
-    EXPECT_THAT(Hidden(base_ / "x"), IsEmpty());
+    EXPECT_THAT(HiddenNames(base_ / "x"), IsEmpty());
 
     SetOpenFolderRules({true, [this](const fs::path& file) { warned_.push_back(file); }});
     WriteFileAtomically(users, "new\r\n", NewFileMode::OwnerOnly);

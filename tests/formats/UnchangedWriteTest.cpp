@@ -33,13 +33,6 @@ bool Same(const Identity& a, const Identity& b) {
            a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-std::vector<std::string> Hidden(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename());
-    return names;
-}
-
 class UnchangedWrite : public ::testing::Test {
 protected:
     void TearDown() override { SetChangeRules({}); }
@@ -61,7 +54,7 @@ TEST_F(UnchangedWrite, TheSameBytesLeaveTheFileAloneAndOthersOfTheSameSizeDoNot)
     const auto changes = RecordedChanges();
     ASSERT_EQ(changes.size(), 1u) << "one entry per file";
     EXPECT_TRUE(changes[0].changed);
-    EXPECT_THAT(Hidden(folder_.path()), IsEmpty());
+    EXPECT_THAT(HiddenNames(folder_.path()), IsEmpty());
 }
 
 TEST_F(UnchangedWrite, AProfileRewriteOfTheSameKeysIsNoWrite) {
@@ -86,7 +79,7 @@ TEST_F(UnchangedWrite, ADryRunPutsNothingInPlaceAndKeepsBothContentsForADiff) {
     EXPECT_EQ(ReadBytes(file), "old\r\n");
     EXPECT_TRUE(Same(IdentityOf(file), before));
     EXPECT_FALSE(fs::exists(folder_ / "b.vfs"));
-    EXPECT_THAT(Hidden(folder_.path()), IsEmpty());
+    EXPECT_THAT(HiddenNames(folder_.path()), IsEmpty());
 
     const auto changes = RecordedChanges();
     ASSERT_EQ(changes.size(), 2u);

@@ -35,6 +35,8 @@ private:
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);  // "" when missing
+// The names beginning with "." in `folder`: where a writer's temporary files would be left.
+std::vector<std::string> HiddenNames(const std::filesystem::path& folder);
 // Lines each ended by CR LF, as the line-list files hold them.
 std::string Crlf(const std::vector<std::string>& lines);
 
