@@ -198,8 +198,15 @@ int RunUpdate(const ChangeOptions& options) {
     UserSession session(options.files.users(), std::nullopt, options.name, {.changeUsers = true});
     session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
+    const UserManagerForm current = form;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, false)) form.password = *password;
+    // Update stores a record afresh after the first line; one that gains no new value keeps
+    // its place, so that a state already reached is no change.
+    if (form == current) {
+        PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {session.usersFile()}));
+        return kExitOk;
+    }
     if (!ReportNotice(session.model().UpdateUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));

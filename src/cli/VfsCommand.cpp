@@ -233,10 +233,17 @@ int RunUpdate(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
     VfsFields fields = session.model().fields();
+    const VfsFields current = fields;
     if (options.newPhysicalPath) fields.physicalPath = *options.newPhysicalPath;
     if (options.newVirtualPath) fields.virtualPath = *options.newVirtualPath;
     if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
     if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
+    // Update moves the line after the first one; a line that gains no new value keeps its
+    // place, so that a state already reached is no change.
+    if (fields == current && !options.owner && !options.group) {
+        PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {session.vfsFile()}));
+        return kExitOk;
+    }
     session.ChooseOwners(options.owner, options.group);
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
     if (!ReportNotices(session.model().Update(fields).notices, ExpectedWarnings(options), &subject))

@@ -74,6 +74,8 @@ struct UserManagerForm {
     std::string maxLogins = "0";
     std::string uploaded = "0";
     std::string downloaded = "0";
+
+    bool operator==(const UserManagerForm&) const = default;
 };
 
 // The dialog's values, as it shows them.

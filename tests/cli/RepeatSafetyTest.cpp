@@ -133,6 +133,26 @@ TEST_F(RepeatSafety, EveryChangingCommandRunTwiceChangesNothingTheSecondTimeAndS
     }
 }
 
+TEST_F(RepeatSafety, AnUpdateThatGivesNoNewValueLeavesTheLineInItsPlace) {
+    // Update stores a line afresh after the first one: a line further down would move.
+    for (const char* name : {"carol", "dave"})
+        Expect(Run({"user", "add", name, "--no-password", "--users-file", "default.user"}), 0);
+    Expect(Run({"vfs", "add", pub_, "/pub", "--vfs-file", "main.vfs", "--no-users-file"}), 0);
+    Expect(Run({"vfs", "add", pub_, "/pub2", "--vfs-file", "main.vfs", "--no-users-file"}), 0);
+    const auto before = Stamps(folder_.path());
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"user", "update", "carol", "--users-file", "default.user"},
+             {"user", "update", "carol", "--note", "", "--level", "none", "--users-file",
+              "default.user"},
+             {"vfs", "update", "/pub", "--permissions", "754", "--vfs-file", "main.vfs",
+              "--no-users-file"}}) {
+        const CliResult result = Run(args);
+        Expect(result, 0);
+        EXPECT_THAT(result.out, HasSubstr("nothing to change in "));
+    }
+    EXPECT_EQ(Stamps(folder_.path()), before);
+}
+
 TEST_F(RepeatSafety, AnExistingUserOrDefinitionIsReplacedOnlyWhenAsked) {
     const auto before = Stamps(folder_.path());
     const CliResult add =
@@ -193,7 +213,7 @@ TEST_F(RepeatSafety, JsonSaysWhetherAndWhichFilesChanged) {
     const CliResult second = Run(update);
     Expect(second, 0);
     EXPECT_THAT(second.out, HasSubstr("\"changed\": false"));
-    EXPECT_THAT(second.out, Not(HasSubstr("nothing to change")));
+    EXPECT_THAT(second.out, testing::StartsWith("{")) << "only JSON on standard output";
 }
 
 TEST_F(RepeatSafety, ACopiedServerFolderIsMadeItsOwnWithHere) {
