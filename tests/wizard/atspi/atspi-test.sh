@@ -28,8 +28,12 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+# On a loaded machine the number can be read before the wizard could connect: wait for
+# the display's socket too.
+display=$(cat "$work/display")
+for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
 
 # The wizard's registry file is looked for under a root of the test's own.
-DISPLAY=:$(cat "$work/display") TASKKEEPER_ROOT=$work/root XDG_RUNTIME_DIR=$work/runtime \
+DISPLAY=:$display TASKKEEPER_ROOT=$work/root XDG_RUNTIME_DIR=$work/runtime \
     LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE= \
     dbus-run-session -- "$python" "$script" "$wizard" "$work/server" 2> >(grep -v 'fd limit' >&2)
