@@ -23,15 +23,14 @@ chmod 700 "$work/runtime"
 printf 'alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n' >"$work/server/site.user"
 printf 'alice@192.0.2.\r\n' >"$work/server/site.allow"
 
-# Xvfb picks a free display and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb picks a free display and writes its number to the descriptor. -noreset: the
+# accessibility bus launcher connects and leaves again, and a server resetting after its
+# last client refused the wizard that connected in that moment.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-# On a loaded machine the number can be read before the wizard could connect: wait for
-# the display's socket too.
 display=$(cat "$work/display")
-for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
 
 # The wizard's registry file is looked for under a root of the test's own.
 DISPLAY=:$display TASKKEEPER_ROOT=$work/root XDG_RUNTIME_DIR=$work/runtime \
