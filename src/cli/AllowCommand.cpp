@@ -77,8 +77,10 @@ int RunDelete(const AllowOptions& options) {
                                                     "every user; it is not removed for one user")),
                                      {options.address, session.state().allowFilePath}));
         }
-        throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no address %2 in %3")),
-                                 {options.user, options.address, session.state().allowFilePath}));
+        // Gone already: a state already reached, as when a script runs the delete twice.
+        PrintDone(Fill(Utf8(CliTr::tr("%1 has no address %2 in %3; nothing to change\n")),
+                       {options.user, options.address, session.state().allowFilePath}));
+        return kExitOk;
     }
     UserManagerForm form = session.CurrentForm();
     form.address = options.address;

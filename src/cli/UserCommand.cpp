@@ -232,7 +232,12 @@ int RunDelete(const DeleteOptions& options) {
     const std::vector<FileLock> locks = LockFiles(
         {files.users, options.withAddresses ? files.allow.value_or(std::string()) : std::string()});
     UserSession session(files.users, std::nullopt, options.name, {.changeUsers = true});
-    session.RequireUser(options.name);
+    // Deleting a user that is gone is a state already reached: a script may run it twice.
+    if (!session.HasUser()) {
+        PrintDone(Fill(Utf8(CliTr::tr("there is no user %1 in %2; nothing to change\n")),
+                       {options.name, session.usersFile()}));
+        return kExitOk;
+    }
     // The session has read the users file, and removing the entries reads the allow file:
     // the traces look only at what is left, so that no file is read twice.
     TraceFiles others = files;
@@ -387,8 +392,8 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     CLI::App* addCommand = AddSubcommand(
         *user, "add",
         Utf8(CliTr::tr(
-            "Add a user; a user of that name is replaced. The password comes from standard "
-            "input or is asked for, never from the command line")));
+            "Add a user; a user of that name is refused unless --replace is given. The password "
+            "comes from standard input or is asked for, never from the command line")));
     addCommand->add_option("NAME", add->name, Utf8(CliTr::tr("The user name")))->required();
     add->files.AddTo(*addCommand, false);
     add->record.AddTo(*addCommand);

@@ -139,16 +139,26 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
     const std::vector<FileLock> locks = LockFiles(
         {files.users, files.allow.value_or(std::string()), files.vfs.value_or(std::string())});
 
+    bool toExists = false;
     Rewrite users =
         RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
-            if (Field(line, 0, ':') == to && !line.empty()) {
-                throw CommandFailed(
-                    Fill(Utf8(CliTr::tr("%1 has a user named %2 already; nothing was changed")),
-                         {files.users, to}));
-            }
-            if (!line.empty() && Field(line, 0, ':') == from) return ReplaceField(line, 0, ':', to);
+            if (line.empty()) return std::nullopt;
+            const std::string_view name = Field(line, 0, ':');
+            if (name == to) toExists = true;
+            if (name == from) return ReplaceField(line, 0, ':', to);
             return std::nullopt;
         });
+    // Renamed already (the old name gone, the new one there) is a state already reached,
+    // as when a script runs the rename twice.
+    if (toExists && users.changed == 0) {
+        return Fill(Utf8(CliTr::tr("no user %1 in %3, and user %2 is there already; nothing to change\n")),
+                    {from, to, files.users});
+    }
+    if (toExists) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("%1 has a user named %2 already; nothing was changed")),
+                 {files.users, to}));
+    }
     if (users.changed == 0)
         throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no user %2")), {files.users, from}));
     std::vector<Rewrite> steps;

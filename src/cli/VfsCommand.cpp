@@ -220,6 +220,23 @@ int RunAdd(const MountOptions& options) {
     session.model().SelectOwnerUser(-1);
     session.model().SelectOwnerGroup(-1);
     session.ChooseOwners(options.owner, options.group);
+    // The same line added again is a state already reached, not a clash: a script may run
+    // its adds twice. A line that differs still needs update or delete.
+    if (const long row = session.RowOf(fields.virtualPath); row >= 0) {
+        MountLine wanted;
+        wanted.physicalPath = fields.physicalPath;
+        wanted.virtualPath = fields.virtualPath;
+        wanted.ownerUser = options.owner.value_or(kDefaultOwner);
+        wanted.ownerGroup = options.group.value_or(kDefaultOwner);
+        wanted.permissionDigits = FormatPermissionDigits(fields.permissions);
+        wanted.inherit = fields.inherit;
+        if (session.model().mountList()[static_cast<std::size_t>(row)] == FormatMountLine(wanted)) {
+            PrintDone(Fill(Utf8(CliTr::tr("mount point %1 is in %2 already as given; nothing to "
+                                          "change\n")),
+                           {options.virtualPath, session.vfsFile()}));
+            return kExitOk;
+        }
+    }
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
     if (!ReportNotices(session.model().Add(fields).notices, ExpectedWarnings(options), &subject))
         return kExitFailure;
@@ -256,6 +273,13 @@ int RunUpdate(const MountOptions& options) {
 
 int RunDelete(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
+    // Gone already: a state already reached, as when a script runs the delete twice.
+    if (session.RowOf(options.virtualPath) < 0) {
+        PrintDone(Fill(Utf8(CliTr::tr("no mount line has the virtual path %1 in %2; nothing to "
+                                      "change\n")),
+                       {options.virtualPath, session.vfsFile()}));
+        return kExitOk;
+    }
     session.SelectExisting(options.virtualPath);
     const VfsFields fields = session.model().fields();
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};

@@ -112,7 +112,8 @@ TEST(Conventions, AMistypedWordSuggestsTheNearestOne) {
 TEST(Conventions, FailuresExitWithOneAndNameTheFile) {
     CliFolder folder;
     folder.Write("a.user", "alice:4::staff:1:0:0:0:0:0:0:0::default\r\n");
-    const CliResult result = folder.Run({"user", "delete", "bob", "--users-file", "a.user"});
+    const CliResult result =
+        folder.Run({"user", "update", "bob", "--note", "x", "--users-file", "a.user"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "ftpdconf: ERROR: there is no user bob in a.user\n");
@@ -199,7 +200,7 @@ TEST(Conventions, ChineseWordsAreTheDialogs) {
     EXPECT_EQ(
         err({"user", "add", "bob", "--no-password", "--max-logins", "x", "--users-file", "s.user"}),
         "ftpdconf: 錯誤: 請為最大同時連線數輸入一個不帶正負號的整數 (0 到 4294967295)。\n");
-    EXPECT_EQ(err({"user", "delete", "bob", "--users-file", "s.user"}),
+    EXPECT_EQ(err({"user", "update", "bob", "--note", "x", "--users-file", "s.user"}),
               "ftpdconf: 錯誤: s.user 中沒有使用者 bob\n");
     std::filesystem::create_directory(folder.path() / "dir.user");
     EXPECT_NE(err({"user", "list", "--users-file", "dir.user"}).find("無法讀取「dir.user」："),

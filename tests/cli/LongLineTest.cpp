@@ -75,7 +75,7 @@ TEST_F(LongLine, EveryCommandThatRewritesTheFileRefuses) {
     SetUp();
     const std::string before = Spoil("s.vfs", longMount);
     const CliResult missing = folder.Run(
-        {"vfs", "delete", "/nothing", "--vfs-file", "s.vfs", "--no-users-file"});
+        {"vfs", "update", "/nothing", "--no-inherit", "--vfs-file", "s.vfs", "--no-users-file"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "ftpdconf: ERROR: no mount line has the virtual path /nothing in s.vfs\n");
     EXPECT_EQ(folder.Read("s.vfs"), before);

@@ -79,7 +79,7 @@ TEST_F(RepeatSafety, EveryChangingCommandRunTwiceChangesNothingTheSecondTimeAndS
     struct Case {
         std::vector<std::string> args;
         std::string input;
-        const char* said;  // what the second run says; nullptr: it is refused
+        const char* said;  // what the second run says
     };
     const std::vector<Case> cases = {
         {{"design", "--from", "main.ftpd", "--listen-port", "2121"},
@@ -101,18 +101,26 @@ TEST_F(RepeatSafety, EveryChangingCommandRunTwiceChangesNothingTheSecondTimeAndS
           "default.allow"},
          "",
          "may connect from 192.0.2.10 already; nothing was written"},
-        // The editor refuses a virtual path it holds: the second run fails, writing nothing.
-        {{"vfs", "add", "--vfs-file", "main.vfs", "--no-users-file", pub_, "/pub"}, "", nullptr},
+        {{"vfs", "add", "--vfs-file", "main.vfs", "--no-users-file", pub_, "/pub"},
+         "",
+         "mount point /pub is in main.vfs already as given; nothing to change\n"},
         {{"vfs", "update", "/pub", "--permissions", "750", "--vfs-file", "main.vfs",
           "--no-users-file"},
          "",
          "nothing to change in main.vfs\n"},
-        {{"vfs", "delete", "/pub", "--vfs-file", "main.vfs", "--no-users-file"}, "", nullptr},
+        {{"vfs", "delete", "/pub", "--vfs-file", "main.vfs", "--no-users-file"},
+         "",
+         "no mount line has the virtual path /pub in main.vfs; nothing to change\n"},
         {{"allow", "delete", "bob", "192.0.2.10", "--users-file", "default.user",
           "--allow-file", "default.allow"},
          "",
-         nullptr},
-        {{"user", "delete", "dave", "--users-file", "default.user"}, "", nullptr},
+         "bob has no address 192.0.2.10 in default.allow; nothing to change\n"},
+        {{"user", "rename", "bob", "robert", "--users-file", "default.user"},
+         "",
+         "no user bob in default.user, and user robert is there already; nothing to change\n"},
+        {{"user", "delete", "dave", "--users-file", "default.user"},
+         "",
+         "there is no user dave in default.user; nothing to change\n"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -122,13 +130,8 @@ TEST_F(RepeatSafety, EveryChangingCommandRunTwiceChangesNothingTheSecondTimeAndS
         Expect(first, 0);
         const auto before = Stamps(folder_.path());
         const CliResult second = Run(c.args, c.input);
-        if (c.said == nullptr) {
-            // What is gone cannot be deleted twice, nor made twice: refused.
-            EXPECT_EQ(second.status, 1);
-        } else {
-            Expect(second, 0);
-            EXPECT_THAT(second.out, HasSubstr(c.said));
-        }
+        Expect(second, 0);
+        EXPECT_THAT(second.out, HasSubstr(c.said));
         EXPECT_EQ(Stamps(folder_.path()), before) << "the second run wrote";
     }
 }

@@ -344,7 +344,11 @@ TEST_F(Allow, AddAppendsOnceAndDeleteRemovesOnlyTheUsersOwn) {
     const CliResult bare = Run({"delete", "alice", "140.141.41."});
     EXPECT_EQ(bare.status, 1);
     EXPECT_NE(bare.err.find("listed under every user"), std::string::npos);
-    EXPECT_EQ(Run({"delete", "alice", "10.0.0.1"}).status, 1);  // bob's, not alice's
+    // bob's, not alice's: alice has nothing to lose.
+    const CliResult others = Run({"delete", "alice", "10.0.0.1"});
+    EXPECT_EQ(others.status, 0);
+    EXPECT_EQ(others.out, "alice has no address 10.0.0.1 in s.allow; nothing to change\n");
+    EXPECT_EQ(folder.Read("s.allow"), "140.141.41.\r\nbob@10.0.0.1\r\nalice@192.52.62.\r\n");
 
     ASSERT_EQ(Run({"delete", "bob", "10.0.0.1"}).status, 0);
     EXPECT_EQ(folder.Read("s.allow"), "140.141.41.\r\nalice@192.52.62.\r\n");

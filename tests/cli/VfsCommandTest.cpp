@@ -70,7 +70,7 @@ TEST_F(Vfs, TheEditorsMessages) {
         {{"add", pub, ""}, "virtual path can not be empty"},
         {{"add", pub, "x"},
          "virtual path x is not a full virtual path: it must start from / (root directory)"},
-        {{"add", pub, "/pub", "--owner", "default", "--group", "default"},
+        {{"add", pub, "/pub", "--owner", "default", "--group", "default", "--permissions", "750"},
          "virtual path /pub already exists in s.vfs: delete it first with \u201Cftpdconf vfs "
          "delete /pub\u201D, or change it with \u201Cftpdconf vfs update /pub\u201D"},
         {{"delete", "/"},
@@ -83,7 +83,7 @@ TEST_F(Vfs, TheEditorsMessages) {
          "virtual path / already exists in s.vfs: delete it first with \u201Cftpdconf vfs "
          "delete /\u201D, or change it with \u201Cftpdconf vfs update /\u201D"},
         // The owners' warnings come before the refusal: only the refusal is told.
-        {{"add", pub, "/pub"},
+        {{"add", pub, "/pub", "--no-inherit"},
          "virtual path /pub already exists in s.vfs: delete it first with \u201Cftpdconf vfs "
          "delete /pub\u201D, or change it with \u201Cftpdconf vfs update /pub\u201D"},
         {{"add", pub, "/a|b", "--owner", "default", "--group", "default"},

@@ -32,10 +32,6 @@
         <translation>%1 是 %2 中適用所有使用者的獨立項目；不會只為一位使用者移除</translation>
     </message>
     <message>
-        <source>%1 has no address %2 in %3</source>
-        <translation>%3 中 %1 沒有位址 %2</translation>
-    </message>
-    <message>
         <source>%1 may no longer connect from %2 (written to %3)
 </source>
         <translation>%1 不再可由 %2 連線 (已寫入 %3)
@@ -648,10 +644,6 @@
     <message>
         <source>Add, change, delete, show, list, import and export the users of a users and groups file</source>
         <translation>新增、修改、刪除、顯示、列出、匯入及匯出使用者與群組設定檔中的使用者</translation>
-    </message>
-    <message>
-        <source>Add a user; a user of that name is replaced. The password comes from standard input or is asked for, never from the command line</source>
-        <translation>新增使用者；同名的使用者會被取代。密碼由標準輸入讀取或當場詢問，絕不從命令列取得</translation>
     </message>
     <message>
         <source>The user name</source>
@@ -1340,6 +1332,40 @@
     <message>
         <source>The header names the fields name, level, password, group, account_allowed, download_limit, upload_limit, ratio, max_logins, ip_check_disabled, downloaded, uploaded, note and language, in any order and letter case; name is required, the others may be left out. A field left out takes the value Add user gives a new user, or keeps the value of a user the file has. An empty password keeps the password the user has; a new user with an empty password is refused unless --allow-empty-password. A byte-order mark before the header is skipped; a name given in two rows refuses the file.</source>
         <translation>標題列列出欄位 name、level、password、group、account_allowed、download_limit、upload_limit、ratio、max_logins、ip_check_disabled、downloaded、uploaded、note 與 language，順序與大小寫不拘；name 為必要欄位，其他欄位可省略。省略的欄位在新使用者取「新增使用者」給的值，在檔案中已有的使用者則保留原值。空的密碼會保留使用者原有的密碼；密碼為空的新使用者會被拒絕，除非指定 --allow-empty-password。標題列前的位元組順序記號會被略過；同一名稱出現在兩列時整個檔案會被拒絕。</translation>
+    </message>
+    <message>
+        <source>%1 has no address %2 in %3; nothing to change
+</source>
+        <translation>%3 中 %1 沒有位址 %2；無須變更
+</translation>
+    </message>
+    <message>
+        <source>there is no user %1 in %2; nothing to change
+</source>
+        <translation>%2 中沒有使用者 %1；無須變更
+</translation>
+    </message>
+    <message>
+        <source>Add a user; a user of that name is refused unless --replace is given. The password comes from standard input or is asked for, never from the command line</source>
+        <translation>新增使用者；同名的使用者已存在時拒絕，除非加上 --replace。密碼由標準輸入讀取或當場詢問，絕不從命令列取得</translation>
+    </message>
+    <message>
+        <source>no user %1 in %3, and user %2 is there already; nothing to change
+</source>
+        <translation>%3 中沒有使用者 %1，而使用者 %2 已經存在；無須變更
+</translation>
+    </message>
+    <message>
+        <source>mount point %1 is in %2 already as given; nothing to change
+</source>
+        <translation>%2 中已有與所給相同的連結點 %1；無須變更
+</translation>
+    </message>
+    <message>
+        <source>no mount line has the virtual path %1 in %2; nothing to change
+</source>
+        <translation>%2 中沒有虛擬路徑為 %1 的連結點；無須變更
+</translation>
     </message>
 </context>
 </TS>
