@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <limits>
 #include <new>
 
 namespace ftpd {
@@ -9,6 +10,8 @@ namespace ftpd {
 void* AllocateLarge(std::size_t bytes, std::size_t hugeFrom) {
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     void* memory = nullptr;
+    // Rounding up to whole huge pages must not wrap a size near the top of size_t.
+    if (bytes > std::numeric_limits<std::size_t>::max() - kHugePage) throw std::bad_alloc();
     if (bytes >= hugeFrom) {
         std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         memory = std::aligned_alloc(kHugePage, rounded);

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -86,6 +88,8 @@ private:
     static constexpr std::size_t kHugeFrom = std::size_t{1} << 20;
 
     void Grow(std::size_t count) {
+        // A count whose bytes do not fit in size_t would allocate a wrapped, small size.
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
         LargeArray<T> grown(static_cast<T*>(AllocateLarge(count * sizeof(T), kHugeFrom)));
         if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
         data_ = std::move(grown);

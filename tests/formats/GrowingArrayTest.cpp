@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -47,6 +49,18 @@ TEST(GrowingArray, FollowsAVectorThroughGrowthInsertsAndErasures) {
     moved.push_back(7);
     expected.push_back(7);
     EXPECT_TRUE(std::equal(moved.begin(), moved.end(), expected.begin(), expected.end()));
+}
+
+// A count whose bytes wrap size_t would allocate a small block and write past it.
+TEST(GrowingArray, ACountTooLargeForMemoryIsRefusedNotWrapped) {
+    GrowingArray<std::uint64_t> array;
+    const std::size_t wraps = std::numeric_limits<std::size_t>::max() / sizeof(std::uint64_t) + 2;
+    EXPECT_THROW(array.reserve(wraps), std::bad_alloc);
+    EXPECT_THROW(array.reserve(std::numeric_limits<std::size_t>::max() / sizeof(std::uint64_t)),
+                 std::bad_alloc);
+    array.push_back(7);
+    ASSERT_EQ(array.size(), 1u);
+    EXPECT_EQ(array[0], 7u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -35,22 +36,19 @@ TEST(ServiceRun, StartsEveryProgramAndStopsThemAll) {
     EXPECT_EQ(service.Receive(), "READY=1\nSTATUS=3 of 3 programs started");
     std::vector<ProbeReport> probes = service.WaitForProbes(3);
     ASSERT_EQ(probes.size(), 3u);
-    std::map<std::string, ProbeReport> byCwd;
-    for (const ProbeReport& probe : probes) {
+    // One program of each shape: ordered by their argument counts, each is checked once.
+    std::sort(probes.begin(), probes.end(), [](const ProbeReport& a, const ProbeReport& b) {
+        return a.arguments.size() < b.arguments.size();
+    });
+    for (const ProbeReport& probe : probes)
         EXPECT_THAT(probe.fds, ElementsAre(0, 1, 2)) << "descriptors leaked into a program";
-        if (probe.arguments.size() == 1) {
-            EXPECT_EQ(probe.cwd, service.bin().string());
-        }
-        if (probe.arguments.size() == 2) {
-            EXPECT_EQ(probe.cwd, sub.string());
-            EXPECT_EQ(probe.arguments[1], "x");
-        }
-        if (probe.arguments.size() > 2) {
-            EXPECT_EQ(probe.cwd, service.bin().string());
-            EXPECT_THAT(probe.arguments, ElementsAre((service.bin() / "ftpharbor").string(), "-a",
-                                                     "b c", "d \"e\"", "$HOME", "*"));
-        }
-    }
+    EXPECT_EQ(probes[0].cwd, service.bin().string());
+    EXPECT_THAT(probes[0].arguments, ElementsAre((service.bin() / "ftpharbor").string()));
+    EXPECT_EQ(probes[1].cwd, sub.string());
+    EXPECT_THAT(probes[1].arguments, ElementsAre((sub / "ftpharbor").string(), "x"));
+    EXPECT_EQ(probes[2].cwd, service.bin().string());
+    EXPECT_THAT(probes[2].arguments, ElementsAre((service.bin() / "ftpharbor").string(), "-a",
+                                                 "b c", "d \"e\"", "$HOME", "*"));
 
     std::optional<ExitStatus> status = service.Stop();
     EXPECT_EQ(service.Receive(), "STOPPING=1");
