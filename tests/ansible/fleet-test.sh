@@ -17,26 +17,9 @@ command -v ansible-playbook >/dev/null || { echo "fleet-test: ansible-playbook i
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export PATH="$(dirname "$ftpdconf"):$PATH"
-export ANSIBLE_COLLECTIONS_PATH="$source_dir/ansible"
-export ANSIBLE_HOME="$work/home" ANSIBLE_LOCAL_TEMP="$work/tmp" ANSIBLE_REMOTE_TEMP="$work/tmp"
-export ANSIBLE_LOG_PATH="$work/ansible.log" ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0
-export ANSIBLE_FORKS=10 ANSIBLE_PIPELINING=1 ANSIBLE_HOST_KEY_CHECKING=0 ANSIBLE_INVENTORY_UNPARSED_WARNING=0
-# The messages compared below are ftpdconf's English ones.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
-
-fail() { echo "fleet-test: $*" >&2; exit 1; }
-
-hosts=()
-{
-  echo "[fleet]"
-  for n in $(seq -w 1 20); do
-    host="host$n"
-    hosts+=("$host")
-    echo "$host ansible_connection=local ansible_python_interpreter=/usr/bin/python3"
-  done
-} > "$work/inventory.ini"
-mkdir -p "$work/host_vars"
+# shellcheck source=play-support.sh
+source "$source_dir/tests/ansible/play-support.sh"
+make_inventory 20
 write_vars() {  # HOST N [LISTEN_PORT] [ALICE_LEVEL] [ALICE_GROUP]
   cat > "$work/host_vars/$1.yml" <<VARS
 server_dir: $work/servers/$1
@@ -50,35 +33,8 @@ alice_addresses: [192.0.2.$((10#$2)), 198.51.100.$((10#$2))]
 VARS
   mkdir -p "$work/servers/$1/root" "$work/servers/$1/pub"
 }
-for n in $(seq -w 1 20); do write_vars "host$n" "$n"; done
+for n in $(seq -f %02g 1 20); do write_vars "host$n" "$n"; done
 cp "$here/site.yml" "$work/site.yml"
-
-# ansible-playbook's output in $work/NAME.out, its exit status in $status, seconds in $seconds.
-play() {
-  local name=$1; shift
-  local start end
-  start=$(date +%s.%N)
-  set +e
-  ansible-playbook -i "$work/inventory.ini" "$@" > "$work/$name.out" 2>&1
-  status=$?
-  set -e
-  end=$(date +%s.%N)
-  seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
-}
-# The PLAY RECAP's count KEY (changed, failed, ...) for HOST in run NAME.
-recap() { awk -v host="$2" -v key="$3" '
-  $1 == host && $2 == ":" { for (i = 3; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) print kv[2] } }' \
-  "$work/$1.out"; }
-changed_hosts() { local count=0; for h in "${hosts[@]}"; do [ "$(recap "$1" "$h" changed)" -gt 0 ] && count=$((count + 1)); done; echo $count; }
-snapshot() { (cd "$work/servers" && find . -type f -printf '%p %i %T@ %s\n' | sort); }
-no_password_in() {
-  for file in "$@"; do
-    if grep -n 'Qz7-' "$file" >/dev/null; then
-      grep -n 'Qz7-' "$file" | head -3 >&2
-      fail "a password shows in $(basename "$file")"
-    fi
-  done
-}
 
 # 1. First run, with -vvv: every host changes.
 play first "$work/site.yml" -vvv
