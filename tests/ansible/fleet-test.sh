@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The collection under Debian's ansible-playbook on twenty hosts simulated on this machine
 # (local connection, each host its own server folder and variables):
+#   0. --check --diff on new servers says every task would change, and writes nothing;
 #   1. the first run changes all twenty, and no password shows, even with -vvv;
 #   2. the second run changes nothing and leaves every file's inode and mtime alone;
 #   3. --check --diff after one host's variables changed shows that host's diff alone and
@@ -35,6 +36,13 @@ VARS
 }
 for n in $(seq -f %02g 1 20); do write_vars "host$n" "$n"; done
 cp "$here/site.yml" "$work/site.yml"
+
+# 0. Check mode on new servers: every task would change, and nothing is written.
+play fresh-check "$work/site.yml" --check --diff --limit host01,host02
+[ "$status" -eq 0 ] || { tail -40 "$work/fresh-check.out" >&2; fail "the check run on new servers failed"; }
+[ "$(recap fresh-check host01 changed)" -eq 5 ] || fail "the check run on a new server changed $(recap fresh-check host01 changed) tasks, not 5"
+[ -z "$(snapshot)" ] || fail "the check run on new servers wrote $(snapshot)"
+no_password_in "$work/fresh-check.out"
 
 # 1. First run, with -vvv: every host changes.
 play first "$work/site.yml" -vvv

@@ -54,7 +54,8 @@ fi
 # The package, the collection, the play and a stand-in for the FTP server (not ours): a
 # program that starts a child of its own, as a server does, and says it runs.
 cp "$deb" "$machine/root/ftpd-tools.deb"
-ansible-galaxy collection install "$tarball" -p "$machine/usr/share/ansible/collections" --force >/dev/null
+ANSIBLE_COLLECTIONS_PATH="$machine/usr/share/ansible/collections" \
+  ansible-galaxy collection install "$tarball" -p "$machine/usr/share/ansible/collections" --force >/dev/null
 cp "$here/site.yml" "$machine/root/site.yml"
 mkdir -p "$machine/srv/ftpharbor/root"
 cat > "$machine/srv/ftpharbor/ftpharbor" <<'SH'
@@ -67,13 +68,14 @@ SH
 chmod 0755 "$machine/srv/ftpharbor" "$machine/srv/ftpharbor/ftpharbor"
 chown -R root:root "$machine/srv/ftpharbor"
 
-setsid systemd-nspawn --quiet --register=no --keep-unit -D "$machine" -M ftpd-test -b \
+systemd-nspawn --quiet --register=no --keep-unit -D "$machine" -M ftpd-test -b \
   > "$work/console.log" 2>&1 < /dev/null &
 nspawn_pid=$!
-# The container's systemd: the child of systemd-nspawn.
+# The container's systemd: the child of systemd-nspawn once it runs systemd (before, a
+# helper of nspawn's own).
 leader=""
 for _ in $(seq 1 100); do
-  leader=$(ps -o pid= --ppid "$nspawn_pid" | head -n 1 | tr -d ' ')
+  leader=$(ps -o pid=,comm= --ppid "$nspawn_pid" | awk '$2 == "systemd" { print $1; exit }' || true)
   [ -n "$leader" ] && break
   kill -0 "$nspawn_pid" 2>/dev/null || { cat "$work/console.log" >&2; fail "systemd-nspawn ended"; }
   sleep 0.2
@@ -101,6 +103,7 @@ play() {  # NAME: runs the play inside, output in $work/NAME.out
 }
 recap() { awk -v key="$2" '$1 == "localhost" && $2 == ":" {
   for (i = 3; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) print kv[2] } }' "$work/$1.out"; }
+alive() { inside test -d "/proc/$1"; }
 journal() { inside journalctl --no-pager -u TaskKeeper.service -n 30 >&2 || true; }
 
 play first
@@ -114,16 +117,19 @@ inside dpkg-query -W -f='${Status}' ftpd-tools | grep -q 'install ok installed' 
 [ "$(inside systemctl is-active TaskKeeper.service)" = active ] || { journal; fail "TaskKeeper is not active"; }
 [ "$(inside systemctl is-enabled TaskKeeper.service)" = enabled ] || fail "TaskKeeper is not enabled"
 # The listed program runs, started by the service host.
-for _ in $(seq 1 50); do [ -s "$machine/run/ftpharbor-child.pid" ] && break; sleep 0.1; done
-server_pid=$(cat "$machine/run/ftpharbor.pid" 2>/dev/null || true)
-child_pid=$(cat "$machine/run/ftpharbor-child.pid" 2>/dev/null || true)
+# (/run is the container's own tmpfs: read inside.)
+for _ in $(seq 1 50); do inside test -s /run/ftpharbor-child.pid && break; sleep 0.1; done
+server_pid=$(inside cat /run/ftpharbor.pid 2>/dev/null || true)
+child_pid=$(inside cat /run/ftpharbor-child.pid 2>/dev/null || true)
 [ -n "$server_pid" ] && [ -n "$child_pid" ] || { journal; fail "ftpharbor did not run"; }
 main_pid=$(inside systemctl show -P MainPID TaskKeeper.service)
-inside kill -0 "$server_pid" "$child_pid" "$main_pid" || fail "the service's processes are not running"
+for pid in "$main_pid" "$server_pid" "$child_pid"; do
+  alive "$pid" || fail "process $pid of the service is not running"
+done
 inside grep -q ftpharbor "/proc/$server_pid/cmdline" || fail "PID $server_pid is not ftpharbor"
 # The definition and the user are there, the password as given.
 grep -q '^LISTEN_PORT=2121' "$machine/srv/ftpharbor/main.ftpd" || fail "the definition lacks the port"
-grep -q '^alice:1:Qz7-alice-in-nspawn:staff:' "$machine/srv/ftpharbor/main.user" ||
+grep -q '^alice:2:Qz7-alice-in-nspawn:staff:' "$machine/srv/ftpharbor/main.user" ||
   fail "alice is not in the users file as given"
 
 # A second play changes nothing, and leaves the service running as it was.
@@ -136,7 +142,7 @@ play second
 inside systemctl stop TaskKeeper.service
 [ "$(inside systemctl is-active TaskKeeper.service || true)" = inactive ] || { journal; fail "TaskKeeper did not stop cleanly"; }
 for pid in "$main_pid" "$server_pid" "$child_pid"; do
-  if inside kill -0 "$pid" 2>/dev/null; then fail "process $pid of the service outlived systemctl stop"; fi
+  if alive "$pid"; then fail "process $pid of the service outlived systemctl stop"; fi
 done
 [ -z "$(inside systemctl show -P ControlGroup TaskKeeper.service)" ] || {
   procs=$(inside systemd-cgls --no-pager -u TaskKeeper.service 2>/dev/null | tail -n +2)

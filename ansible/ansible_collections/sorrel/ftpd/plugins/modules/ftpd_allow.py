@@ -80,7 +80,8 @@ messages:
 '''
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.sorrel.ftpd.plugins.module_utils.ftpdconf import COMMON_ARGS, Ftpdconf
+from ansible_collections.sorrel.ftpd.plugins.module_utils.ftpdconf import (
+    COMMON_ARGS, Ftpdconf, file_exists)
 
 
 def main():
@@ -99,8 +100,16 @@ def main():
     user = params['user']
     files = ['--users-file', params['users_file'], '--allow-file', params['allow_file']]
 
-    current = ftpdconf.query(['allow', 'list', '--json'] + files + ['--', user]).get('addresses', [])
     wanted = params['addresses']
+    if module.check_mode and not file_exists(params['users_file']):
+        # An earlier task of the same check run would have made it; nothing to ask ftpdconf.
+        module.warn('%s does not exist yet: the addresses would be added once it does'
+                    % params['users_file'])
+        ftpdconf.changed = params['state'] == 'present'
+        ftpdconf.exit(user=user, addresses=[])
+    current = []
+    if file_exists(params['allow_file']):
+        current = ftpdconf.query(['allow', 'list', '--json'] + files + ['--', user]).get('addresses', [])
     if params['state'] == 'present':
         for address in wanted:
             if address not in current:

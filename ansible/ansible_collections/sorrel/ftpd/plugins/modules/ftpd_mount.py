@@ -115,6 +115,12 @@ def main():
              else ['--no-users-file'])
     files = ['--vfs-file', params['vfs_file']] + users
 
+    if module.check_mode and params['users_file'] and not file_exists(params['users_file']):
+        # An earlier task of the same check run would have made it; nothing to ask ftpdconf.
+        module.warn('%s does not exist yet: the mount point would be set once it does'
+                    % params['users_file'])
+        ftpdconf.changed = params['state'] == 'present'
+        ftpdconf.exit(virtual_path=virtual, state=params['state'])
     current = None
     if file_exists(params['vfs_file']):
         for line in ftpdconf.query(['vfs', 'list', '--json'] + files):
