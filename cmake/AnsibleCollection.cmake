@@ -15,10 +15,15 @@ endif()
 
 file(GLOB_RECURSE collection_files CONFIGURE_DEPENDS ${FTPD_COLLECTION_SOURCE}/*)
 list(FILTER collection_files EXCLUDE REGEX "/__pycache__/|\\.pyc$")
+# ansible-galaxy stamps the gzip header with the time of the build; the packaged tarball
+# is compressed anew without it, so that the same sources give the same bytes.
+set(galaxy_output ${FTPD_COLLECTION_BUILD}/galaxy)
 add_custom_command(OUTPUT ${FTPD_COLLECTION_TARBALL}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${FTPD_COLLECTION_BUILD}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${galaxy_output}
   COMMAND ${FTPD_ANSIBLE_GALAXY} collection build ${FTPD_COLLECTION_SOURCE}
-          --output-path ${FTPD_COLLECTION_BUILD} --force
+          --output-path ${galaxy_output} --force
+  COMMAND sh -c "gzip -dc \"$1\" | gzip -n -9 > \"$2\"" sh
+          ${galaxy_output}/sorrel-ftpd-${FTPD_COLLECTION_VERSION}.tar.gz ${FTPD_COLLECTION_TARBALL}
   DEPENDS ${collection_files}
   COMMENT "Building the Ansible collection sorrel.ftpd"
   VERBATIM)

@@ -183,6 +183,11 @@ def main():
     name = params['name']
     users_file = params['users_file']
 
+    password = params['password']
+    if password is not None and ('\n' in password or '\r' in password):
+        # ftpdconf reads one line: the rest would be lost without a word.
+        module.fail_json(msg='the password of %s holds a line break' % name)
+
     exists = False
     if file_exists(users_file):
         users = ftpdconf.query(['user', 'list', '--json', '--users-file', users_file])
