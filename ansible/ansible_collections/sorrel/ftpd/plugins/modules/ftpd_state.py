@@ -32,7 +32,7 @@ options:
   chdir:
     description:
       - The folder ftpdconf runs in; relative paths of the state are taken from it.
-      - By default the folder of I(src), else the current one.
+      - By default the folder of I(src); needed with I(content).
     type: path
 extends_documentation_fragment:
   - sorrel.ftpd.ftpdconf
@@ -119,7 +119,8 @@ def main():
     argument_spec.update(COMMON_ARGS)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True,
                            mutually_exclusive=[('src', 'content'), ('src', 'passwords')],
-                           required_one_of=[('src', 'content')])
+                           required_one_of=[('src', 'content')],
+                           required_by={'content': 'chdir'})
     params = module.params
     ftpdconf = Ftpdconf(module)
 
@@ -136,7 +137,7 @@ def main():
         if not isinstance(password, string_types):
             module.fail_json(msg='the password of %s is not a string' % name)
     state = with_passwords(module, content, params['passwords'] or {})
-    folder = params['chdir'] or os.getcwd()
+    folder = params['chdir']
     handle, path = tempfile.mkstemp(prefix='ftpd-state-', suffix='.json')
     try:
         with os.fdopen(handle, 'w') as stream:
