@@ -17,6 +17,19 @@ for file in "$collection"/plugins/*/*.py; do
   PYTHONPYCACHEPREFIX="$work/pycache" python3 -m py_compile "$file" || fail "$file does not compile"
 done
 
+# ansible-test's sanity tests that need nothing from the network, on a copy (it writes its
+# output beside the collection).
+offline_sanity=(action-plugin-docs compile empty-init future-import-boilerplate line-endings
+  metaclass-boilerplate no-assert no-basestring no-dict-iteritems no-get-exception
+  no-illegal-filenames no-main-display no-smart-quotes no-unicode-literals replace-urlopen
+  shebang symlinks use-argspec-type-path use-compat-six)
+mkdir -p "$work/sanity/ansible_collections/sorrel"
+cp -r "$collection" "$work/sanity/ansible_collections/sorrel/ftpd"
+(cd "$work/sanity/ansible_collections/sorrel/ftpd" &&
+  ansible-test sanity --color no --python "$(python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')" \
+    $(printf -- '--test %s ' "${offline_sanity[@]}")) > "$work/sanity.out" 2>&1 ||
+  { cat "$work/sanity.out" >&2; fail "ansible-test sanity found faults"; }
+
 ansible-galaxy collection build "$collection" --output-path "$work" > "$work/build.out" 2>&1 ||
   { cat "$work/build.out" >&2; fail "ansible-galaxy collection build failed"; }
 tarball=$(ls "$work"/sorrel-ftpd-*.tar.gz)
