@@ -110,6 +110,10 @@ play first
 [ "$status" -eq 0 ] || { tail -60 "$work/first.out" >&2; journal; fail "the first play failed"; }
 [ "$(recap first changed)" -gt 0 ] || fail "the first play changed nothing"
 if grep -q 'Qz7-' "$work/first.out"; then fail "a password shows in the play's output"; fi
+# Modules log their arguments to the journal: the password must not be among them.
+inside journalctl --no-pager > "$work/journal.txt" || true
+grep -q 'Invoked with' "$work/journal.txt" || fail "the journal holds no module's log line"
+if grep -q 'Qz7-' "$work/journal.txt"; then fail "a password shows in the journal"; fi
 inside dpkg-query -W -f='${Status}' ftpd-tools | grep -q 'install ok installed' || fail "the package is not installed"
 
 # Type=notify: systemd makes the unit active only once the service host sent READY=1.

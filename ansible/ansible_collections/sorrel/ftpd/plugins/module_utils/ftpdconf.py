@@ -29,6 +29,7 @@ class Ftpdconf(object):
         self.files = []
         self.messages = []
         self.diffs = []
+        self.warnings = []
 
     def _fail(self, rc, out, err, args):
         # ftpdconf's own words: they name what failed and on which file.
@@ -69,6 +70,8 @@ class Ftpdconf(object):
             summary = json.loads(out)
         except ValueError:
             self.module.fail_json(msg='ftpdconf %s did not print JSON' % args[0], stdout=out, stderr=err)
+        # What ftpdconf warned about (an empty users file, a mount point without a group).
+        self.warnings.extend(line for line in err.splitlines() if line.strip())
         self.record(summary)
         return summary
 
@@ -84,7 +87,8 @@ class Ftpdconf(object):
             self.diffs.append(summary['diff'])
 
     def exit(self, **extra):
-        result = dict(changed=self.changed, files=self.files, messages=self.messages)
+        result = dict(changed=self.changed, files=self.files, messages=self.messages,
+                      ftpdconf_warnings=self.warnings)
         if self.module._diff and self.diffs:
             result['diff'] = dict(prepared=''.join(self.diffs))
         result.update(extra)

@@ -109,6 +109,12 @@ EXAMPLES = r'''
 '''
 
 RETURN = r'''
+ftpdconf_warnings:
+  description: The warnings ftpdconf wrote on standard error while it changed files.
+  returned: always
+  type: list
+  elements: str
+  sample: ["ftpdconf: WARNING: mount point /pub: no owner group given, using default"]
 changed:
   description: Whether a byte of a file changed (or would change in check mode).
   returned: always
