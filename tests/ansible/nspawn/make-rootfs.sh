@@ -8,7 +8,7 @@ cache=$1
 depends=$2
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # The tree is remade when what it must hold changes.
-key=$(printf '%s\n' "bookworm" "$mirror" "$depends" "v1" | sha256sum | cut -c1-16)
+key=$(printf '%s\n' "bookworm" "$mirror" "$depends" "v2" | sha256sum | cut -c1-16)
 tree="$cache/bookworm-$key"
 if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
 
@@ -18,13 +18,14 @@ trap 'rm -rf "$partial"' EXIT
 echo "make-rootfs: debootstrap bookworm into $tree (once; later runs use the cache)" >&2
 debootstrap --variant=minbase --include=systemd,systemd-sysv,dbus,python3 \
   bookworm "$partial" "$mirror" >&2
-# Inside: Debian's ansible-core, which runs the role with a local connection, and what our
-# package depends on.
+# Inside: Debian's ansible-core, which runs the role with a local connection, python3-apt
+# for its apt module (which would otherwise fetch it at every run), and what our package
+# depends on.
 cp /etc/resolv.conf "$partial/etc/resolv.conf"
 chroot "$partial" /usr/bin/env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
 # shellcheck disable=SC2086
 chroot "$partial" /usr/bin/env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends ansible-core $depends >&2
+  apt-get install -y -qq --no-install-recommends ansible-core python3-apt $depends >&2
 chroot "$partial" apt-get clean
 rm -f "$partial/etc/resolv.conf"
 echo "ftpd-test" > "$partial/etc/hostname"
