@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=play-support.sh
 source "$source_dir/tests/ansible/play-support.sh"
 make_inventory 20
-write_vars() {  # HOST N [LISTEN_PORT] [ALICE_LEVEL] [ALICE_GROUP]
+write_vars() {  # HOST N [LISTEN_PORT] [ALICE_LEVEL] [ALICE_GROUP] [ALICE_ADDRESSES]
   cat > "$work/host_vars/$1.yml" <<VARS
 server_dir: $work/servers/$1
 server_name: ftp$2
@@ -30,7 +30,7 @@ alice_password: "Qz7-alice-secret-$2"
 bob_password: "Qz7-bob-secret-$2"
 alice_level: ${4:-normal}
 alice_group: "${5:-staff}"
-alice_addresses: [192.0.2.$((10#$2)), 198.51.100.$((10#$2))]
+alice_addresses: ${6:-[192.0.2.$((10#$2)), 198.51.100.$((10#$2))]}
 VARS
   mkdir -p "$work/servers/$1/root" "$work/servers/$1/pub"
 }
@@ -81,19 +81,23 @@ fi
 [ "$(snapshot)" = "$before" ] || fail "the check run wrote files"
 no_password_in "$work/check.out"
 
-# 4. A value ftpdconf refuses on host05: it fails with ftpdconf's message, the others go on.
+# 4. Values ftpdconf refuses: a group on host05; on host09 a bad address after a good new
+# one, which must not be written either. Each fails with ftpdconf's message, the others go on.
 write_vars host05 05 "" "" "st:aff"
-before05=$(snapshot | grep '^\./host05/')
+write_vars host09 09 "" "" "" "[203.0.113.9, 192.0.2.300]"
+failed_before=$(snapshot | grep -E '^\./host0[59]/')
 play bad "$work/site.yml" --diff
-[ "$status" -ne 0 ] || fail "the run with a bad host succeeded"
-[ "$(recap bad host05 failed)" -eq 1 ] || fail "host05 did not fail"
-grep -q 'The group must not contain' "$work/bad.out" || fail "ftpdconf's message is not in the output"
+[ "$status" -ne 0 ] || fail "the run with bad hosts succeeded"
+[ "$(recap bad host05 failed)" -eq 1 ] && [ "$(recap bad host09 failed)" -eq 1 ] || fail "host05 or host09 did not fail"
+grep -q 'The group must not contain' "$work/bad.out" || fail "ftpdconf's message about the group is not in the output"
+grep -q 'The address .192.0.2.300. is neither' "$work/bad.out" || fail "ftpdconf's message about the address is not in the output"
 for h in "${hosts[@]}"; do
-  [ "$h" = host05 ] || [ "$(recap bad "$h" failed)" -eq 0 ] || fail "$h failed too"
-  [ "$h" = host05 ] || [ "$(recap bad "$h" ok)" -eq 5 ] || fail "$h did not run every task"
+  case "$h" in host05|host09) continue ;; esac
+  [ "$(recap bad "$h" failed)" -eq 0 ] || fail "$h failed too"
+  [ "$(recap bad "$h" ok)" -eq 5 ] || fail "$h did not run every task"
 done
-[ "$(recap bad host07 changed)" -eq 2 ] || fail "host07's change was not made beside the failed host"
-[ "$(snapshot | grep '^\./host05/')" = "$before05" ] || fail "files of the failed host05 were written"
+[ "$(recap bad host07 changed)" -eq 2 ] || fail "host07's change was not made beside the failed hosts"
+[ "$(snapshot | grep -E '^\./host0[59]/')" = "$failed_before" ] || fail "files of a failed host were written"
 no_password_in "$work/bad.out" "$work/ansible.log"
 
 # 5. Arguments Ansible refuses.

@@ -49,15 +49,24 @@ class Ftpdconf(object):
         except ValueError:
             self.module.fail_json(msg='ftpdconf %s did not print JSON' % args[0], stdout=out, stderr=err)
 
-    def change(self, args, password=None, cwd=None):
+    def change_all(self, commands):
+        """Several changing commands, each checked (--check) before any runs for real, so that
+        a command ftpdconf refuses leaves every file as it was."""
+        if len(commands) > 1 and not self.module.check_mode:
+            for args in commands:
+                self.change(args, check_only=True)
+        for args in commands:
+            self.change(args)
+
+    def change(self, args, password=None, cwd=None, check_only=False):
         """A changing command: run for real, or with --check in check mode; --diff in diff mode.
 
         `password`, when given, is fed on standard input for --password-stdin.
         """
         cmd = [self.executable, '--json']
-        if self.module.check_mode:
+        if self.module.check_mode or check_only:
             cmd.append('--check')
-        if self.module._diff:
+        if self.module._diff and not check_only:
             cmd.append('--diff')
         cmd.extend(args)
         if password is not None:
@@ -70,6 +79,8 @@ class Ftpdconf(object):
             summary = json.loads(out)
         except ValueError:
             self.module.fail_json(msg='ftpdconf %s did not print JSON' % args[0], stdout=out, stderr=err)
+        if check_only:
+            return summary
         # What ftpdconf warned about (an empty users file, a mount point without a group).
         self.warnings.extend(line for line in err.splitlines() if line.strip())
         self.record(summary)

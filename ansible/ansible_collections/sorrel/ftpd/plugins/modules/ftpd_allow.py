@@ -116,18 +116,17 @@ def main():
     current = []
     if file_exists(params['allow_file']):
         current = ftpdconf.query(['allow', 'list', '--json'] + files + ['--', user]).get('addresses', [])
+    commands = []
     if params['state'] == 'present':
-        for address in wanted:
-            if address not in current:
-                ftpdconf.change(['allow', 'add'] + files + ['--', user, address])
+        commands += [['allow', 'add'] + files + ['--', user, address]
+                     for address in wanted if address not in current]
         if params['exclusive']:
-            for address in current:
-                if address not in wanted:
-                    ftpdconf.change(['allow', 'delete'] + files + ['--', user, address])
+            commands += [['allow', 'delete'] + files + ['--', user, address]
+                         for address in current if address not in wanted]
     else:
-        for address in wanted:
-            if address in current:
-                ftpdconf.change(['allow', 'delete'] + files + ['--', user, address])
+        commands += [['allow', 'delete'] + files + ['--', user, address]
+                     for address in wanted if address in current]
+    ftpdconf.change_all(commands)
     ftpdconf.exit(user=user, addresses=current)
 
 
