@@ -25,6 +25,7 @@ started=$(date +%s)
 # What the package depends on goes into the cached tree, so that a run installs only ours.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/ //g' | grep -v '^$' | sort | tr '\n' ' ')
 tree=$("$here/make-rootfs.sh" "$cache" "$depends")
+tree_ready=$(date +%s)
 
 work=$(mktemp -d /var/tmp/ftpd-nspawn.XXXXXX)
 machine="$work/machine"
@@ -153,4 +154,4 @@ done
   [ -z "$procs" ] || fail "processes remain in the service's cgroup: $procs"; }
 
 finished=$(date +%s)
-echo "nspawn-test: booted in $((boot_done - started)) s (tree ready), role applied, service READY, stopped clean; second play changed 0; total $((finished - started)) s"
+echo "nspawn-test: Debian tree ready in $((tree_ready - started)) s, booted in $((boot_done - tree_ready)) s; role applied, service READY, stopped clean; second play changed 0; total $((finished - started)) s"
