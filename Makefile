@@ -7,8 +7,10 @@ SECONDS    ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
+# The role's test under a booted systemd needs the package: `make test-systemd` runs it.
+SUITE_ARGS := -LE nspawn
 
-.PHONY: all deps configure build run test test-asan test-plain bench fuzz screenshots deb package-check clean
+.PHONY: all deps configure build run test test-asan test-plain test-systemd bench fuzz screenshots deb package-check clean
 
 all: build
 
@@ -33,12 +35,17 @@ run: build
 # The plain run comes last so that its summary line closes the output.
 test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest $(CTEST_ARGS)
+	cd $(ASAN_BUILD) && ctest $(CTEST_ARGS) $(SUITE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest $(CTEST_ARGS)
+	cd $(BUILD) && ctest $(CTEST_ARGS) $(SUITE_ARGS)
 
 test-plain: build
-	cd $(BUILD) && ctest $(CTEST_ARGS)
+	cd $(BUILD) && ctest $(CTEST_ARGS) $(SUITE_ARGS)
+
+# The Ansible role in a Debian 12 booted with systemd-nspawn, installing the package that
+# `make deb` builds (as root; the Debian tree is cached under /var/cache/ftpd-tools-tests).
+test-systemd: deb
+	cd $(BUILD) && ctest $(CTEST_ARGS) -L nspawn
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFTPD_BUILD_BENCH=ON

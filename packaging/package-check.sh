@@ -57,6 +57,12 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(ftpdconf us); COMP_CWORD=1; _ftpdc
 for page in ftpdwizard.1 ftpdconf.1 TaskKeeperMng.1; do
   [ -f "/usr/share/man/man1/$page.gz" ] || { echo "package-check: no manual page $page" >&2; exit 1; }
 done
+# The Ansible collection that drives ftpdconf ships beside it, and installs from there.
+collection=$(ls /usr/share/ftpd-tools/ansible/sorrel-ftpd-*.tar.gz 2>/dev/null | head -n 1)
+[ -n "$collection" ] || { echo "package-check: the Ansible collection is missing" >&2; exit 1; }
+ANSIBLE_HOME="$work/ansible" ansible-galaxy collection install "$collection" \
+  -p "$work/collections" >/dev/null 2>&1 || {
+  echo "package-check: the packaged Ansible collection does not install" >&2; exit 1; }
 mkdir "$work/root"
 # A design, a user and an address: then the definition names three files that exist. The
 # server checks addresses, so the allow entry counts.

@@ -41,4 +41,11 @@ QString ServerFolderChooserTitle() {
     return InstallerTr::tr("Choose the FTP server's folder (where ftpharbor is)");
 }
 
+QString InstallCommandUsage() {
+    return InstallerTr::tr(
+        "Usage: TaskKeeperMng --install FOLDER\n"
+        "Installs the service without a window: names FOLDER/ftpharbor in the program list "
+        "file, sets INIPath and runs service -install from the installer's folder.");
+}
+
 }  // namespace ftpd

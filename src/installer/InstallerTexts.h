@@ -20,6 +20,8 @@ QString UnreadableFolderText(const std::string& folder);
 // Why the service host, running as root, will refuse to start the FTP server.
 QString UntrustedText(const UntrustedPart& part);
 QString ServerFolderChooserTitle();
+// How `TaskKeeperMng --install` is used.
+QString InstallCommandUsage();
 // Where a missing program was looked for: "ftpharbor was looked for in /srv/ftpharbor/".
 QString LookedInText(const std::string& program, const std::string& folder);
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "installer/DetachedLauncher.h"
+#include "installer/InstallCommand.h"
 #include "installer/InstallerTexts.h"
 #include "installer/StartFolder.h"
 #include "installer/TForm10.h"
@@ -10,6 +11,13 @@
 #include "texts/UiLanguage.h"
 
 int main(int argc, char** argv) {
+    // Without a display: decided before a QApplication, which would need one.
+    if (const std::vector<std::string> arguments(argv + 1, argv + argc);
+        ftpd::AsksForInstallCommand(arguments)) {
+        QCoreApplication application(argc, argv);
+        ftpd::InstallTranslators(application);
+        return ftpd::RunInstallCommand(ftpd::RunningProgramPath().parent_path(), arguments);
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TaskKeeperMng"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/installer/icon.png")));

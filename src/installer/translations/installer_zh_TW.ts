@@ -39,5 +39,19 @@
         <source>%1 was looked for in the folder %2.</source>
         <translation>在資料夾 %2 中尋找 %1。</translation>
     </message>
+    <message>
+        <source>Usage: TaskKeeperMng --install FOLDER
+Installs the service without a window: names FOLDER/ftpharbor in the program list file, sets INIPath and runs service -install from the installer&apos;s folder.</source>
+        <translation>用法：TaskKeeperMng --install FOLDER
+不開視窗安裝服務：在程式清單檔中寫入 FOLDER/ftpharbor，設定 INIPath，並從安裝程式的資料夾執行 service -install。</translation>
+    </message>
+    <message>
+        <source>Installing the service needs root.</source>
+        <translation>安裝服務需要 root 權限。</translation>
+    </message>
+    <message>
+        <source>“%1” was ended by signal %2.</source>
+        <translation>「%1」被訊號 %2 結束了。</translation>
+    </message>
 </context>
 </TS>
