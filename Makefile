@@ -7,7 +7,8 @@ SECONDS    ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
-# The role's test under a booted systemd needs the package: `make test-systemd` runs it.
+# The role's test under a booted systemd needs the package: `make test-systemd` runs it
+# (and `make test` with the rest).
 SUITE_ARGS := -LE nspawn
 
 .PHONY: all deps configure build run test test-asan test-plain test-systemd bench fuzz screenshots deb package-check clean
@@ -31,12 +32,13 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@scripts/run-wizard.sh $(BUILD)
 
-# The suite twice: under AddressSanitizer and UndefinedBehaviorSanitizer, then plain.
+# The suite twice: under AddressSanitizer and UndefinedBehaviorSanitizer, then plain; and
+# between them the role's test under a booted systemd, which installs the package.
 # The plain run comes last so that its summary line closes the output.
 test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest $(CTEST_ARGS) $(SUITE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(MAKE) test-systemd
 	cd $(BUILD) && ctest $(CTEST_ARGS) $(SUITE_ARGS)
 
 test-plain: build
