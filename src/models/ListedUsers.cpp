@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "formats/EntryScan.h"
+#include "formats/LargeMemory.h"
 #include "models/SortedList.h"
 
 namespace ftpd {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 20;
+// One huge page each: the rows, once sorted, visit the kept bytes in no order, and a
+// page-table walk per visit cost more than the visit.
+constexpr std::size_t kChunk = std::size_t{2} << 20;
 constexpr std::size_t kHeader = 6;  // name length, group length (two bytes each), level, allowed
 
 std::size_t FileSize(const std::string& path) {
@@ -52,7 +55,7 @@ ListedUsers::ListedUsers(const std::string& usersFile) {
 const unsigned char* ListedUsers::Keep(const UserRecordSummary& summary) {
     const std::size_t size = kHeader + summary.name.size() + summary.group.size();
     if (chunks_.empty() || chunkUsed_ + size > kChunk) {
-        chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kChunk));
+        chunks_.push_back(MakeLargeArray<unsigned char>(kChunk));
         chunkUsed_ = 0;
     }
     unsigned char* kept = chunks_.back().get() + chunkUsed_;
@@ -84,11 +87,45 @@ UserRecordSummary ListedUsers::Summary(const unsigned char* kept) {
 void ListedUsers::Sort() {
     // Most names differ within their first sixteen bytes: two integers decide, and only
     // names alike that far are compared as texts.
-    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+    const auto less = [](const Row& a, const Row& b) {
         if (a.key0 != b.key0) return a.key0 < b.key0;
         if (a.key1 != b.key1) return a.key1 < b.key1;
         return SortedList::Less(NameOf(a.kept), NameOf(b.kept));
-    });
+    };
+    std::uint64_t differ = 0;
+    for (const Row& row : rows_) differ |= row.key0 ^ rows_.front().key0;
+    constexpr std::size_t kFew = 4096;
+    if (rows_.size() < kFew || differ == 0) {
+        std::sort(rows_.begin(), rows_.end(), less);
+        return;
+    }
+    // The rows are first spread, in place, by the eleven highest bits of key0 in which
+    // they differ, then each bucket is sorted: a bucket fits the cache, so that ten times
+    // the users take about ten times as long, where one sort of them all took twelve.
+    constexpr std::size_t kBuckets = 2048;
+    const int shift = std::max(0, 63 - __builtin_clzll(differ) - 10);
+    const auto bucket = [shift](const Row& row) {
+        return static_cast<std::size_t>(row.key0 >> shift) & (kBuckets - 1);
+    };
+    std::vector<std::size_t> start(kBuckets + 1, 0);
+    for (const Row& row : rows_) ++start[bucket(row) + 1];
+    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        while (next[b] < start[b + 1]) {
+            Row& row = rows_[next[b]];
+            const std::size_t home = bucket(row);
+            if (home == b)
+                ++next[b];
+            else
+                std::swap(row, rows_[next[home]++]);
+        }
+    }
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(start[b]);
+        const auto last = rows_.begin() + static_cast<std::ptrdiff_t>(start[b + 1]);
+        std::sort(first, last, less);
+    }
 }
 
 void ListedUsers::ResolveRepeats(const std::string& usersFile) {
@@ -123,7 +160,7 @@ void ListedUsers::ResolveRepeats(const std::string& usersFile) {
 UserRecordSummary ListedUsers::operator[](std::size_t row) const {
     // Sorted rows point all over the kept bytes: asking for a later row's bytes ahead of
     // time hides the wait for memory, which otherwise took a third of a million-user list.
-    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kAhead = 32;
     if (row + kAhead < rows_.size()) __builtin_prefetch(rows_[row + kAhead].kept);
     const UserRecordSummary kept = Summary(rows_[row].kept);
     if (repeated_.empty()) return kept;

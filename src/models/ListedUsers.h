@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "formats/LargeMemory.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 
@@ -43,7 +43,7 @@ private:
     void Sort();
     void ResolveRepeats(const std::string& usersFile);
 
-    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    std::vector<LargeArray<unsigned char>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::vector<Row> rows_;
     // The record shown for a name the file repeats, read again for it alone.

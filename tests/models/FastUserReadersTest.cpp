@@ -5,6 +5,7 @@
 // lines longer than the reader takes whole.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,38 @@ TEST(FastUserReadersTest, ListingAgreesWithTheDialogsList) {
             EXPECT_EQ(listed[row].accountAllowed, expected[row].accountAllowed);
         }
         EXPECT_EQ(listed.longLine().has_value(), state.userLines.longLine().has_value());
+    }
+}
+
+// A file big enough to be spread into buckets before sorting: names of a few letters,
+// alike but for case, sharing long prefixes, some repeated.
+TEST(FastUserReadersTest, BigListingAgreesWithTheDialogsList) {
+    std::string bytes;
+    std::uint32_t seed = 25;
+    const std::string letters = "aAbB_zZ0";
+    for (int i = 0; i < 6000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::string name = (seed >> 8) % 3 == 0 ? "commonprefix_commonprefix_" : "";
+        for (std::uint32_t k = 0, n = 1 + (seed >> 16) % 20; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            name += letters[(seed >> 12) % letters.size()];
+        }
+        bytes += name + ":" + std::to_string(i % 5) + ":p:g" + std::to_string(i) + ":" +
+                 std::to_string(i % 2) + "\r\n";
+    }
+    test::TempFolder folder;
+    folder.Write("t.user", bytes);
+    WizardState state;
+    state.userFilePath = folder.File("t.user");
+    UserManagerModel model(state);
+    std::vector<std::string> keep;
+    const std::vector<UserRecordSummary> expected = DialogRows(state, model, keep);
+    const ListedUsers listed(folder.File("t.user"));
+    ASSERT_EQ(listed.size(), expected.size());
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        ASSERT_EQ(listed[row].name, expected[row].name) << row;
+        EXPECT_EQ(listed[row].group, expected[row].group) << row;
+        EXPECT_EQ(listed[row].level, expected[row].level) << row;
     }
 }
 
