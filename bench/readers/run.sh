@@ -9,7 +9,7 @@
 #                                   peak <= 1.2x the file, 10x the users <= 10.5x the time
 #   check DEF                       LC_ALL=C sort -u of its three files   target <= 1.0
 #   user show on SMALL users        a bare Qt Core program                target <= 2
-#   bench/readers/run.sh BUILD-DIR    (USERS, ALLOW, MOUNTS, SMALL, RUNS to change)
+#   bench/readers/run.sh BUILD-DIR    (USERS, ALLOW, MOUNTS, SMALL, RUNS, REPEAT to change)
 set -euo pipefail
 export LC_NUMERIC=C
 build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
@@ -34,10 +34,15 @@ deepPath="${deepLine% *}/x"
 deepUser="${deepLine#* }"
 head -n $(( $(wc -l < random.user) / 10 )) random.user > tenth.user
 
-# "cpu-seconds wall-seconds peak-kilobytes" of one run, its output thrown away.
+# "cpu-seconds wall-seconds peak-kilobytes" of one run, its output thrown away. The run is
+# the command REPEAT times in a row, divided back: time counts CPU in hundredths, too
+# coarse for a look-up of a few hundredths. A command's own exit status does not matter
+# (check reports problems with status 1); time then puts a line of its own first.
+repeat=${REPEAT:-5}
 measure() {
-  /usr/bin/time -o time.txt -f "%U %S %e %M" "$@" > /dev/null 2> err.txt || true
-  awk '{ printf "%.4f %.4f %d\n", $1 + $2, $3, $4 }' time.txt
+  /usr/bin/time -o time.txt -f "%U %S %e %M" bash -c \
+    'for ((i = 0; i < $0; i++)); do "$@" > /dev/null 2>> err.txt; done' "$repeat" "$@" || true
+  tail -n 1 time.txt | awk -v r="$repeat" '{ printf "%.4f %.4f %d\n", ($1 + $2) / r, $3 / r, $4 }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

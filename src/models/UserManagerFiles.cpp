@@ -11,8 +11,8 @@
 
 #include "formats/AllowList.h"
 #include "formats/ByteScan.h"
-#include "formats/EntryScan.h"
 #include "formats/Descriptor.h"
+#include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/LargeMemory.h"
