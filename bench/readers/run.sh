@@ -34,14 +34,15 @@ deepPath="${deepLine% *}/x"
 deepUser="${deepLine#* }"
 head -n $(( $(wc -l < random.user) / 10 )) random.user > tenth.user
 
-# "cpu-seconds wall-seconds peak-kilobytes" of one run, its output thrown away. The run is
+# "cpu-seconds wall-seconds peak-kilobytes" of one run, its output written to a file (grep
+# stops at its first match when it writes to /dev/null, which would read less). The run is
 # the command REPEAT times in a row, divided back: time counts CPU in hundredths, too
 # coarse for a look-up of a few hundredths. A command's own exit status does not matter
 # (check reports problems with status 1); time then puts a line of its own first.
 repeat=${REPEAT:-5}
 measure() {
   /usr/bin/time -o time.txt -f "%U %S %e %M" bash -c \
-    'for ((i = 0; i < $0; i++)); do "$@" > /dev/null 2>> err.txt; done' "$repeat" "$@" || true
+    'for ((i = 0; i < $0; i++)); do "$@" > out.txt 2>> err.txt; done' "$repeat" "$@" || true
   tail -n 1 time.txt | awk -v r="$repeat" '{ printf "%.4f %.4f %d\n", ($1 + $2) / r, $3 / r, $4 }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
