@@ -17,6 +17,11 @@ foreach(program IN LISTS FTPD_PROGRAMS)
   endif()
 endforeach()
 
+# The service host's message box, loaded from the host's own folder.
+if(TARGET ftpd_result_box)
+  install(TARGETS ftpd_result_box LIBRARY DESTINATION ${FTPD_PROGRAM_DIR} COMPONENT runtime)
+endif()
+
 # Relative links, so the package works under any prefix.
 foreach(program IN LISTS FTPD_PATH_PROGRAMS)
   if(TARGET ${program})

@@ -3,6 +3,7 @@
 // the host's largest number of open descriptors and its peak resident memory (kB), both
 // read at READY=1, when it holds every program.
 //   service_bench_driver SERVICE "PROGRAM LINE" COUNT RUNS
+//   service_bench_driver --anchor PROGRAM RUNS      (median milliseconds of PROGRAM alone)
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -115,9 +116,28 @@ Times RunOnce(const std::string& service, const std::string& line, int count) {
     return times;
 }
 
+// The anchor of the host's own start: a program spawned the same way, until it has ended.
+double RunAnchorOnce(const std::string& program) {
+    ftpd::SpawnRequest request;
+    request.arguments = {program};
+    request.environment = environ;
+    auto start = Clock::now();
+    ftpd::ChildProcess child = ftpd::ChildProcess::Spawn(request);
+    child.Reap();
+    return Milliseconds(Clock::now() - start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--anchor") {
+        // service_bench_driver --anchor PROGRAM RUNS: the median milliseconds of PROGRAM.
+        std::vector<double> times;
+        for (int i = 0; i < std::atoi(argv[3]); ++i) times.push_back(RunAnchorOnce(argv[2]));
+        std::sort(times.begin(), times.end());
+        std::printf("%.2f\n", times.empty() ? 0.0 : times[times.size() / 2]);
+        return 0;
+    }
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s SERVICE \"PROGRAM LINE\" COUNT RUNS\n", argv[0]);
         return 1;

@@ -43,5 +43,13 @@ for count in $counts; do
   echo "service host, $count programs: start to READY=1 ${ready} ms, stop ${stop} ms, total ${total} ms (median of $runs)"
   echo "  at READY=1: ${descriptors} open descriptors, peak resident memory ${kilobytes} kB"
   echo "shell loop,   $count programs: start and kill ${shell_ms} ms (median of $runs)"
-  awk -v s="$total" -v l="$shell_ms" 'BEGIN {printf "ratio service/shell: %.2f (target: at most 1.00)\n", s / l}'
+  awk -v s="$total" -v l="$shell_ms" 'BEGIN {printf "ratio service/shell: %.2f (target: at most 0.40)\n", s / l}'
 done
+
+# The host's own start: one program, to READY=1, beside /bin/true spawned and reaped by the
+# same harness.
+read -r one _ < <(prlimit --nofile=1024:"$(ulimit -Hn)" -- "$driver" "$service" "$program" 1 "$runs")
+anchor=$("$driver" --anchor /bin/true "$runs")
+echo "service host, 1 program: start to READY=1 ${one} ms; /bin/true ${anchor} ms (median of $runs)"
+awk -v s="$one" -v t="$anchor" 'BEGIN {printf "ratio service/true: %.2f (target: at most 2.00)\n", s / t}'
+

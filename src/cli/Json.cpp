@@ -36,7 +36,9 @@ std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
     return n;
 }
 
-void AppendString(std::string& out, std::string_view s) {
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -82,6 +84,8 @@ void AppendString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+namespace {
+
 void NewLine(std::string& out, int indent) {
     out += '\n';
     out.append(static_cast<std::size_t>(indent) * 2, ' ');
@@ -122,7 +126,7 @@ void Json::DumpTo(std::string& out, int indent) const {
     } else if (const auto* n = std::get_if<std::int64_t>(&value_)) {
         out += std::to_string(*n);
     } else if (const auto* s = std::get_if<std::string>(&value_)) {
-        AppendString(out, *s);
+        AppendJsonString(out, *s);
     } else if (const auto* array = std::get_if<Array>(&value_)) {
         if (array->empty()) {
             out += "[]";
@@ -145,7 +149,7 @@ void Json::DumpTo(std::string& out, int indent) const {
         for (std::size_t i = 0; i < object->size(); ++i) {
             if (i) out += ',';
             NewLine(out, indent + 1);
-            AppendString(out, (*object)[i].first);
+            AppendJsonString(out, (*object)[i].first);
             out += ": ";
             (*object)[i].second.DumpTo(out, indent + 1);
         }

@@ -47,4 +47,7 @@ private:
     std::variant<std::monostate, bool, std::int64_t, std::string, Array, Object> value_;
 };
 
+// `s` as a JSON string, quoted, by Json's rules: for output written piece by piece.
+void AppendJsonString(std::string& out, std::string_view s);
+
 }  // namespace ftpd::cli

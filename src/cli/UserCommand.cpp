@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
-#include <unordered_map>
 
 #include "cli/Catalogue.h"
 #include "cli/ChangeReport.h"
@@ -20,6 +19,8 @@
 #include "formats/FileError.h"
 #include "formats/FileLockSet.h"
 #include "formats/UserRecord.h"
+#include "models/ListedUsers.h"
+#include "models/ModelNotice.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd::cli {
@@ -349,33 +350,63 @@ int RunShow(const NameOptions& options) {
     return kExitOk;
 }
 
-int RunList(const NameOptions& options) {
-    UserSession session(options.files.users(), std::nullopt);
-    // One pass over the records, so a list of 100,000 users is linear.
-    std::unordered_map<std::string_view, std::string_view> firstRecord;
-    for (std::string_view line : session.state().userLines)
-        firstRecord.emplace(UserNameField(line), line);
-    Json out = Json::MakeArray();
-    std::string text;
-    for (const std::string_view name : session.model().users().entries()) {
-        const UserRecord record = ParseUserRecord(firstRecord.at(name));
-        const std::string level = record.level < kNoLevel ? LevelName(record.level) : "";
-        if (options.json) {
-            Json item = Json::MakeObject();
-            item.Set("name", name);
-            item.Set("group", record.group);
-            item.Set("level", level.empty() ? Json() : Json(level));
-            item.Set("accountAllowed", record.accountAllowed);
-            out.Push(std::move(item));
-        } else {
-            text +=
-                std::string(name) + "\t" + record.group + "\t" + (level.empty() ? "-" : level) +
-                (record.accountAllowed ? ""
-                                       : std::string("\t") + Utf8(CliTr::tr("(account refused)"))) +
-                "\n";
-        }
+// Writes the listing a piece at a time, so that a million users never wait in memory
+// as one text.
+class PieceWriter {
+public:
+    std::string& text() { return text_; }
+    void Flush(bool last) {
+        if (!last && text_.size() < kPiece) return;
+        PrintOut(text_);
+        text_.clear();
     }
-    PrintOut(options.json ? out.Dump() : text);
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string text_;
+};
+
+int RunList(const NameOptions& options) {
+    const std::string usersFile = options.files.users();
+    RequireExistingFile(usersFile);
+    std::optional<ListedUsers> users;
+    try {
+        users.emplace(usersFile);
+    } catch (const FileError& error) {
+        ReportNotice(ModelNotice::Of(error));
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+    }
+    if (users->longLine()) ReportNotice(ModelNotice::LongLineKept(*users->longLine()));
+    const std::string refused = "\t" + Utf8(CliTr::tr("(account refused)"));
+    PieceWriter out;
+    std::string& text = out.text();
+    if (options.json) text += users->size() == 0 ? "[]" : "[";
+    for (std::size_t row = 0; row < users->size(); ++row) {
+        const UserRecordSummary user = (*users)[row];
+        const std::string level = user.level < kNoLevel ? LevelName(user.level) : "";
+        if (options.json) {
+            // As Json::Dump writes an array of objects.
+            text += row == 0 ? "\n  {\n    \"name\": " : ",\n  {\n    \"name\": ";
+            AppendJsonString(text, user.name);
+            text += ",\n    \"group\": ";
+            AppendJsonString(text, user.group);
+            text += ",\n    \"level\": ";
+            if (level.empty())
+                text += "null";
+            else
+                AppendJsonString(text, level);
+            text += user.accountAllowed ? ",\n    \"accountAllowed\": true\n  }"
+                                        : ",\n    \"accountAllowed\": false\n  }";
+        } else {
+            text.append(user.name).append("\t").append(user.group).append("\t");
+            text.append(level.empty() ? "-" : level);
+            if (!user.accountAllowed) text += refused;
+            text += '\n';
+        }
+        out.Flush(false);
+    }
+    if (options.json) text += users->size() == 0 ? "\n" : "\n]\n";
+    out.Flush(true);
     return kExitOk;
 }
 

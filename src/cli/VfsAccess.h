@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/MountLine.h"
 
@@ -35,6 +36,25 @@ struct VfsAccessAnswer {
 // file repeats a virtual path, the first line in list order decides, as readers take it.
 VfsAccessAnswer DecideAccess(const LineList& vfsLines, std::string_view userName,
                              std::string_view userGroup, std::string_view path);
+
+// DecideAccess's answer from the lines of a file handed over one by one in file order
+// (repeats and all, as a reader of the file meets them), without keeping them.
+class AccessDecider {
+public:
+    AccessDecider(std::string_view userName, std::string_view userGroup, std::string_view path);
+    void Take(std::string_view line);
+    VfsAccessAnswer Finish();
+
+private:
+    std::string userName_;
+    std::string userGroup_;
+    VfsAccessAnswer answer_;
+    std::string field_;
+    std::optional<std::string> head_;  // the file's first line, first in list order
+    std::size_t headLength_ = std::string_view::npos;
+    std::size_t best_ = std::string_view::npos;  // longest covering mount point after the head
+    std::vector<std::string> tied_;  // its distinct lines, in order of first appearance
+};
 
 // "/a/./b//../c/" -> "/a/c". The path must begin with "/".
 std::string NormaliseVirtualPath(std::string_view path);

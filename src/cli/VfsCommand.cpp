@@ -20,6 +20,7 @@
 #include "cli/Reports.h"
 #include "cli/UserSession.h"
 #include "cli/VfsAccess.h"
+#include "formats/EntryScan.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
@@ -415,16 +416,17 @@ int RunAccess(const AccessOptions& options) {
                            "with --users-file")));
     }
     // The user's record only: the users file is looked through, not kept.
-    const UserLookup found = LookUpUser(*usersFile, options.user);
+    const UserLookup found = LookUpUser(*usersFile, options.user, LookUpGroups::ForRecord);
     if (!found.record) {
         throw CommandFailed(
             Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {options.user, *usersFile}));
     }
     const std::string group = ParseUserRecord(*found.record).group;
     RequireExistingFile(vfsFile);
-    LineList mounts;
-    ReadLineList(vfsFile, mounts);
-    const VfsAccessAnswer answer = DecideAccess(mounts, options.user, group, options.path);
+    // The mount lines pass by once; only the deciding ones are kept.
+    AccessDecider decider(options.user, group, options.path);
+    ScanFileEntries(vfsFile, [&decider](std::string_view line) { decider.Take(line); });
+    const VfsAccessAnswer answer = decider.Finish();
     const MountLine& m = answer.mount;
     const bool decided = answer.basis != VfsAccessAnswer::Basis::NoMountLine;
 

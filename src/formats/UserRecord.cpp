@@ -62,6 +62,27 @@ std::string FormatUserRecord(const UserRecord& r) {
     return line;
 }
 
+int LevelOfField(std::string_view field) {
+    return field.size() == 1 && field[0] >= '0' && field[0] <= '3' ? field[0] - '0' : kNoLevel;
+}
+
+UserRecordSummary SummariseUserRecord(std::string_view line) {
+    UserRecordSummary summary;
+    // Fields 0 to 4, each up to the next separator; a field the line lacks keeps its default.
+    std::size_t at = line.find(kSeparator);
+    summary.name = line.substr(0, at);
+    for (int field = 1; field <= 4 && at != std::string_view::npos; ++field) {
+        const std::size_t begin = at + 1;
+        at = line.find(kSeparator, begin);
+        const std::string_view text =
+            line.substr(begin, at == std::string_view::npos ? std::string_view::npos : at - begin);
+        if (field == 1) summary.level = LevelOfField(text);
+        if (field == 3) summary.group = text;
+        if (field == 4) summary.accountAllowed = text != "0";
+    }
+    return summary;
+}
+
 UserRecord ParseUserRecord(std::string_view line, int* fieldCount) {
     std::vector<std::string_view> f = SplitFields(line);
     if (fieldCount) *fieldCount = static_cast<int>(f.size());
@@ -69,12 +90,7 @@ UserRecord ParseUserRecord(std::string_view line, int* fieldCount) {
     auto has = [&f](std::size_t n) { return n < f.size(); };
     UserRecord r;
     r.name = std::string(f[0]);
-    if (has(1)) {
-        const std::string_view levels[] = {"0", "1", "2", "3"};
-        r.level = kNoLevel;
-        for (int level = 0; level < 4; ++level)
-            if (f[1] == levels[level]) r.level = level;
-    }
+    if (has(1)) r.level = LevelOfField(f[1]);
     if (has(2)) r.password = std::string(f[2]);
     if (has(3)) r.group = std::string(f[3]);
     if (has(4)) r.accountAllowed = f[4] != "0";

@@ -43,6 +43,19 @@ std::string FormatUserRecord(const UserRecord& record);
 // language codes). `fieldCount`, when given, receives the number of fields of the line.
 UserRecord ParseUserRecord(std::string_view line, int* fieldCount = nullptr);
 
+// A record's level field read as ParseUserRecord reads it: "0" to "3", else kNoLevel.
+int LevelOfField(std::string_view field);
+
+// The fields of a record that a list of users shows, read by ParseUserRecord's rules
+// without copying them; valid while the line is.
+struct UserRecordSummary {
+    std::string_view name;
+    int level = kNoLevel;
+    std::string_view group;
+    bool accountAllowed = true;
+};
+UserRecordSummary SummariseUserRecord(std::string_view line);
+
 // Field 0 of a record line.
 std::string UserNameOf(std::string_view line);
 

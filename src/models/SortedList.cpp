@@ -116,6 +116,21 @@ void SortedList::AssignDistinct(const std::vector<std::string>& entries) {
 
 void SortedList::AssignDistinct(PackedEntries entries) { Fill(std::move(entries), true); }
 
+// Eight bytes of `entry` from `offset`, ASCII letters folded, zeros past its end, read
+// as a big-endian number so that numbers order as the bytes do.
+std::uint64_t FoldedKeyAt(const char* entry, std::size_t size, std::size_t offset) {
+    std::uint64_t x = 0;
+    if (offset < size) std::memcpy(&x, entry + offset, std::min<std::size_t>(8, size - offset));
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::uint64_t low7 = x & ~kHigh;
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;      // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > 'Z'
+    const std::uint64_t upper = fromA & ~pastZ & ~x & kHigh;      // and not above 127
+    x |= upper >> 2;                                              // 0x80 >> 2 == 'a' - 'A'
+    return __builtin_bswap64(x);
+}
+
 namespace {
 
 // The order of Less through keys of eight folded bytes: most comparisons of a big list
@@ -130,21 +145,6 @@ namespace {
 std::uint64_t PlaceOf(std::uint64_t begin, std::uint64_t size) { return begin << 32 | size; }
 std::size_t BeginOf(const EntrySlot& slot) { return slot.second >> 32; }
 std::size_t SizeOf(const EntrySlot& slot) { return slot.second & 0xFFFFFFFFu; }
-
-// Eight bytes of `entry` from `offset`, ASCII letters folded, zeros past its end, read
-// as a big-endian number so that numbers order as the bytes do.
-std::uint64_t KeyAt(const char* entry, std::size_t size, std::size_t offset) {
-    std::uint64_t x = 0;
-    if (offset < size) std::memcpy(&x, entry + offset, std::min<std::size_t>(8, size - offset));
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    const std::uint64_t low7 = x & ~kHigh;
-    const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;      // high bit: byte >= 'A'
-    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > 'Z'
-    const std::uint64_t upper = fromA & ~pastZ & ~x & kHigh;      // and not above 127
-    x |= upper >> 2;                                              // 0x80 >> 2 == 'a' - 'A'
-    return __builtin_bswap64(x);
-}
 
 // The length of the bytes every entry of [first, last) shares, given that they share the
 // first `from` (never less than `from`); a scan that stops as soon as two entries differ
@@ -175,7 +175,7 @@ public:
         // share "|/dept/team/" and more, which would otherwise take a level each.
         offset = SharedPrefix(bytes_, first, last, offset);
         for (EntrySlot* k = first; k != last; ++k)
-            k->first = KeyAt(bytes_ + BeginOf(*k), SizeOf(*k), offset);
+            k->first = FoldedKeyAt(bytes_ + BeginOf(*k), SizeOf(*k), offset);
         std::sort(first, last,
                   [](const EntrySlot& a, const EntrySlot& b) { return a.first < b.first; });
         for (EntrySlot* run = first; run != last;) {

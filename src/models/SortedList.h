@@ -60,6 +60,10 @@ private:
 // until the next Assign or Clear (Insert and Remove move no bytes).
 PackedEntries PackEntries(const std::vector<std::string>& entries);
 
+// Eight bytes of `entry` from `offset`, ASCII letters folded, zeros past its end, as a
+// number: where two entries' numbers differ, they order as SortedList::Less orders them.
+std::uint64_t FoldedKeyAt(const char* entry, std::size_t size, std::size_t offset);
+
 class SortedList {
 public:
     // What becomes of an entry equal byte for byte to one the list holds: a list box of

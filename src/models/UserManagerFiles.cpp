@@ -12,6 +12,7 @@
 #include "formats/AllowList.h"
 #include "formats/ByteScan.h"
 #include "formats/Descriptor.h"
+#include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/LargeMemory.h"
@@ -27,44 +28,6 @@ std::optional<LongLine> ReadDataFile(const std::string& path, LineList& list) {
 
 namespace {
 
-// The line-list reader's rules for the lines of a file: pieces of at most kMaxLineBytes,
-// an empty line none, the first over-long line noted.
-class EntryCutter {
-public:
-    explicit EntryCutter(const std::string& path) : path_(path) {}
-
-    template <class Visit>
-    void Line(std::string_view line, Visit& visit) {
-        if (!longLine_ && line.size() > kMaxLineBytes)
-            longLine_ = LongLine{path_, number_, line.size()};
-        for (std::size_t at = 0; at < line.size(); at += kMaxLineBytes)
-            visit(line.substr(at, std::min(kMaxLineBytes, line.size() - at)));
-        ++number_;
-    }
-
-    // The whole lines of `bytes` (CR LF or LF ends removed); a line end is looked for from
-    // `searchFrom`. Returns where the unfinished last line starts.
-    template <class Visit>
-    std::size_t Lines(std::string_view bytes, std::size_t searchFrom, Visit& visit) {
-        std::size_t start = 0;
-        ForEachByteAt(bytes.substr(searchFrom), '\n', [&](std::size_t found) {
-            const std::size_t newline = searchFrom + found;
-            std::size_t end = newline;
-            if (end > start && bytes[end - 1] == '\r') --end;
-            Line(bytes.substr(start, end - start), visit);
-            start = newline + 1;
-        });
-        return start;
-    }
-
-    const std::optional<LongLine>& longLine() const { return longLine_; }
-
-private:
-    const std::string& path_;
-    std::size_t number_ = 1;
-    std::optional<LongLine> longLine_;
-};
-
 // The number of lines `bytes` likely holds, judged by its first 64 KiB and a little over,
 // so that a big file's entries are placed in one array that never has to grow.
 std::size_t LikelyLineCount(std::string_view bytes) {
@@ -78,53 +41,11 @@ std::size_t LikelyLineCount(std::string_view bytes) {
     return std::min(likely, bytes.size()) + 16;
 }
 
-// Room for a file's bytes: its size when known, and at least one byte more so that the
-// read that finds the end needs no larger block.
-std::size_t BlockFor(int fd, std::size_t limit) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || status.st_size < 0) return limit;
-    return std::clamp(static_cast<std::size_t>(status.st_size) + 1, std::size_t{4096}, limit);
-}
-
-// Reads into `block` from `filled`, doubling the block when it is full; 0 at the end.
-std::size_t ReadMore(int fd, const std::string& path, LargeArray<char>& block,
-                     std::size_t& capacity, std::size_t filled) {
-    if (filled == capacity) {
-        LargeArray<char> larger = MakeLargeArray<char>(capacity * 2);
-        std::memcpy(larger.get(), block.get(), filled);
-        block = std::move(larger);
-        capacity *= 2;
-    }
-    for (;;) {
-        const ssize_t n = ::read(fd, block.get() + filled, capacity - filled);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw FileError(FileError::Operation::Read, path, errno);
-    }
-}
-
 }  // namespace
 
 std::optional<LongLine> ForEachEntryOfFile(const std::string& path,
                                            const std::function<void(std::string_view)>& visit) {
-    const Descriptor fd(OpenRegularForReading(path));
-    if (fd.get() < 0) return std::nullopt;
-    EntryCutter cutter(path);
-    // One block, reused: the unfinished line at its end moves to its start before the next
-    // read. Only a line longer than the block makes it grow.
-    std::size_t capacity = BlockFor(fd.get(), std::size_t{1} << 20);
-    LargeArray<char> block = MakeLargeArray<char>(capacity);
-    std::size_t filled = 0;
-    for (;;) {
-        const std::size_t n = ReadMore(fd.get(), path, block, capacity, filled);
-        if (n == 0) {
-            if (filled > 0) cutter.Line(std::string_view(block.get(), filled), visit);
-            return cutter.longLine();
-        }
-        const std::string_view bytes(block.get(), filled + n);
-        const std::size_t start = cutter.Lines(bytes, filled, visit);
-        filled = bytes.size() - start;
-        if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
-    }
+    return ScanFileEntries(path, visit);
 }
 
 std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries& entries) {
@@ -147,24 +68,37 @@ std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries
     return cutter.longLine();
 }
 
-UserLookup LookUpUser(const std::string& usersFile, std::string_view name) {
+UserLookup LookUpUser(const std::string& usersFile, std::string_view name, LookUpGroups groups) {
     UserLookup found;
     // The list puts the file's first entry first and every later one right after it, so
     // the first record in list order is the file's first entry when it matches, else the
     // matching entry that first appears last in the file.
     std::optional<std::string> head;
     std::vector<std::string> matches;  // distinct, in order of first appearance
-    std::unordered_set<std::string> groups;
+    std::unordered_set<std::string> allGroups;
     std::string group;
-    found.longLine = ForEachEntryOfFile(usersFile, [&](std::string_view entry) {
-        if (!head) head = std::string(entry);
-        if (!name.empty() && UserNameField(entry) == name &&
+    const bool everyGroup = groups == LookUpGroups::All;
+    found.longLine = ScanFileEntries(usersFile, [&](std::string_view entry) {
+        if (!head) [[unlikely]]
+            head = std::string(entry);
+        if (!name.empty() && IsRecordOf(entry, name) &&
             std::find(matches.begin(), matches.end(), entry) == matches.end())
             matches.emplace_back(entry);
-        if (GetField(3, entry, group, ':') && !groups.contains(group)) groups.insert(group);
+        if (everyGroup && GetField(3, entry, group, ':') && !allGroups.contains(group))
+            allGroups.insert(group);
     });
     if (!matches.empty()) found.record = matches.front() == *head ? *head : matches.back();
-    found.groups.assign(groups.begin(), groups.end());
+    if (!everyGroup && found.record) {
+        // The group box then holds the record's own group, which is all the dialog selects
+        // for it; a record without a group field shows the box's first group, which only
+        // the whole file tells.
+        if (GetField(3, *found.record, group, ':')) {
+            found.groups.push_back(group);
+            return found;
+        }
+        return LookUpUser(usersFile, name, LookUpGroups::All);
+    }
+    found.groups.assign(allGroups.begin(), allGroups.end());
     return found;
 }
 
@@ -174,7 +108,7 @@ std::vector<std::string> LookUpAddresses(const std::string& allowFile, std::stri
     std::vector<std::string> addresses;
     if (allowFile.empty()) return addresses;
     // The box shows each address once, sorted, so file order and repeats do not matter.
-    longLine = ForEachEntryOfFile(allowFile, [&](std::string_view line) {
+    longLine = ScanFileEntries(allowFile, [&](std::string_view line) {
         const std::size_t at = line.find('@');
         if (at == std::string_view::npos) {
             addresses.emplace_back(line);

@@ -38,8 +38,13 @@ struct UserLookup {
     std::vector<std::string> groups;  // each group field once, in no particular order
     std::optional<LongLine> longLine;
 };
-// Reads the file once; a missing file holds no user. Throws FileError naming the file.
-UserLookup LookUpUser(const std::string& usersFile, std::string_view name);
+// Which groups a look-up gathers: every group of the file (for a command that checks a
+// record's group against them), or what showing the found record needs.
+enum class LookUpGroups { All, ForRecord };
+// Reads the file once (twice for a record without a group field, when only its groups are
+// asked for); a missing file holds no user. Throws FileError naming the file.
+UserLookup LookUpUser(const std::string& usersFile, std::string_view name,
+                      LookUpGroups groups = LookUpGroups::All);
 
 // The addresses listed under `userName` in an IP allowing file (as AddressesOfUser gives
 // them from the whole list), read once without keeping the file. Throws FileError.

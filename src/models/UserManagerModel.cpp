@@ -339,7 +339,10 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
                 state_.userLines.Clear();  // the chain holds the records now
             }
         } else {
-            UserLookup found = LookUpUser(state_.userFilePath, userName);
+            // A command that only shows the user needs no other group than the record's.
+            UserLookup found = LookUpUser(
+                state_.userFilePath, userName,
+                needs.changeAllow ? LookUpGroups::All : LookUpGroups::ForRecord);
             userLinesLongLine_ = std::move(found.longLine);
             groups_.Assign(std::move(found.groups));
             record = std::move(found.record);

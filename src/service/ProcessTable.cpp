@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/CommandLine.h"
 #include "platform/FileLimit.h"
@@ -74,6 +75,7 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
     StartReport report;
     report.notStartedFrom = lines.size();
     const rlim_t limit = CurrentOpenFileLimit();
+    std::unordered_map<std::string, std::optional<UntrustedPart>> trust;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::optional<std::vector<std::string>> arguments = SplitCommandLine(lines[i]);
         if (!arguments) {
@@ -94,8 +96,14 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
                 if (request.workingDirectory.empty()) request.workingDirectory = "/";
             }
             std::optional<UntrustedPart> untrusted;
-            if (options.onlyTrustedPrograms && !program.empty())
-                untrusted = FindUntrustedPart(program);
+            if (options.onlyTrustedPrograms && !program.empty()) {
+                // A list that starts one program many times checks its path once: only
+                // root can change what a trusted path's owners and modes say, and the
+                // check's dozen calls per line were most of the host's own start time.
+                auto [known, isNew] = trust.try_emplace(program);
+                if (isNew) known->second = FindUntrustedPart(program);
+                untrusted = known->second;
+            }
             if (program.empty()) {
                 report.failures.push_back({i, std::strerror(ENOENT), ENOENT});
             } else if (untrusted) {

@@ -11,7 +11,7 @@
 namespace ftpd {
 
 // Qt starts here only, so the service itself never initialises a GUI.
-bool ShowResultBox(bool succeeded, const std::string& text) {
+static bool ShowBox(bool succeeded, const std::string& text) {
     // Without a platform of the user's choosing, try the sessions named in the environment
     // and fall back to "minimal", which shows nothing: the text then goes to the console.
     std::vector<std::string> arguments = {"service"};
@@ -39,3 +39,9 @@ bool ShowResultBox(bool succeeded, const std::string& text) {
 }
 
 }  // namespace ftpd
+
+// What the service host looks up after loading this module.
+extern "C" __attribute__((visibility("default"))) bool ftpd_show_result_box(bool succeeded,
+                                                                           const char* text) {
+    return ftpd::ShowBox(succeeded, text);
+}
