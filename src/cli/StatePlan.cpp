@@ -192,8 +192,11 @@ void PlanMounts(const ServerState& state, const ServerFiles& files,
         };
         const MountLine none;
         const MountLine& now = found == current.end() ? none : found->second;
-        text(mount.owner, "--owner", now.ownerUser);
-        text(mount.group, "--group", now.ownerGroup);
+        // A new mount point without owners has "default" by the file's choice: no warning.
+        const Located byDefault{kDefaultOwner, mount.line};
+        const bool added = found == current.end();
+        text(added && !mount.owner ? std::optional(byDefault) : mount.owner, "--owner", now.ownerUser);
+        text(added && !mount.group ? std::optional(byDefault) : mount.group, "--group", now.ownerGroup);
         text(mount.permissions, "--permissions", now.permissionDigits);
         if (mount.inherit && (found == current.end() || *mount.inherit != now.inherit))
             fields.emplace_back(*mount.inherit ? "--inherit" : "--no-inherit");

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -192,6 +193,52 @@ TEST_F(Apply, CheckWritesNothingAndDiffShowsEachChangeWithPasswordsHidden) {
     EXPECT_THAT(check.out, Not(HasSubstr("pw9")));
     Expect(ApplyState(changed), 0);
     EXPECT_THAT(File("main.user"), HasSubstr("bob:4:pw9:"));
+}
+
+// Lines as the diff shows them: without the CR of the files' CR LF ends.
+std::string WithoutCr(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+TEST_F(Apply, DiffHasAHunkForEachChangeWithThreeLinesAroundAndPatchAppliesIt) {
+    std::string mounts = "folder: srv\nsettings: {server_name: main, root_directory: pub}\n"
+                         "mounts:\n  entries:\n";
+    for (int i = 1; i <= 20; ++i) {
+        folder_.Dir("srv/pub/d" + std::to_string(i));
+        mounts += "    - {physical: pub/d" + std::to_string(i) + ", virtual: /d" +
+                  std::to_string(i) + ", permissions: \"754\"}\n";
+    }
+    Expect(ApplyState(mounts), 0);
+    const std::string before = File("main.vfs");
+    std::string changed = mounts;
+    for (const auto& [from, to] : {std::pair{"/d3, permissions: \"754", "/d3, permissions: \"750"},
+                                   std::pair{"/d15, permissions: \"754", "/d15, permissions: \"700"}})
+        changed.replace(changed.find(from), std::string_view(from).size(), to);
+    const CliResult check = ApplyState(changed, {"--check", "--diff"});
+    Expect(check, 0);
+    const std::size_t from = check.out.find("--- " + (srv_ / "main.vfs").string());
+    ASSERT_NE(from, std::string::npos) << check.out;
+    // The diff's lines, up to the report's words.
+    std::string diff;
+    for (std::size_t at = from; at < check.out.size();) {
+        const std::size_t end = check.out.find('\n', at) + 1;
+        const std::string line = check.out.substr(at, end - at);
+        if (std::string(" -+@").find(line[0]) == std::string::npos) break;
+        diff += line;
+        at = end;
+    }
+    // Two changes twelve lines apart (the editor keeps the list sorted its way): two hunks,
+    // each with three lines before and after.
+    EXPECT_THAT(diff, HasSubstr("@@ -6,7 +6,7 @@\n"));
+    EXPECT_THAT(diff, HasSubstr("@@ -14,7 +14,7 @@\n"));
+    Expect(ApplyState(changed), 0);
+
+    folder_.Write("copy.vfs", WithoutCr(before));
+    folder_.Write("vfs.diff", diff);
+    const std::string patch = "cd '" + folder_.path().string() + "' && patch -s copy.vfs < vfs.diff";
+    ASSERT_EQ(std::system(patch.c_str()), 0) << diff;
+    EXPECT_EQ(ReadBytes(folder_ / "copy.vfs"), WithoutCr(File("main.vfs")));
 }
 
 TEST_F(Apply, ARuleBrokenByAnyPartWritesNothingAndNamesTheLine) {
