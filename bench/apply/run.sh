@@ -64,7 +64,7 @@ awk -v c="$(median < t.cmd)" -v s="$(median < t.sort)" -v r="$(median < t.ratio)
          r < 1 ? "met" : "NOT met"
   exit !(r < 1)
 }' || status=1
-if cmp -s before.txt after.txt && grep -q "nothing to change" out.txt; then
+if cmp -s before.txt after.txt && grep -q "in this state already" out.txt; then
   echo "second run: wrote nothing (same inode and modification time for every file)"
 else
   echo "second run: WROTE something"; diff before.txt after.txt || true; status=1

@@ -98,7 +98,9 @@ int RunApply(const std::string& file, bool json) {
     {
         StageGuard stage;
         if (const auto design = PlanDesign(state)) {
+            const std::vector<std::string> kept = DataFilesDesignKeeps(state);
             RunPlanned(state, *design);
+            for (const std::string& data : kept) Unstage(data);
             ++steps;
         }
         const ServerFiles files = FilesOfDefinition(state);
@@ -127,6 +129,7 @@ int RunApply(const std::string& file, bool json) {
     if (!AnyFileChanged()) {
         ReplaceDoneText(Fill(Utf8(CliTr::tr("%1: the server is in this state already\n")),
                              {state.file}));
+        if (!json) PrintOut(DoneSoFar());
         return kExitOk;
     }
     ReplaceDoneText(DoneSoFar() + Fill(Utf8(CliTr::tr("%1 applied to %2 (%3 commands)\n")),

@@ -14,6 +14,7 @@
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/MountLine.h"
+#include "formats/StartupList.h"
 #include "formats/UserRecord.h"
 #include "texts/ModelTexts.h"
 
@@ -66,7 +67,8 @@ std::string Relative(const std::string& path, const fs::path& folder) {
     return relative.string();
 }
 
-void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& folder) {
+void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& folder,
+              bool listed) {
     const ServerDefinition& d = read.definition;
     const auto flag = [](int on) { return on != 0; };
     out << YAML::Key << "settings" << YAML::Value << YAML::BeginMap;
@@ -92,6 +94,7 @@ void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& fo
     out << YAML::Key << "port_to" << YAML::Value << d.portTo;
     out << YAML::Key << "timeout" << YAML::Value << flag(d.timeoutEnabled);
     out << YAML::Key << "timeout_seconds" << YAML::Value << d.timeoutSeconds;
+    out << YAML::Key << "startup" << YAML::Value << listed;
     for (const auto& [key, path] : {std::pair{"vfs_file", &read.paths.vfs},
                                     std::pair{"users_file", &read.paths.user},
                                     std::pair{"allow_file", &read.paths.allow}}) {
@@ -193,7 +196,12 @@ int RunExportState(const ExportStateOptions& options) {
     out << YAML::BeginMap;
     out << YAML::Key << "folder" << YAML::Value << folder.string();
     out << YAML::Key << "definition" << YAML::Value << definition.filename().string();
-    Settings(out, read, folder);
+    // Whether the start-up list of the folder names the definition.
+    std::string startup;
+    bool listed = false;
+    for (const Line& line : LinesOf((folder / kStartupListFileName).string(), startup))
+        listed = listed || line.text == StartupEntryFor(definition.string());
+    Settings(out, read, folder, listed);
     Users(out, read, options.withPasswords);
     Mounts(out, read);
     out << YAML::EndMap;

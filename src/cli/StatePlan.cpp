@@ -228,11 +228,107 @@ void PlanMounts(const ServerState& state, const ServerFiles& files,
     }
 }
 
+std::string Absolute(const std::string& path) {
+    return fs::absolute(path).lexically_normal().string();
+}
+
+// The physical path of the "/" mount point of a virtual file system file.
+std::string RootMount(const std::string& vfs) {
+    std::string root;
+    ForEachLine(vfs, [&](std::string_view line) {
+        MountLine mount = ParseMountLine(line);
+        if (root.empty() && mount.virtualPath == "/") root = mount.physicalPath;
+    });
+    return root;
+}
+
+// Whether a setting's value differs from what the definition holds now.
+bool SettingDiffers(const SettingKey& setting, const std::string& value, const ReadDefinition& read,
+                    const ServerState& state) {
+    const ServerDefinition& d = read.definition;
+    const std::string_view key = setting.key;
+    const auto number = [&](std::uint64_t now) {
+        return std::stoull(value) != now;  // the reader took 1 to 10 digits
+    };
+    const auto flag = [&](int now) { return (value == "true") != (now != 0); };
+    if (key == "server_name") return value != d.serverName;
+    if (key == "listen_port") return number(d.listenPort);
+    if (key == "server_ip") return value != d.serverIp;
+    if (key == "auto_choose_ip") return flag(d.autoChooseIp);
+    if (key == "root_directory") return Absolute(value) != Absolute(RootMount(read.paths.vfs));
+    if (key == "allow_anonymous") return flag(d.allowAnonymous);
+    if (key == "use_anonymous_max") return flag(d.useAnonymousMax);
+    if (key == "anonymous_max") return number(d.anonymousMax);
+    if (key == "use_user_max") return flag(d.useUserMax);
+    if (key == "user_max") return number(d.userMax);
+    if (key == "use_max_users_per_ip") return flag(d.useMaxUsersPerIp);
+    if (key == "max_users_per_ip") return number(d.maxUsersPerIp);
+    if (key == "ip_check_mode") {
+        static const char* const modes[][2] = {{"none", "0"}, {"before-login", "1"}, {"after-login", "2"}};
+        if (d.ipCheckMode < 0 || d.ipCheckMode > 2) return true;
+        return value != modes[d.ipCheckMode][0] && value != modes[d.ipCheckMode][1];
+    }
+    if (key == "check_data_connection_ip") return flag(d.checkDataConnectionIp);
+    if (key == "pasv_ip_rolling") return flag(d.pasvIpRolling);
+    if (key == "use_data_port_range") return flag(d.useDataPortRange);
+    if (key == "port_from") return number(d.portFrom);
+    if (key == "port_to") return number(d.portTo);
+    if (key == "timeout") return flag(d.timeoutEnabled);
+    if (key == "timeout_seconds") return number(static_cast<std::uint64_t>(d.timeoutSeconds));
+    if (key == "startup") {
+        if (value == "false") return false;  // design adds the entry, never takes it away
+        bool listed = false;
+        const std::string entry = StartupEntryFor(state.definition.text);
+        ForEachLine((state.folder / kStartupListFileName).string(),
+                    [&](std::string_view line) { listed = listed || line == entry; });
+        return !listed;
+    }
+    const std::string& path = key == "vfs_file"     ? read.paths.vfs
+                              : key == "users_file" ? read.paths.user
+                                                    : read.paths.allow;
+    return Absolute(value) != Absolute(path);
+}
+
+std::optional<ReadDefinition> CurrentDefinition(const ServerState& state) {
+    if (!ExistsOrStaged(state.definition.text)) return std::nullopt;
+    try {
+        const ReadDefinition read = ReadServerDefinition(state.definition.text);
+        if (read.problem || !read.anyKey) return std::nullopt;  // the design step tells
+        return read;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> DataFilesDesignKeeps(const ServerState& state) {
+    const auto read = CurrentDefinition(state);
+    if (!read) return {};
+    std::vector<std::string> kept;
+    const auto keep = [&](const char* key, const std::string& path) {
+        const Located* given = state.Setting(key);
+        if (!path.empty() && (!given || Absolute(given->text) == Absolute(path)) &&
+            ExistsOrStaged(path))
+            kept.push_back(path);
+    };
+    keep("users_file", read->paths.user);
+    keep("allow_file", read->paths.allow);
+    // A new root directory is the design's change to the virtual file system file.
+    if (!state.Setting("root_directory")) keep("vfs_file", read->paths.vfs);
+    return kept;
+}
 
 std::optional<PlannedCommand> PlanDesign(const ServerState& state) {
     const bool exists = ExistsOrStaged(state.definition.text);
     if (exists && state.settings.empty()) return std::nullopt;
+    // A definition that holds every setting given already is left as it is.
+    if (const auto read = CurrentDefinition(state)) {
+        const bool differs = std::any_of(
+            state.settings.begin(), state.settings.end(),
+            [&](const auto& s) { return SettingDiffers(*s.first, s.second.text, *read, state); });
+        if (!differs) return std::nullopt;
+    }
     PlannedCommand step{state.definition.line, {"design"}, std::nullopt, {}};
     if (exists) {
         step.arguments.insert(step.arguments.end(), {"--from", state.definition.text});

@@ -29,6 +29,12 @@ struct PlannedCommand {
 // given), `design` for a new one. nullopt when the definition stays as it is.
 std::optional<PlannedCommand> PlanDesign(const ServerState& state);
 
+// The data files of an existing definition that a `design --from` step reads and writes
+// back without being asked to change them: apply takes those writes back (a read and
+// write of a line list reorders its lines), and the user, allow and vfs commands make the
+// changes the state asks for.
+std::vector<std::string> DataFilesDesignKeeps(const ServerState& state);
+
 // The files the definition names, as it names them (after the design step).
 struct ServerFiles {
     std::string users;

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "ChangeRecord.h"
+
 
 namespace ftpd {
 namespace {
@@ -64,6 +66,20 @@ const std::string* StagedBytes(const fs::path& path) {
 bool ExistsOrStaged(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error) || error.value() != 0 || StagedBytes(path) != nullptr;
+}
+
+void Unstage(const fs::path& path) {
+    Stage& stage = Current();
+    fs::path resolved;
+    try {
+        resolved = ResolveWriteLinks(path);
+    } catch (const FileError&) {
+        return;
+    }
+    const std::string key = StageKey(resolved);
+    if (stage.files.erase(key) == 0) return;
+    std::erase(stage.order, key);
+    ForgetWrites(key);
 }
 
 void StageWrite(const std::string& key, const fs::path& path, std::string bytes, NewFileMode mode,

@@ -25,6 +25,10 @@ const std::string* StagedBytes(const std::filesystem::path& path);
 // Whether the file exists on disk or has been staged.
 bool ExistsOrStaged(const std::filesystem::path& path);
 
+// Takes back what was staged for a file, and its record (ChangeRecord.h): readers see the
+// disk's bytes again and the file is not written.
+void Unstage(const std::filesystem::path& path);
+
 // Called by AtomicFileWriter::Commit while the stage is open.
 void StageWrite(const std::string& key, const std::filesystem::path& path, std::string bytes,
                 NewFileMode mode, FolderRefuses folderRefuses);

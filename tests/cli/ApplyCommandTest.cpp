@@ -113,8 +113,21 @@ TEST_F(Apply, BuildsTheServerThenASecondRunChangesNothing) {
     EXPECT_THAT(second.out, HasSubstr("\"changed\": false"));
     EXPECT_EQ(Stamps(srv_), before);
     const CliResult words = ApplyState(kState);
-    EXPECT_THAT(words.out, HasSubstr("nothing to change in " + (srv_ / "main.user").string()));
+    EXPECT_THAT(words.out, HasSubstr("state.yaml: the server is in this state already\n"));
     EXPECT_EQ(Stamps(srv_), before);
+}
+
+TEST_F(Apply, ASettingChangedLeavesTheDataFilesAsTheyAre) {
+    Expect(ApplyState(kState), 0);
+    for (const char* name : {"carol", "dave", "erin"})
+        Expect(Run({"user", "add", name, "--no-password", "--users-file", "srv/main.user"}), 0);
+    const auto before = Stamps(srv_);
+    std::string changed = kState;
+    changed.replace(changed.find("2121"), 4, "2122");
+    Expect(ApplyState(changed), 0);
+    const auto after = Stamps(srv_);
+    EXPECT_NE(after.at("main.ftpd"), before.at("main.ftpd"));
+    for (const char* name : {"main.user", "main.allow", "main.vfs"}) EXPECT_EQ(after.at(name), before.at(name)) << name;
 }
 
 TEST_F(Apply, ExportStateThenApplyIsNoChangeAndHidesPasswords) {
