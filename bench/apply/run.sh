@@ -54,6 +54,7 @@ for i in $(seq 1 "$runs"); do
   echo "$secs" >> t.cmd; echo "$ssecs" >> t.sort; echo "$kb" >> t.peak
   awk -v a="$secs" -v b="$ssecs" 'BEGIN { print (b > 0 ? a / b : 0) }' >> t.ratio
 done
+"$ftpdconf" apply srv/state.yaml > last.txt
 stamps > after.txt
 status=0
 printf "load: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -64,7 +65,7 @@ awk -v c="$(median < t.cmd)" -v s="$(median < t.sort)" -v r="$(median < t.ratio)
          r < 1 ? "met" : "NOT met"
   exit !(r < 1)
 }' || status=1
-if cmp -s before.txt after.txt && grep -q "in this state already" out.txt; then
+if cmp -s before.txt after.txt && grep -q "in this state already" last.txt; then
   echo "second run: wrote nothing (same inode and modification time for every file)"
 else
   echo "second run: WROTE something"; diff before.txt after.txt || true; status=1
