@@ -53,7 +53,8 @@ void RunPlanned(const ServerState& state, const PlannedCommand& step) {
             const std::size_t found = text.find(origin.option);
             if (found == std::string::npos) continue;
             const std::size_t end = found + origin.option.size();
-            if (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+            if (end < text.size() &&
+                (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-'))
                 continue;  // --timeout in --timeout-seconds
             text.replace(found, origin.option.size(), origin.key);
             line = origin.line;
@@ -81,15 +82,14 @@ int RunApply(const std::string& file, bool json) {
     const ServerState state = ReadStateFile(file);
     // The commands work as in the server's folder: their defaults name files there.
     if (::chdir(state.folder.c_str()) != 0) {
-        throw CommandFailed(Utf8(FileErrorText(
-            FileError(FileError::Operation::Read, state.folder, errno))));
+        throw CommandFailed(
+            Utf8(FileErrorText(FileError(FileError::Operation::Read, state.folder, errno))));
     }
-    const std::vector<FileLock> locks = LockFiles(
-        [&] {
-            std::vector<std::filesystem::path> paths;
-            for (const std::string& path : FilesToLock(state)) paths.emplace_back(path);
-            return paths;
-        }());
+    const std::vector<FileLock> locks = LockFiles([&] {
+        std::vector<std::filesystem::path> paths;
+        for (const std::string& path : FilesToLock(state)) paths.emplace_back(path);
+        return paths;
+    }());
     // The stage compares and diffs the whole files, so their bytes are kept.
     SetChangeRules({CurrentChangeRules().dryRun, true});
     // Nothing is said of a step before every step has gone through.
@@ -112,8 +112,9 @@ int RunApply(const std::string& file, bool json) {
             if (const auto failure = CommitStage()) {
                 std::string text = Utf8(FileErrorText(failure->error)) + " ";
                 if (failure->notPutBack.empty()) {
-                    text += Utf8(CliTr::tr("Nothing was changed: the files written before were "
-                                           "put back."));
+                    text +=
+                        Utf8(CliTr::tr("Nothing was changed: the files written before were "
+                                       "put back."));
                 } else {
                     std::string names;
                     for (const std::string& name : failure->notPutBack)
@@ -127,8 +128,8 @@ int RunApply(const std::string& file, bool json) {
         }
     }
     if (!AnyFileChanged()) {
-        ReplaceDoneText(Fill(Utf8(CliTr::tr("%1: the server is in this state already\n")),
-                             {state.file}));
+        ReplaceDoneText(
+            Fill(Utf8(CliTr::tr("%1: the server is in this state already\n")), {state.file}));
         if (!json) PrintOut(DoneSoFar());
         return kExitOk;
     }

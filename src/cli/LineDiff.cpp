@@ -26,7 +26,8 @@ bool Myers(const Lines& before, std::size_t b0, std::size_t b1, const Lines& aft
             long x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
             long y = x - k;
             while (x < n && y < m &&
-                   before[b0 + static_cast<std::size_t>(x)] == after[a0 + static_cast<std::size_t>(y)])
+                   before[b0 + static_cast<std::size_t>(x)] ==
+                       after[a0 + static_cast<std::size_t>(y)])
                 ++x, ++y;
             at(k) = x;
             if (x >= n && y >= m) found = d;

@@ -81,7 +81,7 @@ inline constexpr std::array<UserFieldKey, 12> kUserFieldKeys{{
 struct StateUser {
     Located name;
     std::vector<std::pair<const UserFieldKey*, Located>> fields;  // as given
-    std::optional<Located> password;  // none: password_unchanged
+    std::optional<Located> password;                              // none: password_unchanged
     std::optional<std::vector<Located>> addresses;
     bool addressesExclusive = false;
 };
@@ -97,7 +97,7 @@ struct StateMount {
 };
 
 struct ServerState {
-    std::string file;  // as named on the command line, for messages
+    std::string file;              // as named on the command line, for messages
     std::filesystem::path folder;  // absolute
     Located definition;            // absolute path of the *.ftpd file
     std::vector<std::pair<const SettingKey*, Located>> settings;  // paths made absolute

@@ -67,8 +67,7 @@ std::string Relative(const std::string& path, const fs::path& folder) {
     return relative.string();
 }
 
-void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& folder,
-              bool listed) {
+void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& folder, bool listed) {
     const ServerDefinition& d = read.definition;
     const auto flag = [](int on) { return on != 0; };
     out << YAML::Key << "settings" << YAML::Value << YAML::BeginMap;
@@ -86,8 +85,7 @@ void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& fo
     static const char* const modes[] = {"none", "before-login", "after-login"};
     out << YAML::Key << "ip_check_mode" << YAML::Value
         << modes[d.ipCheckMode >= 0 && d.ipCheckMode <= 2 ? d.ipCheckMode : 0];
-    out << YAML::Key << "check_data_connection_ip" << YAML::Value
-        << flag(d.checkDataConnectionIp);
+    out << YAML::Key << "check_data_connection_ip" << YAML::Value << flag(d.checkDataConnectionIp);
     out << YAML::Key << "pasv_ip_rolling" << YAML::Value << flag(d.pasvIpRolling);
     out << YAML::Key << "use_data_port_range" << YAML::Value << flag(d.useDataPortRange);
     out << YAML::Key << "port_from" << YAML::Value << d.portFrom;
@@ -95,9 +93,9 @@ void Settings(YAML::Emitter& out, const ReadDefinition& read, const fs::path& fo
     out << YAML::Key << "timeout" << YAML::Value << flag(d.timeoutEnabled);
     out << YAML::Key << "timeout_seconds" << YAML::Value << d.timeoutSeconds;
     out << YAML::Key << "startup" << YAML::Value << listed;
-    for (const auto& [key, path] : {std::pair{"vfs_file", &read.paths.vfs},
-                                    std::pair{"users_file", &read.paths.user},
-                                    std::pair{"allow_file", &read.paths.allow}}) {
+    for (const auto& [key, path] :
+         {std::pair{"vfs_file", &read.paths.vfs}, std::pair{"users_file", &read.paths.user},
+          std::pair{"allow_file", &read.paths.allow}}) {
         if (!path->empty()) out << YAML::Key << key << YAML::Value << Relative(*path, folder);
     }
     out << YAML::EndMap;

@@ -109,8 +109,8 @@ void PlanUsers(const ServerState& state, const ServerFiles& files,
                  Fill(Utf8(CliTr::tr("user %1 is not in %2 yet: give its “password”")),
                       {user.name.text, files.users}));
         }
-        PlannedCommand step{user.name.line, {"user", found == current.end() ? "add" : "update"},
-                            std::nullopt, {}};
+        PlannedCommand step{
+            user.name.line, {"user", found == current.end() ? "add" : "update"}, std::nullopt, {}};
         step.arguments.insert(step.arguments.end(), usersFile.begin(), usersFile.end());
         AddFieldOptions(user, step);
         if (user.password) {
@@ -125,10 +125,14 @@ void PlanUsers(const ServerState& state, const ServerFiles& files,
     for (const StateUser& user : state.users) named.insert(user.name.text);
     for (const std::string& name : order) {
         if (named.contains(name)) continue;
-        PlannedCommand step{1, {"user", "delete", "--users-file", files.users, "--with-addresses"},
-                            std::nullopt, {}};
-        if (!files.allow.empty()) step.arguments.insert(step.arguments.end(), {"--allow-file", files.allow});
-        if (!files.vfs.empty()) step.arguments.insert(step.arguments.end(), {"--vfs-file", files.vfs});
+        PlannedCommand step{1,
+                            {"user", "delete", "--users-file", files.users, "--with-addresses"},
+                            std::nullopt,
+                            {}};
+        if (!files.allow.empty())
+            step.arguments.insert(step.arguments.end(), {"--allow-file", files.allow});
+        if (!files.vfs.empty())
+            step.arguments.insert(step.arguments.end(), {"--vfs-file", files.vfs});
         step.arguments.insert(step.arguments.end(), {"--", name});
         plan.push_back(std::move(step));
     }
@@ -153,7 +157,8 @@ void PlanAddresses(const ServerState& state, const ServerFiles& files,
             plan.push_back({line,
                             {"allow", verb, "--users-file", files.users, "--allow-file",
                              files.allow, "--", user.name.text, address},
-                            std::nullopt, {}});
+                            std::nullopt,
+                            {}});
         };
         for (const Located& address : *user.addresses)
             if (std::find(has.begin(), has.end(), address.text) == has.end())
@@ -195,8 +200,10 @@ void PlanMounts(const ServerState& state, const ServerFiles& files,
         // A new mount point without owners has "default" by the file's choice: no warning.
         const Located byDefault{kDefaultOwner, mount.line};
         const bool added = found == current.end();
-        text(added && !mount.owner ? std::optional(byDefault) : mount.owner, "--owner", now.ownerUser);
-        text(added && !mount.group ? std::optional(byDefault) : mount.group, "--group", now.ownerGroup);
+        text(added && !mount.owner ? std::optional(byDefault) : mount.owner, "--owner",
+             now.ownerUser);
+        text(added && !mount.group ? std::optional(byDefault) : mount.group, "--group",
+             now.ownerGroup);
         text(mount.permissions, "--permissions", now.permissionDigits);
         if (mount.inherit && (found == current.end() || *mount.inherit != now.inherit))
             fields.emplace_back(*mount.inherit ? "--inherit" : "--no-inherit");
@@ -218,8 +225,9 @@ void PlanMounts(const ServerState& state, const ServerFiles& files,
     }
     if (!state.mountsExclusive) return;
     for (const std::string& path : order) {
-        const bool named = std::any_of(state.mounts.begin(), state.mounts.end(),
-                                       [&](const StateMount& m) { return m.virtualPath.text == path; });
+        const bool named =
+            std::any_of(state.mounts.begin(), state.mounts.end(),
+                        [&](const StateMount& m) { return m.virtualPath.text == path; });
         if (named) continue;
         PlannedCommand step{1, {"vfs", "delete"}, std::nullopt, {}};
         step.arguments.insert(step.arguments.end(), common.begin(), common.end());
@@ -264,7 +272,8 @@ bool SettingDiffers(const SettingKey& setting, const std::string& value, const R
     if (key == "use_max_users_per_ip") return flag(d.useMaxUsersPerIp);
     if (key == "max_users_per_ip") return number(d.maxUsersPerIp);
     if (key == "ip_check_mode") {
-        static const char* const modes[][2] = {{"none", "0"}, {"before-login", "1"}, {"after-login", "2"}};
+        static const char* const modes[][2] = {
+            {"none", "0"}, {"before-login", "1"}, {"after-login", "2"}};
         if (d.ipCheckMode < 0 || d.ipCheckMode > 2) return true;
         return value != modes[d.ipCheckMode][0] && value != modes[d.ipCheckMode][1];
     }
@@ -342,7 +351,8 @@ std::optional<PlannedCommand> PlanDesign(const ServerState& state) {
         }
     }
     for (const auto& [setting, value] : state.settings) {
-        step.origins.push_back({std::string(setting->option), std::string(setting->key), value.line});
+        step.origins.push_back(
+            {std::string(setting->option), std::string(setting->key), value.line});
         if (setting->kind == SettingKind::Switch) {
             step.arguments.push_back(value.text == "true"
                                          ? std::string(setting->option)
@@ -372,15 +382,17 @@ std::vector<PlannedCommand> PlanData(const ServerState& state, const ServerFiles
     std::vector<PlannedCommand> plan;
     if (state.usersGiven || !state.users.empty()) {
         if (files.users.empty()) {
-            Fail(state, 1, Fill(Utf8(CliTr::tr("%1 names no users file")), {state.definition.text}));
+            Fail(state, 1,
+                 Fill(Utf8(CliTr::tr("%1 names no users file")), {state.definition.text}));
         }
         PlanUsers(state, files, plan);
         PlanAddresses(state, files, plan);
     }
     if (state.mountsGiven) {
         if (files.vfs.empty()) {
-            Fail(state, 1, Fill(Utf8(CliTr::tr("%1 names no virtual file system file")),
-                                {state.definition.text}));
+            Fail(state, 1,
+                 Fill(Utf8(CliTr::tr("%1 names no virtual file system file")),
+                      {state.definition.text}));
         }
         PlanMounts(state, files, plan);
     }

@@ -12,9 +12,9 @@
 namespace ftpd::cli {
 
 struct PlannedCommand {
-    int line = 0;                           // of the state file
-    std::vector<std::string> arguments;     // as typed after "ftpdconf"
-    std::optional<std::string> password;    // handed over as standard input
+    int line = 0;                         // of the state file
+    std::vector<std::string> arguments;   // as typed after "ftpdconf"
+    std::optional<std::string> password;  // handed over as standard input
     // The options that carry a key of the state file, with its line: a refusal that
     // names the option is told with the key's name and line.
     struct Origin {

@@ -34,7 +34,10 @@ int FirstNonUtf8Line(std::string_view text) {
             ++i;
             continue;
         }
-        std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
         if (n == 0 || i + n > text.size()) return line;
         unsigned cp = c & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
         for (std::size_t k = 1; k < n; ++k) {
@@ -92,12 +95,13 @@ public:
                  std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
             break;
         }
-        case Kind::Switch: ok = scalar && node.Tag() == "?" && Switch(node.Scalar()).has_value(); break;
+        case Kind::Switch:
+            ok = scalar && node.Tag() == "?" && Switch(node.Scalar()).has_value();
+            break;
         case Kind::List: ok = node.IsSequence(); break;
         case Kind::Mapping: ok = node.IsMap(); break;
         }
-        if (!ok)
-            Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” must be %2")), {key, KindWords(kind)}));
+        if (!ok) Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” must be %2")), {key, KindWords(kind)}));
     }
 
     static std::optional<bool> Switch(const std::string& s) {
@@ -134,8 +138,9 @@ public:
                 Fail(Line(pair.first), text);
             }
             if (const auto [at, added] = seen.emplace(key, Line(pair.first)); !added) {
-                Fail(Line(pair.first), Fill(Utf8(CliTr::tr("“%1” is given twice (first on line %2)")),
-                                            {key, std::to_string(at->second)}));
+                Fail(Line(pair.first),
+                     Fill(Utf8(CliTr::tr("“%1” is given twice (first on line %2)")),
+                          {key, std::to_string(at->second)}));
             }
             pairs.emplace_back(key, pair.second);
         }
@@ -146,8 +151,7 @@ public:
     Located Path(const YAML::Node& node, std::string_view key, const fs::path& folder,
                  bool mustExist) {
         const std::string text = Text(node, key);
-        if (text.empty())
-            Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” is empty")), {key}));
+        if (text.empty()) Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” is empty")), {key}));
         const fs::path path = (folder / text).lexically_normal();
         std::error_code error;
         if (mustExist && !fs::exists(path, error))
@@ -191,7 +195,8 @@ std::string ReadBytes(const std::string& name) {
 }
 
 void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
-    std::vector<std::string> userKeys = Names({"name", "password", "password_unchanged", "addresses"});
+    std::vector<std::string> userKeys =
+        Names({"name", "password", "password_unchanged", "addresses"});
     for (const UserFieldKey& field : kUserFieldKeys) userKeys.emplace_back(field.key);
     std::map<std::string, int> seen;
     for (const auto& [key, value] : r.Pairs(node, "users", Names({"exclusive", "entries"}))) {
@@ -226,13 +231,13 @@ void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
                         }
                         r.Expect(list, k, Kind::List);
                         for (const YAML::Node& address : list)
-                            user.addresses->push_back({r.Text(address, "addresses.entries"),
-                                                       Reader::Line(address)});
+                            user.addresses->push_back(
+                                {r.Text(address, "addresses.entries"), Reader::Line(address)});
                     }
                 } else {
-                    const auto* known = std::find_if(
-                        kUserFieldKeys.begin(), kUserFieldKeys.end(),
-                        [&](const UserFieldKey& k) { return k.key == field; });
+                    const auto* known =
+                        std::find_if(kUserFieldKeys.begin(), kUserFieldKeys.end(),
+                                     [&](const UserFieldKey& k) { return k.key == field; });
                     r.Expect(v, field,
                              known->kind == FieldKind::Number   ? Kind::Number
                              : known->kind == FieldKind::Switch ? Kind::Switch
@@ -245,7 +250,8 @@ void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
             }
             if (user.name.line == 0) r.Fail(entryLine, Utf8(CliTr::tr("a user without “name”")));
             if (user.password && unchanged.value_or(false))
-                r.Fail(entryLine, Utf8(CliTr::tr("give “password” or “password_unchanged”, not both")));
+                r.Fail(entryLine,
+                       Utf8(CliTr::tr("give “password” or “password_unchanged”, not both")));
             if (!user.password && !unchanged.value_or(false))
                 r.Fail(entryLine, Fill(Utf8(CliTr::tr("user %1: give “password”, or "
                                                       "“password_unchanged: true”")),
@@ -281,11 +287,13 @@ void ReadGroups(Reader& r, const YAML::Node& node, ServerState& state) {
         if (!name) r.Fail(Reader::Line(entry), Utf8(CliTr::tr("a group without “name”")));
         for (const Located& member : members) {
             if (const auto [at, added] = placed.emplace(member.text, member.line); !added) {
-                r.Fail(member.line, Fill(Utf8(CliTr::tr("user %1 is in two places: also on line %2")),
-                                         {member.text, std::to_string(at->second)}));
+                r.Fail(member.line,
+                       Fill(Utf8(CliTr::tr("user %1 is in two places: also on line %2")),
+                            {member.text, std::to_string(at->second)}));
             }
-            auto user = std::find_if(state.users.begin(), state.users.end(),
-                                     [&](const StateUser& u) { return u.name.text == member.text; });
+            auto user =
+                std::find_if(state.users.begin(), state.users.end(),
+                             [&](const StateUser& u) { return u.name.text == member.text; });
             if (user == state.users.end()) {
                 // A member the file does not describe keeps every other field.
                 state.users.push_back({member, {}, std::nullopt, std::nullopt, false});
@@ -316,10 +324,11 @@ void ReadMounts(Reader& r, const YAML::Node& node, ServerState& state) {
         for (const YAML::Node& entry : value) {
             StateMount mount;
             mount.line = Reader::Line(entry);
-            for (const auto& [field, v] :
-                 r.Pairs(entry, "mounts.entries",
-                         Names({"physical", "virtual", "owner", "group", "permissions", "inherit"}))) {
-                const Located located{v.IsNull() || !v.IsScalar() ? "" : v.Scalar(), Reader::Line(v)};
+            for (const auto& [field, v] : r.Pairs(
+                     entry, "mounts.entries",
+                     Names({"physical", "virtual", "owner", "group", "permissions", "inherit"}))) {
+                const Located located{v.IsNull() || !v.IsScalar() ? "" : v.Scalar(),
+                                      Reader::Line(v)};
                 if (field == "physical") {
                     mount.physical = r.Path(v, field, state.folder, true);
                 } else if (field == "virtual") {
@@ -337,9 +346,10 @@ void ReadMounts(Reader& r, const YAML::Node& node, ServerState& state) {
             if (mount.physical.line == 0 || mount.virtualPath.line == 0)
                 r.Fail(mount.line, Utf8(CliTr::tr("a mount point needs “physical” and “virtual”")));
             if (const auto [at, added] = seen.emplace(mount.virtualPath.text, mount.line); !added) {
-                r.Fail(mount.virtualPath.line,
-                       Fill(Utf8(CliTr::tr("the virtual path %1 is named twice (first on line %2)")),
-                            {mount.virtualPath.text, std::to_string(at->second)}));
+                r.Fail(
+                    mount.virtualPath.line,
+                    Fill(Utf8(CliTr::tr("the virtual path %1 is named twice (first on line %2)")),
+                         {mount.virtualPath.text, std::to_string(at->second)}));
             }
             state.mounts.push_back(std::move(mount));
         }
@@ -366,22 +376,23 @@ ServerState ReadStateFile(const std::string& name) {
     try {
         root = YAML::Load(bytes);
     } catch (const YAML::Exception& error) {
-        r.Fail(error.mark.line + 1,
-               Fill(Utf8(CliTr::tr("not valid YAML: %1")), {error.msg}));
+        r.Fail(error.mark.line + 1, Fill(Utf8(CliTr::tr("not valid YAML: %1")), {error.msg}));
     }
     ServerState state;
     state.file = name;
     std::error_code error;
-    const fs::path base = name == "-" ? fs::current_path(error)
-                                      : fs::absolute(fs::path(name), error).parent_path();
-    const auto pairs = r.Pairs(root, Utf8(CliTr::tr("the file")),
-                               Names({"folder", "definition", "settings", "users", "groups", "mounts"}));
+    const fs::path base =
+        name == "-" ? fs::current_path(error) : fs::absolute(fs::path(name), error).parent_path();
+    const auto pairs =
+        r.Pairs(root, Utf8(CliTr::tr("the file")),
+                Names({"folder", "definition", "settings", "users", "groups", "mounts"}));
     // The folder first: every other path is relative to it.
     for (const auto& [key, value] : pairs) {
         if (key != "folder") continue;
         state.folder = r.Path(value, key, base, true).text;
         if (!fs::is_directory(state.folder, error))
-            r.Fail(Reader::Line(value), Fill(Utf8(CliTr::tr("%1 is not a folder")), {state.folder.string()}));
+            r.Fail(Reader::Line(value),
+                   Fill(Utf8(CliTr::tr("%1 is not a folder")), {state.folder.string()}));
     }
     if (state.folder.empty()) r.Fail(1, Utf8(CliTr::tr("“folder” is missing")));
     std::optional<YAML::Node> groups;
@@ -392,9 +403,9 @@ ServerState ReadStateFile(const std::string& name) {
             std::vector<std::string> known;
             for (const SettingKey& setting : kSettingKeys) known.emplace_back(setting.key);
             for (const auto& [setting, v] : r.Pairs(value, key, known)) {
-                const SettingKey* found = &*std::find_if(
-                    kSettingKeys.begin(), kSettingKeys.end(),
-                    [&](const SettingKey& k) { return k.key == setting; });
+                const SettingKey* found =
+                    &*std::find_if(kSettingKeys.begin(), kSettingKeys.end(),
+                                   [&](const SettingKey& k) { return k.key == setting; });
                 Located located;
                 switch (found->kind) {
                 case SettingKind::Path:

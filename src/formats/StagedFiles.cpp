@@ -9,7 +9,6 @@
 
 #include "ChangeRecord.h"
 
-
 namespace ftpd {
 namespace {
 

@@ -127,7 +127,8 @@ TEST_F(Apply, ASettingChangedLeavesTheDataFilesAsTheyAre) {
     Expect(ApplyState(changed), 0);
     const auto after = Stamps(srv_);
     EXPECT_NE(after.at("main.ftpd"), before.at("main.ftpd"));
-    for (const char* name : {"main.user", "main.allow", "main.vfs"}) EXPECT_EQ(after.at(name), before.at(name)) << name;
+    for (const char* name : {"main.user", "main.allow", "main.vfs"})
+        EXPECT_EQ(after.at(name), before.at(name)) << name;
 }
 
 TEST_F(Apply, ExportStateThenApplyIsNoChangeAndHidesPasswords) {
@@ -215,8 +216,9 @@ std::string WithoutCr(std::string text) {
 }
 
 TEST_F(Apply, DiffHasAHunkForEachChangeWithThreeLinesAroundAndPatchAppliesIt) {
-    std::string mounts = "folder: srv\nsettings: {server_name: main, root_directory: pub}\n"
-                         "mounts:\n  entries:\n";
+    std::string mounts =
+        "folder: srv\nsettings: {server_name: main, root_directory: pub}\n"
+        "mounts:\n  entries:\n";
     for (int i = 1; i <= 20; ++i) {
         folder_.Dir("srv/pub/d" + std::to_string(i));
         mounts += "    - {physical: pub/d" + std::to_string(i) + ", virtual: /d" +
@@ -225,8 +227,9 @@ TEST_F(Apply, DiffHasAHunkForEachChangeWithThreeLinesAroundAndPatchAppliesIt) {
     Expect(ApplyState(mounts), 0);
     const std::string before = File("main.vfs");
     std::string changed = mounts;
-    for (const auto& [from, to] : {std::pair{"/d3, permissions: \"754", "/d3, permissions: \"750"},
-                                   std::pair{"/d15, permissions: \"754", "/d15, permissions: \"700"}})
+    for (const auto& [from, to] :
+         {std::pair{"/d3, permissions: \"754", "/d3, permissions: \"750"},
+          std::pair{"/d15, permissions: \"754", "/d15, permissions: \"700"}})
         changed.replace(changed.find(from), std::string_view(from).size(), to);
     const CliResult check = ApplyState(changed, {"--check", "--diff"});
     Expect(check, 0);
@@ -249,7 +252,8 @@ TEST_F(Apply, DiffHasAHunkForEachChangeWithThreeLinesAroundAndPatchAppliesIt) {
 
     folder_.Write("copy.vfs", WithoutCr(before));
     folder_.Write("vfs.diff", diff);
-    const std::string patch = "cd '" + folder_.path().string() + "' && patch -s copy.vfs < vfs.diff";
+    const std::string patch =
+        "cd '" + folder_.path().string() + "' && patch -s copy.vfs < vfs.diff";
     ASSERT_EQ(std::system(patch.c_str()), 0) << diff;
     EXPECT_EQ(ReadBytes(folder_ / "copy.vfs"), WithoutCr(File("main.vfs")));
 }
@@ -278,11 +282,15 @@ TEST_F(Apply, BadInputIsRefusedNamingFileAndLineBeforeAnythingIsWritten) {
     const std::vector<Case> cases = {
         {"unknown key", head + "  listen_prot: 21\n",
          "state.yaml:4: unknown key “listen_prot” in settings; did you mean “listen_port”?"},
-        {"wrong type", head + "  listen_port: [21]\n", "state.yaml:4: “listen_port” must be a whole number"},
-        {"wrong switch", head + "  startup: maybe\n", "state.yaml:4: “startup” must be true or false"},
-        {"user twice", head + "users:\n  entries:\n    - {name: a, password: x}\n    - {name: a, password: y}\n",
+        {"wrong type", head + "  listen_port: [21]\n",
+         "state.yaml:4: “listen_port” must be a whole number"},
+        {"wrong switch", head + "  startup: maybe\n",
+         "state.yaml:4: “startup” must be true or false"},
+        {"user twice",
+         head + "users:\n  entries:\n    - {name: a, password: x}\n    - {name: a, password: y}\n",
          "state.yaml:7: user a is named twice (first on line 6)"},
-        {"user in two groups", head + "groups:\n  - {name: g, members: [a]}\n  - {name: h, members: [a]}\n",
+        {"user in two groups",
+         head + "groups:\n  - {name: g, members: [a]}\n  - {name: h, members: [a]}\n",
          "state.yaml:6: user a is in two places"},
         {"password with colon", head + "users:\n  entries:\n    - {name: a, password: \"x:y\"}\n",
          "state.yaml:6: a password may not hold “:”"},
@@ -306,12 +314,16 @@ TEST_F(Apply, BadInputIsRefusedNamingFileAndLineBeforeAnythingIsWritten) {
 
 TEST_F(Apply, AliasesThatExpandWithoutBoundAndHugeOrSpecialFilesAreRefused) {
     // A few hundred kilobytes whose aliases amount to 2,000,000 addresses.
-    std::string aliases = "folder: srv\nusers:\n  entries:\n    - name: u0\n      password: x\n"
-                          "      addresses:\n        entries: &a [";
-    for (int i = 0; i < 10000; ++i) aliases += (i ? ", 10.0." : "10.0.") + std::to_string(i / 250) + "." + std::to_string(i % 250);
+    std::string aliases =
+        "folder: srv\nusers:\n  entries:\n    - name: u0\n      password: x\n"
+        "      addresses:\n        entries: &a [";
+    for (int i = 0; i < 10000; ++i)
+        aliases +=
+            (i ? ", 10.0." : "10.0.") + std::to_string(i / 250) + "." + std::to_string(i % 250);
     aliases += "]\n";
     for (int i = 1; i < 200; ++i)
-        aliases += "    - {name: u" + std::to_string(i) + ", password: x, addresses: {entries: *a}}\n";
+        aliases +=
+            "    - {name: u" + std::to_string(i) + ", password: x, addresses: {entries: *a}}\n";
     folder_.Write("aliases.yaml", aliases);
     struct Case {
         const char* name;
