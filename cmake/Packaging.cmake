@@ -88,6 +88,10 @@ add_custom_command(OUTPUT ${changelog}
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} DESTINATION share/doc/ftpd-tools COMPONENT runtime)
+# The state file of `ftpdconf apply`: a documented example and its JSON Schema.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/server-state.example.yaml
+              ${PROJECT_SOURCE_DIR}/docs/server-state.schema.json
+        DESTINATION share/doc/ftpd-tools COMPONENT runtime)
 
 # Completion of ftpdconf's commands and options in bash.
 install(FILES ${FTPD_PACKAGING_SOURCE}/bash-completion/ftpdconf

@@ -13,6 +13,7 @@
 #include "cli/Catalogue.h"
 #include "cli/Console.h"
 #include "cli/Json.h"
+#include "cli/LineDiff.h"
 #include "formats/ChangeRecord.h"
 #include "formats/Descriptor.h"
 #include "platform/Journal.h"
@@ -28,6 +29,11 @@ constexpr std::size_t kUserRecordSeparators = 13;
 std::string& DoneText() {
     static std::string text;
     return text;
+}
+
+bool& DoneHeld() {
+    static bool held = false;
+    return held;
 }
 
 bool& JsonWanted() {
@@ -101,27 +107,29 @@ std::string UnifiedDiff(const std::string& name, const std::string* before,
                         const std::string& after, bool secret) {
     const std::vector<std::string_view> old = before ? Lines(*before) : std::vector<std::string_view>{};
     const std::vector<std::string_view> now = Lines(after);
-    std::size_t head = 0;
-    while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < old.size() - head && tail < now.size() - head &&
-           old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
-    if (head == old.size() && head == now.size() && before) return {};
-
-    // One hunk from the first changed line to the last, with context around it.
-    const std::size_t from = head > kContext ? head - kContext : 0;
-    const std::size_t oldEnd = std::min(old.size(), old.size() - tail + kContext);
-    const std::size_t newEnd = std::min(now.size(), now.size() - tail + kContext);
+    if (before && old == now) return {};
+    const std::vector<EditLine> script = EditScript(old, now);
     std::string text = "--- " + name + "\n+++ " + name + "\n";
-    text += "@@ -" + Range(from, oldEnd - from) + " +" + Range(from, newEnd - from) + " @@\n";
-    for (std::size_t i = from; i < head; ++i) text += " " + Shown(old[i], secret) + "\n";
-    for (std::size_t i = head; i < old.size() - tail; ++i)
-        text += "-" + Shown(old[i], secret) + "\n";
-    for (std::size_t i = head; i < now.size() - tail; ++i)
-        text += "+" + Shown(now[i], secret) + "\n";
-    for (std::size_t i = now.size() - tail; i < newEnd; ++i)
-        text += " " + Shown(now[i], secret) + "\n";
+    if (script.empty()) text += "@@ -0,0 +0,0 @@\n";  // an empty file made
+    for (const Hunk& hunk : Hunks(script, kContext)) {
+        std::size_t oldCount = 0;
+        std::size_t newCount = 0;
+        for (std::size_t i = hunk.from; i < hunk.to; ++i) {
+            oldCount += script[i].edit != LineEdit::Add;
+            newCount += script[i].edit != LineEdit::Remove;
+        }
+        const EditLine& first = script[hunk.from];
+        text += "@@ -" + Range(first.oldIndex, oldCount) + " +" + Range(first.newIndex, newCount) +
+                " @@\n";
+        for (std::size_t i = hunk.from; i < hunk.to; ++i) {
+            const EditLine& line = script[i];
+            if (line.edit == LineEdit::Add)
+                text += "+" + Shown(now[line.newIndex], secret) + "\n";
+            else
+                text += (line.edit == LineEdit::Keep ? " " : "-") +
+                        Shown(old[line.oldIndex], secret) + "\n";
+        }
+    }
     return text;
 }
 
@@ -149,8 +157,12 @@ void PrintDone(std::string_view text) {
     DoneText() += text;
     // A command that wrote nothing at all words that itself ("already"); one whose writes
     // all kept the old bytes is told by the report.
-    if (!JsonWanted() && (AnyFileChanged() || !AnyFileWritten())) PrintOut(text);
+    if (!JsonWanted() && !DoneHeld() && (AnyFileChanged() || !AnyFileWritten())) PrintOut(text);
 }
+
+void HoldDoneText() { DoneHeld() = true; }
+const std::string& DoneSoFar() { return DoneText(); }
+void ReplaceDoneText(std::string_view text) { DoneText() = text; }
 
 void ReportChanges(const ChangeReportOptions& options, const std::vector<std::string>& command) {
     const std::vector<FileChange> changes = RecordedChanges();

@@ -28,6 +28,14 @@ void AddChangeOptions(CLI::App& app, ChangeReportOptions& options);
 // change) a file, or wrote none; with --json they go into the summary instead.
 void PrintDone(std::string_view text);
 
+// `apply` runs many commands and words them once at its end: while held, PrintDone keeps
+// the words without printing them.
+void HoldDoneText();
+// What the command has said so far.
+const std::string& DoneSoFar();
+// Replaces what the command has said so far.
+void ReplaceDoneText(std::string_view text);
+
 // After a command that went through. `command` is the command line, for the system log.
 void ReportChanges(const ChangeReportOptions& options, const std::vector<std::string>& command);
 

@@ -16,5 +16,7 @@ void AddCheckCommand(CLI::App& app, CommandContext& context);
 void AddUserCommand(CLI::App& app, CommandContext& context);
 void AddAllowCommand(CLI::App& app, CommandContext& context);
 void AddVfsCommand(CLI::App& app, CommandContext& context);
+// `apply` and `export-state`.
+void AddApplyCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace ftpd::cli

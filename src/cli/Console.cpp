@@ -118,7 +118,18 @@ std::string OutputFailedText() {
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+namespace {
+std::optional<std::string>& PresetLine() {
+    static std::optional<std::string> line;
+    return line;
+}
+}  // namespace
+
+StdinLine::StdinLine(std::optional<std::string> line) { PresetLine() = std::move(line); }
+StdinLine::~StdinLine() { PresetLine().reset(); }
+
 std::string ReadLineFromStdin() {
+    if (PresetLine()) return *PresetLine();
     std::string line;
     if (!std::getline(std::cin, line) && line.empty()) {
         throw CommandFailed(Utf8(CliTr::tr("standard input ended before a password was read")));

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,16 @@ bool StdinIsTerminal();
 // One line from standard input, without its line end. Throws CommandFailed when standard
 // input is at its end before any byte.
 std::string ReadLineFromStdin();
+
+// While it lives, ReadLineFromStdin() gives `line` instead of reading standard input: a
+// step of `apply` hands a password to `user add` as a script would, on no command line.
+class StdinLine {
+public:
+    explicit StdinLine(std::optional<std::string> line);
+    ~StdinLine();
+    StdinLine(const StdinLine&) = delete;
+    StdinLine& operator=(const StdinLine&) = delete;
+};
 
 // Asks on the terminal with echo switched off; the terminal is restored also when the
 // program is interrupted while asking. Throws CommandFailed when there is no terminal.

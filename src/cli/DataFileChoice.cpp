@@ -9,6 +9,7 @@
 #include "cli/Errors.h"
 #include "formats/DataFiles.h"
 #include "formats/FormatLimits.h"
+#include "formats/StagedFiles.h"
 #include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
@@ -59,8 +60,7 @@ std::optional<std::string> OptionalDataFile(const std::optional<std::string>& gi
 }
 
 void RequireExistingFile(const std::string& path) {
-    std::error_code error;
-    if (fs::exists(path, error) || error.value() != 0) return;
+    if (ExistsOrStaged(path)) return;
     throw CommandFailed(
         Utf8(FileErrorText(FileError::Operation::Read, path, std::strerror(ENOENT))));
 }

@@ -6,11 +6,13 @@
 #include <variant>
 #include <vector>
 
+class QJsonValue;
+
 namespace ftpd::cli {
 
-// A small JSON value for the --json output: objects keep the order their keys were set.
-// Strings are bytes; what is not valid UTF-8 is written as U+FFFD, so the output is
-// always valid JSON.
+// A JSON value for the --json output, built in place (a member set on an object may be
+// filled afterwards) and written by Qt's QJsonDocument, keys sorted. Strings are bytes;
+// what is not valid UTF-8 is written as U+FFFD, so the output is always valid JSON.
 class Json {
 public:
     using Array = std::vector<Json>;
@@ -43,7 +45,7 @@ public:
     std::string Dump() const;
 
 private:
-    void DumpTo(std::string& out, int indent) const;
+    QJsonValue ToQt() const;
     std::variant<std::monostate, bool, std::int64_t, std::string, Array, Object> value_;
 };
 

@@ -109,6 +109,7 @@ int RunProgram(int argc, char** argv) {
     AddUserCommand(app, context);
     AddAllowCommand(app, context);
     AddVfsCommand(app, context);
+    AddApplyCommand(app, context);
 
     const int status = [&] {
         try {

@@ -52,6 +52,11 @@ bool AnyFileChanged() {
     return false;
 }
 
+void ForgetWrites(const std::string& key) {
+    std::lock_guard guard(Shared().mutex);
+    std::erase_if(Shared().entries, [&](const Entry& entry) { return entry.key == key; });
+}
+
 void RecordWrite(const std::string& key, FileChange change) {
     std::lock_guard guard(Shared().mutex);
     for (Entry& entry : Shared().entries) {

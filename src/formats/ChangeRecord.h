@@ -37,6 +37,9 @@ std::vector<FileChange> RecordedChanges();
 bool AnyFileWritten();  // a writer was committed, whatever it found
 bool AnyFileChanged();
 
+// Forgets the writes of one file (a staged write taken back, StagedFiles.h).
+void ForgetWrites(const std::string& key);
+
 // Called by AtomicFileWriter at each commit. `key` names the file written (links
 // resolved), so that two names of one file make one entry.
 void RecordWrite(const std::string& key, FileChange change);

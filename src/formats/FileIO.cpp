@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "ChangeRecord.h"
 #include "FileError.h"
 #include "OpenFolder.h"
+#include "StagedFiles.h"
 #include "WriteTarget.h"
 
 namespace ftpd {
@@ -90,9 +92,25 @@ void RemoveStaleTemporaries(int folder, const std::string& name) {
     }
 }
 
+// A file prepared by an earlier step of a staged command, read as the file would be.
+int MemoryFile(const std::string& bytes, const fs::path& path) {
+    Descriptor fd(::memfd_create("staged", MFD_CLOEXEC));
+    if (fd.get() < 0) ThrowRead(path, errno);
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowRead(path, errno);
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::lseek(fd.get(), 0, SEEK_SET) != 0) ThrowRead(path, errno);
+    return fd.release();
+}
+
 // Opens a file for reading without ever blocking on a pipe, and refuses anything but a
 // regular file unless `anyKind`. -1 with errno ENOENT for a missing file.
 int OpenForReading(const fs::path& path, bool anyKind) {
+    if (StageIsOpen())
+        if (const std::string* staged = StagedBytes(path)) return MemoryFile(*staged, path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return -1;
@@ -143,6 +161,8 @@ std::string RandomSuffix() {
 }  // namespace
 
 int OpenRegularForReading(const fs::path& path) { return OpenForReading(path, false); }
+
+fs::path ResolveWriteLinks(const fs::path& path) { return ResolveLinks(path, path); }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, bool anyKind) {
     Descriptor fd(OpenForReading(path, anyKind));
@@ -212,7 +232,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, NewFileMo
 }
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, NewFileMode mode, FolderRefuses folderRefuses)
-    : lock_(path), path_(std::move(path)) {
+    : lock_(path), path_(std::move(path)), mode_(mode), folderRefuses_(folderRefuses) {
     target_ = ResolveLinks(path_, path_);
     WriteTarget where = FindWriteTarget(path_);
     if (where.folder.get() < 0) {
@@ -320,14 +340,14 @@ void AtomicFileWriter::Flush() {
 // the old size can be the same, so only then is the old file read again to compare: an
 // addition or a removal costs nothing more.
 void AtomicFileWriter::StartComparing(bool exists, NewFileMode mode, const struct stat& old) {
-    key_ = target_.string();
+    key_ = StageKey(target_);
     change_.file = path_;
     change_.existed = exists;
     change_.secret = mode != NewFileMode::Default;
     oldSize_ = exists ? static_cast<std::uint64_t>(old.st_size) : 0;
     // An export of passwords must also take an old file's looser mode away.
     mayBeSame_ = exists && !(mode == NewFileMode::AlwaysOwnerOnly && (old.st_mode & 077) != 0);
-    if (exists && CurrentChangeRules().keepBytes) {
+    if (exists && (CurrentChangeRules().keepBytes || StageIsOpen())) {
         Descriptor fd(::openat(folder_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (fd.get() < 0) Fail(errno);
         change_.before.emplace(ReadToEnd(fd.get(), oldSize_, path_).view());
@@ -368,9 +388,21 @@ bool AtomicFileWriter::LeaveAsItIs() {
     return leave;
 }
 
+// A staged command's write: recorded and kept for CommitStage(), the file left alone.
+void AtomicFileWriter::Stage() {
+    // The stage's commands keep the bytes (ChangeRules::keepBytes), so the record compares
+    // the disk's bytes with the last staged ones.
+    std::string bytes = change_.after;
+    const std::string* staged = StagedBytes(path_);
+    change_.changed = staged ? *staged != bytes : !SameAsOld();
+    RecordWrite(key_, std::move(change_));
+    StageWrite(key_, path_, std::move(bytes), mode_, folderRefuses_);
+    Discard();
+}
+
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
     written_ += bytes.size();
-    if (CurrentChangeRules().keepBytes) change_.after.append(bytes);
+    if (CurrentChangeRules().keepBytes || StageIsOpen()) change_.after.append(bytes);
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -385,7 +417,8 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
 // full disk stops the write before any old byte is overwritten.
 void AtomicFileWriter::CommitInPlace() {
     written_ = buffer_.size();
-    if (CurrentChangeRules().keepBytes) change_.after = buffer_;
+    if (CurrentChangeRules().keepBytes || StageIsOpen()) change_.after = buffer_;
+    if (StageIsOpen()) return Stage();
     if (LeaveAsItIs()) {
         Discard();
         return;
@@ -418,6 +451,7 @@ void AtomicFileWriter::Commit() {
     if (done_) return;
     if (inPlace_) return CommitInPlace();
     Flush();
+    if (StageIsOpen()) return Stage();
     if (LeaveAsItIs()) {
         Discard();
         return;

@@ -67,6 +67,10 @@ LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const std::filesystem::path& 
 // when the file does not exist. Throws FileError naming `path` for anything else.
 int OpenRegularForReading(const std::filesystem::path& path);
 
+// The file a write to `path` replaces: symbolic links followed, dangling ones too.
+// Throws FileError naming `path` for a loop or an unreadable link.
+std::filesystem::path ResolveWriteLinks(const std::filesystem::path& path);
+
 // Replaces the file's contents with `bytes`: written to a temporary file in the same
 // folder, flushed, then renamed over the target, so a failure or a crash leaves the old
 // file whole. A target that is a symbolic link is followed and its target replaced, by
@@ -104,6 +108,7 @@ private:
     void StartComparing(bool exists, NewFileMode mode, const struct stat& old);
     bool SameAsOld();
     bool LeaveAsItIs();
+    void Stage();
 
     FileLock lock_;
     std::filesystem::path path_;    // as the caller named it, for messages
@@ -114,6 +119,8 @@ private:
     std::uint64_t oldSize_ = 0;
     std::uint64_t written_ = 0;     // bytes of the new content so far
     bool mayBeSame_ = false;        // an old file the new content may equal
+    NewFileMode mode_;
+    FolderRefuses folderRefuses_;
     std::string key_;               // the record's name for the file
     FileChange change_;
     int fd_ = -1;

@@ -1,6 +1,10 @@
 // ftpdconf check: every fault of the list, one line each with file and line number.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <filesystem>
 
 #include "CliRunner.h"
@@ -9,6 +13,20 @@ namespace ftpd::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The finding of `check --json` with these members, as a JSON reader sees it; "" when the
+// output holds none.
+std::string Finding(const std::string& out, const QJsonObject& wanted) {
+    const QJsonArray findings =
+        QJsonDocument::fromJson(QByteArray::fromStdString(out)).object()["findings"].toArray();
+    for (const auto& finding : findings) {
+        const QJsonObject object = finding.toObject();
+        bool all = true;
+        for (auto it = wanted.begin(); it != wanted.end(); ++it) all = all && object[it.key()] == *it;
+        if (all) return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+    }
+    return {};
+}
 
 // A folder holding a server with one of each fault, and the checker's expected report.
 class BrokenServer : public testing::Test {
@@ -35,12 +53,12 @@ TEST_F(BrokenServer, JsonCarriesTheSameFindings) {
     const CliResult result = folder.Run({"check", "--json", "broken.ftpd"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("\"clean\": false"), std::string::npos);
-    EXPECT_NE(result.out.find("{\n      \"file\": \"broken.vfs\",\n      \"line\": 2,\n"
-                              "      \"code\": \"missing-folder\",\n"
-                              "      \"severity\": \"error\",\n"
-                              "      \"message\": \"the physical folder missing does not exist\"\n"
-                              "    }"),
-              std::string::npos)
+    EXPECT_NE(Finding(result.out, {{"file", "broken.vfs"},
+                                   {"line", 2},
+                                   {"code", "missing-folder"},
+                                   {"severity", "error"},
+                                   {"message", "the physical folder missing does not exist"}}),
+              "")
         << result.out;
     EXPECT_NE(result.out.find("\"code\": \"line-too-long\""), std::string::npos);
 }
@@ -98,8 +116,7 @@ TEST(Check, WarningsAndNamesTheDialogRefuses) {
     result = folder.Run({"check", "--json", "s.ftpd"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("\"clean\": true"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\"code\": \"empty-password\",\n      \"severity\": \"warning\""),
-              std::string::npos)
+    EXPECT_NE(Finding(result.out, {{"code", "empty-password"}, {"severity", "warning"}}), "")
         << result.out;
 
     // With IP checks on the entries count; a tab and a blank in names do not pass.

@@ -53,8 +53,11 @@ contains() {  # contains WORDS... :: ITEM...: each item is among the completions
     done
 }
 
-expect ftpdconf "" :: design check user allow vfs
+expect ftpdconf "" :: design check user allow vfs apply export-state
 expect ftpdconf us :: user
+expect ftpdconf ex :: export-state
+expect ftpdconf export-state ma :: main.ftpd
+expect ftpdconf apply sr :: srv
 expect ftpdconf user re :: rename
 contains ftpdconf user "" :: add update delete rename where show list export import
 contains ftpdconf design --fr :: --from

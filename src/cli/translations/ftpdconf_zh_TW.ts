@@ -1366,6 +1366,196 @@
 </source>
         <translation>%2 中沒有虛擬路徑為 %1 的連結點；無須變更
 </translation>
+        <source>refused as told above; nothing was written</source>
+        <translation>已如上所述被拒絕；未寫入任何檔案</translation>
+    </message>
+    <message>
+        <source>These files were written and could not be put back: %1</source>
+        <translation>下列檔案已寫入且無法還原：%1</translation>
+    </message>
+    <message>
+        <source>%1: the server is in this state already
+</source>
+        <translation>%1：伺服器已是此狀態
+</translation>
+    </message>
+    <message>
+        <source>%1 applied to %2 (%3 commands)
+</source>
+        <translation>已將 %1 套用到 %2 (%3 個命令)
+</translation>
+    </message>
+    <message>
+        <source>Bring a server to the state a YAML or JSON file describes: its settings, users, groups, addresses and mount points, by the rules of the other commands; every file is prepared before any is written</source>
+        <translation>依其他命令的規則，將伺服器調整為 YAML 或 JSON 檔所描述的狀態：設定、使用者、群組、位址與連結點；所有檔案都先準備好才開始寫入</translation>
+    </message>
+    <message>
+        <source>The state file; - for standard input</source>
+        <translation>狀態檔；- 代表標準輸入</translation>
+    </message>
+    <message>
+        <source>Users, addresses and mount points the file does not name stay, unless their list says “exclusive: true”. A second run with the same file changes nothing. See server-state.example.yaml and server-state.schema.json in the documentation.</source>
+        <translation>檔案中未列出的使用者、位址與連結點保持不變，除非該清單標示「exclusive: true」。以同一個檔案再執行一次不會變更任何內容。請參閱說明文件中的 server-state.example.yaml 與 server-state.schema.json。</translation>
+    </message>
+    <message>
+        <source>Print the state file of an existing server, which apply takes back unchanged</source>
+        <translation>輸出既有伺服器的狀態檔，apply 套用它時不會變更任何內容</translation>
+    </message>
+    <message>
+        <source>The server&apos;s definition file (*.ftpd)</source>
+        <translation>伺服器的主設定檔 (*.ftpd)</translation>
+    </message>
+    <message>
+        <source>Write the passwords (plain text) instead of “password_unchanged: true”</source>
+        <translation>寫出密碼 (明文)，而不是「password_unchanged: true」</translation>
+    </message>
+    <message>
+        <source>%1:%2: the line is not UTF-8 text, which a state file cannot hold</source>
+        <translation>%1:%2：這一行不是 UTF-8 文字，狀態檔無法容納</translation>
+    </message>
+    <message>
+        <source>%1 holds no key of section FTPD: it is not a server definition</source>
+        <translation>%1 沒有 FTPD 區段的任何設定：它不是伺服器主設定檔</translation>
+    </message>
+    <message>
+        <source>user %1 is not in %2 yet: give its “password”</source>
+        <translation>使用者 %1 尚未在 %2 中：請給它「password」</translation>
+    </message>
+    <message>
+        <source>the definition names no IP allowing file for the addresses</source>
+        <translation>主設定檔未指定可存放這些位址的IP連線許可設定檔</translation>
+    </message>
+    <message>
+        <source>%1 does not exist: give “settings” to design it</source>
+        <translation>%1 不存在：請給「settings」以設計它</translation>
+    </message>
+    <message>
+        <source>%1 names no users file</source>
+        <translation>%1 未指定使用者與群組設定檔</translation>
+    </message>
+    <message>
+        <source>%1 names no virtual file system file</source>
+        <translation>%1 未指定虛擬檔案系統設定檔</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>整數</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true 或 false</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>清單</translation>
+    </message>
+    <message>
+        <source>a mapping of keys to values</source>
+        <translation>鍵與值的對應</translation>
+    </message>
+    <message>
+        <source>the file amounts to more than %1 values (anchors and aliases count each time they are used); refused</source>
+        <translation>檔案展開後超過 %1 個值 (錨點與別名每使用一次都會計算)；拒絕處理</translation>
+    </message>
+    <message>
+        <source>“%1” must be %2</source>
+        <translation>「%1」必須是%2</translation>
+    </message>
+    <message>
+        <source>a key must be text</source>
+        <translation>鍵必須是文字</translation>
+    </message>
+    <message>
+        <source>unknown key “%1” in %2</source>
+        <translation>%2 中有不明的鍵「%1」</translation>
+    </message>
+    <message>
+        <source>; did you mean “%1”?</source>
+        <translation>；您是指「%1」嗎？</translation>
+    </message>
+    <message>
+        <source>“%1” is given twice (first on line %2)</source>
+        <translation>「%1」出現了兩次 (第一次在第 %2 行)</translation>
+    </message>
+    <message>
+        <source>“%1” is empty</source>
+        <translation>「%1」是空的</translation>
+    </message>
+    <message>
+        <source>%1 %2 does not exist</source>
+        <translation>%1 %2 不存在</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes, the most a state file may hold; refused</source>
+        <translation>%1：超過狀態檔最多可有的 %2 位元組；拒絕處理</translation>
+    </message>
+    <message>
+        <source>a password may not hold “:”, which separates the fields of the users file</source>
+        <translation>密碼不可含有「:」，它是使用者與群組設定檔的欄位分隔字元</translation>
+    </message>
+    <message>
+        <source>a user without “name”</source>
+        <translation>使用者缺少「name」</translation>
+    </message>
+    <message>
+        <source>give “password” or “password_unchanged”, not both</source>
+        <translation>請給「password」或「password_unchanged」，不可兩者都給</translation>
+    </message>
+    <message>
+        <source>user %1: give “password”, or “password_unchanged: true”</source>
+        <translation>使用者 %1：請給「password」或「password_unchanged: true」</translation>
+    </message>
+    <message>
+        <source>user %1 is named twice (first on line %2)</source>
+        <translation>使用者 %1 出現了兩次 (第一次在第 %2 行)</translation>
+    </message>
+    <message>
+        <source>a group without “name”</source>
+        <translation>群組缺少「name」</translation>
+    </message>
+    <message>
+        <source>user %1 is in two places: also on line %2</source>
+        <translation>使用者 %1 出現在兩處：第 %2 行也有</translation>
+    </message>
+    <message>
+        <source>user %1 is in two places: its own group on line %2 is %3</source>
+        <translation>使用者 %1 出現在兩處：它在第 %2 行自己的群組是 %3</translation>
+    </message>
+    <message>
+        <source>a mount point needs “physical” and “virtual”</source>
+        <translation>連結點需要「physical」與「virtual」</translation>
+    </message>
+    <message>
+        <source>the virtual path %1 is named twice (first on line %2)</source>
+        <translation>虛擬路徑 %1 出現了兩次 (第一次在第 %2 行)</translation>
+    </message>
+    <message>
+        <source>the file is not UTF-8 text</source>
+        <translation>檔案不是 UTF-8 文字</translation>
+    </message>
+    <message>
+        <source>not valid YAML: %1</source>
+        <translation>不是有效的 YAML：%1</translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是資料夾</translation>
+    </message>
+    <message>
+        <source>“folder” is missing</source>
+        <translation>缺少「folder」</translation>
+    </message>
+    <message>
+        <source>give “definition”, or “server_name” in “settings”</source>
+        <translation>請給「definition」，或在「settings」中給「server_name」</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace ftpd::cli {
+
+struct ExportStateOptions {
+    std::string definition;
+    bool withPasswords = false;
+};
+
+// Prints the state file of the server `options.definition` describes, which `apply` takes
+// back without a change.
+int RunExportState(const ExportStateOptions& options);
+
+}  // namespace ftpd::cli

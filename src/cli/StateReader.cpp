@@ -1,0 +1,443 @@
+// Reads a state file (ServerState.h) with yaml-cpp and checks its shape: every key known,
+// every value of its kind, each user in one place, paths that exist. The values' own rules
+// (a port's range, a level's names) are the commands' and are checked when they run.
+#include <yaml-cpp/yaml.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "cli/Catalogue.h"
+#include "cli/Errors.h"
+#include "cli/ServerState.h"
+#include "cli/Suggest.h"
+#include "formats/Descriptor.h"
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "texts/ModelTexts.h"
+
+namespace ftpd::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Text, Number, Switch, List, Mapping };
+
+// Where the first byte that is not UTF-8 stands: its line, or 0 when the text is UTF-8.
+int FirstNonUtf8Line(std::string_view text) {
+    int line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') ++line;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+        if (n == 0 || i + n > text.size()) return line;
+        unsigned cp = c & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if ((b & 0xC0u) != 0x80u) return line;
+            cp = (cp << 6) | (b & 0x3Fu);
+        }
+        const unsigned least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return line;
+        i += n;
+    }
+    return 0;
+}
+
+std::string KindWords(Kind kind) {
+    switch (kind) {
+    case Kind::Text: return Utf8(CliTr::tr("text"));
+    case Kind::Number: return Utf8(CliTr::tr("a whole number"));
+    case Kind::Switch: return Utf8(CliTr::tr("true or false"));
+    case Kind::List: return Utf8(CliTr::tr("a list"));
+    case Kind::Mapping: return Utf8(CliTr::tr("a mapping of keys to values"));
+    }
+    return {};
+}
+
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(int line, const std::string& text) const {
+        throw CommandFailed(Fill("%1:%2: %3", {file_, std::to_string(line), text}));
+    }
+
+    static int Line(const YAML::Node& node) { return node.Mark().line + 1; }
+
+    // Every value looked at counts, aliases as often as they are used.
+    void Count(const YAML::Node& node) {
+        if (++values_ > kMaxStateValues) {
+            Fail(Line(node), Fill(Utf8(CliTr::tr("the file amounts to more than %1 values (anchors "
+                                                 "and aliases count each time they are used); "
+                                                 "refused")),
+                                  {std::to_string(kMaxStateValues)}));
+        }
+    }
+
+    void Expect(const YAML::Node& node, std::string_view key, Kind kind) {
+        Count(node);
+        const bool scalar = node.IsScalar();
+        bool ok = false;
+        switch (kind) {
+        case Kind::Text: ok = scalar || node.IsNull(); break;
+        case Kind::Number: {
+            const std::string& s = scalar ? node.Scalar() : std::string();
+            ok = scalar && node.Tag() == "?" && !s.empty() && s.size() <= 10 &&
+                 std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+            break;
+        }
+        case Kind::Switch:
+            ok = scalar && node.Tag() == "?" && Switch(node.Scalar()).has_value();
+            break;
+        case Kind::List: ok = node.IsSequence(); break;
+        case Kind::Mapping: ok = node.IsMap(); break;
+        }
+        if (!ok) Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” must be %2")), {key, KindWords(kind)}));
+    }
+
+    static std::optional<bool> Switch(const std::string& s) {
+        if (s == "true" || s == "True" || s == "TRUE") return true;
+        if (s == "false" || s == "False" || s == "FALSE") return false;
+        return std::nullopt;
+    }
+
+    std::string Text(const YAML::Node& node, std::string_view key) {
+        Expect(node, key, Kind::Text);
+        return node.IsNull() ? std::string() : node.Scalar();
+    }
+    bool Bool(const YAML::Node& node, std::string_view key) {
+        Expect(node, key, Kind::Switch);
+        return *Switch(node.Scalar());
+    }
+
+    // The pairs of a mapping, each key known and given once. `where` names the mapping.
+    std::vector<std::pair<std::string, YAML::Node>> Pairs(const YAML::Node& node,
+                                                          std::string_view where,
+                                                          const std::vector<std::string>& known) {
+        Expect(node, where, Kind::Mapping);
+        std::vector<std::pair<std::string, YAML::Node>> pairs;
+        std::map<std::string, int> seen;
+        for (const auto& pair : node) {
+            Count(pair.first);
+            if (!pair.first.IsScalar())
+                Fail(Line(pair.first), Utf8(CliTr::tr("a key must be text")));
+            const std::string key = pair.first.Scalar();
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                std::string text = Fill(Utf8(CliTr::tr("unknown key “%1” in %2")), {key, where});
+                if (const auto near = NearestName(key, known))
+                    text += Fill(Utf8(CliTr::tr("; did you mean “%1”?")), {*near});
+                Fail(Line(pair.first), text);
+            }
+            if (const auto [at, added] = seen.emplace(key, Line(pair.first)); !added) {
+                Fail(Line(pair.first),
+                     Fill(Utf8(CliTr::tr("“%1” is given twice (first on line %2)")),
+                          {key, std::to_string(at->second)}));
+            }
+            pairs.emplace_back(key, pair.second);
+        }
+        return pairs;
+    }
+
+    // A path of the file, made absolute against the server's folder.
+    Located Path(const YAML::Node& node, std::string_view key, const fs::path& folder,
+                 bool mustExist) {
+        const std::string text = Text(node, key);
+        if (text.empty()) Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” is empty")), {key}));
+        const fs::path path = (folder / text).lexically_normal();
+        std::error_code error;
+        if (mustExist && !fs::exists(path, error))
+            Fail(Line(node), Fill(Utf8(CliTr::tr("%1 %2 does not exist")), {key, path.string()}));
+        return {path.string(), Line(node)};
+    }
+
+private:
+    std::string file_;
+    std::size_t values_ = 0;
+};
+
+std::vector<std::string> Names(std::initializer_list<std::string_view> fixed) {
+    return {fixed.begin(), fixed.end()};
+}
+
+std::string ReadBytes(const std::string& name) {
+    if (name == "-") {
+        LargeBytes bytes = ReadToEnd(STDIN_FILENO, 0, Utf8(CliTr::tr("standard input")));
+        if (bytes.size() > kMaxStateFileBytes) {
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: more than %2 bytes, the most a state "
+                                                    "file may hold; refused")),
+                                     {name, std::to_string(kMaxStateFileBytes)}));
+        }
+        return std::string(bytes.view());
+    }
+    try {
+        Descriptor fd(OpenRegularForReading(name));
+        if (fd.get() < 0) throw FileError(FileError::Operation::Read, name, ENOENT);
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) throw FileError(FileError::Operation::Read, name, errno);
+        if (static_cast<std::uint64_t>(st.st_size) > kMaxStateFileBytes) {
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: more than %2 bytes, the most a state "
+                                                    "file may hold; refused")),
+                                     {name, std::to_string(kMaxStateFileBytes)}));
+        }
+        return std::string(ReadToEnd(fd.get(), static_cast<std::size_t>(st.st_size), name).view());
+    } catch (const FileError& error) {
+        throw CommandFailed(Utf8(FileErrorText(error)));
+    }
+}
+
+void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
+    std::vector<std::string> userKeys =
+        Names({"name", "password", "password_unchanged", "addresses"});
+    for (const UserFieldKey& field : kUserFieldKeys) userKeys.emplace_back(field.key);
+    std::map<std::string, int> seen;
+    for (const auto& [key, value] : r.Pairs(node, "users", Names({"exclusive", "entries"}))) {
+        if (key == "exclusive") {
+            state.usersExclusive = r.Bool(value, key);
+            continue;
+        }
+        r.Expect(value, key, Kind::List);
+        for (const YAML::Node& entry : value) {
+            StateUser user;
+            std::optional<bool> unchanged;
+            int entryLine = Reader::Line(entry);
+            for (const auto& [field, v] : r.Pairs(entry, "users.entries", userKeys)) {
+                if (field == "name") {
+                    user.name = {r.Text(v, field), Reader::Line(v)};
+                } else if (field == "password") {
+                    user.password = Located{r.Text(v, field), Reader::Line(v)};
+                    if (user.password->text.find(':') != std::string::npos) {
+                        r.Fail(Reader::Line(v),
+                               Utf8(CliTr::tr("a password may not hold “:”, which separates the "
+                                              "fields of the users file")));
+                    }
+                } else if (field == "password_unchanged") {
+                    unchanged = r.Bool(v, field);
+                } else if (field == "addresses") {
+                    user.addresses.emplace();
+                    for (const auto& [k, list] :
+                         r.Pairs(v, "addresses", Names({"exclusive", "entries"}))) {
+                        if (k == "exclusive") {
+                            user.addressesExclusive = r.Bool(list, k);
+                            continue;
+                        }
+                        r.Expect(list, k, Kind::List);
+                        for (const YAML::Node& address : list)
+                            user.addresses->push_back(
+                                {r.Text(address, "addresses.entries"), Reader::Line(address)});
+                    }
+                } else {
+                    const auto* known =
+                        std::find_if(kUserFieldKeys.begin(), kUserFieldKeys.end(),
+                                     [&](const UserFieldKey& k) { return k.key == field; });
+                    r.Expect(v, field,
+                             known->kind == FieldKind::Number   ? Kind::Number
+                             : known->kind == FieldKind::Switch ? Kind::Switch
+                                                                : Kind::Text);
+                    std::string text = v.IsNull() ? "" : v.Scalar();
+                    if (known->kind == FieldKind::Switch)
+                        text = *Reader::Switch(text) ? "true" : "false";
+                    user.fields.emplace_back(known, Located{std::move(text), Reader::Line(v)});
+                }
+            }
+            if (user.name.line == 0) r.Fail(entryLine, Utf8(CliTr::tr("a user without “name”")));
+            if (user.password && unchanged.value_or(false))
+                r.Fail(entryLine,
+                       Utf8(CliTr::tr("give “password” or “password_unchanged”, not both")));
+            if (!user.password && !unchanged.value_or(false))
+                r.Fail(entryLine, Fill(Utf8(CliTr::tr("user %1: give “password”, or "
+                                                      "“password_unchanged: true”")),
+                                       {user.name.text}));
+            if (const auto [at, added] = seen.emplace(user.name.text, user.name.line); !added) {
+                r.Fail(user.name.line,
+                       Fill(Utf8(CliTr::tr("user %1 is named twice (first on line %2)")),
+                            {user.name.text, std::to_string(at->second)}));
+            }
+            state.users.push_back(std::move(user));
+        }
+    }
+    state.usersGiven = true;
+}
+
+// A group names its members; each member's group field is set from it. A user named by two
+// groups, or by a group and its own "group", is in two places.
+void ReadGroups(Reader& r, const YAML::Node& node, ServerState& state) {
+    r.Expect(node, "groups", Kind::List);
+    std::map<std::string, int> placed;
+    for (const YAML::Node& entry : node) {
+        std::optional<Located> name;
+        std::vector<Located> members;
+        for (const auto& [key, value] : r.Pairs(entry, "groups", Names({"name", "members"}))) {
+            if (key == "name") {
+                name = Located{r.Text(value, key), Reader::Line(value)};
+            } else {
+                r.Expect(value, key, Kind::List);
+                for (const YAML::Node& member : value)
+                    members.push_back({r.Text(member, "members"), Reader::Line(member)});
+            }
+        }
+        if (!name) r.Fail(Reader::Line(entry), Utf8(CliTr::tr("a group without “name”")));
+        for (const Located& member : members) {
+            if (const auto [at, added] = placed.emplace(member.text, member.line); !added) {
+                r.Fail(member.line,
+                       Fill(Utf8(CliTr::tr("user %1 is in two places: also on line %2")),
+                            {member.text, std::to_string(at->second)}));
+            }
+            auto user =
+                std::find_if(state.users.begin(), state.users.end(),
+                             [&](const StateUser& u) { return u.name.text == member.text; });
+            if (user == state.users.end()) {
+                // A member the file does not describe keeps every other field.
+                state.users.push_back({member, {}, std::nullopt, std::nullopt, false});
+                user = std::prev(state.users.end());
+            }
+            const UserFieldKey* group = &kUserFieldKeys[1];
+            for (const auto& [field, value] : user->fields) {
+                if (field == group && value.text != name->text) {
+                    r.Fail(member.line,
+                           Fill(Utf8(CliTr::tr("user %1 is in two places: its own group on line "
+                                               "%2 is %3")),
+                                {member.text, std::to_string(value.line), value.text}));
+                }
+            }
+            user->fields.emplace_back(group, Located{name->text, member.line});
+        }
+    }
+}
+
+void ReadMounts(Reader& r, const YAML::Node& node, ServerState& state) {
+    std::map<std::string, int> seen;
+    for (const auto& [key, value] : r.Pairs(node, "mounts", Names({"exclusive", "entries"}))) {
+        if (key == "exclusive") {
+            state.mountsExclusive = r.Bool(value, key);
+            continue;
+        }
+        r.Expect(value, key, Kind::List);
+        for (const YAML::Node& entry : value) {
+            StateMount mount;
+            mount.line = Reader::Line(entry);
+            for (const auto& [field, v] : r.Pairs(
+                     entry, "mounts.entries",
+                     Names({"physical", "virtual", "owner", "group", "permissions", "inherit"}))) {
+                const Located located{v.IsNull() || !v.IsScalar() ? "" : v.Scalar(),
+                                      Reader::Line(v)};
+                if (field == "physical") {
+                    mount.physical = r.Path(v, field, state.folder, true);
+                } else if (field == "virtual") {
+                    mount.virtualPath = {r.Text(v, field), located.line};
+                } else if (field == "owner") {
+                    mount.owner = Located{r.Text(v, field), located.line};
+                } else if (field == "group") {
+                    mount.group = Located{r.Text(v, field), located.line};
+                } else if (field == "permissions") {
+                    mount.permissions = Located{r.Text(v, field), located.line};
+                } else {
+                    mount.inherit = r.Bool(v, field);
+                }
+            }
+            if (mount.physical.line == 0 || mount.virtualPath.line == 0)
+                r.Fail(mount.line, Utf8(CliTr::tr("a mount point needs “physical” and “virtual”")));
+            if (const auto [at, added] = seen.emplace(mount.virtualPath.text, mount.line); !added) {
+                r.Fail(
+                    mount.virtualPath.line,
+                    Fill(Utf8(CliTr::tr("the virtual path %1 is named twice (first on line %2)")),
+                         {mount.virtualPath.text, std::to_string(at->second)}));
+            }
+            state.mounts.push_back(std::move(mount));
+        }
+    }
+    state.mountsGiven = true;
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view text) { return FirstNonUtf8Line(text) == 0; }
+
+const Located* ServerState::Setting(std::string_view key) const {
+    for (const auto& [setting, value] : settings)
+        if (setting->key == key) return &value;
+    return nullptr;
+}
+
+ServerState ReadStateFile(const std::string& name) {
+    const std::string bytes = ReadBytes(name);
+    Reader r(name);
+    if (const int line = FirstNonUtf8Line(bytes); line != 0)
+        r.Fail(line, Utf8(CliTr::tr("the file is not UTF-8 text")));
+    YAML::Node root;
+    try {
+        root = YAML::Load(bytes);
+    } catch (const YAML::Exception& error) {
+        r.Fail(error.mark.line + 1, Fill(Utf8(CliTr::tr("not valid YAML: %1")), {error.msg}));
+    }
+    ServerState state;
+    state.file = name;
+    std::error_code error;
+    const fs::path base =
+        name == "-" ? fs::current_path(error) : fs::absolute(fs::path(name), error).parent_path();
+    const auto pairs =
+        r.Pairs(root, Utf8(CliTr::tr("the file")),
+                Names({"folder", "definition", "settings", "users", "groups", "mounts"}));
+    // The folder first: every other path is relative to it.
+    for (const auto& [key, value] : pairs) {
+        if (key != "folder") continue;
+        state.folder = r.Path(value, key, base, true).text;
+        if (!fs::is_directory(state.folder, error))
+            r.Fail(Reader::Line(value),
+                   Fill(Utf8(CliTr::tr("%1 is not a folder")), {state.folder.string()}));
+    }
+    if (state.folder.empty()) r.Fail(1, Utf8(CliTr::tr("“folder” is missing")));
+    std::optional<YAML::Node> groups;
+    for (const auto& [key, value] : pairs) {
+        if (key == "definition") {
+            state.definition = r.Path(value, key, state.folder, false);
+        } else if (key == "settings") {
+            std::vector<std::string> known;
+            for (const SettingKey& setting : kSettingKeys) known.emplace_back(setting.key);
+            for (const auto& [setting, v] : r.Pairs(value, key, known)) {
+                const SettingKey* found =
+                    &*std::find_if(kSettingKeys.begin(), kSettingKeys.end(),
+                                   [&](const SettingKey& k) { return k.key == setting; });
+                Located located;
+                switch (found->kind) {
+                case SettingKind::Path:
+                    located = r.Path(v, setting, state.folder, setting == "root_directory");
+                    break;
+                case SettingKind::Number:
+                    r.Expect(v, setting, Kind::Number);
+                    located = {v.Scalar(), Reader::Line(v)};
+                    break;
+                case SettingKind::Switch:
+                    located = {r.Bool(v, setting) ? "true" : "false", Reader::Line(v)};
+                    break;
+                case SettingKind::Text: located = {r.Text(v, setting), Reader::Line(v)}; break;
+                }
+                state.settings.emplace_back(found, std::move(located));
+            }
+        } else if (key == "users") {
+            ReadUsers(r, value, state);
+        } else if (key == "groups") {
+            groups = value;
+        } else if (key == "mounts") {
+            ReadMounts(r, value, state);
+        }
+    }
+    if (groups) ReadGroups(r, *groups, state);
+    if (state.definition.text.empty()) {
+        const Located* server = state.Setting("server_name");
+        if (!server)
+            r.Fail(1, Utf8(CliTr::tr("give “definition”, or “server_name” in “settings”")));
+        state.definition = {(state.folder / (server->text + ".ftpd")).string(), server->line};
+    }
+    return state;
+}
+
+}  // namespace ftpd::cli
