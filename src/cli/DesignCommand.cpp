@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "cli/Catalogue.h"
@@ -16,6 +18,7 @@
 #include "formats/DataFiles.h"
 #include "formats/DefinitionReader.h"
 #include "formats/FileError.h"
+#include "formats/FileIO.h"
 #include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
@@ -299,6 +302,38 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
 }
 
 // Page 5: the four file names and Finish.
+// Reading a line list and writing it back reverses every line after the first (the
+// format's insertion rule), so a `design --from` that leaves a data file's lines alone
+// would still reorder them, and again on every run. A list that holds just what its file
+// holds is put back in the file's own order, so that it is written as it was (or, byte
+// for byte the same, not at all).
+void KeepFileOrder(const std::string& path, LineList& list) {
+    if (path.empty()) return;
+    LineList loaded;
+    std::optional<std::string> bytes;
+    try {
+        ReadLineList(path, loaded);
+        if (loaded.longLine()) return;
+        bytes = ReadWholeFile(path);
+    } catch (const std::exception&) {
+        return;  // the design reports a file it cannot read where it reads it
+    }
+    if (!bytes || loaded.Lines() != list.Lines()) return;  // changed by the design: as it is
+    LineList kept;
+    for (std::size_t start = 0; start < bytes->size();) {
+        std::size_t end = bytes->find('\n', start);
+        if (end == std::string::npos) end = bytes->size();
+        std::string_view line(bytes->data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) kept.Append(line);
+        start = end + 1;
+    }
+    if (kept.size() != list.size()) return;
+    for (std::string_view line : kept)
+        if (!list.Contains(line)) return;
+    list = std::move(kept);
+}
+
 int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
     FinishModel page(state, folder);
     FinishValues v = page.Open();
@@ -314,6 +349,11 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
             Utf8(CliTr::tr("%1 exists already: --from %1 changes only what is given, --replace "
                            "designs it anew")),
             {v.definitionFilePath}));
+    }
+    if (o.from) {
+        KeepFileOrder(v.userFilePath, state.userLines);
+        KeepFileOrder(v.allowFilePath, state.allowLines);
+        KeepFileOrder(v.vfsFilePath, state.vfsLines);
     }
     const auto result = page.Finish(v);
     if (result.invalid)

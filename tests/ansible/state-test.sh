@@ -3,17 +3,11 @@
 # each, the second nothing (no inode or mtime moves), --check --diff after one host's
 # change shows that host alone and writes nothing, a state ftpdconf refuses fails that host
 # with ftpdconf's message and writes nothing there, and no password shows with -vvv.
-# Skipped (77) while ftpdconf has no apply command.
 # Usage: state-test.sh SOURCE_DIR FTPDCONF
 set -euo pipefail
 source_dir=$(realpath "$1")
 ftpdconf=$(realpath "$2")
 here="$source_dir/tests/ansible/state"
-# Without the command, --help still succeeds with the general help: look for apply's own.
-if ! "$ftpdconf" apply --help 2>/dev/null | grep -q 'ftpdconf apply'; then
-  echo "state-test: this ftpdconf has no apply command; skipped" >&2
-  exit 77
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -136,6 +136,35 @@ TEST_F(RepeatSafety, EveryChangingCommandRunTwiceChangesNothingTheSecondTimeAndS
     }
 }
 
+// Reading a line list and writing it back reverses the lines after the first: a design
+// that leaves the data files alone must not reorder them, on any run.
+TEST_F(RepeatSafety, DesignFromLeavesTheDataFilesItDoesNotChangeInTheirOrder) {
+    for (const char* name : {"carol", "dave", "erin"})
+        Expect(Run({"user", "add", name, "--no-password", "--users-file", "default.user"}), 0);
+    for (const char* address : {"192.0.2.1", "192.0.2.2", "192.0.2.3"})
+        Expect(Run({"allow", "add", "carol", address, "--users-file", "default.user",
+                    "--allow-file", "default.allow"}),
+               0);
+    Expect(Run({"vfs", "add", pub_, "/a", "--vfs-file", "main.vfs", "--no-users-file"}), 0);
+    Expect(Run({"vfs", "add", pub_, "/b", "--vfs-file", "main.vfs", "--no-users-file"}), 0);
+    const auto before = Stamps(folder_.path());
+
+    Expect(Run({"design", "--from", "main.ftpd", "--listen-port", "2121"}), 0);
+    auto after = Stamps(folder_.path());
+    for (const char* file : {"default.user", "default.allow", "main.vfs"})
+        EXPECT_EQ(after[file], before.at(file)) << file << " was rewritten";
+    EXPECT_NE(after["main.ftpd"].bytes, before.at("main.ftpd").bytes);
+
+    const CliResult again = Run({"design", "--from", "main.ftpd", "--listen-port", "2121"});
+    Expect(again, 0);
+    EXPECT_EQ(Stamps(folder_.path()), after) << "the second run wrote";
+
+    // A mount point given does change the virtual file system file, by the editor's rule.
+    Expect(Run({"design", "--from", "main.ftpd", "--mount", pub_ + "|/c"}), 0);
+    EXPECT_NE(folder_.Read("main.vfs").find("|/c|"), std::string::npos);
+    EXPECT_EQ(Stamps(folder_.path())["default.user"], before.at("default.user"));
+}
+
 TEST_F(RepeatSafety, AnUpdateThatGivesNoNewValueLeavesTheLineInItsPlace) {
     // Update stores a line afresh after the first one: a line further down would move.
     for (const char* name : {"carol", "dave"})

@@ -94,14 +94,13 @@ def holds_password(value):
 
 
 def with_passwords(module, content, passwords):
-    """`content` with each user's password from `passwords`: users as a list of records
-    with a name, or as a mapping from name to record."""
+    """`content` with each user's password from `passwords`: the users are the records of
+    users.entries, each with its name, as ftpdconf apply reads them."""
     state = json.loads(json.dumps(content))
     users = state.get('users')
-    if isinstance(users, dict):
-        records = [(name, record) for name, record in users.items() if isinstance(record, dict)]
-    elif isinstance(users, list):
-        records = [(record.get('name'), record) for record in users if isinstance(record, dict)]
+    entries = users.get('entries') if isinstance(users, dict) else None
+    if isinstance(entries, list):
+        records = [(record.get('name'), record) for record in entries if isinstance(record, dict)]
     else:
         records = []
     given = set()
