@@ -1366,6 +1366,8 @@
 </source>
         <translation>%2 中沒有虛擬路徑為 %1 的連結點；無須變更
 </translation>
+    </message>
+    <message>
         <source>refused as told above; nothing was written</source>
         <translation>已如上所述被拒絕；未寫入任何檔案</translation>
     </message>
