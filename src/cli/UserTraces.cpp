@@ -143,7 +143,7 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
     Rewrite users =
         RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
             if (line.empty()) return std::nullopt;
-            const std::string_view name = Field(line, 0, ':');
+            const std::string name = Field(line, 0, ':');
             if (name == to) toExists = true;
             if (name == from) return ReplaceField(line, 0, ':', to);
             return std::nullopt;
