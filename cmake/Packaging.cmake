@@ -17,9 +17,11 @@ foreach(program IN LISTS FTPD_PROGRAMS)
   endif()
 endforeach()
 
-# The service host's message box, loaded from the host's own folder.
+# The service host's message box, loaded from the modules folder beside the host: a folder
+# of its own, so that the package does not run ldconfig for a library nothing links.
 if(TARGET ftpd_result_box)
-  install(TARGETS ftpd_result_box LIBRARY DESTINATION ${FTPD_PROGRAM_DIR} COMPONENT runtime)
+  install(TARGETS ftpd_result_box LIBRARY DESTINATION ${FTPD_PROGRAM_DIR}/modules
+          COMPONENT runtime)
 endif()
 
 # Relative links, so the package works under any prefix.
