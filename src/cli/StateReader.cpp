@@ -235,9 +235,11 @@ void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
                                 {r.Text(address, "addresses.entries"), Reader::Line(address)});
                     }
                 } else {
+                    // A lambda may not name a structured binding in every compiler we build with.
+                    const auto& name = field;
                     const auto* known =
                         std::find_if(kUserFieldKeys.begin(), kUserFieldKeys.end(),
-                                     [&](const UserFieldKey& k) { return k.key == field; });
+                                     [&](const UserFieldKey& k) { return k.key == name; });
                     r.Expect(v, field,
                              known->kind == FieldKind::Number   ? Kind::Number
                              : known->kind == FieldKind::Switch ? Kind::Switch
@@ -403,9 +405,10 @@ ServerState ReadStateFile(const std::string& name) {
             std::vector<std::string> known;
             for (const SettingKey& setting : kSettingKeys) known.emplace_back(setting.key);
             for (const auto& [setting, v] : r.Pairs(value, key, known)) {
+                const auto& settingName = setting;  // see ReadUsers: not a binding in a lambda
                 const SettingKey* found =
                     &*std::find_if(kSettingKeys.begin(), kSettingKeys.end(),
-                                   [&](const SettingKey& k) { return k.key == setting; });
+                                   [&](const SettingKey& k) { return k.key == settingName; });
                 Located located;
                 switch (found->kind) {
                 case SettingKind::Path:
