@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CliRunner.h"
+#include "FileStamps.h"
 
 namespace ftpd::test {
 namespace {
@@ -19,26 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Stamp {
-    ino_t inode = 0;
-    timespec modified{};
-    std::string bytes;
-    bool operator==(const Stamp& other) const {
-        return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec && bytes == other.bytes;
-    }
-};
-
-std::map<std::string, Stamp> Stamps(const fs::path& folder) {
-    std::map<std::string, Stamp> stamps;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        struct stat st {};
-        if (!entry.is_regular_file() || ::stat(entry.path().c_str(), &st) != 0) continue;
-        stamps[entry.path().filename()] = {st.st_ino, st.st_mtim, ReadBytes(entry.path())};
-    }
-    return stamps;
-}
 
 constexpr const char* kState = R"(folder: srv
 settings:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CliRunner.h"
+#include "FileStamps.h"
 
 namespace ftpd::test {
 namespace {
@@ -21,29 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Stamp {
-    ino_t inode = 0;
-    timespec modified{};
-    std::string bytes;
-    bool operator==(const Stamp& other) const {
-        return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec && bytes == other.bytes;
-    }
-};
-
-Stamp StampOf(const fs::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return {};
-    return {st.st_ino, st.st_mtim, ReadBytes(file)};
-}
-
-std::map<std::string, Stamp> Stamps(const fs::path& folder) {
-    std::map<std::string, Stamp> stamps;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) stamps[entry.path().filename()] = StampOf(entry.path());
-    return stamps;
-}
 
 constexpr const char* kCsv =
     "name,level,password,group,account_allowed,download_limit,upload_limit,ratio,max_logins,"
