@@ -1,15 +1,16 @@
-// Reads a state file (ServerState.h) with yaml-cpp and checks its shape: every key known,
+// Reads a state file (ServerState.h, StateDocument.h) and checks its shape: every key known,
 // every value of its kind, each user in one place, paths that exist. The values' own rules
 // (a port's range, a level's names) are the commands' and are checked when they run.
-#include <yaml-cpp/yaml.h>
-
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "cli/Catalogue.h"
 #include "cli/Errors.h"
+#include "cli/StateDocument.h"
 #include "cli/ServerState.h"
 #include "cli/Suggest.h"
 #include "formats/Descriptor.h"
@@ -24,12 +25,51 @@ namespace fs = std::filesystem;
 
 enum class Kind { Text, Number, Switch, List, Mapping };
 
+// A node of the parsed document, with the document it belongs to, so that its items can be
+// walked.
+class Node {
+public:
+    Node(const StateDocument& document, const StateNode& node) : document_(&document), node_(&node) {}
+
+    bool IsNull() const { return node_->IsNull(); }
+    bool IsScalar() const { return node_->IsScalar(); }
+    bool IsSequence() const { return node_->IsSequence(); }
+    bool IsMap() const { return node_->IsMap(); }
+    bool Plain() const { return node_->plain; }
+    std::string Scalar() const { return std::string(document_->Text(*node_)); }
+    std::string_view View() const { return document_->Text(*node_); }
+    int Line() const { return node_->line; }
+
+    // A sequence's items; a mapping's keys and values in turn.
+    std::vector<Node> Items() const {
+        std::vector<Node> items;
+        items.reserve(node_->count);
+        for (const std::uint32_t index : document_->Items(*node_))
+            items.emplace_back(*document_, document_->at(index));
+        return items;
+    }
+
+private:
+    const StateDocument* document_;
+    const StateNode* node_;
+};
+
 // Where the first byte that is not UTF-8 stands: its line, or 0 when the text is UTF-8.
+// ASCII is passed eight bytes at a time, and lines are counted only for a fault.
 int FirstNonUtf8Line(std::string_view text) {
-    int line = 1;
+    const auto lineOf = [&](std::size_t at) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    };
     for (std::size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') ++line;
         if (c < 0x80) {
             ++i;
             continue;
@@ -38,15 +78,15 @@ int FirstNonUtf8Line(std::string_view text) {
                         : c >= 0xE0 && c <= 0xEF ? 3
                         : c >= 0xF0 && c <= 0xF4 ? 4
                                                  : 0;
-        if (n == 0 || i + n > text.size()) return line;
+        if (n == 0 || i + n > text.size()) return lineOf(i);
         unsigned cp = c & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
         for (std::size_t k = 1; k < n; ++k) {
             const auto b = static_cast<unsigned char>(text[i + k]);
-            if ((b & 0xC0u) != 0x80u) return line;
+            if ((b & 0xC0u) != 0x80u) return lineOf(i);
             cp = (cp << 6) | (b & 0x3Fu);
         }
         const unsigned least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return line;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return lineOf(i);
         i += n;
     }
     return 0;
@@ -71,10 +111,10 @@ public:
         throw CommandFailed(Fill("%1:%2: %3", {file_, std::to_string(line), text}));
     }
 
-    static int Line(const YAML::Node& node) { return node.Mark().line + 1; }
+    static int Line(const Node& node) { return node.Line(); }
 
     // Every value looked at counts, aliases as often as they are used.
-    void Count(const YAML::Node& node) {
+    void Count(const Node& node) {
         if (++values_ > kMaxStateValues) {
             Fail(Line(node), Fill(Utf8(CliTr::tr("the file amounts to more than %1 values (anchors "
                                                  "and aliases count each time they are used); "
@@ -83,20 +123,20 @@ public:
         }
     }
 
-    void Expect(const YAML::Node& node, std::string_view key, Kind kind) {
+    void Expect(const Node& node, std::string_view key, Kind kind) {
         Count(node);
         const bool scalar = node.IsScalar();
         bool ok = false;
         switch (kind) {
         case Kind::Text: ok = scalar || node.IsNull(); break;
         case Kind::Number: {
-            const std::string& s = scalar ? node.Scalar() : std::string();
-            ok = scalar && node.Tag() == "?" && !s.empty() && s.size() <= 10 &&
+            const std::string_view s = scalar ? node.View() : std::string_view();
+            ok = scalar && node.Plain() && !s.empty() && s.size() <= 10 &&
                  std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
             break;
         }
         case Kind::Switch:
-            ok = scalar && node.Tag() == "?" && Switch(node.Scalar()).has_value();
+            ok = scalar && node.Plain() && Switch(node.View()).has_value();
             break;
         case Kind::List: ok = node.IsSequence(); break;
         case Kind::Mapping: ok = node.IsMap(); break;
@@ -104,51 +144,54 @@ public:
         if (!ok) Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” must be %2")), {key, KindWords(kind)}));
     }
 
-    static std::optional<bool> Switch(const std::string& s) {
+    static std::optional<bool> Switch(std::string_view s) {
         if (s == "true" || s == "True" || s == "TRUE") return true;
         if (s == "false" || s == "False" || s == "FALSE") return false;
         return std::nullopt;
     }
 
-    std::string Text(const YAML::Node& node, std::string_view key) {
+    std::string Text(const Node& node, std::string_view key) {
         Expect(node, key, Kind::Text);
         return node.IsNull() ? std::string() : node.Scalar();
     }
-    bool Bool(const YAML::Node& node, std::string_view key) {
+    bool Bool(const Node& node, std::string_view key) {
         Expect(node, key, Kind::Switch);
-        return *Switch(node.Scalar());
+        return *Switch(node.View());
     }
 
     // The pairs of a mapping, each key known and given once. `where` names the mapping.
-    std::vector<std::pair<std::string, YAML::Node>> Pairs(const YAML::Node& node,
+    std::vector<std::pair<std::string_view, Node>> Pairs(const Node& node,
                                                           std::string_view where,
                                                           const std::vector<std::string>& known) {
         Expect(node, where, Kind::Mapping);
-        std::vector<std::pair<std::string, YAML::Node>> pairs;
-        std::map<std::string, int> seen;
-        for (const auto& pair : node) {
-            Count(pair.first);
-            if (!pair.first.IsScalar())
-                Fail(Line(pair.first), Utf8(CliTr::tr("a key must be text")));
-            const std::string key = pair.first.Scalar();
+        std::vector<std::pair<std::string_view, Node>> pairs;
+        const std::vector<Node> items = node.Items();
+        pairs.reserve(items.size() / 2);
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+            const Node& keyNode = items[i];
+            Count(keyNode);
+            if (!keyNode.IsScalar()) Fail(Line(keyNode), Utf8(CliTr::tr("a key must be text")));
+            const std::string_view key = keyNode.View();
             if (std::find(known.begin(), known.end(), key) == known.end()) {
                 std::string text = Fill(Utf8(CliTr::tr("unknown key “%1” in %2")), {key, where});
                 if (const auto near = NearestName(key, known))
                     text += Fill(Utf8(CliTr::tr("; did you mean “%1”?")), {*near});
-                Fail(Line(pair.first), text);
+                Fail(Line(keyNode), text);
             }
-            if (const auto [at, added] = seen.emplace(key, Line(pair.first)); !added) {
-                Fail(Line(pair.first),
-                     Fill(Utf8(CliTr::tr("“%1” is given twice (first on line %2)")),
-                          {key, std::to_string(at->second)}));
+            // A mapping has a few keys: a look along them is the quickest.
+            // pairs[k] holds the key of items[2k].
+            for (std::size_t k = 0; k < pairs.size(); ++k) {
+                if (pairs[k].first != key) continue;
+                Fail(Line(keyNode), Fill(Utf8(CliTr::tr("“%1” is given twice (first on line %2)")),
+                                         {key, std::to_string(items[2 * k].Line())}));
             }
-            pairs.emplace_back(key, pair.second);
+            pairs.emplace_back(key, items[i + 1]);
         }
         return pairs;
     }
 
     // A path of the file, made absolute against the server's folder.
-    Located Path(const YAML::Node& node, std::string_view key, const fs::path& folder,
+    Located Path(const Node& node, std::string_view key, const fs::path& folder,
                  bool mustExist) {
         const std::string text = Text(node, key);
         if (text.empty()) Fail(Line(node), Fill(Utf8(CliTr::tr("“%1” is empty")), {key}));
@@ -194,24 +237,26 @@ std::string ReadBytes(const std::string& name) {
     }
 }
 
-void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
+void ReadUsers(Reader& r, const Node& node, ServerState& state) {
     std::vector<std::string> userKeys =
         Names({"name", "password", "password_unchanged", "addresses"});
     for (const UserFieldKey& field : kUserFieldKeys) userKeys.emplace_back(field.key);
-    std::map<std::string, int> seen;
+    std::unordered_map<std::string_view, int> seen;  // views of the document's text
     for (const auto& [key, value] : r.Pairs(node, "users", Names({"exclusive", "entries"}))) {
         if (key == "exclusive") {
             state.usersExclusive = r.Bool(value, key);
             continue;
         }
         r.Expect(value, key, Kind::List);
-        for (const YAML::Node& entry : value) {
+        for (const Node& entry : value.Items()) {
             StateUser user;
+            std::string_view nameView;
             std::optional<bool> unchanged;
             int entryLine = Reader::Line(entry);
             for (const auto& [field, v] : r.Pairs(entry, "users.entries", userKeys)) {
                 if (field == "name") {
                     user.name = {r.Text(v, field), Reader::Line(v)};
+                    nameView = v.IsNull() ? std::string_view() : v.View();
                 } else if (field == "password") {
                     user.password = Located{r.Text(v, field), Reader::Line(v)};
                     if (user.password->text.find(':') != std::string::npos) {
@@ -230,7 +275,7 @@ void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
                             continue;
                         }
                         r.Expect(list, k, Kind::List);
-                        for (const YAML::Node& address : list)
+                        for (const Node& address : list.Items())
                             user.addresses->push_back(
                                 {r.Text(address, "addresses.entries"), Reader::Line(address)});
                     }
@@ -258,7 +303,7 @@ void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
                 r.Fail(entryLine, Fill(Utf8(CliTr::tr("user %1: give “password”, or "
                                                       "“password_unchanged: true”")),
                                        {user.name.text}));
-            if (const auto [at, added] = seen.emplace(user.name.text, user.name.line); !added) {
+            if (const auto [at, added] = seen.emplace(nameView, user.name.line); !added) {
                 r.Fail(user.name.line,
                        Fill(Utf8(CliTr::tr("user %1 is named twice (first on line %2)")),
                             {user.name.text, std::to_string(at->second)}));
@@ -271,10 +316,13 @@ void ReadUsers(Reader& r, const YAML::Node& node, ServerState& state) {
 
 // A group names its members; each member's group field is set from it. A user named by two
 // groups, or by a group and its own "group", is in two places.
-void ReadGroups(Reader& r, const YAML::Node& node, ServerState& state) {
+void ReadGroups(Reader& r, const Node& node, ServerState& state) {
     r.Expect(node, "groups", Kind::List);
     std::map<std::string, int> placed;
-    for (const YAML::Node& entry : node) {
+    // Where each user named so far stands in the list: a group may name thousands.
+    std::unordered_map<std::string, std::size_t> userAt;
+    for (std::size_t i = 0; i < state.users.size(); ++i) userAt.emplace(state.users[i].name.text, i);
+    for (const Node& entry : node.Items()) {
         std::optional<Located> name;
         std::vector<Located> members;
         for (const auto& [key, value] : r.Pairs(entry, "groups", Names({"name", "members"}))) {
@@ -282,7 +330,7 @@ void ReadGroups(Reader& r, const YAML::Node& node, ServerState& state) {
                 name = Located{r.Text(value, key), Reader::Line(value)};
             } else {
                 r.Expect(value, key, Kind::List);
-                for (const YAML::Node& member : value)
+                for (const Node& member : value.Items())
                     members.push_back({r.Text(member, "members"), Reader::Line(member)});
             }
         }
@@ -293,14 +341,12 @@ void ReadGroups(Reader& r, const YAML::Node& node, ServerState& state) {
                        Fill(Utf8(CliTr::tr("user %1 is in two places: also on line %2")),
                             {member.text, std::to_string(at->second)}));
             }
-            auto user =
-                std::find_if(state.users.begin(), state.users.end(),
-                             [&](const StateUser& u) { return u.name.text == member.text; });
-            if (user == state.users.end()) {
+            const auto [known, isNew] = userAt.emplace(member.text, state.users.size());
+            if (isNew) {
                 // A member the file does not describe keeps every other field.
                 state.users.push_back({member, {}, std::nullopt, std::nullopt, false});
-                user = std::prev(state.users.end());
             }
+            StateUser* user = &state.users[known->second];
             const UserFieldKey* group = &kUserFieldKeys[1];
             for (const auto& [field, value] : user->fields) {
                 if (field == group && value.text != name->text) {
@@ -315,7 +361,7 @@ void ReadGroups(Reader& r, const YAML::Node& node, ServerState& state) {
     }
 }
 
-void ReadMounts(Reader& r, const YAML::Node& node, ServerState& state) {
+void ReadMounts(Reader& r, const Node& node, ServerState& state) {
     std::map<std::string, int> seen;
     for (const auto& [key, value] : r.Pairs(node, "mounts", Names({"exclusive", "entries"}))) {
         if (key == "exclusive") {
@@ -323,7 +369,7 @@ void ReadMounts(Reader& r, const YAML::Node& node, ServerState& state) {
             continue;
         }
         r.Expect(value, key, Kind::List);
-        for (const YAML::Node& entry : value) {
+        for (const Node& entry : value.Items()) {
             StateMount mount;
             mount.line = Reader::Line(entry);
             for (const auto& [field, v] : r.Pairs(
@@ -374,12 +420,13 @@ ServerState ReadStateFile(const std::string& name) {
     Reader r(name);
     if (const int line = FirstNonUtf8Line(bytes); line != 0)
         r.Fail(line, Utf8(CliTr::tr("the file is not UTF-8 text")));
-    YAML::Node root;
+    StateDocument document;
     try {
-        root = YAML::Load(bytes);
-    } catch (const YAML::Exception& error) {
-        r.Fail(error.mark.line + 1, Fill(Utf8(CliTr::tr("not valid YAML: %1")), {error.msg}));
+        document = StateDocument::Parse(bytes);
+    } catch (const StateDocument::SyntaxError& error) {
+        r.Fail(error.line, Fill(Utf8(CliTr::tr("not valid YAML: %1")), {error.message}));
     }
+    const Node root(document, document.root());
     ServerState state;
     state.file = name;
     std::error_code error;
@@ -397,7 +444,7 @@ ServerState ReadStateFile(const std::string& name) {
                    Fill(Utf8(CliTr::tr("%1 is not a folder")), {state.folder.string()}));
     }
     if (state.folder.empty()) r.Fail(1, Utf8(CliTr::tr("“folder” is missing")));
-    std::optional<YAML::Node> groups;
+    std::optional<Node> groups;
     for (const auto& [key, value] : pairs) {
         if (key == "definition") {
             state.definition = r.Path(value, key, state.folder, false);

@@ -293,6 +293,56 @@ TEST_F(Apply, BadInputIsRefusedNamingFileAndLineBeforeAnythingIsWritten) {
     }
 }
 
+TEST_F(Apply, AJsonStateIsReadAsItsYamlAndItsRefusalsNameTheirLines) {
+    const std::string json = R"({
+  "folder": "srv",
+  "settings": {"server_name": "main", "listen_port": 2121, "root_directory": "pub",
+               "ip_check_mode": "before-login", "users_file": "main.user",
+               "allow_file": "main.allow", "vfs_file": "main.vfs"},
+  "users": {"entries": [
+    {"name": "alice", "password": "pw1", "level": "normal", "note": "first",
+     "addresses": {"entries": ["192.0.2.5"]}},
+    {"name": "bob", "password": "pw2"}]},
+  "groups": [{"name": "staff", "members": ["alice", "bob"]}],
+  "mounts": {"entries": [{"physical": "pub", "virtual": "/", "owner": "alice",
+                          "group": "staff", "permissions": "750"}]}
+}
+)";
+    folder_.Write("state.json", json);
+    Expect(Run({"apply", "state.json"}), 0);
+    const auto written = Stamps(srv_);
+    // The YAML of the same server finds nothing to change.
+    const CliResult yaml = ApplyState(kState);
+    Expect(yaml, 0);
+    EXPECT_THAT(yaml.out, HasSubstr("in this state already"));
+    EXPECT_EQ(Stamps(srv_), written);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a number in quotes", "{\"folder\": \"srv\",\n \"settings\": {\n  \"listen_port\": \"21\"}}",
+         "state.json:3: “listen_port” must be a whole number"},
+        {"unknown key", "{\"folder\": \"srv\",\n\n \"mount\": {}}",
+         "state.json:3: unknown key “mount” in the file; did you mean “mounts”?"},
+        {"user twice",
+         "{\"folder\": \"srv\", \"users\": {\"entries\": [\n {\"name\": \"a\", \"password\": \"x\"},"
+         "\n {\"name\": \"a\", \"password\": \"y\"}]}}",
+         "state.json:3: user a is named twice (first on line 2)"},
+        {"broken", "{\"folder\": \"srv\",\n \"settings\": [}\n", "state.json:2: not valid YAML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.Write("state.json", c.text);
+        const CliResult result = Run({"apply", "state.json"});
+        EXPECT_NE(result.status, 0);
+        EXPECT_THAT(result.err, HasSubstr(c.said)) << result.err;
+        EXPECT_EQ(Stamps(srv_), written);
+    }
+}
+
 TEST_F(Apply, AliasesThatExpandWithoutBoundAndHugeOrSpecialFilesAreRefused) {
     // A few hundred kilobytes whose aliases amount to 2,000,000 addresses.
     std::string aliases =

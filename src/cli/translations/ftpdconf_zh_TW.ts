@@ -1559,5 +1559,13 @@
         <source>give “definition”, or “server_name” in “settings”</source>
         <translation>請給「definition」，或在「settings」中給「server_name」</translation>
     </message>
+    <message>
+        <source>a second document starts here; a state file holds one</source>
+        <translation>第二份文件從這裡開始；一個狀態檔只能有一份</translation>
+    </message>
+    <message>
+        <source>the alias *%1 names no anchor before it</source>
+        <translation>別名 *%1 之前沒有同名的錨點</translation>
+    </message>
 </context>
 </TS>
