@@ -18,8 +18,10 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // At most as many lines as YAML's breaks make: LF, CR, and the three of U+0085, U+2028,
+    // U+2029 (each ends in 0x85, 0xA8 or 0xA9).
     int lines = 1;
-    for (char c : text) lines += c == '\n';
+    for (char c : text) lines += c == '\n' || c == '\r' || c == '\x85' || c == '\xA8' || c == '\xA9';
     using ftpd::cli::StateDocument;
     std::optional<StateDocument> yaml;
     try {
