@@ -39,10 +39,12 @@ struct StageGuard {
 void RunPlanned(const ServerState& state, const PlannedCommand& step) {
     CLI::App app;
     CommandContext context;
-    AddDesignCommand(app, context);
-    AddUserCommand(app, context);
-    AddAllowCommand(app, context);
-    AddVfsCommand(app, context);
+    // Only the command the step runs: a state of thousands of users is as many steps.
+    const std::string& command = step.arguments.front();
+    if (command == "design") AddDesignCommand(app, context);
+    if (command == "user") AddUserCommand(app, context);
+    if (command == "allow") AddAllowCommand(app, context);
+    if (command == "vfs") AddVfsCommand(app, context);
     app.require_subcommand(1);
     std::vector<std::string> arguments(step.arguments.rbegin(), step.arguments.rend());
     const StdinLine password(step.password);
