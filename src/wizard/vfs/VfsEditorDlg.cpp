@@ -441,9 +441,8 @@ void CVfsEditorDlg::showModel() {
         const QModelIndex index = mountModel_->index(static_cast<int>(selected));
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         mountList_->scrollTo(index);
-        std::string virtualPath;
-        GetField(1, *model_->mountList().SelectedEntry(), virtualPath, '|');
-        const QModelIndex node = treeModel_->indexOf(virtualPath);
+        const QModelIndex node = treeModel_->indexOf(
+            ParseMountLineView(*model_->mountList().SelectedEntry()).virtualPath);
         if (node.isValid()) {
             tree_->setCurrentIndex(node);
             tree_->scrollTo(node);
