@@ -16,7 +16,7 @@
 #include "cli/LineDiff.h"
 #include "formats/ChangeRecord.h"
 #include "formats/Descriptor.h"
-#include "formats/LineList.h"
+#include "formats/GetField.h"
 #include "platform/Journal.h"
 #include "platform/SystemPaths.h"
 

@@ -9,6 +9,7 @@
 #include "formats/FileIO.h"
 #include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
+#include "formats/GetField.h"
 #include "formats/LineList.h"
 
 namespace ftpd::cli {

@@ -15,6 +15,7 @@
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/GetField.h"
 #include "formats/LargeMemory.h"
 
 namespace ftpd {

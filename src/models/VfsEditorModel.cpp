@@ -9,6 +9,7 @@
 #include "formats/FileLock.h"
 #include "formats/FileStamp.h"
 #include "formats/FormatLimits.h"
+#include "formats/GetField.h"
 #include "formats/LineList.h"
 #include "models/UserManagerFiles.h"
 #include "models/WizardState.h"
@@ -488,7 +489,11 @@ void VfsEditorModel::AssignPackedMounts(PackedEntries lines, bool dropRepeats) {
 long VfsEditorModel::FirstWithVirtualPath(std::string_view virtualPath) const {
     for (std::size_t row = 0; row < mounts_.size(); ++row) {
         const std::string_view line = mounts_[row];
-        if (ParseMountLineView(line).virtualPath == virtualPath) return static_cast<long>(row);
+        // Only as far as field 1: the whole line's separators, as the parser finds them,
+        // cost this scan twice the time.
+        std::string_view field;  // a line without the field has an empty one
+        GetField(1, line, field, '|');
+        if (field == virtualPath) return static_cast<long>(row);
     }
     return -1;
 }
