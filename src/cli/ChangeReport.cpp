@@ -16,6 +16,7 @@
 #include "cli/LineDiff.h"
 #include "formats/ChangeRecord.h"
 #include "formats/Descriptor.h"
+#include "formats/GetField.h"
 #include "platform/Journal.h"
 #include "platform/SystemPaths.h"
 
@@ -23,7 +24,7 @@ namespace ftpd::cli {
 namespace {
 
 constexpr std::size_t kContext = 3;
-constexpr std::size_t kPasswordField = 2;
+constexpr int kPasswordField = 2;
 constexpr std::size_t kUserRecordSeparators = 13;
 
 std::string& DoneText() {
@@ -62,11 +63,12 @@ std::string Shown(std::string_view line, bool secret) {
     if (static_cast<std::size_t>(std::count(line.begin(), line.end(), ':')) <
         kUserRecordSeparators)
         return "***";
-    std::size_t start = 0;
-    for (std::size_t field = 0; field < kPasswordField; ++field) start = line.find(':', start) + 1;
-    const std::size_t end = line.find(':', start);
-    if (end == start) return std::string(line);  // an empty password shows as it is
-    return std::string(line.substr(0, start)) + "***" + std::string(line.substr(end));
+    std::string_view password;
+    GetField(kPasswordField, line, password, ':');  // there: the separators were counted
+    if (password.empty()) return std::string(line);  // an empty password shows as it is
+    const auto start = static_cast<std::size_t>(password.data() - line.data());
+    return std::string(line.substr(0, start)) + "***" +
+           std::string(line.substr(start + password.size()));
 }
 
 std::string Range(std::size_t start, std::size_t count) {

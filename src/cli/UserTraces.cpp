@@ -9,6 +9,7 @@
 #include "formats/FileIO.h"
 #include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
+#include "formats/GetField.h"
 #include "formats/LineList.h"
 
 namespace ftpd::cli {
@@ -33,10 +34,11 @@ void ForEachPiece(std::string_view bytes, Visit visit) {
     }
 }
 
-std::string Field(std::string_view line, int n, char separator) {
-    std::string out;
-    GetField(n, line, out, separator);
-    return out;
+// Field `n` of the line is there and is `value`: a line too short to hold the field
+// names nobody, not the empty name.
+bool FieldIs(std::string_view line, int n, char separator, std::string_view value) {
+    std::string_view field;
+    return GetField(n, line, field, separator) && field == value;
 }
 
 // The whole file, or "" for a missing one.
@@ -48,13 +50,14 @@ std::string ReadOrEmpty(const std::string& file) {
     }
 }
 
-// Field `n` of each line equal to `from` becomes `to`; the line is otherwise unchanged.
-std::string ReplaceField(std::string_view line, int n, char separator, std::string_view to) {
-    std::size_t start = 0;
-    for (int i = 0; i < n; ++i) start = line.find(separator, start) + 1;
-    std::size_t end = line.find(separator, start);
-    if (end == std::string_view::npos) end = line.size();
-    return std::string(line.substr(0, start)) + std::string(to) + std::string(line.substr(end));
+// The line with field `n` made `to` when that field is there and is `from`; the line is
+// otherwise unchanged.
+std::optional<std::string> ReplaceField(std::string_view line, int n, char separator,
+                                        std::string_view from, std::string_view to) {
+    std::string_view field;
+    if (!GetField(n, line, field, separator) || field != from) return std::nullopt;
+    const auto start = static_cast<std::size_t>(field.data() - line.data());
+    return std::string(line.substr(0, start)).append(to).append(line.substr(start + field.size()));
 }
 
 bool IsAllowEntryOf(std::string_view line, std::string_view name) {
@@ -118,7 +121,7 @@ Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) 
     };
     if (!files.users.empty()) {
         scan(files.users, traces.records,
-             [&](std::string_view line) { return Field(line, group ? 3 : 0, ':') == name; });
+             [&](std::string_view line) { return FieldIs(line, group ? 3 : 0, ':', name); });
     }
     if (files.allow && !group) {
         scan(*files.allow, traces.allowEntries,
@@ -126,7 +129,7 @@ Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) 
     }
     if (files.vfs) {
         scan(*files.vfs, traces.mountPoints,
-             [&](std::string_view line) { return Field(line, group ? 3 : 2, '|') == name; });
+             [&](std::string_view line) { return FieldIs(line, group ? 3 : 2, '|', name); });
     }
     return traces;
 }
@@ -143,10 +146,8 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
     Rewrite users =
         RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
             if (line.empty()) return std::nullopt;
-            const std::string name = Field(line, 0, ':');
-            if (name == to) toExists = true;
-            if (name == from) return ReplaceField(line, 0, ':', to);
-            return std::nullopt;
+            if (FieldIs(line, 0, ':', to)) toExists = true;
+            return ReplaceField(line, 0, ':', from, to);
         });
     // Renamed already (the old name gone, the new one there) is a state already reached,
     // as when a script runs the rename twice.
@@ -165,9 +166,8 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
     if (files.vfs) {
         steps.push_back(
             RewriteLines(*files.vfs, [&](std::string_view line) -> std::optional<std::string> {
-                if (!line.empty() && Field(line, 2, '|') == from)
-                    return ReplaceField(line, 2, '|', to);
-                return std::nullopt;
+                if (line.empty()) return std::nullopt;
+                return ReplaceField(line, 2, '|', from, to);
             }));
     }
     if (files.allow) {

@@ -1,24 +1,9 @@
-#include "LineList.h"
+#include "GetField.h"
 
 namespace ftpd {
 
 bool GetField(int n, std::string_view line, std::string& out, char separator) {
-    if (n < 0) return false;
-    std::size_t begin = 0;
-    for (int field = 0; field < n; ++field) {
-        std::size_t separatorAt = line.find(separator, begin);
-        if (separatorAt == std::string_view::npos) {
-            // The old reader noted the end of a non-empty line as if a separator stood
-            // there, so field 1 of a line without separators came back empty.
-            if (n == 1 && !line.empty()) out.clear();
-            return false;
-        }
-        begin = separatorAt + 1;
-    }
-    std::size_t end = line.find(separator, begin);
-    if (end == std::string_view::npos) end = line.size();
-    out.assign(line.substr(begin, end - begin));
-    return true;
+    return field_detail::CutField(n, line, out, separator);
 }
 
 }  // namespace ftpd

@@ -10,6 +10,7 @@
 
 #include "FileError.h"
 #include "FileIO.h"
+#include "GetField.h"  // the fourth routine of a line list
 
 namespace ftpd {
 
@@ -166,10 +167,5 @@ void WriteListBoxLines(const Items& items, const std::filesystem::path& path,
         items.size(), [&items](std::size_t row) { return std::string_view(items[row]); }, path,
         mode);
 }
-
-// Field `n` (from 0) of `line` split at `separator`. See the routine's rules: true with
-// the field in `out`; false with `out` emptied when n is 1 and the line, not empty,
-// holds no separator; otherwise false with `out` untouched.
-bool GetField(int n, std::string_view line, std::string& out, char separator);
 
 }  // namespace ftpd

@@ -15,6 +15,7 @@
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/GetField.h"
 #include "formats/LargeMemory.h"
 
 namespace ftpd {
@@ -120,7 +121,11 @@ std::vector<std::string> LookUpAddresses(const std::string& allowFile, std::stri
     return addresses;
 }
 
-std::string_view UserNameField(std::string_view line) { return line.substr(0, line.find(':')); }
+std::string_view UserNameField(std::string_view line) {
+    std::string_view name;
+    GetField(0, line, name, ':');
+    return name;
+}
 
 std::optional<std::size_t> FindUserLine(const LineList& userLines, std::string_view name) {
     std::size_t index = 0;

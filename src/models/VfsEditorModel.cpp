@@ -9,30 +9,13 @@
 #include "formats/FileLock.h"
 #include "formats/FileStamp.h"
 #include "formats/FormatLimits.h"
+#include "formats/GetField.h"
 #include "formats/LineList.h"
 #include "models/UserManagerFiles.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
 namespace {
-
-// Field `n` of a line as GetField takes it (a field the line lacks is empty), without
-// copying: for scanning big lists.
-std::string_view FieldView(int n, std::string_view line, char separator = '|') {
-    std::size_t begin = 0;
-    for (int field = 0; field < n; ++field) {
-        const std::size_t at = line.find(separator, begin);
-        if (at == std::string_view::npos) return {};
-        begin = at + 1;
-    }
-    return line.substr(begin, line.find(separator, begin) - begin);
-}
-
-std::string FieldOf(int n, std::string_view line) {
-    std::string out;  // a field the line lacks is taken as empty
-    GetField(n, line, out, '|');
-    return out;
-}
 
 bool IsDirectory(const std::string& path) {
     std::error_code error;
@@ -108,8 +91,9 @@ void VfsEditorModel::FillOwnerBoxes(VfsOutcome& outcome) {
     std::unordered_set<std::string_view> seenGroups;
     for (const std::string_view record : state_.userLines) {
         // An empty name owns nothing; a record without a group field offers no group.
-        if (const std::string_view name = FieldView(0, record, ':'); !name.empty()) users.Add(name);
-        const std::string_view group = FieldView(3, record, ':');
+        if (const std::string_view name = UserNameField(record); !name.empty()) users.Add(name);
+        std::string_view group;
+        GetField(3, record, group, ':');
         if (!group.empty() && seenGroups.insert(group).second) groups.Add(group);
     }
     ownerUsers_.AssignDistinct(std::move(users));
@@ -213,13 +197,13 @@ long VfsEditorModel::OfferOwnerGroup(std::string_view name) {
 void VfsEditorModel::ShowSelected(bool addMissingOwners) {
     const std::optional<std::string_view> selected = mounts_.SelectedEntry();
     if (!selected) return;
-    const std::string line(*selected);
-    fields_.physicalPath = FieldOf(0, line);
-    fields_.virtualPath = FieldOf(1, line);
-    if (const auto permissions = ParsePermissionDigits(FieldOf(4, line))) {
+    const MountLine line = ParseMountLine(*selected);
+    fields_.physicalPath = line.physicalPath;
+    fields_.virtualPath = line.virtualPath;
+    if (const auto permissions = ParsePermissionDigits(line.permissionDigits)) {
         fields_.permissions = *permissions;
     }
-    fields_.inherit = FieldOf(5, line) == "r";
+    fields_.inherit = line.inherit;
 
     const auto selectOwner = [addMissingOwners](SortedList& box, const std::string& name) {
         if (name.empty()) {  // a line without the field: nothing to select
@@ -231,8 +215,8 @@ void VfsEditorModel::ShowSelected(bool addMissingOwners) {
         box.Select(index);
         return name;
     };
-    fields_.ownerUser = selectOwner(ownerUsers_, FieldOf(2, line));
-    fields_.ownerGroup = selectOwner(ownerGroups_, FieldOf(3, line));
+    fields_.ownerUser = selectOwner(ownerUsers_, line.ownerUser);
+    fields_.ownerGroup = selectOwner(ownerGroups_, line.ownerGroup);
 }
 
 VfsOutcome VfsEditorModel::Add(const VfsFields& controls) {
@@ -290,7 +274,7 @@ VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
     VfsOutcome outcome;
     const long selected = mounts_.selected();
     if (selected < 0) return outcome;
-    if (FieldOf(1, *mounts_.SelectedEntry()) == "/") {
+    if (ParseMountLineView(*mounts_.SelectedEntry()).virtualPath == "/") {
         outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotDeletable));
         ShowSelected();
         return outcome;
@@ -305,7 +289,7 @@ VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     const long selected = mounts_.selected();
     if (selected < 0) return outcome;
     const std::string line(*mounts_.SelectedEntry());
-    if (FieldOf(1, line) == "/" && fields_.virtualPath != "/") {
+    if (ParseMountLineView(line).virtualPath == "/" && fields_.virtualPath != "/") {
         outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotMovable));
         ShowSelected();
         return outcome;
@@ -505,8 +489,11 @@ void VfsEditorModel::AssignPackedMounts(PackedEntries lines, bool dropRepeats) {
 long VfsEditorModel::FirstWithVirtualPath(std::string_view virtualPath) const {
     for (std::size_t row = 0; row < mounts_.size(); ++row) {
         const std::string_view line = mounts_[row];
-        // GetField gives an empty field 1 for a line without "|": so does the view.
-        if (FieldView(1, line) == virtualPath) return static_cast<long>(row);
+        // Only as far as field 1: the whole line's separators, as the parser finds them,
+        // cost this scan twice the time.
+        std::string_view field;  // a line without the field has an empty one
+        GetField(1, line, field, '|');
+        if (field == virtualPath) return static_cast<long>(row);
     }
     return -1;
 }

@@ -5,7 +5,6 @@
 #include <numeric>
 #include <system_error>
 
-#include "formats/LineList.h"
 #include "models/SortedList.h"
 
 namespace ftpd {
@@ -15,12 +14,6 @@ using NodePtr = std::unique_ptr<VfsTreeNode>;
 
 bool NameLess(std::string_view a, std::string_view b) { return SortedList::Less(a, b); }
 
-std::string FieldOf(int n, std::string_view line) {
-    std::string out;
-    GetField(n, line, out, '|');
-    return out;
-}
-
 bool IsDirectory(const std::string& path) {
     if (path.empty()) return false;
     std::error_code error;
@@ -28,15 +21,20 @@ bool IsDirectory(const std::string& path) {
 }
 
 VfsTreeMount MakeMount(std::string_view line) {
+    const MountLineView fields = ParseMountLineView(line);
     VfsTreeMount mount;
     mount.line = std::string(line);
-    mount.physicalPath = FieldOf(0, line);
-    mount.permissionField = FieldOf(4, line);
-    mount.ownerUser = FieldOf(2, line);
-    mount.ownerGroup = FieldOf(3, line);
+    mount.physicalPath = fields.physicalPath;
+    mount.permissionField = fields.permissionDigits;
+    mount.ownerUser = fields.ownerUser;
+    mount.ownerGroup = fields.ownerGroup;
     mount.permissions = ParsePermissionDigits(mount.permissionField);
-    mount.inherit = FieldOf(5, line) == "r";
+    mount.inherit = fields.inherit;
     return mount;
+}
+
+std::vector<std::string> ComponentsOf(std::string_view line) {
+    return VirtualPathComponents(ParseMountLineView(line).virtualPath);
 }
 
 bool MountLess(const VfsTreeMount& a, const VfsTreeMount& b) {
@@ -100,7 +98,7 @@ void VfsTreeModel::ResetFrom(const Lines& lines) {
     // node is either the last child of its parent or a new last child: no search, no shift.
     std::vector<std::vector<std::string>> keys;
     keys.reserve(lines.size());
-    for (const auto& line : lines) keys.push_back(VirtualPathComponents(FieldOf(1, line)));
+    for (const auto& line : lines) keys.push_back(ComponentsOf(line));
     std::vector<std::size_t> order(lines.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -163,7 +161,7 @@ VfsTreeNode* VfsTreeModel::NodeFor(const std::vector<std::string>& components, b
 }
 
 void VfsTreeModel::AddLine(std::string_view line) {
-    const auto components = VirtualPathComponents(FieldOf(1, line));
+    const auto components = ComponentsOf(line);
     const bool existed = NodeFor(components, false) != nullptr;
     VfsTreeNode* node = NodeFor(components, true);
     VfsTreeMount mount = MakeMount(line);
@@ -174,7 +172,7 @@ void VfsTreeModel::AddLine(std::string_view line) {
 }
 
 void VfsTreeModel::RemoveLine(std::string_view line) {
-    VfsTreeNode* node = NodeFor(VirtualPathComponents(FieldOf(1, line)), false);
+    VfsTreeNode* node = NodeFor(ComponentsOf(line), false);
     if (!node) return;
     auto& mounts = node->mounts_;
     const auto it = std::find_if(mounts.begin(), mounts.end(),

@@ -95,6 +95,27 @@ TEST_F(Traces, RenameCarriesAllowEntriesAndMountPointsAlong) {
               "/srv/zoe|/zoe|zed|ops|700|r\r\n");
 }
 
+// A line too short to hold the owner field names nobody, not the empty name: renaming a
+// record without a name leaves such mount lines whole and carries only a present, empty
+// owner along.
+TEST_F(Traces, AShortLineNamesNobody) {
+    folder.Write("s.user", ":2::web:1:0:0:0:0:0:0:0::default\r\n");
+    folder.Write("s.vfs", "/srv|/|default|default|754|r\r\n/srv/a|/short\r\nlonely\r\n"
+                          "/srv/b|/b||web|700|r\r\n");
+    CliResult result = Run({"where", "", "--users-file", "s.user", "--vfs-file", "s.vfs"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "s.user:1: :2::web:1:0:0:0:0:0:0:0::default\n"
+              "s.vfs:4: /srv/b|/b||web|700|r\n"
+              "user : 0 allow entries, 1 mount points\n");
+
+    result = Run({"rename", "", "bob", "--users-file", "s.user", "--vfs-file", "s.vfs"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.Read("s.vfs"), "/srv|/|default|default|754|r\r\n/srv/a|/short\r\nlonely\r\n"
+                                    "/srv/b|/b|bob|web|700|r\r\n");
+    EXPECT_EQ(folder.Read("s.user"), "bob:2::web:1:0:0:0:0:0:0:0::default\r\n");
+}
+
 TEST_F(Traces, RenameRefusesWithoutWritingAnything) {
     struct Case {
         std::vector<std::string> args;

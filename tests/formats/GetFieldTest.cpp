@@ -40,6 +40,15 @@ TEST(GetField, FieldsResultsAndWhenOutIsKept) {
         std::string out = "untouched";
         EXPECT_EQ(GetField(c.n, c.line, out, '|'), c.result) << c.line << " field " << c.n;
         EXPECT_EQ(out, c.out) << c.line << " field " << c.n;
+        // The view form follows the same rules, and a field it takes lies inside the line.
+        const std::string_view line = c.line;
+        std::string_view view = "untouched";
+        EXPECT_EQ(GetField(c.n, line, view, '|'), c.result) << c.line << " field " << c.n;
+        EXPECT_EQ(view, c.out) << c.line << " field " << c.n;
+        if (c.result) {
+            EXPECT_GE(view.data(), line.data());
+            EXPECT_LE(view.data() + view.size(), line.data() + line.size());
+        }
     }
 }
 

@@ -23,13 +23,9 @@ void ViewRegistry::openVfsEditor(WizardContext& context, QWidget* parent) const 
     if (vfsEditor_) vfsEditor_(context, parent);
 }
 
-void ViewRegistry::addScreenshot(QString name, SceneBuilder build) {
-    screenshots_.push_back({std::move(name), std::move(build)});
-}
-
 ViewRegistry BuildViewRegistry() {
     ViewRegistry registry;
-    RegisterAppViews(registry);
+    RegisterPagesViews(registry);
     RegisterUsersViews(registry);
     RegisterVfsViews(registry);
     return registry;

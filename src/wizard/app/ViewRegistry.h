@@ -1,9 +1,7 @@
 #pragma once
-#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 class QWidget;
 
@@ -16,17 +14,10 @@ struct WizardContext;
 using PageFactory = std::function<std::unique_ptr<DesignPage>(WizardContext&, QWidget* parent)>;
 // Opens an editor modally over `parent` once the Edit action has settled its paths.
 using EditorOpener = std::function<void(WizardContext&, QWidget* parent)>;
-// Builds a widget for a screenshot; the renderer shows it, grabs it and destroys it.
-using SceneBuilder = std::function<std::unique_ptr<QWidget>(WizardContext&)>;
 
-struct ScreenshotScene {
-    QString name;  // file names NAME_en.png and NAME_zh.png
-    SceneBuilder build;
-};
-
-// Where the parts of the wizard plug in: the design pages by number, the two editors of
-// the welcome screen, and the screenshot scenes. Filled once at start by
-// BuildViewRegistry(); tests build their own.
+// Where the parts of the wizard plug in: the design pages by number and the two editors
+// of the welcome screen. Filled once at start by BuildViewRegistry(); tests build their
+// own.
 class ViewRegistry {
 public:
     void setDesignPage(int page, PageFactory factory);
@@ -39,18 +30,14 @@ public:
     void openUserEditor(WizardContext& context, QWidget* parent) const;
     void openVfsEditor(WizardContext& context, QWidget* parent) const;
 
-    void addScreenshot(QString name, SceneBuilder build);
-    const std::vector<ScreenshotScene>& screenshots() const { return screenshots_; }
-
 private:
     std::map<int, PageFactory> pages_;
     EditorOpener userEditor_;
     EditorOpener vfsEditor_;
-    std::vector<ScreenshotScene> screenshots_;
 };
 
 // Each module's views register here; the registry of the program is all three.
-void RegisterAppViews(ViewRegistry& registry);    // src/wizard/app, pages/
+void RegisterPagesViews(ViewRegistry& registry);  // src/wizard/pages
 void RegisterUsersViews(ViewRegistry& registry);  // src/wizard/users
 void RegisterVfsViews(ViewRegistry& registry);    // src/wizard/vfs
 ViewRegistry BuildViewRegistry();

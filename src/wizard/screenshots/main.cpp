@@ -1,4 +1,4 @@
-// Renders every registered screenshot scene in English and in Traditional Chinese:
+// Renders every screenshot scene in English and in Traditional Chinese:
 // ftpdwizard-screenshots OUTPUT-DIR writes OUTPUT-DIR/NAME_en.png and NAME_zh.png.
 #include <QApplication>
 #include <QDir>
@@ -11,6 +11,7 @@
 #include "wizard/app/DesignPage.h"
 #include "wizard/app/ViewRegistry.h"
 #include "wizard/app/WizardContext.h"
+#include "wizard/screenshots/Scenes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,10 +27,11 @@ int main(int argc, char** argv) {
     }
 
     const ftpd::ViewRegistry views = ftpd::BuildViewRegistry();
+    const ftpd::ScreenshotScenes scenes = ftpd::AllScenes();
     int failures = 0;
     for (const bool chinese : {false, true}) {
         ftpd::InstallTranslators(app, chinese);
-        for (const auto& scene : views.screenshots()) {
+        for (const auto& scene : scenes) {
             // Same inputs every time, so the pictures only change when the views do.
             ftpd::WizardState state;
             ftpd::WizardContext context(state, views);

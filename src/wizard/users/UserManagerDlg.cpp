@@ -103,6 +103,43 @@ CUserManagerDlg::~CUserManagerDlg() {
 }
 
 void CUserManagerDlg::buildControls() {
+    buildFileMenu();
+    auto* frame = new QGroupBox(UsersTr::tr("User account management"), this);
+    frame->setObjectName(QStringLiteral("IDC_STATIC_FRAME"));
+    // The parts of the frame top to bottom, each created in reading order, which is also
+    // the tab order.
+    QList<QWidget*> order;
+    QGridLayout* account = buildAccountGrid(frame, order);
+    QGridLayout* limitGrid = buildLimitGrid(frame, order);
+    QHBoxLayout* addressRow = buildAddressRow(frame, order);
+
+    auto* okButton = new QPushButton(UsersTr::tr("OK"), this);
+    SetControlId(okButton, kOk, okButton->text());
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &CUserManagerDlg::accept);
+    order << okButton;
+
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(account);
+    frameLayout->addSpacing(6);
+    frameLayout->addLayout(limitGrid);
+    frameLayout->addSpacing(6);
+    frameLayout->addLayout(addressRow);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(okButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(frame);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void CUserManagerDlg::buildFileMenu() {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("IDR_USERMENU"));
     QMenu* file = menuBar_->addMenu(UsersTr::tr("File (&F)"));
@@ -118,11 +155,11 @@ void CUserManagerDlg::buildControls() {
         QAction* action = file->addAction(UsersTr::tr(item.text));
         action->setObjectName(ControlName(item.id));
     }
+}
 
-    auto* frame = new QGroupBox(UsersTr::tr("User account management"), this);
-    frame->setObjectName(QStringLiteral("IDC_STATIC_FRAME"));
-
-    // Created in reading order, which is also the tab order.
+// The user, group and level boxes on the left, password, note and language to their
+// right, the user buttons at the right edge.
+QGridLayout* CUserManagerDlg::buildAccountGrid(QGroupBox* frame, QList<QWidget*>& order) {
     users_ = SortedBox(kUserBox, usersModel_, frame);
     password_ = MakeEdit(frame, kPassword);
     password_->setEchoMode(QLineEdit::Password);
@@ -138,49 +175,8 @@ void CUserManagerDlg::buildControls() {
         languages << QString::fromLatin1(choice.shown);
     language_ = FixedBox(kLanguage, languages, frame);
     auto* updateUser = MakeButton(frame, kUpdateUser, UsersTr::tr("update user"));
-
-    accountAllowed_ = MakeCheckBox(frame, kAccountAllowed, UsersTr::tr("Allow FTP account"));
-    ipCheckingDisabled_ =
-        MakeCheckBox(frame, kIpCheckingDisabled, UsersTr::tr("disable IP checking"));
-    const struct {
-        int checkId;
-        const char* check;
-        int boxId;
-        int spinId;
-        const char* unit;
-    } limits[] = {
-        {kDownloadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), kDownloadLimit,
-         kDownloadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {kUploadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), kUploadLimit,
-         kUploadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
-        {kRatioOn, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), kRatio, kRatioSpin, nullptr},
-        {kMaxLoginsOn, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), kMaxLogins,
-         kMaxLoginsSpin, QT_TRANSLATE_NOOP("UsersTr", "time")},
-    };
-    std::array<QLabel*, 4> units{};
-    for (std::size_t i = 0; i < std::size(limits); ++i) {
-        limitOn_[i] = MakeCheckBox(frame, limits[i].checkId, UsersTr::tr(limits[i].check));
-        limit_[i] = new UnsignedSpinBox(frame);
-        SetControlId(limit_[i], limits[i].boxId, limitOn_[i]->text());
-        limit_[i]->setProperty("spinButtonId", limits[i].spinId);
-        if (limits[i].unit != nullptr) units[i] = MakeLabel(frame, UsersTr::tr(limits[i].unit));
-    }
-    // The spin buttons of the two speed limits run from 1 to 5000; those of the ratio and
-    // of the logins get a range that a real account might use.
-    limit_[0]->SetRange(1, 5000);
-    limit_[1]->SetRange(1, 5000);
-    limit_[2]->SetRange(1, 100);
-    limit_[3]->SetRange(1, 1000);
-
-    uploaded_ = MakeEdit(frame, kUploaded);
-    downloaded_ = MakeEdit(frame, kDownloaded);
-    addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
-    auto* addAddress = MakeButton(frame, kAddAddress, UsersTr::tr("Add"));
-    auto* delAddress = MakeButton(frame, kDelAddress, UsersTr::tr("Del"));
-
-    auto* okButton = new QPushButton(UsersTr::tr("OK"), this);
-    SetControlId(okButton, kOk, okButton->text());
-    okButton->setDefault(true);
+    order << users_ << password_ << addUser << groups_ << note_ << delUser << level_ << language_
+          << updateUser;
 
     auto* nameLabel = Label(frame, UsersTr::tr("Name:"), users_);
     auto* passwordLabel = Label(frame, UsersTr::tr("Password:"), password_);
@@ -188,12 +184,7 @@ void CUserManagerDlg::buildControls() {
     auto* groupLabel = Label(frame, UsersTr::tr("Group:"), groups_);
     auto* levelLabel = Label(frame, UsersTr::tr("Level:"), level_, kLevelLabel);
     auto* languageLabel = Label(frame, UsersTr::tr("Language:"), language_);
-    auto* uploadedLabel = Label(frame, UsersTr::tr("Uploaded"), uploaded_);
-    auto* downloadedLabel = Label(frame, UsersTr::tr("Download"), downloaded_);
-    auto* allowLabel = Label(frame, UsersTr::tr("Allow IP"), addresses_, kAllowLabel);
 
-    // The user, group and level boxes on the left, password, note and language to their
-    // right, the user buttons at the right edge.
     auto* account = new QGridLayout;
     account->addWidget(nameLabel, 0, 0);
     account->addWidget(users_, 0, 1);
@@ -213,7 +204,62 @@ void CUserManagerDlg::buildControls() {
     account->setColumnStretch(1, 1);
     account->setColumnStretch(3, 1);
 
-    // The limits with their number boxes below, the counters at the right.
+    AttachTooltip(
+        levelLabel,
+        UsersTr::tr("user's level , choose the proper one for the user , the guest can not "
+                    "perform any special commands and the root can do anything"));
+    AttachTooltip(noteLabel, UsersTr::tr("this can be empty"));
+
+    connect(addUser, &QPushButton::clicked, this, [this] { present(model_.AddUser(form())); });
+    connect(delUser, &QPushButton::clicked, this, [this] { present(model_.DeleteUser(form())); });
+    connect(updateUser, &QPushButton::clicked, this,
+            [this] { present(model_.UpdateUser(form())); });
+    return account;
+}
+
+// The limits with their number boxes below, the counters at the right.
+QGridLayout* CUserManagerDlg::buildLimitGrid(QGroupBox* frame, QList<QWidget*>& order) {
+    accountAllowed_ = MakeCheckBox(frame, kAccountAllowed, UsersTr::tr("Allow FTP account"));
+    ipCheckingDisabled_ =
+        MakeCheckBox(frame, kIpCheckingDisabled, UsersTr::tr("disable IP checking"));
+    const struct {
+        int checkId;
+        const char* check;
+        int boxId;
+        int spinId;
+        const char* unit;
+    } limits[] = {
+        {kDownloadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "DL speed limit"), kDownloadLimit,
+         kDownloadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {kUploadLimitOn, QT_TRANSLATE_NOOP("UsersTr", "UL speed limit"), kUploadLimit,
+         kUploadLimitSpin, QT_TRANSLATE_NOOP("UsersTr", "kb/s")},
+        {kRatioOn, QT_TRANSLATE_NOOP("UsersTr", "Ratio 1:"), kRatio, kRatioSpin, nullptr},
+        {kMaxLoginsOn, QT_TRANSLATE_NOOP("UsersTr", "Max logins amount"), kMaxLogins,
+         kMaxLoginsSpin, QT_TRANSLATE_NOOP("UsersTr", "time")},
+    };
+    std::array<QLabel*, 4> units{};
+    order << accountAllowed_;
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+        limitOn_[i] = MakeCheckBox(frame, limits[i].checkId, UsersTr::tr(limits[i].check));
+        limit_[i] = new UnsignedSpinBox(frame);
+        SetControlId(limit_[i], limits[i].boxId, limitOn_[i]->text());
+        limit_[i]->setProperty("spinButtonId", limits[i].spinId);
+        if (limits[i].unit != nullptr) units[i] = MakeLabel(frame, UsersTr::tr(limits[i].unit));
+        order << limitOn_[i] << limit_[i];
+    }
+    // The spin buttons of the two speed limits run from 1 to 5000; those of the ratio and
+    // of the logins get a range that a real account might use.
+    limit_[0]->SetRange(1, 5000);
+    limit_[1]->SetRange(1, 5000);
+    limit_[2]->SetRange(1, 100);
+    limit_[3]->SetRange(1, 1000);
+
+    uploaded_ = MakeEdit(frame, kUploaded);
+    downloaded_ = MakeEdit(frame, kDownloaded);
+    order << ipCheckingDisabled_ << uploaded_ << downloaded_;
+    auto* uploadedLabel = Label(frame, UsersTr::tr("Uploaded"), uploaded_);
+    auto* downloadedLabel = Label(frame, UsersTr::tr("Download"), downloaded_);
+
     auto* limitGrid = new QGridLayout;
     limitGrid->addWidget(accountAllowed_, 0, 0, 1, 3);
     for (std::size_t i = 0; i < std::size(limits); ++i) {
@@ -231,59 +277,34 @@ void CUserManagerDlg::buildControls() {
     limitGrid->addWidget(downloaded_, 2, 5);
     limitGrid->addWidget(MakeLabel(frame, QStringLiteral("kb")), 2, 6);
 
+    AttachTooltip(limit_[2], UsersTr::tr("if you set the ratio to 1:3 that means by uploading 1kb "
+                                         "the user can download 3kb"));
+    return limitGrid;
+}
+
+// The allowed addresses of the user, with their two buttons.
+QHBoxLayout* CUserManagerDlg::buildAddressRow(QGroupBox* frame, QList<QWidget*>& order) {
+    addresses_ = SortedBox(kAddressBox, addressesModel_, frame);
+    auto* addAddress = MakeButton(frame, kAddAddress, UsersTr::tr("Add"));
+    auto* delAddress = MakeButton(frame, kDelAddress, UsersTr::tr("Del"));
+    order << addresses_ << addAddress << delAddress;
+    auto* allowLabel = Label(frame, UsersTr::tr("Allow IP"), addresses_, kAllowLabel);
+
     auto* addressRow = new QHBoxLayout;
     addressRow->addWidget(allowLabel);
     addressRow->addWidget(addresses_, 1);
     addressRow->addWidget(addAddress);
     addressRow->addWidget(delAddress);
 
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addLayout(account);
-    frameLayout->addSpacing(6);
-    frameLayout->addLayout(limitGrid);
-    frameLayout->addSpacing(6);
-    frameLayout->addLayout(addressRow);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(okButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar_);
-    layout->addWidget(frame);
-    layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-
-    // clang-format off
-    QWidget* order[] = {users_, password_, addUser, groups_, note_, delUser, level_,
-                        language_, updateUser, accountAllowed_, limitOn_[0], limit_[0],
-                        limitOn_[1], limit_[1], limitOn_[2], limit_[2], limitOn_[3],
-                        limit_[3], ipCheckingDisabled_, uploaded_, downloaded_, addresses_,
-                        addAddress, delAddress, okButton};
-    // clang-format on
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    AttachTooltip(
-        levelLabel,
-        UsersTr::tr("user's level , choose the proper one for the user , the guest can not "
-                    "perform any special commands and the root can do anything"));
-    AttachTooltip(noteLabel, UsersTr::tr("this can be empty"));
     AttachTooltip(
         allowLabel,
         UsersTr::tr("the IP or IP range that is allowed to connect to this server , please "
                     "input full IP or partial ( ex: 140.141.41. )"));
-    AttachTooltip(limit_[2], UsersTr::tr("if you set the ratio to 1:3 that means by uploading 1kb "
-                                         "the user can download 3kb"));
-
-    connect(addUser, &QPushButton::clicked, this, [this] { present(model_.AddUser(form())); });
-    connect(delUser, &QPushButton::clicked, this, [this] { present(model_.DeleteUser(form())); });
-    connect(updateUser, &QPushButton::clicked, this,
-            [this] { present(model_.UpdateUser(form())); });
     connect(addAddress, &QPushButton::clicked, this,
             [this] { present(model_.AddAddress(form())); });
     connect(delAddress, &QPushButton::clicked, this,
             [this] { present(model_.DeleteAddress(form())); });
-    connect(okButton, &QPushButton::clicked, this, &CUserManagerDlg::accept);
+    return addressRow;
 }
 
 void CUserManagerDlg::connectCommands() {

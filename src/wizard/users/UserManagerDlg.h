@@ -6,6 +6,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenuBar;
 
@@ -31,6 +34,10 @@ public slots:
 
 private:
     void buildControls();
+    void buildFileMenu();
+    QGridLayout* buildAccountGrid(QGroupBox* frame, QList<QWidget*>& order);
+    QGridLayout* buildLimitGrid(QGroupBox* frame, QList<QWidget*>& order);
+    QHBoxLayout* buildAddressRow(QGroupBox* frame, QList<QWidget*>& order);
     void connectCommands();
     void present(const UserManagerOutcome& outcome);
     void syncBoxes(bool keepTexts);

@@ -142,6 +142,32 @@ CVfsEditorDlg::~CVfsEditorDlg() {
 void CVfsEditorDlg::setFileMode(bool on) { model_->SetFileMode(on); }
 
 void CVfsEditorDlg::buildControls() {
+    QMenuBar* menuBar = buildFileMenu();
+    QList<QWidget*> order;  // reading order, which the tab order follows
+    QGroupBox* settings = buildMountPointsGroup(order);
+    QGroupBox* treeGroup = buildTreeGroup();
+
+    // The list and the tree share the width as the user drags the splitter between them.
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    body->setObjectName(QStringLiteral("VfsSplitter"));
+    body->setChildrenCollapsible(false);
+    body->addWidget(settings);
+    body->addWidget(treeGroup);
+    body->setStretchFactor(0, 3);
+    body->setStretchFactor(1, 4);
+
+    QHBoxLayout* buttons = buildButtons(order);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(body, 1);
+    layout->addLayout(buttons);
+
+    // The list and its buttons, the fields top to bottom, OK, Cancel, then the tree.
+    order << tree_;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QMenuBar* CVfsEditorDlg::buildFileMenu() {
     auto* menuBar = new QMenuBar(this);
     QMenu* fileMenu = menuBar->addMenu(VfsTr::tr("File (&F)"));
     fileMenu->setObjectName(QStringLiteral("FileMenu"));
@@ -157,8 +183,11 @@ void CVfsEditorDlg::buildControls() {
     addCommand(kSave, VfsTr::tr("Save (&S)"), QKeySequence::Save, &CVfsEditorDlg::saveFile);
     addCommand(kSaveAs, VfsTr::tr("Save as ..(&A)"), QKeySequence::SaveAs,
                &CVfsEditorDlg::saveFileAs);
+    return menuBar;
+}
 
-    // The mount points: list, buttons and the fields of one line.
+// The mount points: list, buttons and the fields of one line.
+QGroupBox* CVfsEditorDlg::buildMountPointsGroup(QList<QWidget*>& order) {
     auto* settings =
         new QGroupBox(VfsTr::tr("physical and virtual directories mount points settings"), this);
     settings->setObjectName(QStringLiteral("MountPointsGroup"));
@@ -199,7 +228,32 @@ void CVfsEditorDlg::buildControls() {
 
     auto* virtualLabel = MakeLabel(settings, VfsTr::tr("virtual path of mount point :"));
     virtualPath_ = MakeEdit(settings, kVirtualPath, virtualLabel);
+    QHBoxLayout* ownerRow = buildOwnerRow(settings);
+    QGridLayout* permissionGrid = buildPermissionGrid(settings);
+    inherit_ =
+        MakeCheckBox(settings, kInherit, VfsTr::tr("child directories inherit parent permissions"));
 
+    auto* settingsLayout = new QVBoxLayout(settings);
+    settingsLayout->addLayout(listRow, 1);
+    settingsLayout->addWidget(physicalLabel);
+    settingsLayout->addLayout(physicalRow);
+    settingsLayout->addWidget(virtualLabel);
+    settingsLayout->addWidget(virtualPath_);
+    settingsLayout->addLayout(ownerRow);
+    settingsLayout->addLayout(permissionGrid);
+    settingsLayout->addWidget(inherit_);
+
+    order << mountList_ << add << remove << update << physicalPath_ << browse << virtualPath_
+          << ownerUser_ << ownerGroup_;
+    for (const auto& row : permissionBoxes_) {
+        for (QCheckBox* box : row) order.append(box);
+    }
+    order << inherit_;
+    return settings;
+}
+
+// The owner user and group boxes side by side, each under its label.
+QHBoxLayout* CVfsEditorDlg::buildOwnerRow(QGroupBox* settings) {
     const auto ownerBox = [&](int id, VfsListModel* entries, const QString& labelText,
                               QVBoxLayout* column) {
         auto* label = MakeLabel(settings, labelText);
@@ -223,7 +277,11 @@ void CVfsEditorDlg::buildControls() {
     auto* ownerRow = new QHBoxLayout;
     ownerRow->addLayout(userColumn, 1);
     ownerRow->addLayout(groupColumn, 1);
+    return ownerRow;
+}
 
+// A row per class of users (owner, same group, other groups): its label, then R, W and X.
+QGridLayout* CVfsEditorDlg::buildPermissionGrid(QGroupBox* settings) {
     auto* permissionGrid = new QGridLayout;
     const std::array<QString, 3> classNames = {VfsTr::tr("owner"), VfsTr::tr("same group users"),
                                                VfsTr::tr("other group users")};
@@ -240,20 +298,11 @@ void CVfsEditorDlg::buildControls() {
         }
     }
     permissionGrid->setColumnStretch(4, 1);
-    inherit_ =
-        MakeCheckBox(settings, kInherit, VfsTr::tr("child directories inherit parent permissions"));
+    return permissionGrid;
+}
 
-    auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->addLayout(listRow, 1);
-    settingsLayout->addWidget(physicalLabel);
-    settingsLayout->addLayout(physicalRow);
-    settingsLayout->addWidget(virtualLabel);
-    settingsLayout->addWidget(virtualPath_);
-    settingsLayout->addLayout(ownerRow);
-    settingsLayout->addLayout(permissionGrid);
-    settingsLayout->addWidget(inherit_);
-
-    // Beside it, the tree the clients will see.
+// Beside the mount points, the tree the clients will see.
+QGroupBox* CVfsEditorDlg::buildTreeGroup() {
     auto* treeGroup = new QGroupBox(VfsTr::tr("the virtual file system as clients see it"), this);
     treeGroup->setObjectName(QStringLiteral("VfsTreeGroup"));
     tree_ = new QTreeView(treeGroup);
@@ -275,16 +324,11 @@ void CVfsEditorDlg::buildControls() {
             qOverload<>(&QWidget::update));
     auto* treeLayout = new QVBoxLayout(treeGroup);
     treeLayout->addWidget(tree_);
+    return treeGroup;
+}
 
-    // The list and the tree share the width as the user drags the splitter between them.
-    auto* body = new QSplitter(Qt::Horizontal, this);
-    body->setObjectName(QStringLiteral("VfsSplitter"));
-    body->setChildrenCollapsible(false);
-    body->addWidget(settings);
-    body->addWidget(treeGroup);
-    body->setStretchFactor(0, 3);
-    body->setStretchFactor(1, 4);
-
+// OK and Cancel at the right.
+QHBoxLayout* CVfsEditorDlg::buildButtons(QList<QWidget*>& order) {
     auto* ok = MakeButton(this, kOk, VfsTr::tr("Ok"));
     ok->setDefault(true);
     auto* cancel = MakeButton(this, kCancel, VfsTr::tr("Cancel", "editor"));
@@ -295,20 +339,8 @@ void CVfsEditorDlg::buildControls() {
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(body, 1);
-    layout->addLayout(buttons);
-
-    // Reading order: the list and its buttons, the fields top to bottom, OK, Cancel, tree.
-    QList<QWidget*> order = {mountList_, add,          remove,     update,     physicalPath_,
-                             browse,     virtualPath_, ownerUser_, ownerGroup_};
-    for (const auto& row : permissionBoxes_) {
-        for (QCheckBox* box : row) order.append(box);
-    }
-    order << inherit_ << ok << cancel << tree_;
-    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    order << ok << cancel;
+    return buttons;
 }
 
 void CVfsEditorDlg::attachTooltips() {
@@ -441,9 +473,8 @@ void CVfsEditorDlg::showModel() {
         const QModelIndex index = mountModel_->index(static_cast<int>(selected));
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         mountList_->scrollTo(index);
-        std::string virtualPath;
-        GetField(1, *model_->mountList().SelectedEntry(), virtualPath, '|');
-        const QModelIndex node = treeModel_->indexOf(virtualPath);
+        const QModelIndex node = treeModel_->indexOf(
+            ParseMountLineView(*model_->mountList().SelectedEntry()).virtualPath);
         if (node.isValid()) {
             tree_->setCurrentIndex(node);
             tree_->scrollTo(node);

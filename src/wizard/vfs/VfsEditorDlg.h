@@ -9,8 +9,12 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListView;
+class QMenuBar;
 class QTreeView;
 
 namespace ftpd {
@@ -35,6 +39,12 @@ public:
 
 private:
     void buildControls();
+    QMenuBar* buildFileMenu();
+    QGroupBox* buildMountPointsGroup(QList<QWidget*>& order);
+    QHBoxLayout* buildOwnerRow(QGroupBox* settings);
+    QGridLayout* buildPermissionGrid(QGroupBox* settings);
+    QGroupBox* buildTreeGroup();
+    QHBoxLayout* buildButtons(QList<QWidget*>& order);
     void attachTooltips();
     void connectCommands();
     VfsFields readControls() const;

@@ -85,7 +85,7 @@ QModelIndex VfsTreeItemModel::indexOfNode(const VfsTreeNode& node, int column) c
     return createIndex(Row(node.row()), column, const_cast<VfsTreeNode*>(&node));
 }
 
-QModelIndex VfsTreeItemModel::indexOf(const std::string& virtualPath) const {
+QModelIndex VfsTreeItemModel::indexOf(std::string_view virtualPath) const {
     const VfsTreeNode* node = tree_.Find(virtualPath);
     return node ? indexOfNode(*node) : QModelIndex();
 }

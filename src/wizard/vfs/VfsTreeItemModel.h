@@ -24,7 +24,7 @@ public:
     VfsTreeObserver* observer() { return this; }
 
     // The row of a virtual path, invalid when the tree has none.
-    QModelIndex indexOf(const std::string& virtualPath) const;
+    QModelIndex indexOf(std::string_view virtualPath) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
