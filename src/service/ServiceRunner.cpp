@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/FileLimit.h"
@@ -61,14 +62,14 @@ class EventLoop {
 public:
     EventLoop(TTaskKeeper& keeper, const NotifySocket& notify) : keeper_(keeper), notify_(notify) {}
 
-    // The epoll set and the signalfd. Empty on success, else what failed.
-    std::string Open(const sigset_t& signals) {
+    // The epoll set and the signalfd. Throws ServiceFailure saying what failed.
+    void Open(const sigset_t& signals) {
         signals_.reset(::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
-        if (!signals_) return "cannot receive signals: " + Reason();
+        if (!signals_) throw ServiceFailure("cannot receive signals: " + Reason());
         epoll_.reset(::epoll_create1(EPOLL_CLOEXEC));
-        if (!epoll_) return "cannot wait for events: " + Reason();
-        if (!Watch(signals_.get(), kSignalTag)) return "cannot wait for signals: " + Reason();
-        return {};
+        if (!epoll_) throw ServiceFailure("cannot wait for events: " + Reason());
+        if (!Watch(signals_.get(), kSignalTag))
+            throw ServiceFailure("cannot wait for signals: " + Reason());
     }
 
     // After each line of the start: watch the program it started, reap those that ended,
@@ -100,7 +101,8 @@ public:
 
     // From READY=1 on, each program's end also updates the status line.
     void MarkStarted() { started_ = true; }
-    const std::string& failure() const { return failure_; }
+    // What failed while the programs were started or watched, if anything did.
+    const std::optional<std::string>& failure() const { return failure_; }
 
 private:
     bool Watch(int fd, std::uint64_t tag) {
@@ -150,7 +152,7 @@ private:
     UniqueFd signals_;
     UniqueFd epoll_;
     Clock::time_point lastProgress_ = Clock::now();
-    std::string failure_;
+    std::optional<std::string> failure_;
     bool stopAsked_ = false;
     bool started_ = false;
 };
@@ -182,25 +184,25 @@ int RunAsService(TTaskKeeper& keeper) {
         return 1;
     }
     EventLoop loop(keeper, notify);
-    if (std::string why = loop.Open(handled); !why.empty()) return FailedStart(notify, why);
     keeper.SetAfterLine([&loop](std::size_t index) { return loop.AfterLine(index); });
     keeper.SetBeforeFirstLine([&loop] { loop.TellProgress(0); });
-    notify.SendStatus(kExtendTimeout, "Reading the program list");
     try {
+        loop.Open(handled);
+        notify.SendStatus(kExtendTimeout, "Reading the program list");
         bool Started = true;
         keeper.ServiceStart(Started);
     } catch (const ServiceFailure& failure) {
         return FailedStart(notify, failure.what(), failure.detail());
     }
-    bool failed = !loop.failure().empty();
+    bool failed = loop.failure().has_value();
     if (!failed) {
         notify.Send("READY=1\nSTATUS=" + keeper.StatusText());
         loop.MarkStarted();
         failed = !loop.WaitForStop();
     }
     if (failed) {
-        JournalError("Service failed: " + loop.failure() + "; stopping every program");
-        notify.SendStatus("STOPPING=1\n", "Service failed: " + loop.failure());
+        JournalError("Service failed: " + *loop.failure() + "; stopping every program");
+        notify.SendStatus("STOPPING=1\n", "Service failed: " + *loop.failure());
     } else {
         notify.Send("STOPPING=1");
         if (SystemIsShuttingDown()) {

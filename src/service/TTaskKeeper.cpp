@@ -60,12 +60,10 @@ RegistryFile ReadRegistry(bool strict) {
     fs::path path = RegistryFilePath();
     try {
         return ParseRegistryFile(path, ReadProtectedFile(path, strict));
-    } catch (const FileError& error) {
+    } catch (const FileError& error) {  // also a damaged file
         if (error.errorNumber() == ENOENT) return {};  // no key, no value
         throw ServiceFailure(error.what());
     } catch (const RefusedFileError& error) {
-        throw ServiceFailure(error.what());
-    } catch (const std::runtime_error& error) {  // damaged
         throw ServiceFailure(error.what());
     }
 }
