@@ -193,8 +193,7 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     if (plan.error != 0 || !held) {
         int error = plan.error != 0 ? plan.error : errno;
         if (plan.error == 0) ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         Throw(error, (plan.error != 0 ? "cannot start " : "cannot hold ") + program);
     }
     return ChildProcess(pid, std::move(held));

@@ -310,8 +310,7 @@ RegistryFormatError::RegistryFormatError(std::size_t line, const std::string& re
 DamagedRegistryError::DamagedRegistryError(const std::filesystem::path& path,
                                            const RegistryFormatError& error)
     : FileError(FileError::Operation::Read, path, std::string("damaged at ") + error.what()),
-      message_("The registry file \u201C" + path.string() + "\u201D is damaged at " +
-               error.what()),
+      message_("The registry file \u201C" + path.string() + "\u201D is damaged at " + error.what()),
       line_(error.line()) {}
 
 RegistryFile RegistryFile::Parse(std::string_view bytes) { return Parser(Decode(bytes)).Run(); }

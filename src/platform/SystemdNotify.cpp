@@ -124,8 +124,7 @@ private:
 sd_bus* ConnectToSystemd(const SystemdLibrary& systemd) {
     sd_bus* bus = nullptr;
     if (systemd.busNew(&bus) >= 0 &&
-        systemd.setAddress(bus, "unix:path=/run/systemd/private") >= 0 &&
-        systemd.start(bus) >= 0) {
+        systemd.setAddress(bus, "unix:path=/run/systemd/private") >= 0 && systemd.start(bus) >= 0) {
         return bus;
     }
     systemd.unref(bus);
@@ -145,9 +144,9 @@ bool SystemIsShuttingDown() {
     systemd.setTimeout(bus, kAnswerMicroseconds);
     sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
     char* state = nullptr;
-    int result = systemd.getString(bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
-                                   "org.freedesktop.systemd1.Manager", "SystemState", &error,
-                                   &state);
+    int result =
+        systemd.getString(bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
+                          "org.freedesktop.systemd1.Manager", "SystemState", &error, &state);
     bool stopping = result >= 0 && state != nullptr && std::strcmp(state, "stopping") == 0;
     std::free(state);
     systemd.errorFree(&error);

@@ -60,7 +60,8 @@ RegistryFile ReadRegistry(bool strict) {
     fs::path path = RegistryFilePath();
     try {
         return ParseRegistryFile(path, ReadProtectedFile(path, strict));
-    } catch (const FileError& error) {  // also a damaged file
+    } catch (const FileError& error) {
+        // Also a damaged file (DamagedRegistryError), whose what() names it and the line.
         if (error.errorNumber() == ENOENT) return {};  // no key, no value
         throw ServiceFailure(error.what());
     } catch (const RefusedFileError& error) {
