@@ -174,7 +174,12 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     if (request.fileLimit) plan.fileLimit = &*request.fileLimit;
     if (request.changedSignals) plan.changedSignals = &*request.changedSignals;
 
-    // SPEED NOTE
+    // Our own vfork-like start rather than posix_spawn, whose child copies the caller's
+    // whole descriptor table only to close it again, and calls sigaction for every signal:
+    // with a pidfd held per program, each start cost more than the one before. Here the
+    // child shares the table (CLONE_FILES) and takes one of its own holding only 0, 1 and
+    // 2, and resets only the signals it is told of. Measured with the service host: 5,000
+    // programs to READY=1 in 0.74 s instead of 2.7 s, 500 in 80 ms instead of 125 ms.
     // One stack per thread, used again by every start (the caller waits for the child).
     thread_local std::vector<char> stack(kChildStackBytes);
     sigset_t all;
