@@ -39,27 +39,32 @@ struct ChildPlan {
     int error = 0;  // set by the child when its start fails
 };
 
+// The child's functions run on a stack AddressSanitizer does not know (it would warn, in
+// the child's standard error, at the noreturn _exit), so they are not instrumented.
+#define FTPD_CHILD_CODE [[gnu::no_sanitize_address]]
+
+FTPD_CHILD_CODE bool Redirect(int from, int to) {
+    if (from != to) return ::dup2(from, to) == to;
+    return ::fcntl(to, F_SETFD, 0) == 0;  // dup2 onto itself would keep close-on-exec
+}
+
 // The child's first descriptors are this process's own (CLONE_FILES): it takes a table of
 // its own holding only 0, 1 and 2 (with the redirections), so that nothing here changes.
-bool TakeOwnDescriptors(const ChildPlan& plan) {
+FTPD_CHILD_CODE bool TakeOwnDescriptors(const ChildPlan& plan) {
     if (plan.outputFd < 0 && plan.errorFd < 0)
         return ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_UNSHARE) == 0;
     if (::unshare(CLONE_FILES) != 0) return false;
-    auto redirect = [](int from, int to) {
-        if (from != to) return ::dup2(from, to) == to;
-        return ::fcntl(to, F_SETFD, 0) == 0;  // dup2 onto itself would keep close-on-exec
-    };
     if (plan.outputFd >= 0) {
-        if (!redirect(plan.outputFd, STDOUT_FILENO)) return false;
-        if (plan.errorFd < 0 && !redirect(plan.outputFd, STDERR_FILENO)) return false;
+        if (!Redirect(plan.outputFd, STDOUT_FILENO)) return false;
+        if (plan.errorFd < 0 && !Redirect(plan.outputFd, STDERR_FILENO)) return false;
     }
-    if (plan.errorFd >= 0 && !redirect(plan.errorFd, STDERR_FILENO)) return false;
+    if (plan.errorFd >= 0 && !Redirect(plan.errorFd, STDERR_FILENO)) return false;
     return ::close_range(STDERR_FILENO + 1, ~0U, 0) == 0;
 }
 
 // Default actions for the signals this process changed (all of them when not known):
 // an ignored signal would stay ignored across the exec.
-void ResetSignalActions(const sigset_t* changed) {
+FTPD_CHILD_CODE void ResetSignalActions(const sigset_t* changed) {
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) {
@@ -77,21 +82,23 @@ void ResetSignalActions(const sigset_t* changed) {
 
 // The child: runs on its own stack in this process's memory, with every signal blocked,
 // while the caller waits (CLONE_VFORK) for its exec or its end.
-int StartChild(void* argument) {
+[[noreturn]] FTPD_CHILD_CODE void ChildFailed(ChildPlan& plan) {
+    plan.error = errno;
+    ::_exit(127);
+}
+
+FTPD_CHILD_CODE int StartChild(void* argument) {
     ChildPlan& plan = *static_cast<ChildPlan*>(argument);
-    auto fail = [&plan] {
-        plan.error = errno;
-        ::_exit(127);
-    };
-    if (!TakeOwnDescriptors(plan)) fail();
+    if (!TakeOwnDescriptors(plan)) ChildFailed(plan);
     ResetSignalActions(plan.changedSignals);
     if (plan.newSession) {
-        if (::setsid() < 0) fail();
+        if (::setsid() < 0) ChildFailed(plan);
     } else if (plan.newProcessGroup && ::setpgid(0, 0) != 0) {
-        fail();
+        ChildFailed(plan);
     }
-    if (plan.workingDirectory != nullptr && ::chdir(plan.workingDirectory) != 0) fail();
-    if (plan.fileLimit != nullptr && ::setrlimit(RLIMIT_NOFILE, plan.fileLimit) != 0) fail();
+    if (plan.workingDirectory != nullptr && ::chdir(plan.workingDirectory) != 0) ChildFailed(plan);
+    if (plan.fileLimit != nullptr && ::setrlimit(RLIMIT_NOFILE, plan.fileLimit) != 0)
+        ChildFailed(plan);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -113,9 +120,10 @@ int StartChild(void* argument) {
     }
     if (searched && refused) error = EACCES;
     errno = error;
-    fail();
-    return 127;
+    ChildFailed(plan);
 }
+
+#undef FTPD_CHILD_CODE
 
 // The files posix_spawnp would try for a bare `name`: each folder of this process's PATH
 // (an empty one is the working folder), in order.
