@@ -188,8 +188,7 @@ ChildProcess ChildProcess::Spawn(const SpawnRequest& request) {
     // child shares the table (CLONE_FILES) and takes one of its own holding only 0, 1 and
     // 2, and resets only the signals it is told of. Measured with the service host: 5,000
     // programs to READY=1 in 0.74 s instead of 2.7 s, 500 in 80 ms instead of 125 ms.
-    // One stack per thread, used again by every start (the caller waits for the child).
-    thread_local std::vector<char> stack(kChildStackBytes);
+    std::vector<char> stack(kChildStackBytes);
     sigset_t all;
     sigfillset(&all);
     sigset_t saved;

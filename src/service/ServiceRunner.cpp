@@ -43,7 +43,7 @@ sigset_t HandledSignals() {
 // Every other signal whose default action would end the host, and leave its programs
 // running without anyone to stop them, is blocked and so never acted on. Blocked rather
 // than ignored: an ignored signal stays ignored across exec, so each program's start would
-// reset all 42 of them (about a tenth of a start's cost, measured with 500 programs); the
+// reset all 42 of them (500 programs reached READY=1 some 10 ms later, of 75); the
 // programs start with no signal blocked (ChildProcess).
 sigset_t OtherEndingSignals() {
     sigset_t set;
