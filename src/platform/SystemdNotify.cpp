@@ -78,8 +78,8 @@ namespace {
 constexpr std::uint64_t kAnswerMicroseconds = 2'000'000;
 
 // libsystemd is loaded only here, at the stop, for its D-Bus client: linked, it and the
-// eight libraries it needs cost every start of the service host about 1 ms of the
-// dynamic loader's time (its start to READY=1 went from 2.7 ms to 1.3 ms without it).
+// eight libraries it needs cost every start of the service host time in the dynamic
+// loader (one program to READY=1: about 3.0 ms with it, 2.2 ms without).
 class SystemdLibrary {
 public:
     SystemdLibrary() : handle_(::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL)) {
