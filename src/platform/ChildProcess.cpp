@@ -80,13 +80,13 @@ FTPD_CHILD_CODE void ResetSignalActions(const sigset_t* changed) {
     }
 }
 
-// The child: runs on its own stack in this process's memory, with every signal blocked,
-// while the caller waits (CLONE_VFORK) for its exec or its end.
 [[noreturn]] FTPD_CHILD_CODE void ChildFailed(ChildPlan& plan) {
     plan.error = errno;
     ::_exit(127);
 }
 
+// The child: runs on its own stack in this process's memory, with every signal blocked,
+// while the caller waits (CLONE_VFORK) for its exec or its end.
 FTPD_CHILD_CODE int StartChild(void* argument) {
     ChildPlan& plan = *static_cast<ChildPlan*>(argument);
     if (!TakeOwnDescriptors(plan)) ChildFailed(plan);
