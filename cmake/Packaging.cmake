@@ -121,10 +121,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION admin)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time, the
-# service host registers itself with systemctl, and the Chinese interface takes Qt's own
-# buttons and file chooser from Qt's catalogues.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, systemd")
+# What dpkg-shlibdeps cannot see: Qt's platform plugins and libsystemd are loaded at run
+# time, the service host registers itself with systemctl, and the Chinese interface takes
+# Qt's own buttons and file chooser from Qt's catalogues.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, systemd, libsystemd0")
 # The Chinese interface needs a CJK font; ftpdconf's completion needs bash-completion.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, bash-completion")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

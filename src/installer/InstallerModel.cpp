@@ -119,14 +119,16 @@ InstallOutcome InstallerModel::Install() {
         locks = LockFiles({registryFile, listFile});
         registry = LoadRegistryFile(registryFile);
         registry.WriteString(kTaskKeeperKey, kIniPathValue, listFile.string());
-    } catch (const FileError& failure) {
+    } catch (const DamagedRegistryError& damaged) {
         // Rewriting a registry that cannot be read would lose what it holds.
+        return Failure(WithFullStop(damaged.what()), {});
+    } catch (const FileError& failure) {
         return FileFailure(failure);
     } catch (const std::invalid_argument& failure) {
         return Failure("Failed to set data for '" + std::string(kIniPathValue) + "'",
                        failure.what());
-    } catch (const std::runtime_error& damaged) {
-        return Failure(WithFullStop(damaged.what()), {});
+    } catch (const std::runtime_error& refused) {  // no regular file, or too large
+        return Failure(WithFullStop(refused.what()), {});
     }
 
     // The list file as it was, to put back should the registry not take the new value.

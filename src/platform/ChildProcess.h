@@ -1,4 +1,5 @@
 #pragma once
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -21,6 +22,9 @@ struct SpawnRequest {
     bool newProcessGroup = false;  // leads a process group of its own (see SignalGroup)
     // The child's limit on open files, when the caller's own was raised for itself.
     std::optional<rlimit> fileLimit;
+    // The signals whose action the caller has changed, when it knows them: the child resets
+    // only these to the default. Unset: the child looks at every signal.
+    std::optional<sigset_t> changedSignals;
     char* const* environment = nullptr;  // nullptr: the caller's own
     int outputFd = -1;                   // standard output (and error) go here when >= 0
     int errorFd = -1;                    // standard error goes here when >= 0
@@ -68,6 +72,10 @@ private:
     pid_t pid_ = -1;
     UniqueFd pidfd_;
 };
+
+// The signals whose action in this process is not the default now (ignored or handled),
+// for SpawnRequest::changedSignals when many programs start meanwhile.
+sigset_t ChangedSignalActions();
 
 // Runs a program to its end and gives its status and what it wrote to standard output and
 // standard error. Throws std::system_error when it cannot be started.

@@ -307,6 +307,12 @@ void AppendHex(std::string& out, std::string_view prefix, std::string_view bytes
 RegistryFormatError::RegistryFormatError(std::size_t line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
 
+DamagedRegistryError::DamagedRegistryError(const std::filesystem::path& path,
+                                           const RegistryFormatError& error)
+    : FileError(FileError::Operation::Read, path, std::string("damaged at ") + error.what()),
+      message_("The registry file \u201C" + path.string() + "\u201D is damaged at " + error.what()),
+      line_(error.line()) {}
+
 RegistryFile RegistryFile::Parse(std::string_view bytes) { return Parser(Decode(bytes)).Run(); }
 
 std::string RegistryFile::Serialize() const {
@@ -423,8 +429,7 @@ RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_vi
     try {
         return RegistryFile::Parse(bytes);
     } catch (const RegistryFormatError& error) {
-        throw std::runtime_error("The registry file \u201C" + path.string() +
-                                 "\u201D is damaged at " + error.what());
+        throw DamagedRegistryError(path, error);
     }
 }
 

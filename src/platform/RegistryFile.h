@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/FileError.h"
+
 namespace ftpd {
 
 inline constexpr const char* kTaskKeeperKey = "HKEY_LOCAL_MACHINE\\Software\\TaskKeeper";
@@ -28,6 +30,20 @@ public:
     std::size_t line() const { return line_; }
 
 private:
+    std::size_t line_;
+};
+
+// A registry file that is not in the export format: a FileError on reading the file, with
+// no system error; reason() is "damaged at line N: why", and what() the whole sentence,
+// "The registry file “/etc/taskkeeper/registry.reg” is damaged at line N: why".
+class DamagedRegistryError : public FileError {
+public:
+    DamagedRegistryError(const std::filesystem::path& path, const RegistryFormatError& error);
+    const char* what() const noexcept override { return message_.c_str(); }
+    std::size_t line() const { return line_; }
+
+private:
+    std::string message_;
     std::size_t line_;
 };
 
@@ -88,11 +104,11 @@ private:
     std::vector<Key> keys_;
 };
 
-// The registry file at `path`; a missing file is an empty registry. Throws FileError,
-// RefusedFileError for a file that is no regular file or too large, or std::runtime_error
-// naming the file and the line for a file that is not in the format.
+// The registry file at `path`; a missing file is an empty registry. Throws FileError (a
+// DamagedRegistryError for a file that is not in the format), or RefusedFileError for a
+// file that is no regular file or too large.
 RegistryFile LoadRegistryFile(const std::filesystem::path& path);
-// Parses bytes read from `path`, naming the file in a format error.
+// Parses bytes read from `path`; throws DamagedRegistryError, naming the file and the line.
 RegistryFile ParseRegistryFile(const std::filesystem::path& path, std::string_view bytes);
 // Replaces the file atomically; creates its folder when missing. Throws FileError.
 void SaveRegistryFile(const std::filesystem::path& path, const RegistryFile& registry);

@@ -1,9 +1,10 @@
 #include "platform/SystemdNotify.h"
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <systemd/sd-bus.h>
-#include <systemd/sd-daemon.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -22,8 +23,8 @@ bool StartedBySystemd() {
 }
 
 bool NotifySystemd(std::string_view state) {
-    std::string text(state);
-    return sd_notify(0, text.c_str()) > 0;
+    NotifySocket socket;
+    return socket.Send(state);
 }
 
 NotifySocket::NotifySocket() {
@@ -69,23 +70,66 @@ bool NotifySocket::SendStatus(std::string_view prefix, std::string_view text) co
     return Send(state);
 }
 
-bool SystemdIsInit() { return sd_booted() > 0; }
+// As sd_booted(3) tells: systemd makes this folder early at boot.
+bool SystemdIsInit() { return ::access("/run/systemd/system/", F_OK) == 0; }
 
 namespace {
 
 constexpr std::uint64_t kAnswerMicroseconds = 2'000'000;
 
+// libsystemd is loaded only here, at the stop, for its D-Bus client: linked, it and the
+// eight libraries it needs cost every start of the service host time in the dynamic
+// loader (one program to READY=1: about 3.0 ms with it, 2.2 ms without).
+class SystemdLibrary {
+public:
+    SystemdLibrary() : handle_(::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL)) {
+        if (handle_ == nullptr) return;
+        complete_ = Find(busNew, "sd_bus_new") && Find(setAddress, "sd_bus_set_address") &&
+                    Find(start, "sd_bus_start") && Find(unref, "sd_bus_unref") &&
+                    Find(openSystem, "sd_bus_open_system") &&
+                    Find(setTimeout, "sd_bus_set_method_call_timeout") &&
+                    Find(getString, "sd_bus_get_property_string") &&
+                    Find(errorFree, "sd_bus_error_free") &&
+                    Find(flushCloseUnref, "sd_bus_flush_close_unref");
+    }
+    ~SystemdLibrary() {
+        if (handle_ != nullptr) ::dlclose(handle_);
+    }
+    SystemdLibrary(const SystemdLibrary&) = delete;
+    SystemdLibrary& operator=(const SystemdLibrary&) = delete;
+    bool usable() const { return complete_; }
+
+    decltype(&sd_bus_new) busNew = nullptr;
+    decltype(&sd_bus_set_address) setAddress = nullptr;
+    decltype(&sd_bus_start) start = nullptr;
+    decltype(&sd_bus_unref) unref = nullptr;
+    decltype(&sd_bus_open_system) openSystem = nullptr;
+    decltype(&sd_bus_set_method_call_timeout) setTimeout = nullptr;
+    decltype(&sd_bus_get_property_string) getString = nullptr;
+    decltype(&sd_bus_error_free) errorFree = nullptr;
+    decltype(&sd_bus_flush_close_unref) flushCloseUnref = nullptr;
+
+private:
+    template <typename Function>
+    bool Find(Function& function, const char* name) {
+        function = reinterpret_cast<Function>(::dlsym(handle_, name));
+        return function != nullptr;
+    }
+    void* handle_;
+    bool complete_ = false;
+};
+
 // systemd's own socket answers even when the D-Bus daemon has already stopped, as it may
 // have during a shutdown; only root may use it.
-sd_bus* ConnectToSystemd() {
+sd_bus* ConnectToSystemd(const SystemdLibrary& systemd) {
     sd_bus* bus = nullptr;
-    if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, "unix:path=/run/systemd/private") >= 0 &&
-        sd_bus_start(bus) >= 0) {
+    if (systemd.busNew(&bus) >= 0 &&
+        systemd.setAddress(bus, "unix:path=/run/systemd/private") >= 0 && systemd.start(bus) >= 0) {
         return bus;
     }
-    sd_bus_unref(bus);
+    systemd.unref(bus);
     bus = nullptr;
-    if (sd_bus_open_system(&bus) >= 0) return bus;
+    if (systemd.openSystem(&bus) >= 0) return bus;
     return nullptr;
 }
 
@@ -93,18 +137,20 @@ sd_bus* ConnectToSystemd() {
 
 bool SystemIsShuttingDown() {
     if (!SystemdIsInit()) return false;
-    sd_bus* bus = ConnectToSystemd();
+    const SystemdLibrary systemd;
+    if (!systemd.usable()) return false;
+    sd_bus* bus = ConnectToSystemd(systemd);
     if (bus == nullptr) return false;
-    sd_bus_set_method_call_timeout(bus, kAnswerMicroseconds);
+    systemd.setTimeout(bus, kAnswerMicroseconds);
     sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
     char* state = nullptr;
-    int result = sd_bus_get_property_string(
-        bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
-        "org.freedesktop.systemd1.Manager", "SystemState", &error, &state);
+    int result =
+        systemd.getString(bus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
+                          "org.freedesktop.systemd1.Manager", "SystemState", &error, &state);
     bool stopping = result >= 0 && state != nullptr && std::strcmp(state, "stopping") == 0;
     std::free(state);
-    sd_bus_error_free(&error);
-    sd_bus_flush_close_unref(bus);
+    systemd.errorFree(&error);
+    systemd.flushCloseUnref(bus);
     return stopping;
 }
 

@@ -76,6 +76,8 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
     report.notStartedFrom = lines.size();
     const rlim_t limit = CurrentOpenFileLimit();
     std::unordered_map<std::string, std::optional<UntrustedPart>> trust;
+    // Read once: the host changes no signal's action while it starts its programs.
+    const sigset_t changedSignals = ChangedSignalActions();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::optional<std::vector<std::string>> arguments = SplitCommandLine(lines[i]);
         if (!arguments) {
@@ -116,6 +118,7 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
                 request.environment = options.environment;
                 request.newProcessGroup = true;
                 request.fileLimit = options.fileLimit;
+                request.changedSignals = changedSignals;
                 try {
                     entries_[i] = ChildProcess::Spawn(request);
                     ++started_;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/FileLimit.h"
@@ -40,14 +41,19 @@ sigset_t HandledSignals() {
 }
 
 // Every other signal whose default action would end the host, and leave its programs
-// running without anyone to stop them, is ignored. The programs get default actions back
-// (ChildProcess resets them all).
-void IgnoreOtherEndingSignals() {
+// running without anyone to stop them, is blocked and so never acted on. Blocked rather
+// than ignored: an ignored signal stays ignored across exec, so each program's start would
+// reset all 42 of them (500 programs reached READY=1 some 10 ms later, of 75); the
+// programs start with no signal blocked (ChildProcess).
+sigset_t OtherEndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
     for (int signal : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
                        SIGSTKFLT, SIGXCPU, SIGXFSZ}) {
-        ::signal(signal, SIG_IGN);
+        sigaddset(&set, signal);
     }
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::signal(signal, SIG_IGN);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+    return set;
 }
 
 std::string Reason() { return std::strerror(errno); }
@@ -56,14 +62,14 @@ class EventLoop {
 public:
     EventLoop(TTaskKeeper& keeper, const NotifySocket& notify) : keeper_(keeper), notify_(notify) {}
 
-    // The epoll set and the signalfd. Empty on success, else what failed.
-    std::string Open(const sigset_t& signals) {
+    // The epoll set and the signalfd. Throws ServiceFailure saying what failed.
+    void Open(const sigset_t& signals) {
         signals_.reset(::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
-        if (!signals_) return "cannot receive signals: " + Reason();
+        if (!signals_) throw ServiceFailure("cannot receive signals: " + Reason());
         epoll_.reset(::epoll_create1(EPOLL_CLOEXEC));
-        if (!epoll_) return "cannot wait for events: " + Reason();
-        if (!Watch(signals_.get(), kSignalTag)) return "cannot wait for signals: " + Reason();
-        return {};
+        if (!epoll_) throw ServiceFailure("cannot wait for events: " + Reason());
+        if (!Watch(signals_.get(), kSignalTag))
+            throw ServiceFailure("cannot wait for signals: " + Reason());
     }
 
     // After each line of the start: watch the program it started, reap those that ended,
@@ -95,7 +101,8 @@ public:
 
     // From READY=1 on, each program's end also updates the status line.
     void MarkStarted() { started_ = true; }
-    const std::string& failure() const { return failure_; }
+    // What failed while the programs were started or watched, if anything did.
+    const std::optional<std::string>& failure() const { return failure_; }
 
 private:
     bool Watch(int fd, std::uint64_t tag) {
@@ -145,7 +152,7 @@ private:
     UniqueFd signals_;
     UniqueFd epoll_;
     Clock::time_point lastProgress_ = Clock::now();
-    std::string failure_;
+    std::optional<std::string> failure_;
     bool stopAsked_ = false;
     bool started_ = false;
 };
@@ -162,9 +169,10 @@ int FailedStart(const NotifySocket& notify, const std::string& reason,
 }  // namespace
 
 int RunAsService(TTaskKeeper& keeper) {
-    IgnoreOtherEndingSignals();
     sigset_t handled = HandledSignals();
     ::sigprocmask(SIG_BLOCK, &handled, nullptr);
+    sigset_t others = OtherEndingSignals();
+    ::sigprocmask(SIG_BLOCK, &others, nullptr);
     keeper.SetProgramFileLimit(RaiseOpenFileLimit());
 
     // Everything the service needs while it runs is opened before the first program starts:
@@ -176,25 +184,25 @@ int RunAsService(TTaskKeeper& keeper) {
         return 1;
     }
     EventLoop loop(keeper, notify);
-    if (std::string why = loop.Open(handled); !why.empty()) return FailedStart(notify, why);
     keeper.SetAfterLine([&loop](std::size_t index) { return loop.AfterLine(index); });
     keeper.SetBeforeFirstLine([&loop] { loop.TellProgress(0); });
-    notify.SendStatus(kExtendTimeout, "Reading the program list");
     try {
+        loop.Open(handled);
+        notify.SendStatus(kExtendTimeout, "Reading the program list");
         bool Started = true;
         keeper.ServiceStart(Started);
     } catch (const ServiceFailure& failure) {
         return FailedStart(notify, failure.what(), failure.detail());
     }
-    bool failed = !loop.failure().empty();
+    bool failed = loop.failure().has_value();
     if (!failed) {
         notify.Send("READY=1\nSTATUS=" + keeper.StatusText());
         loop.MarkStarted();
         failed = !loop.WaitForStop();
     }
     if (failed) {
-        JournalError("Service failed: " + loop.failure() + "; stopping every program");
-        notify.SendStatus("STOPPING=1\n", "Service failed: " + loop.failure());
+        JournalError("Service failed: " + *loop.failure() + "; stopping every program");
+        notify.SendStatus("STOPPING=1\n", "Service failed: " + *loop.failure());
     } else {
         notify.Send("STOPPING=1");
         if (SystemIsShuttingDown()) {

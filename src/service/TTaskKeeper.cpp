@@ -61,11 +61,10 @@ RegistryFile ReadRegistry(bool strict) {
     try {
         return ParseRegistryFile(path, ReadProtectedFile(path, strict));
     } catch (const FileError& error) {
+        // Also a damaged file (DamagedRegistryError), whose what() names it and the line.
         if (error.errorNumber() == ENOENT) return {};  // no key, no value
         throw ServiceFailure(error.what());
     } catch (const RefusedFileError& error) {
-        throw ServiceFailure(error.what());
-    } catch (const std::runtime_error& error) {  // damaged
         throw ServiceFailure(error.what());
     }
 }

@@ -180,10 +180,14 @@ TEST(RegistryFile, LoadAndSaveAFile) {
     try {
         LoadRegistryFile(file);
         ADD_FAILURE() << "a damaged file was accepted";
-    } catch (const std::runtime_error& error) {
+    } catch (const FileError& error) {  // the error type of every file, with the line
         EXPECT_EQ(std::string(error.what()),
                   "The registry file \u201C" + file.string() +
                       "\u201D is damaged at line 2: a key line must end with \u201C]\u201D");
+        EXPECT_EQ(error.path(), file);
+        EXPECT_EQ(error.errorNumber(), 0);
+        EXPECT_EQ(error.reason(), "damaged at line 2: a key line must end with \u201C]\u201D");
+        EXPECT_EQ(dynamic_cast<const DamagedRegistryError&>(error).line(), 2u);
     }
 }
 
