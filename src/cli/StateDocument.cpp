@@ -146,6 +146,13 @@ std::uint32_t StateDocumentBuilder::Null(int line) {
 }
 
 std::uint32_t StateDocumentBuilder::Open(StateNode::Type type, int line) {
+    // A state nests a few levels; a file of nothing but brackets would otherwise cost
+    // memory by the level.
+    if (open_.size() >= kMaxStateDepth) {
+        throw StateDocument::SyntaxError{
+            line, Fill(Utf8(CliTr::tr("nested deeper than %1 levels")),
+                       {std::to_string(kMaxStateDepth)})};
+    }
     StateNode node;
     node.type = type;
     node.line = line;

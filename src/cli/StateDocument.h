@@ -66,6 +66,9 @@ private:
     std::uint32_t root_ = 0;
 };
 
+// The deepest nesting a state file may have (it needs five levels).
+inline constexpr std::size_t kMaxStateDepth = 64;
+
 // Builds a document node by node, in the order a parser meets them.
 class StateDocumentBuilder {
 public:
@@ -75,7 +78,8 @@ public:
     // A scalar: `plain` for one without quotes or tag.
     std::uint32_t Scalar(std::string_view text, bool plain, int line);
     std::uint32_t Null(int line);
-    // Opens a collection; what is added until Close belongs to it.
+    // Opens a collection; what is added until Close belongs to it. Throws SyntaxError past
+    // kMaxStateDepth levels.
     std::uint32_t Open(StateNode::Type type, int line);
     void Close();
     // A node met again (an alias).

@@ -109,7 +109,11 @@ bool ParseJsonState(std::string_view text, StateDocumentBuilder& builder) {
     od::value root;
     if (document.get_value().get(root)) return false;
     JsonWalk walk(padded.data(), builder);
-    if (!walk.Value(root)) return false;
+    try {
+        if (!walk.Value(root)) return false;
+    } catch (const StateDocument::SyntaxError&) {
+        return false;  // the YAML reader tells it, with its line
+    }
     // Anything after the root value is not JSON.
     const char* rest = nullptr;
     return document.current_location().get(rest) != simdjson::SUCCESS;

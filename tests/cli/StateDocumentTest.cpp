@@ -69,6 +69,16 @@ TEST(StateDocument, WhatIsNotJsonIsReadAsYaml) {
     }
 }
 
+TEST(StateDocument, NestingPastTheLimitIsRefusedInEitherForm) {
+    const std::string deep(kMaxStateDepth + 1, '[');
+    for (const std::string& text : {deep + "1" + std::string(kMaxStateDepth, ']'),
+                                    "a:\n" + deep + "\n", std::string(1u << 20, '[')}) {
+        EXPECT_THROW(StateDocument::Parse(text), StateDocument::SyntaxError);
+    }
+    const std::string fits(kMaxStateDepth, '[');
+    EXPECT_NO_THROW(StateDocument::Parse(fits + std::string(kMaxStateDepth, ']')));
+}
+
 TEST(StateDocument, AnAliasSharesItsNodeAndAnUnknownOneIsRefused) {
     const StateDocument document = StateDocument::Parse("a: &x [1, 2]\nb: *x\n");
     const auto items = document.Items(document.root());

@@ -1567,5 +1567,9 @@
         <source>the alias *%1 names no anchor before it</source>
         <translation>別名 *%1 之前沒有同名的錨點</translation>
     </message>
+    <message>
+        <source>nested deeper than %1 levels</source>
+        <translation>巢狀超過 %1 層</translation>
+    </message>
 </context>
 </TS>
