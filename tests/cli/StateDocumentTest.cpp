@@ -71,7 +71,7 @@ TEST(StateDocument, WhatIsNotJsonIsReadAsYaml) {
 
 TEST(StateDocument, NestingPastTheLimitIsRefusedInEitherForm) {
     const std::string deep(kMaxStateDepth + 1, '[');
-    for (const std::string& text : {deep + "1" + std::string(kMaxStateDepth, ']'),
+    for (const std::string& text : {deep + "1" + std::string(kMaxStateDepth + 1, ']'),
                                     "a:\n" + deep + "\n", std::string(1u << 20, '[')}) {
         EXPECT_THROW(StateDocument::Parse(text), StateDocument::SyntaxError);
     }
