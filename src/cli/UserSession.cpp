@@ -63,6 +63,24 @@ void UserSession::ShowExistingUser(std::string_view name) {
 
 UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
 
+UserEditSession::UserEditSession(std::string usersFile, std::string userName)
+    : usersFile_(usersFile),
+      // The same locks in the same order as every other changing command.
+      locks_(LockFiles({usersFile_, std::string()})),
+      edit_(std::move(usersFile), std::move(userName)) {
+    if (!ReportNotice(edit_.Open()))
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+}
+
+void UserEditSession::RequireUser(std::string_view name) const {
+    if (!HasUser()) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, usersFile_}));
+    }
+}
+
+bool UserEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
+
 UserManagerForm NewUserForm() {
     UserManagerForm form;
     form.accountAllowed = true;  // as initialisation sets it

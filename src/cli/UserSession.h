@@ -6,6 +6,7 @@
 
 #include "formats/FileLock.h"
 
+#include "models/UserFileEdit.h"
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
 
@@ -52,6 +53,28 @@ private:
     std::vector<FileLock> locks_;
     WizardState state_;
     UserManagerModel model_;
+};
+
+// A users file opened for one change of one user (user add, update, delete), read once and
+// written once without holding the file (UserFileEdit). The file's lock is held from before
+// the read until the session ends. Throws CommandFailed when the file cannot be read.
+class UserEditSession {
+public:
+    UserEditSession(std::string usersFile, std::string userName);
+
+    UserFileEdit& edit() { return edit_; }
+    const std::string& usersFile() const { return usersFile_; }
+    bool HasUser() const { return edit_.HasUser(); }
+    // A missing user is a CommandFailed naming the file.
+    void RequireUser(std::string_view name) const;
+    // Writes the change, once; false (reported) when that failed.
+    bool WriteChanges();
+    UserManagerForm CurrentForm() const { return edit_.CurrentForm(); }
+
+private:
+    std::string usersFile_;
+    std::vector<FileLock> locks_;
+    UserFileEdit edit_;
 };
 
 // The controls of the dialog opened on an empty users file: what a new user starts from.

@@ -12,6 +12,7 @@
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
 #include "models/UserRecordChain.h"
+#include "models/UserRecordRules.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
@@ -19,19 +20,6 @@ namespace {
 
 using Outcome = UserManagerOutcome;
 using Control = UserManagerControl;
-
-std::optional<FormatProblem> GroupProblem(const std::string& group, const SortedList& fileGroups) {
-    auto problem = CheckGroupName(group);
-    // A group the file holds is picked from the box, not typed: a user can still join it,
-    // or be changed, while it keeps the blank or control byte `check` reports. The
-    // character rules come last, so every other rule has passed then.
-    const bool characters = problem && (problem->kind == FormatProblem::Kind::ControlCharacter ||
-                                        problem->kind == FormatProblem::Kind::BlankAtEnd);
-    if (characters && fileGroups.Find(group) >= 0) return std::nullopt;
-    return problem;
-}
-
-constexpr int kRecordFields = 14;
 
 Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
     Outcome outcome;
@@ -90,32 +78,6 @@ std::optional<Outcome> Lock(const std::string& path, std::optional<FileLock>& lo
     return std::nullopt;
 }
 
-// A record with fewer than fourteen fields is shown with a new user's values for the
-// fields it lacks, rather than with a neighbouring field's text.
-UserRecord ParseForShow(std::string_view line) {
-    int fields = 1;
-    for (char c : line)
-        if (c == ':' && fields < kRecordFields) ++fields;
-    if (fields >= kRecordFields) return ParseUserRecord(line);
-    const std::string defaults = FormatUserRecord(UserRecord{});
-    std::size_t at = 0;
-    for (int i = 0; i < fields; ++i) at = defaults.find(':', at) + 1;
-    std::string padded(line);
-    padded += ':';
-    padded.append(defaults, at, std::string::npos);
-    return ParseUserRecord(padded);
-}
-
-int LanguageIndex(std::string_view code) {
-    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
-        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
-    return -1;
-}
-
-int FixedBoxIndex(int index, std::size_t size) {
-    return (index >= 0 && static_cast<std::size_t>(index) < size) ? index : -1;
-}
-
 }  // namespace
 
 UserManagerModel::UserManagerModel(WizardState& state) : state_(state) {}
@@ -132,69 +94,15 @@ bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
 }
 
 UserManagerForm UserManagerModel::CurrentForm() const {
-    const UserManagerValues& v = values_;
-    UserManagerForm form;
-    form.userName = v.userName;
-    form.password = v.password;
-    form.note = v.note;
-    form.group = v.group;
-    form.address = v.address;
-    form.level = level_;
-    form.language = language_;
-    form.accountAllowed = v.accountAllowed;
-    form.downloadLimitOn = v.downloadLimitOn;
-    form.uploadLimitOn = v.uploadLimitOn;
-    form.ratioOn = v.ratioOn;
-    form.maxLoginsOn = v.maxLoginsOn;
-    form.ipCheckingDisabled = v.ipCheckingDisabled;
-    form.downloadLimit = std::to_string(v.downloadLimit);
-    form.uploadLimit = std::to_string(v.uploadLimit);
-    form.ratio = std::to_string(v.ratio);
-    form.maxLogins = std::to_string(v.maxLogins);
-    form.uploaded = std::to_string(v.uploaded);
-    form.downloaded = std::to_string(v.downloaded);
-    return form;
+    return FormOfValues({values_, level_, language_});
 }
 
 std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form) {
-    struct Number {
-        Field field;
-        const std::string& text;
-        Control control;
-        std::uint32_t value = 0;
-    };
-    // In the order the dialog shows them, so the first bad box is the one focused.
-    Number numbers[] = {
-        {Field::DownloadLimit, form.downloadLimit, Control::DownloadLimit},
-        {Field::UploadLimit, form.uploadLimit, Control::UploadLimit},
-        {Field::MaxLogins, form.maxLogins, Control::MaxLogins},
-        {Field::Ratio, form.ratio, Control::Ratio},
-        {Field::Downloaded, form.downloaded, Control::Downloaded},
-        {Field::Uploaded, form.uploaded, Control::Uploaded},
-    };
-    for (Number& number : numbers) {
-        if (auto problem = ParseUnsigned32(number.field, number.text, number.value))
-            return BadValue(std::move(*problem), number.control);
-    }
-    values_.userName = form.userName;
-    values_.password = form.password;
-    values_.note = form.note;
-    values_.group = form.group;
-    values_.address = form.address;
-    values_.accountAllowed = form.accountAllowed;
-    values_.downloadLimitOn = form.downloadLimitOn;
-    values_.uploadLimitOn = form.uploadLimitOn;
-    values_.ratioOn = form.ratioOn;
-    values_.maxLoginsOn = form.maxLoginsOn;
-    values_.ipCheckingDisabled = form.ipCheckingDisabled;
-    values_.downloadLimit = numbers[0].value;
-    values_.uploadLimit = numbers[1].value;
-    values_.maxLogins = numbers[2].value;
-    values_.ratio = numbers[3].value;
-    values_.downloaded = numbers[4].value;
-    values_.uploaded = numbers[5].value;
-    level_ = FixedBoxIndex(form.level, kLevelNames.size());
-    language_ = FixedBoxIndex(form.language, kLanguageChoices.size());
+    UserRecordValues taken;
+    if (auto refused = TakeFormValues(form, taken)) return refused;
+    values_ = std::move(taken.values);
+    level_ = taken.level;
+    language_ = taken.language;
     return std::nullopt;
 }
 
@@ -287,26 +195,18 @@ Outcome UserManagerModel::ShowUser(long userIndex, bool userLinesFresh) {
 }
 
 void UserManagerModel::ShowRecord(std::string_view line) {
-    const UserRecord record = ParseForShow(line);
-    values_.password = record.password;
-    const long group = groups_.Find(record.group);
-    groups_.Select(group >= 0 ? group : (groups_.empty() ? -1 : 0));
-    values_.group = groups_.SelectedText();
-    level_ = record.level >= 0 && record.level < kNoLevel ? record.level : -1;
-    values_.accountAllowed = record.accountAllowed;
-    values_.downloadLimitOn = record.downloadLimitOn;
-    values_.downloadLimit = record.downloadLimitOn ? record.downloadLimit : 0;
-    values_.uploadLimitOn = record.uploadLimitOn;
-    values_.uploadLimit = record.uploadLimitOn ? record.uploadLimit : 0;
-    values_.ratioOn = record.ratioOn;
-    values_.ratio = record.ratioOn ? record.ratio : 0;
-    values_.maxLoginsOn = record.maxLoginsOn;
-    values_.maxLogins = record.maxLoginsOn ? record.maxLogins : 0;
-    values_.ipCheckingDisabled = record.ipCheckingDisabled;
-    values_.downloaded = record.downloaded;
-    values_.uploaded = record.uploaded;
-    values_.note = record.note;
-    language_ = LanguageIndex(record.language);
+    UserRecordValues shown{values_, level_, language_};
+    ShowRecordValues(
+        line,
+        [this](const std::string& group) {
+            const long found = groups_.Find(group);
+            groups_.Select(found >= 0 ? found : (groups_.empty() ? -1 : 0));
+            return groups_.SelectedText();
+        },
+        shown);
+    values_ = std::move(shown.values);
+    level_ = shown.level;
+    language_ = shown.language;
 }
 
 Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserManagerNeeds& needs) {
@@ -466,51 +366,16 @@ Outcome UserManagerModel::RefreshUserLists() {
 }
 
 UserRecord UserManagerModel::BuildRecord(const std::string& name) const {
-    UserRecord record;
-    record.name = name;
-    record.level = level_ >= 0 ? level_ : kNoLevel;
-    record.password = values_.password;
-    record.group = values_.group;
-    record.accountAllowed = values_.accountAllowed;
-    record.downloadLimitOn = values_.downloadLimitOn;
-    record.downloadLimit = values_.downloadLimitOn ? values_.downloadLimit : 0;
-    record.uploadLimitOn = values_.uploadLimitOn;
-    record.uploadLimit = values_.uploadLimitOn ? values_.uploadLimit : 0;
-    record.ratioOn = values_.ratioOn;
-    record.ratio = values_.ratioOn ? values_.ratio : 0;
-    record.maxLoginsOn = values_.maxLoginsOn;
-    record.maxLogins = values_.maxLoginsOn ? values_.maxLogins : 0;
-    record.ipCheckingDisabled = values_.ipCheckingDisabled;
-    record.downloaded = values_.downloaded;
-    record.uploaded = values_.uploaded;
-    record.note = values_.note;
-    record.language =
-        language_ >= 0 ? kLanguageChoices[static_cast<std::size_t>(language_)].code : "";
-    return record;
+    return RecordOfValues(name, {values_, level_, language_});
 }
 
 std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
                                                      std::string_view line,
                                                      NameSource nameSource) const {
-    std::optional<Outcome> refused;
-    auto check = [&refused](std::optional<FormatProblem> problem, Control focus) {
-        if (refused || !problem) return;
-        // A password is never quoted back, not even in a message about itself.
-        if (problem->field == Field::Password) problem->value.clear();
-        refused = BadValue(std::move(*problem), focus);
-    };
-    check(nameSource == NameSource::Typed ? CheckUserName(record.name)
-                                          : CheckStoredUserName(record.name),
-          Control::UserBox);
-    check(CheckNoSeparator(Field::Password, record.password, ':'), Control::Password);
-    check(CheckNoLineBreak(Field::Password, record.password), Control::Password);
-    check(GroupProblem(record.group, groups_), Control::GroupBox);
-    check(CheckNoSeparator(Field::Note, record.note, ':'), Control::Note);
-    check(CheckNoLineBreak(Field::Note, record.note), Control::Note);
-    // The language comes from the box's fixed entries; what is left is the line's length,
-    // which the longest free text most likely made too long.
-    check(CheckLine(Field::UserRecord, line), Control::Note);
-    return refused;
+    return CheckRecordValues(
+        record, line,
+        nameSource == NameSource::Typed ? RecordNameSource::Typed : RecordNameSource::Selected,
+        [this](const std::string& group) { return groups_.Find(group) >= 0; });
 }
 
 // The lines held for a command without `name`'s record.
