@@ -81,6 +81,26 @@ void UserEditSession::RequireUser(std::string_view name) const {
 
 bool UserEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
 
+AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
+                                   std::string userName, std::string address)
+    : usersFile_(usersFile),
+      allowFile_(allowFile),
+      // The users file is only read: it must exist, as for every reading command.
+      locks_((RequireExistingFile(usersFile_), LockFiles({usersFile_, allowFile_}))),
+      edit_(std::move(usersFile), std::move(allowFile), std::move(userName), std::move(address)) {
+    if (!ReportNotice(edit_.Open()))
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+}
+
+void AllowEditSession::RequireUser(std::string_view name) const {
+    if (!edit_.HasUser()) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, usersFile_}));
+    }
+}
+
+bool AllowEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
+
 UserManagerForm NewUserForm() {
     UserManagerForm form;
     form.accountAllowed = true;  // as initialisation sets it

@@ -6,6 +6,7 @@
 
 #include "formats/FileLock.h"
 
+#include "models/AllowFileEdit.h"
 #include "models/UserFileEdit.h"
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
@@ -75,6 +76,29 @@ private:
     std::string usersFile_;
     std::vector<FileLock> locks_;
     UserFileEdit edit_;
+};
+
+// An IP allowing file opened for one change of one user's address (allow add, delete), read
+// once and written once without holding the file (AllowFileEdit). Both files' locks are held
+// from before the reads until the session ends. Throws CommandFailed when a file cannot be
+// read.
+class AllowEditSession {
+public:
+    AllowEditSession(std::string usersFile, std::string allowFile, std::string userName,
+                     std::string address);
+
+    AllowFileEdit& edit() { return edit_; }
+    const std::string& allowFile() const { return allowFile_; }
+    // A missing user is a CommandFailed naming the users file.
+    void RequireUser(std::string_view name) const;
+    // Writes the change, once; false (reported) when that failed.
+    bool WriteChanges();
+
+private:
+    std::string usersFile_;
+    std::string allowFile_;
+    std::vector<FileLock> locks_;
+    AllowFileEdit edit_;
 };
 
 // The controls of the dialog opened on an empty users file: what a new user starts from.

@@ -201,12 +201,12 @@ bool LineListRewrite::IsRepeat(std::string_view entry, std::size_t index) const 
 void LineListRewrite::Write(const Change& change, NewFileMode mode) {
     if (!surveyed_) throw std::logic_error("LineListRewrite: written before the survey");
     if (longLine_) throw LongLineError(path_, *longLine_);
-    const std::optional<std::string_view> target =
-        change.removeFirstCandidate ? FirstCandidate() : std::nullopt;
+    const std::optional<std::string_view> target = change.removed;
     std::optional<std::size_t> removedIndex;
     if (target) {
         for (const Candidate& c : candidates_)
             if (c.bytes == *target) removedIndex = c.firstIndex;
+        if (!removedIndex) throw std::logic_error("LineListRewrite: removing what is not there");
     }
     // Insert and Append add nothing the list holds already.
     std::optional<std::string_view> added;

@@ -51,7 +51,8 @@ public:
 
     enum class Where { InsertionRule, End };
     struct Change {
-        bool removeFirstCandidate = false;
+        // A candidate the file holds, removed.
+        std::optional<std::string> removed;
         // Added unless the list holds it then; it is one that isCandidate accepts.
         std::optional<std::string> added;
         Where where = Where::InsertionRule;

@@ -91,7 +91,7 @@ UserManagerOutcome UserFileEdit::Store(const UserManagerForm& form, bool typedNa
     if (auto refused = RefusedForFile()) return *refused;
     shown_ = std::move(taken);
     change_ = LineListRewrite::Change{
-        .removeFirstCandidate = true, .added = line, .where = LineListRewrite::Where::InsertionRule};
+        .removed = record_, .added = line, .where = LineListRewrite::Where::InsertionRule};
     return UserManagerOutcome{};
 }
 
@@ -110,7 +110,7 @@ UserManagerOutcome UserFileEdit::DeleteUser(const UserManagerForm& form) {
     if (taken.values.userName != userName_)
         throw std::logic_error("UserFileEdit: another user than the one opened");
     if (auto refused = RefusedForFile()) return *refused;
-    change_ = LineListRewrite::Change{.removeFirstCandidate = true, .added = std::nullopt};
+    change_ = LineListRewrite::Change{.removed = record_, .added = std::nullopt};
     return UserManagerOutcome{};
 }
 

@@ -473,14 +473,7 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
-    if (address.empty()) return Stopped();
-    // An entry without a user is listed under nobody; refuse it rather than write it.
-    if (name.empty()) return UserNameEmpty();
-    // The user is one of the file's, selected: only what the file itself cannot hold.
-    if (auto problem = CheckStoredUserName(name))
-        return BadValue(std::move(*problem), Control::UserBox);
-    if (auto problem = CheckAddress(address))
-        return BadValue(std::move(*problem), Control::AddressBox);
+    if (auto refused = CheckNewAllowEntry(name, address)) return *refused;
     if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
 
     if (held_) {

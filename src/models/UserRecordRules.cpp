@@ -154,6 +154,28 @@ std::optional<UserManagerOutcome> CheckRecordValues(
     return refused;
 }
 
+std::optional<UserManagerOutcome> CheckNewAllowEntry(const std::string& name,
+                                                     const std::string& address) {
+    if (address.empty()) {
+        UserManagerOutcome stopped;
+        stopped.showValues = false;
+        return stopped;
+    }
+    // An entry without a user is listed under nobody; refuse it rather than write it.
+    if (name.empty()) {
+        UserManagerOutcome outcome;
+        outcome.notice = ModelNotice::Of(UserManagerMessage::UserNameEmpty);
+        outcome.showValues = false;
+        return outcome;
+    }
+    // The user is one of the file's, selected: only what the file itself cannot hold.
+    if (auto problem = CheckStoredUserName(name))
+        return BadValue(std::move(*problem), Control::UserBox);
+    if (auto problem = CheckAddress(address))
+        return BadValue(std::move(*problem), Control::AddressBox);
+    return std::nullopt;
+}
+
 UserRecord ParseRecordForShow(std::string_view line) {
     int fields = 1;
     for (char c : line)

@@ -42,6 +42,11 @@ std::optional<UserManagerOutcome> CheckRecordValues(
     const UserRecord& record, std::string_view line, RecordNameSource nameSource,
     const std::function<bool(const std::string&)>& fileHasGroup);
 
+// Why `address` cannot be given to the user `name` (an entry of the IP allowing file): an
+// empty address stops the command without a word.
+std::optional<UserManagerOutcome> CheckNewAllowEntry(const std::string& name,
+                                                     const std::string& address);
+
 // A line as the dialog shows it: a record of fewer than fourteen fields takes a new user's
 // values for the fields it lacks.
 UserRecord ParseRecordForShow(std::string_view line);

@@ -55,7 +55,9 @@ std::string Streamed(const fs::path& file, const Edit& edit, const fs::path& out
     fs::copy_file(file, out, fs::copy_options::overwrite_existing);
     LineListRewrite rewrite(out, filterBits);
     rewrite.Survey([&](std::string_view entry) { return IsOf(entry, edit.name); });
-    rewrite.Write({.removeFirstCandidate = edit.remove, .added = edit.added, .where = edit.where});
+    std::optional<std::string> removed;
+    if (edit.remove && rewrite.FirstCandidate()) removed = std::string(*rewrite.FirstCandidate());
+    rewrite.Write({.removed = removed, .added = edit.added, .where = edit.where});
     return ReadBytes(out);
 }
 
@@ -148,7 +150,7 @@ TEST_F(LineListRewriteTest, AnOverLongLineIsRefusedAndNothingIsWritten) {
     rewrite.Survey([](std::string_view entry) { return IsOf(entry, "b"); });
     ASSERT_TRUE(rewrite.longLine());
     EXPECT_EQ(rewrite.longLine()->lineNumber, 2u);
-    EXPECT_THROW(rewrite.Write({.removeFirstCandidate = true, .added = std::nullopt}), LongLineError);
+    EXPECT_THROW(rewrite.Write({.removed = "b:1", .added = std::nullopt}), LongLineError);
     EXPECT_EQ(ReadBytes(file), bytes);
 }
 
