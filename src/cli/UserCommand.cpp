@@ -255,7 +255,7 @@ int RunDelete(const DeleteOptions& options) {
     if (!ReportNotice(session.edit().DeleteUser(form).notice) || !session.WriteChanges()) {
         if (removed) {
             try {
-                PutBack(*files.allow, removed->before);
+                PutBack(*removed);
                 PrintNotice(Fill(Utf8(CliTr::tr("the allow entries of %1 were put back into %2")),
                                  {options.name, *files.allow}));
             } catch (const FileError& error) {
