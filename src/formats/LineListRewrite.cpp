@@ -19,6 +19,7 @@ namespace {
 // Blocks of this size are read forwards and backwards: big enough that a read costs little
 // beside the scan, small enough to keep the command's memory near that of a small one.
 constexpr std::size_t kBlock = std::size_t{256} << 10;
+constexpr int kRepeatBits = 20;  // 128 KiB of bits
 
 // Eight bytes a step; the filter needs spread bits, not a strong hash, for a false alarm
 // costs only a check against the file.
@@ -147,6 +148,19 @@ void LineListRewrite::Survey(const std::function<bool(std::string_view)>& isCand
     std::sort(maybeRepeated_.begin(), maybeRepeated_.end());
     maybeRepeated_.erase(std::unique(maybeRepeated_.begin(), maybeRepeated_.end()),
                          maybeRepeated_.end());
+    if (maybeRepeated_.empty()) return;
+    repeatBits_.assign((std::size_t{1} << kRepeatBits) / 64, 0);
+    for (const std::uint64_t h : maybeRepeated_) {
+        const std::size_t bit = static_cast<std::size_t>(h >> (64 - kRepeatBits));
+        repeatBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+}
+
+bool LineListRewrite::MaybeRepeated(std::uint64_t hash) const {
+    if (repeatBits_.empty()) return false;
+    const std::size_t bit = static_cast<std::size_t>(hash >> (64 - kRepeatBits));
+    if ((repeatBits_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
+    return std::binary_search(maybeRepeated_.begin(), maybeRepeated_.end(), hash);
 }
 
 std::optional<std::string_view> LineListRewrite::FirstCandidate() const {
@@ -177,7 +191,7 @@ void LineListRewrite::FindFirstAppearances() {
     ForEachEntryAt(fd_.get(), path, [&](std::string_view entry, std::uint64_t at) {
         const std::size_t current = index++;
         const std::uint64_t h = HashOf(entry);
-        if (!std::binary_search(maybeRepeated_.begin(), maybeRepeated_.end(), h)) return;
+        if (!MaybeRepeated(h)) return;
         std::vector<Seen>& same = seen[h];
         for (const Seen& s : same) {
             if (s.size != entry.size()) continue;
@@ -192,9 +206,7 @@ void LineListRewrite::FindFirstAppearances() {
 }
 
 bool LineListRewrite::IsRepeat(std::string_view entry, std::size_t index) const {
-    if (maybeRepeated_.empty()) return false;
-    if (!std::binary_search(maybeRepeated_.begin(), maybeRepeated_.end(), HashOf(entry)))
-        return false;
+    if (maybeRepeated_.empty() || !MaybeRepeated(HashOf(entry))) return false;
     return !std::binary_search(firstAppearances_.begin(), firstAppearances_.end(), index);
 }
 

@@ -85,6 +85,11 @@ private:
     std::optional<LongLine> longLine_;
     std::vector<Candidate> candidates_;
     std::vector<std::uint64_t> maybeRepeated_;  // hashes, sorted
+    // A bit for each of those hashes' top bits: most entries are no candidate, and this
+    // tells so from one word that stays in the cache, where a search of the sorted hashes
+    // took 40% of a rewrite of a million short lines.
+    std::vector<std::uint64_t> repeatBits_;
+    bool MaybeRepeated(std::uint64_t hash) const;
     std::vector<std::size_t> firstAppearances_;  // of those entries, sorted
     std::size_t filterBits_;
     bool surveyed_ = false;
