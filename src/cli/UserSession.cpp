@@ -28,7 +28,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     state_.allowFilePath = allowFile.value_or(std::string());
     if (!needs.changeUsers) RequireExistingFile(state_.userFilePath);
     // The same locks in the same order as every other changing command.
-    if (needs.changeUsers || needs.changeAllow)
+    if (needs.changeUsers)
         locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
     if (!ReportNotice(outcome.notice)) {
@@ -44,22 +44,6 @@ void UserSession::RequireUser(std::string_view name) const {
 }
 
 bool UserSession::WriteChanges() { return ReportNotice(model_.WriteChanges().notice); }
-
-bool UserSession::ShowUser(std::string_view name) {
-    const long index = model_.users().Find(name);
-    if (index < 0) return false;
-    const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
-    if (!ReportNotice(outcome.notice))
-        throw CommandFailed(Utf8(CliTr::tr("the user cannot be shown")));
-    return true;
-}
-
-void UserSession::ShowExistingUser(std::string_view name) {
-    if (!ShowUser(name)) {
-        throw CommandFailed(
-            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, state_.userFilePath}));
-    }
-}
 
 UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
 

@@ -42,10 +42,6 @@ public:
     // Writes each file the command changed, once; false (reported) when that failed.
     bool WriteChanges();
 
-    // Selects and shows `name`; false when the users file has no such user.
-    bool ShowUser(std::string_view name);
-    // Same, but a missing user is a CommandFailed naming the file.
-    void ShowExistingUser(std::string_view name);
 
     // What the dialog's controls hold now, as a view would hand them to a command.
     UserManagerForm CurrentForm() const;

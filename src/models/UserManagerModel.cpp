@@ -214,7 +214,9 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
     chain_.reset();
     writtenSinceRead_ = false;
     needs_ = needs;
-    usersChanged_ = allowChanged_ = false;
+    usersChanged_ = false;
+    if (needs.changeUsers && !needs.manyUsers)
+        throw std::logic_error("one user's change is a UserFileEdit's, not the dialog's");
     ResetValues();
     state_.userLines.Clear();
     language_ = 0;  // "default"
@@ -232,17 +234,12 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
             const auto at =
                 userName.empty() ? std::nullopt : FindUserLine(state_.userLines, userName);
             if (at) record = std::string(state_.userLines[*at]);
-            chain_.reset();
-            if (needs.manyUsers) {
-                chain_ =
-                    std::make_unique<UserRecordChain>(std::move(state_.userLines), needs.moreUsers);
-                state_.userLines.Clear();  // the chain holds the records now
-            }
+            chain_ = std::make_unique<UserRecordChain>(std::move(state_.userLines), needs.moreUsers);
+            state_.userLines.Clear();  // the chain holds the records now
         } else {
             // A command that only shows the user needs no other group than the record's.
-            UserLookup found = LookUpUser(
-                state_.userFilePath, userName,
-                needs.changeAllow ? LookUpGroups::All : LookUpGroups::ForRecord);
+            UserLookup found =
+                LookUpUser(state_.userFilePath, userName, LookUpGroups::ForRecord);
             userLinesLongLine_ = std::move(found.longLine);
             groups_.Assign(std::move(found.groups));
             record = std::move(found.record);
@@ -259,13 +256,9 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
     values_.userName = users_.SelectedText();
     if (record) {
         ShowRecord(*record);
-        // The IP allowing file: kept whole only when the command rewrites it.
         std::vector<std::string> addresses;
         try {
-            if (needs.changeAllow) {
-                allowLinesLongLine_ = ReadDataFile(state_.allowFilePath, state_.allowLines);
-                addresses = AddressesOfUser(state_.allowLines, values_.userName);
-            } else if (needs.addresses) {
+            if (needs.addresses) {
                 addresses =
                     LookUpAddresses(state_.allowFilePath, values_.userName, allowLinesLongLine_);
             }
@@ -287,14 +280,13 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
 void UserManagerModel::ReadBackIfWritten() {
     if (!writtenSinceRead_) return;
     writtenSinceRead_ = false;
-    if (chain_) chain_->ReadBack();
+    chain_->ReadBack();
 }
 
 std::optional<std::string_view> UserManagerModel::HeldUserRecord(std::string_view userName) {
+    if (!chain_) throw std::logic_error("the users file was not opened for many users");
     ReadBackIfWritten();
-    if (chain_) return chain_->Find(userName);
-    if (const auto at = FindUserLine(state_.userLines, userName)) return state_.userLines[*at];
-    return std::nullopt;
+    return chain_->Find(userName);
 }
 
 std::optional<std::size_t> UserManagerModel::StoredByThisCommand(std::string_view userName) const {
@@ -302,57 +294,21 @@ std::optional<std::size_t> UserManagerModel::StoredByThisCommand(std::string_vie
     return chain_->InsertedAs(userName);
 }
 
-bool UserManagerModel::ShowHeldUser(std::string_view userName) {
-    const std::optional<std::string_view> record = HeldUserRecord(userName);
-    users_.Assign(record ? std::vector<std::string>{std::string(userName)}
-                         : std::vector<std::string>{});
-    users_.Select(record ? 0 : -1);
-    values_.userName = users_.SelectedText();
-    if (record) ShowRecord(*record);
-    return record.has_value();
-}
-
 Outcome UserManagerModel::WriteChanges() {
     if (usersChanged_) {
-        if (chain_) {
-            // A file with an over-long line was refused before any change was made.
-            try {
-                WriteLines(*chain_, state_.userFilePath, NewFileMode::OwnerOnly);
-            } catch (const FileError& error) {
-                return FileFailed(error);
-            }
-        } else if (auto failed =
-                       Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly)) {
-            return *failed;
+        // A file with an over-long line was refused before any change was made.
+        try {
+            WriteLines(*chain_, state_.userFilePath, NewFileMode::OwnerOnly);
+        } catch (const FileError& error) {
+            return FileFailed(error);
         }
         usersChanged_ = false;
-    }
-    if (allowChanged_) {
-        if (auto failed = Write(state_.allowLines, state_.allowFilePath, NewFileMode::Default))
-            return *failed;
-        allowChanged_ = false;
     }
     return Stopped();
 }
 
-std::optional<Outcome> UserManagerModel::ReadUsers(LineList& lines,
-                                                   std::optional<LongLine>& longLine) {
-    if (!heldUsers_) return Read(state_.userFilePath, lines, longLine);
-    // As a read of the file holding these lines would fill the list.
-    lines.Clear();
-    longLine.reset();
-    for (std::string_view line : *heldUsers_) lines.Insert(line);
-    return std::nullopt;
-}
-
-std::optional<Outcome> UserManagerModel::WriteUsers(const LineList& lines) {
-    if (!holdUsersFile_) return Write(lines, state_.userFilePath, NewFileMode::OwnerOnly);
-    heldUsers_ = lines;
-    return std::nullopt;
-}
-
 Outcome UserManagerModel::RefreshUserLists() {
-    if (auto failed = ReadUsers(state_.userLines, userLinesLongLine_)) {
+    if (auto failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_)) {
         users_.Clear();
         groups_.Clear();
         failed->showValues = true;
@@ -379,32 +335,23 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
 }
 
 // The lines held for a command without `name`'s record.
-std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name, LineList& lines,
+std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
                                                         std::optional<LongLine>& longLine) {
     if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     if (!needs_.changeUsers)
         throw std::logic_error("the users file was opened only to be looked at");
     if (longLine) return LongLineIn(*longLine);
-    if (needs_.manyUsers) {
-        ReadBackIfWritten();
-        writtenSinceRead_ = true;
-    }
-    if (chain_) {
-        chain_->Remove(name);
-    } else if (const auto at = FindUserLine(lines, name)) {
-        lines.RemoveAt(*at);
-    }
+    ReadBackIfWritten();
+    writtenSinceRead_ = true;
+    chain_->Remove(name);
     return std::nullopt;
 }
 
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, std::string_view record) {
     if (held_) {
-        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+        if (auto stopped = RemoveUserLine(name, userLinesLongLine_))
             return *stopped;
-        if (chain_)
-            chain_->Insert(record);
-        else
-            state_.userLines.Insert(record);
+        chain_->Insert(record);
         usersChanged_ = true;
         return Outcome{};
     }
@@ -413,11 +360,11 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, std::string_v
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
-    if (auto failed = ReadUsers(lines, longLine)) return *failed;
+    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     lines.Insert(record);
-    if (auto failed = WriteUsers(lines)) return *failed;
+    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
     return Outcome{};
 }
 
@@ -452,7 +399,7 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     if (name.empty()) return UserNameEmpty();
     if (held_) {
         if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
-        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+        if (auto stopped = RemoveUserLine(name, userLinesLongLine_))
             return *stopped;
         usersChanged_ = true;
         return Outcome{};
@@ -462,10 +409,10 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
-    if (auto failed = ReadUsers(lines, longLine)) return *failed;
+    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
-    if (auto failed = WriteUsers(lines)) return *failed;
+    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
     return RefreshUserLists();
 }
 
@@ -476,16 +423,6 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     if (auto refused = CheckNewAllowEntry(name, address)) return *refused;
     if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
 
-    if (held_) {
-        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
-        if (!state_.allowLines.Append(FormatAllowEntry(name, address))) return Stopped();
-        allowChanged_ = true;
-        addresses_.Insert(address);
-        addresses_.Select(0);
-        values_.address = addresses_.SelectedText();
-        return Outcome{};
-    }
     // Work on the file as it is now, so an entry written meanwhile by another program is
     // not lost; AllowLines changes only once the file holds the change.
     std::optional<FileLock> lock;
@@ -513,11 +450,7 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
     if (!address.empty() && held_) {
-        if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
-        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
-        if (state_.allowLines.Remove(FormatAllowEntry(name, address))) allowChanged_ = true;
-        addresses_.Remove(address);
+        throw std::logic_error("an address is a change of an AllowFileEdit, not of the dialog");
     } else if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
         std::optional<FileLock> lock;
