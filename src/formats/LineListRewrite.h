@@ -91,6 +91,8 @@ private:
     std::vector<std::uint64_t> repeatBits_;
     bool MaybeRepeated(std::uint64_t hash) const;
     std::vector<std::size_t> firstAppearances_;  // of those entries, sorted
+    std::vector<std::size_t> repeats_;           // the entries that are repeats, sorted
+    bool repeatsKept_ = true;                    // repeats_ holds them all
     std::size_t filterBits_;
     bool surveyed_ = false;
 };

@@ -142,6 +142,13 @@ TEST_F(LineListRewriteTest, BigShapesAcrossBlocksComeOutAsTheListWritesThem) {
     }
 }
 
+TEST_F(LineListRewriteTest, AFileOfMoreRepeatsThanAreKeptByPlaceComesOutTheSame) {
+    std::string bytes = "a:0\r\n";
+    for (int i = 0; i < 70'000; ++i) bytes += "b:" + std::to_string(i % 7) + (i % 2 ? "\n" : "\r\n");
+    bytes += "c:1\r\n";
+    ExpectSame(bytes, EditsOf({"b", "c"}), "70,000 repeats");
+}
+
 TEST_F(LineListRewriteTest, AnOverLongLineIsRefusedAndNothingIsWritten) {
     const fs::path file = folder_ / "long.user";
     const std::string bytes = "a:1\r\n" + std::string(600, 'x') + "\r\nb:1\r\n";
