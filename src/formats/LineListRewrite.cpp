@@ -25,21 +25,29 @@ constexpr int kRepeatBits = 20;  // 128 KiB of bits
 // of more repeats is told them by hash instead, in the same memory.
 constexpr std::size_t kKeptRepeats = std::size_t{1} << 16;
 
-// Eight bytes a step; the filter needs spread bits, not a strong hash, for a false alarm
-// costs only a check against the file.
+// Sixteen bytes a step in two lanes that do not wait for each other (twice as fast as one
+// lane on records of a few hundred bytes); the filter needs spread bits, not a strong hash,
+// for a false alarm costs only a check against the file.
 std::uint64_t HashOf(std::string_view entry) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t h = entry.size() * kMultiplier;
+    constexpr std::uint64_t kOne = 0x9E3779B97F4A7C15ULL;
+    constexpr std::uint64_t kTwo = 0xC2B2AE3D27D4EB4FULL;
+    std::uint64_t a = entry.size() * kOne;
+    std::uint64_t b = ~a;
     const char* p = entry.data();
     std::size_t left = entry.size();
-    for (; left >= 8; p += 8, left -= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, 8);
-        h = std::rotl((h ^ word) * kMultiplier, 29);
+    for (; left >= 16; p += 16, left -= 16) {
+        std::uint64_t one = 0;
+        std::uint64_t two = 0;
+        std::memcpy(&one, p, 8);
+        std::memcpy(&two, p + 8, 8);
+        a = std::rotl((a ^ one) * kOne, 29);
+        b = std::rotl((b ^ two) * kTwo, 31);
     }
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, left);
-    h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
+    std::uint64_t one = 0;
+    std::uint64_t two = 0;
+    std::memcpy(&one, p, std::min<std::size_t>(left, 8));
+    if (left > 8) std::memcpy(&two, p + 8, left - 8);
+    std::uint64_t h = ((a ^ one) * kOne) ^ std::rotl((b ^ two) * kTwo, 23);
     h ^= h >> 31;
     h *= 0x94D049BB133111EBULL;
     return h ^ (h >> 29);
