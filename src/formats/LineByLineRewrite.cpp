@@ -98,6 +98,7 @@ void LineByLineRewrite::Prepare(NewFileMode mode) {
         writer_->Write(text);
         writer_->Write(end);
     });
+    writer_->ReleaseBuffer();
 }
 
 void LineByLineRewrite::Commit() {
