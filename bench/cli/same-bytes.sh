@@ -29,6 +29,8 @@ for shape in "$@"; do
         printf '/a|/|%s|g|754|r\r\n/b|/b|%s|g|754|r\n' "$third" "$third" > "$d/f.vfs"; fi
       bin=$old; [ "$which" = new ] && bin=$new
       (cd "$d" && eval "$bin $cmd" > out.txt 2> err.txt; echo $? > status.txt)
+      # A file found alone in the folder is named by its full path, which holds the copy's.
+      sed -i "s|$d|FOLDER|g" "$d/out.txt" "$d/err.txt"
       stat -c '%a' "$d/f.user" "$d/f.allow" "$d/f.vfs" > "$d/modes.txt"
     done
     runs=$((runs + 1))
