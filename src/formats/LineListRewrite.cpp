@@ -53,6 +53,26 @@ std::uint64_t HashOf(std::string_view entry) {
     return h ^ (h >> 29);
 }
 
+// A key of an entry's length and two of its words, a few instructions to make: the second
+// forward pass hashes only the entries whose key a possible repeat has, which saved it most
+// of its hashing on records of a few hundred bytes.
+std::uint64_t QuickKey(std::string_view entry) {
+    std::uint64_t first = 0;
+    std::uint64_t middle = 0;
+    const std::size_t size = entry.size();
+    std::memcpy(&first, entry.data(), std::min<std::size_t>(size, 8));
+    if (size > 8) std::memcpy(&middle, entry.data() + size / 2, std::min<std::size_t>(size - size / 2, 8));
+    const std::uint64_t h = (first ^ (size * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL ^
+                            middle * 0x94D049BB133111EBULL;
+    return h ^ (h >> 32);
+}
+
+constexpr int kQuickBits = 18;  // 32 KiB of bits
+
+std::size_t QuickBit(std::string_view entry) {
+    return static_cast<std::size_t>(QuickKey(entry)) & ((std::size_t{1} << kQuickBits) - 1);
+}
+
 [[noreturn]] void ThrowRead(const std::filesystem::path& path, int error) {
     throw FileError(FileError::Operation::Read, path, error);
 }
@@ -134,6 +154,7 @@ void LineListRewrite::Survey(const std::function<bool(std::string_view)>& isCand
     const std::size_t mask = filterBits_ - 1;
     const int shift = std::countr_zero(filterBits_);
     std::size_t compactAt = 4096;  // repeats of one entry are kept once, now and then
+    quickBits_.assign((std::size_t{1} << kQuickBits) / 64, 0);
     const std::string path = path_.string();
     longLine_ = ForEachEntryAt(fd_.get(), path, [&](std::string_view entry, std::uint64_t at) {
         if (entries_ == 0) {
@@ -150,6 +171,8 @@ void LineListRewrite::Survey(const std::function<bool(std::string_view)>& isCand
             word |= one;
         }
         if (seen) [[unlikely]] {
+            const std::size_t quick = QuickBit(entry);
+            quickBits_[quick / 64] |= std::uint64_t{1} << (quick % 64);
             maybeRepeated_.push_back(h);
             if (maybeRepeated_.size() >= compactAt) {
                 std::sort(maybeRepeated_.begin(), maybeRepeated_.end());
@@ -213,6 +236,8 @@ void LineListRewrite::FindFirstAppearances() {
     const std::string path = path_.string();
     ForEachEntryAt(fd_.get(), path, [&](std::string_view entry, std::uint64_t at) {
         const std::size_t current = index++;
+        const std::size_t quick = QuickBit(entry);
+        if ((quickBits_[quick / 64] & (std::uint64_t{1} << (quick % 64))) == 0) return;
         const std::uint64_t h = HashOf(entry);
         if (!MaybeRepeated(h)) return;
         std::vector<Seen>& same = seen[h];

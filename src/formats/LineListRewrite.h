@@ -89,6 +89,7 @@ private:
     // tells so from one word that stays in the cache, where a search of the sorted hashes
     // took 40% of a rewrite of a million short lines.
     std::vector<std::uint64_t> repeatBits_;
+    std::vector<std::uint64_t> quickBits_;  // the same for QuickKey, looked at first
     bool MaybeRepeated(std::uint64_t hash) const;
     std::vector<std::size_t> firstAppearances_;  // of those entries, sorted
     std::vector<std::size_t> repeats_;           // the entries that are repeats, sorted
