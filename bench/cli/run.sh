@@ -8,10 +8,12 @@
 # reads (written to a file, as ftpdconf writes its own); the figures are medians and the
 # ratio is command / sort -u, so a machine that slows down for a while slows both.
 # Targets: changing commands no slower than sort -u (ratio <= 1), showing commands under
-# half of it (< 0.5), each with a peak memory under 3 times the largest file it reads; CSV
-# import under 2 times sort -u of the users file it writes. The import's target is its
-# speed; its peak, which holds every new record until the one write, is printed for the
-# record.
+# half of it (< 0.5), each with a peak memory under 3 times the largest file it reads; the
+# one-record changes of users and allow entries, which stream their file, with a peak of at
+# most 1.5 times that of `ftpdconf --version`, whatever the file's size. CSV import into the
+# big users file at most 1.0 times sort -u of that file and the CSV, into an empty file at
+# most 1.5 times sort -u of the CSV. The import's target is its speed; its peak, which holds
+# every new record until the one write, is printed for the record.
 set -euo pipefail
 export LC_NUMERIC=C  # the clock reads with a point
 build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
@@ -71,10 +73,13 @@ measure() {
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+awk -F: 'NR % 100000 == 3 { print $1 }' big.user > renamed.txt
+versionPeak=$(/usr/bin/time -f "%M" "$ftpdconf" --version 2>&1 >/dev/null | tail -n 1)
 printf "load before: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf "ftpdconf --version: peak %.1f MB\n" "$(awk -v p="$versionPeak" 'BEGIN { print p / 1024 }')"
 printf "%-22s %8s %8s %7s %9s %10s  %s\n" command "seconds" "sort -u" "ratio" "peak MB" "peak/file" target
 status=0
-# bench NAME KIND(change|show|import) "FILES READ" "SORTED FILES" COMMAND-TEMPLATE
+# bench NAME KIND(one|change|show|import|import-empty) "FILES READ" "SORTED FILES" TEMPLATE
 # The template's {i} is the run's number, so every run changes something new.
 bench() {
   local name=$1 kind=$2 read=$3 sorted=$4 template=$5
@@ -91,26 +96,31 @@ bench() {
   local mc ms mr peak
   mc=$(median < t.cmd); ms=$(median < t.sort); mr=$(median < t.ratio)
   peak=$(sort -g t.peak | tail -n 1)
-  awk -v n="$name" -v k="$kind" -v c="$mc" -v s="$ms" -v r="$mr" -v p="$peak" -v l="$largest" 'BEGIN {
-    limit = (k == "show") ? 0.5 : (k == "import" ? 2 : 1)
-    ok = r <= limit && (k == "import" || p * 1024 < 3 * l)
-    printf "%-22s %8.3f %8.3f %7.2f %9.1f %10.2f  %s %s\n", n, c, s, r, p / 1024, p * 1024 / l,
-           (k == "show" ? "< 0.5" : (k == "import" ? "<= 2" : "<= 1")), ok ? "met" : "NOT met"
+  awk -v n="$name" -v k="$kind" -v c="$mc" -v s="$ms" -v r="$mr" -v p="$peak" -v l="$largest" \
+      -v v="$versionPeak" 'BEGIN {
+    limit = (k == "show") ? 0.5 : (k == "import-empty" ? 1.5 : 1)
+    memory = (k == "one") ? p <= 1.5 * v : (k ~ /^import/ || p * 1024 < 3 * l)
+    ok = r <= limit && memory
+    printf "%-22s %8.3f %8.3f %7.2f %9.1f %10.2f  %s%s %s\n", n, c, s, r, p / 1024, p * 1024 / l,
+           (k == "show" ? "< 0.5" : "<= " limit), (k == "one" ? ", peak <= 1.5x --version" : ""),
+           ok ? "met" : "NOT met"
     exit !ok
   }' || status=1
 }
 
-bench "user add" change "big.user" "big.user" \
+bench "user add" one "big.user" "big.user" \
   "$ftpdconf user add added{i} --no-password --users-file=big.user"
-bench "user update" change "big.user" "big.user" \
+bench "user update" one "big.user" "big.user" \
   "$ftpdconf user update $someone --note run{i} --users-file=big.user"
-bench "user delete" change "big.user" "big.user" \
+bench "user delete" one "big.user" "big.user" \
   "$ftpdconf user delete added{i} --users-file=big.user"
+bench "user rename" one "big.user big.allow big.vfs" "big.user big.allow big.vfs" \
+  "$ftpdconf user rename \$(sed -n {i}p renamed.txt) renamed{i} $files --vfs-file=big.vfs"
 bench "user show" show "big.user big.allow" "big.user big.allow" \
   "$ftpdconf user show $someone $files"
-bench "allow add" change "big.user big.allow" "big.user big.allow" \
+bench "allow add" one "big.user big.allow" "big.user big.allow" \
   "$ftpdconf allow add $someone 10.250.{i}.1 $files"
-bench "allow delete" change "big.user big.allow" "big.user big.allow" \
+bench "allow delete" one "big.user big.allow" "big.user big.allow" \
   "$ftpdconf allow delete $someone 10.250.{i}.1 $files"
 bench "allow list USER" show "big.user big.allow" "big.user big.allow" \
   "$ftpdconf allow list $someone $files"
@@ -124,8 +134,12 @@ bench "vfs access" show "big.vfs big.user" "big.vfs big.user" \
   "$ftpdconf vfs access $someone /dept3/team3/project3/a $vfsFiles"
 bench "check" change "big.ftpd big.vfs big.user big.allow" "big.vfs big.user big.allow" \
   "$ftpdconf check big.ftpd"
-# The import writes a users file of IMPORT users: each run starts from an empty one.
-bench "user import" import "import.csv" "imported.user" \
+# Into the big users file (a fresh copy each run, the copy in the figure): sort -u reads
+# both inputs.
+bench "user import" import "big.user import.csv" "big.user import.csv" \
+  "cp big.user imported.user && $ftpdconf user import import.csv --users-file=imported.user"
+# Into an empty file, each run a new one.
+bench "user import (empty)" import-empty "import.csv" "import.csv" \
   "rm -f imported.user && $ftpdconf user import import.csv --users-file=imported.user"
 printf "load after: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf "files: %s users (%s MB), %s allow entries (%s MB), %s mount lines (%s MB); CSV import of %s users\n" \

@@ -44,7 +44,7 @@ struct AllowOptions {
 };
 
 int RunAdd(const AllowOptions& options) {
-    UserSession session(options.users(), options.Allow(), options.user, {.changeAllow = true});
+    AllowEditSession session(options.users(), options.Allow(), options.user, options.address);
     session.RequireUser(options.user);
     if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
     // Refused by the dialog's rule even when an older entry already holds it.
@@ -52,42 +52,38 @@ int RunAdd(const AllowOptions& options) {
         ReportNotice(ModelNotice::Of(std::move(*problem)));
         return kExitFailure;
     }
-    if (session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
+    if (session.edit().HoldsEntry()) {
         PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
                       {options.user, options.address}));
         return kExitOk;
     }
-    UserManagerForm form = session.CurrentForm();
-    form.address = options.address;
-    if (!ReportNotice(session.model().AddAddress(form).notice)) return kExitFailure;
+    if (!ReportNotice(session.edit().AddAddress().notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
-                  {options.user, options.address, session.state().allowFilePath}));
+                  {options.user, options.address, session.allowFile()}));
     return kExitOk;
 }
 
 int RunDelete(const AllowOptions& options) {
-    UserSession session(options.users(), options.Allow(), options.user, {.changeAllow = true});
+    AllowEditSession session(options.users(), options.Allow(), options.user, options.address);
     session.RequireUser(options.user);
-    if (!session.state().allowLines.Contains(FormatAllowEntry(options.user, options.address))) {
+    if (!session.edit().HoldsEntry()) {
         // The dialog removes only the user's own entries: a bare address is listed under
         // every user and stays.
-        if (session.state().allowLines.Contains(options.address)) {
+        if (session.edit().HoldsBareAddress()) {
             throw CommandFailed(Fill(Utf8(CliTr::tr("%1 is an entry of its own in %2, listed under "
                                                     "every user; it is not removed for one user")),
-                                     {options.address, session.state().allowFilePath}));
+                                     {options.address, session.allowFile()}));
         }
         // Gone already: a state already reached, as when a script runs the delete twice.
         PrintDone(Fill(Utf8(CliTr::tr("%1 has no address %2 in %3; nothing to change\n")),
-                       {options.user, options.address, session.state().allowFilePath}));
+                       {options.user, options.address, session.allowFile()}));
         return kExitOk;
     }
-    UserManagerForm form = session.CurrentForm();
-    form.address = options.address;
-    if (!ReportNotice(session.model().DeleteAddress(form).notice)) return kExitFailure;
+    if (!ReportNotice(session.edit().DeleteAddress().notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
-                  {options.user, options.address, session.state().allowFilePath}));
+                  {options.user, options.address, session.allowFile()}));
     return kExitOk;
 }
 

@@ -174,7 +174,7 @@ struct ChangeOptions {
 };
 
 int RunAdd(const ChangeOptions& options) {
-    UserSession session(options.files.users(), std::nullopt, options.name, {.changeUsers = true});
+    UserEditSession session(options.files.users(), options.name);
     const bool existed = session.HasUser();
     // Run twice, a script must not reset a user's other fields without saying so.
     if (existed && !options.replace) {
@@ -187,7 +187,7 @@ int RunAdd(const ChangeOptions& options) {
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
-    if (!ReportNotice(session.model().AddUser(form).notice)) return kExitFailure;
+    if (!ReportNotice(session.edit().AddUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
                           : Utf8(CliTr::tr("user %1 added to %2\n")),
@@ -196,7 +196,7 @@ int RunAdd(const ChangeOptions& options) {
 }
 
 int RunUpdate(const ChangeOptions& options) {
-    UserSession session(options.files.users(), std::nullopt, options.name, {.changeUsers = true});
+    UserEditSession session(options.files.users(), options.name);
     session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
     const UserManagerForm current = form;
@@ -208,7 +208,7 @@ int RunUpdate(const ChangeOptions& options) {
         PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {session.usersFile()}));
         return kExitOk;
     }
-    if (!ReportNotice(session.model().UpdateUser(form).notice)) return kExitFailure;
+    if (!ReportNotice(session.edit().UpdateUser(form).notice)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
     return kExitOk;
@@ -232,7 +232,7 @@ int RunDelete(const DeleteOptions& options) {
     // The allow file changes too with --with-addresses: both held until the end.
     const std::vector<FileLock> locks = LockFiles(
         {files.users, options.withAddresses ? files.allow.value_or(std::string()) : std::string()});
-    UserSession session(files.users, std::nullopt, options.name, {.changeUsers = true});
+    UserEditSession session(files.users, options.name);
     // Deleting a user that is gone is a state already reached: a script may run it twice.
     if (!session.HasUser()) {
         PrintDone(Fill(Utf8(CliTr::tr("there is no user %1 in %2; nothing to change\n")),
@@ -252,10 +252,10 @@ int RunDelete(const DeleteOptions& options) {
     std::optional<RemovedEntries> removed;
     if (options.withAddresses && files.allow)
         removed = RemoveAllowEntries(*files.allow, options.name);
-    if (!ReportNotice(session.model().DeleteUser(form).notice) || !session.WriteChanges()) {
+    if (!ReportNotice(session.edit().DeleteUser(form).notice) || !session.WriteChanges()) {
         if (removed) {
             try {
-                PutBack(*files.allow, removed->before);
+                PutBack(*removed);
                 PrintNotice(Fill(Utf8(CliTr::tr("the allow entries of %1 were put back into %2")),
                                  {options.name, *files.allow}));
             } catch (const FileError& error) {

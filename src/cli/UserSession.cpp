@@ -28,7 +28,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     state_.allowFilePath = allowFile.value_or(std::string());
     if (!needs.changeUsers) RequireExistingFile(state_.userFilePath);
     // The same locks in the same order as every other changing command.
-    if (needs.changeUsers || needs.changeAllow)
+    if (needs.changeUsers)
         locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
     if (!ReportNotice(outcome.notice)) {
@@ -45,23 +45,45 @@ void UserSession::RequireUser(std::string_view name) const {
 
 bool UserSession::WriteChanges() { return ReportNotice(model_.WriteChanges().notice); }
 
-bool UserSession::ShowUser(std::string_view name) {
-    const long index = model_.users().Find(name);
-    if (index < 0) return false;
-    const UserManagerOutcome outcome = model_.ShowSelectedUser(index);
-    if (!ReportNotice(outcome.notice))
-        throw CommandFailed(Utf8(CliTr::tr("the user cannot be shown")));
-    return true;
+UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
+
+UserEditSession::UserEditSession(std::string usersFile, std::string userName)
+    : usersFile_(usersFile),
+      // The same locks in the same order as every other changing command.
+      locks_(LockFiles({usersFile_, std::string()})),
+      edit_(std::move(usersFile), std::move(userName)) {
+    if (!ReportNotice(edit_.Open()))
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
 }
 
-void UserSession::ShowExistingUser(std::string_view name) {
-    if (!ShowUser(name)) {
+void UserEditSession::RequireUser(std::string_view name) const {
+    if (!HasUser()) {
         throw CommandFailed(
-            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, state_.userFilePath}));
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, usersFile_}));
     }
 }
 
-UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
+bool UserEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
+
+AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
+                                   std::string userName, std::string address)
+    : usersFile_(usersFile),
+      allowFile_(allowFile),
+      // The users file is only read: it must exist, as for every reading command.
+      locks_((RequireExistingFile(usersFile_), LockFiles({usersFile_, allowFile_}))),
+      edit_(std::move(usersFile), std::move(allowFile), std::move(userName), std::move(address)) {
+    if (!ReportNotice(edit_.Open()))
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+}
+
+void AllowEditSession::RequireUser(std::string_view name) const {
+    if (!edit_.HasUser()) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, usersFile_}));
+    }
+}
+
+bool AllowEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
 
 UserManagerForm NewUserForm() {
     UserManagerForm form;

@@ -6,6 +6,8 @@
 
 #include "formats/FileLock.h"
 
+#include "models/AllowFileEdit.h"
+#include "models/UserFileEdit.h"
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
 
@@ -40,10 +42,6 @@ public:
     // Writes each file the command changed, once; false (reported) when that failed.
     bool WriteChanges();
 
-    // Selects and shows `name`; false when the users file has no such user.
-    bool ShowUser(std::string_view name);
-    // Same, but a missing user is a CommandFailed naming the file.
-    void ShowExistingUser(std::string_view name);
 
     // What the dialog's controls hold now, as a view would hand them to a command.
     UserManagerForm CurrentForm() const;
@@ -52,6 +50,51 @@ private:
     std::vector<FileLock> locks_;
     WizardState state_;
     UserManagerModel model_;
+};
+
+// A users file opened for one change of one user (user add, update, delete), read once and
+// written once without holding the file (UserFileEdit). The file's lock is held from before
+// the read until the session ends. Throws CommandFailed when the file cannot be read.
+class UserEditSession {
+public:
+    UserEditSession(std::string usersFile, std::string userName);
+
+    UserFileEdit& edit() { return edit_; }
+    const std::string& usersFile() const { return usersFile_; }
+    bool HasUser() const { return edit_.HasUser(); }
+    // A missing user is a CommandFailed naming the file.
+    void RequireUser(std::string_view name) const;
+    // Writes the change, once; false (reported) when that failed.
+    bool WriteChanges();
+    UserManagerForm CurrentForm() const { return edit_.CurrentForm(); }
+
+private:
+    std::string usersFile_;
+    std::vector<FileLock> locks_;
+    UserFileEdit edit_;
+};
+
+// An IP allowing file opened for one change of one user's address (allow add, delete), read
+// once and written once without holding the file (AllowFileEdit). Both files' locks are held
+// from before the reads until the session ends. Throws CommandFailed when a file cannot be
+// read.
+class AllowEditSession {
+public:
+    AllowEditSession(std::string usersFile, std::string allowFile, std::string userName,
+                     std::string address);
+
+    AllowFileEdit& edit() { return edit_; }
+    const std::string& allowFile() const { return allowFile_; }
+    // A missing user is a CommandFailed naming the users file.
+    void RequireUser(std::string_view name) const;
+    // Writes the change, once; false (reported) when that failed.
+    bool WriteChanges();
+
+private:
+    std::string usersFile_;
+    std::string allowFile_;
+    std::vector<FileLock> locks_;
+    AllowFileEdit edit_;
 };
 
 // The controls of the dialog opened on an empty users file: what a new user starts from.

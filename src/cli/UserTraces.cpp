@@ -8,31 +8,13 @@
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/FileLockSet.h"
+#include "formats/LineByLineRewrite.h"
 #include "formats/FormatLimits.h"
 #include "formats/GetField.h"
 #include "formats/LineList.h"
 
 namespace ftpd::cli {
 namespace {
-
-// A line as it stands, with its own line end, so a rewrite changes only what it must.
-struct Piece {
-    std::string_view text;
-    std::string_view end;
-};
-
-// Each line of `bytes` in turn: a big file's lines are never listed first.
-template <class Visit>
-void ForEachPiece(std::string_view bytes, Visit visit) {
-    while (!bytes.empty()) {
-        const std::size_t lf = bytes.find('\n');
-        std::size_t textEnd = lf == std::string_view::npos ? bytes.size() : lf;
-        const std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
-        if (textEnd > 0 && lf != std::string_view::npos && bytes[textEnd - 1] == '\r') --textEnd;
-        visit(Piece{bytes.substr(0, textEnd), bytes.substr(textEnd, next - textEnd)});
-        bytes.remove_prefix(next);
-    }
-}
 
 // Field `n` of the line is there and is `value`: a line too short to hold the field
 // names nobody, not the empty name.
@@ -41,14 +23,7 @@ bool FieldIs(std::string_view line, int n, char separator, std::string_view valu
     return GetField(n, line, field, separator) && field == value;
 }
 
-// The whole file, or "" for a missing one.
-std::string ReadOrEmpty(const std::string& file) {
-    try {
-        return ReadWholeFile(file).value_or(std::string());
-    } catch (const FileError& error) {
-        throw CommandFailed(Utf8(FileErrorText(error)));
-    }
-}
+[[noreturn]] void Failed(const FileError& error) { throw CommandFailed(Utf8(FileErrorText(error))); }
 
 // The line with field `n` made `to` when that field is there and is `from`; the line is
 // otherwise unchanged.
@@ -64,46 +39,34 @@ bool IsAllowEntryOf(std::string_view line, std::string_view name) {
     return line.size() > name.size() && line.starts_with(name) && line[name.size()] == '@';
 }
 
+// One file's rewrite, counted before anything is written. A changed line over the line
+// limit refuses the whole rename.
 struct Rewrite {
-    std::string file;
-    std::string before;
-    std::string after;
+    std::shared_ptr<LineByLineRewrite> lines;
     int changed = 0;
 };
 
-// Applies `change` to every line; a line it returns nullopt for is kept, an empty string
-// drops the line. A changed line over the line limit refuses the whole rename.
-template <class Change>
-Rewrite RewriteLines(const std::string& file, Change change) {
-    Rewrite rewrite{file, ReadOrEmpty(file), {}, 0};
-    std::unordered_set<std::string> seen;
-    int number = 0;
-    ForEachPiece(rewrite.before, [&](const Piece& piece) {
-        ++number;
-        std::optional<std::string> changed = change(piece.text);
-        if (!changed) {
-            seen.emplace(piece.text);
-            rewrite.after.append(piece.text).append(piece.end);
-            return;
-        }
-        ++rewrite.changed;
-        // A line the file holds already would be read once anyway: no second copy.
-        if (changed->empty() || !seen.insert(*changed).second) return;
-        if (changed->size() > kMaxLineBytes) {
-            throw CommandFailed(
-                Fill(Utf8(CliTr::tr("line %1 of “%2” would be %3 bytes long with the "
-                                    "new name, more than the %4 bytes a line can hold; "
-                                    "nothing was changed")),
-                     {std::to_string(number), file, std::to_string(changed->size()),
-                      std::to_string(kMaxLineBytes)}));
-        }
-        rewrite.after.append(*changed).append(piece.end);
-    });
+Rewrite CountRewrite(const std::string& file, LineByLineRewrite::Change change,
+                     LineByLineRewrite::MayEqual mayEqual) {
+    Rewrite rewrite;
+    LineByLineRewrite::Survey survey;
+    try {
+        rewrite.lines =
+            std::make_shared<LineByLineRewrite>(file, std::move(change), std::move(mayEqual));
+        survey = rewrite.lines->Count();
+    } catch (const FileError& error) {
+        Failed(error);
+    }
+    if (survey.tooLong) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("line %1 of “%2” would be %3 bytes long with the "
+                                "new name, more than the %4 bytes a line can hold; "
+                                "nothing was changed")),
+                 {std::to_string(survey.tooLong->first), file,
+                  std::to_string(survey.tooLong->second), std::to_string(kMaxLineBytes)}));
+    }
+    rewrite.changed = survey.changed;
     return rewrite;
-}
-
-void Write(const Rewrite& rewrite, NewFileMode mode) {
-    WriteFileAtomically(rewrite.file, rewrite.after, mode);
 }
 
 }  // namespace
@@ -111,13 +74,15 @@ void Write(const Rewrite& rewrite, NewFileMode mode) {
 Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) {
     Traces traces;
     const auto scan = [&](const std::string& file, std::vector<Trace>& into, auto matches) {
-        const std::string bytes = ReadOrEmpty(file);
         int number = 0;
-        ForEachPiece(bytes, [&](const Piece& piece) {
-            ++number;
-            if (!piece.text.empty() && matches(piece.text))
-                into.push_back({file, number, std::string(piece.text)});
-        });
+        try {
+            ForEachLineOfFile(file, [&](std::string_view text, std::string_view) {
+                ++number;
+                if (!text.empty() && matches(text)) into.push_back({file, number, std::string(text)});
+            });
+        } catch (const FileError& error) {
+            Failed(error);
+        }
     };
     if (!files.users.empty()) {
         scan(files.users, traces.records,
@@ -143,12 +108,14 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
         {files.users, files.allow.value_or(std::string()), files.vfs.value_or(std::string())});
 
     bool toExists = false;
-    Rewrite users =
-        RewriteLines(files.users, [&](std::string_view line) -> std::optional<std::string> {
+    Rewrite users = CountRewrite(
+        files.users,
+        [&](std::string_view line) -> std::optional<std::string> {
             if (line.empty()) return std::nullopt;
             if (FieldIs(line, 0, ':', to)) toExists = true;
             return ReplaceField(line, 0, ':', from, to);
-        });
+        },
+        [&](std::string_view line) { return FieldIs(line, 0, ':', to); });
     // Renamed already (the old name gone, the new one there) is a state already reached,
     // as when a script runs the rename twice.
     if (toExists && users.changed == 0) {
@@ -164,37 +131,53 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
         throw CommandFailed(Fill(Utf8(CliTr::tr("%1 has no user %2")), {files.users, from}));
     std::vector<Rewrite> steps;
     if (files.vfs) {
-        steps.push_back(
-            RewriteLines(*files.vfs, [&](std::string_view line) -> std::optional<std::string> {
+        steps.push_back(CountRewrite(
+            *files.vfs,
+            [&](std::string_view line) -> std::optional<std::string> {
                 if (line.empty()) return std::nullopt;
                 return ReplaceField(line, 2, '|', from, to);
-            }));
+            },
+            [&](std::string_view line) { return FieldIs(line, 2, '|', to); }));
     }
     if (files.allow) {
-        steps.push_back(
-            RewriteLines(*files.allow, [&](std::string_view line) -> std::optional<std::string> {
+        steps.push_back(CountRewrite(
+            *files.allow,
+            [&](std::string_view line) -> std::optional<std::string> {
                 if (IsAllowEntryOf(line, from)) return to + std::string(line.substr(from.size()));
                 return std::nullopt;
-            }));
+            },
+            [&](std::string_view line) { return IsAllowEntryOf(line, to); }));
     }
     const int mounts = files.vfs ? steps.front().changed : 0;
     const int entries = files.allow ? steps.back().changed : 0;
     steps.push_back(std::move(users));
 
+    // Every new content is made beside its file before any is put in place.
+    try {
+        for (Rewrite& step : steps) {
+            if (step.changed == 0) continue;
+            step.lines->Prepare(&step == &steps.back() ? NewFileMode::OwnerOnly
+                                                       : NewFileMode::Default);
+        }
+    } catch (const FileError& error) {
+        throw CommandFailed(
+            Utf8(FileErrorText(error)) + " " +
+            Utf8(CliTr::tr("Nothing was changed: the files written before were put back.")));
+    }
     std::vector<const Rewrite*> written;
     for (const Rewrite& step : steps) {
         if (step.changed == 0) continue;
         try {
-            Write(step, &step == &steps.back() ? NewFileMode::OwnerOnly : NewFileMode::Default);
+            step.lines->Commit();
             written.push_back(&step);
         } catch (const FileError& error) {
             std::string text = Utf8(FileErrorText(error));
             std::string notBack;
             for (auto it = written.rbegin(); it != written.rend(); ++it) {
                 try {
-                    WriteFileAtomically((*it)->file, (*it)->before);
+                    (*it)->lines->PutBack();
                 } catch (const FileError&) {
-                    notBack += (notBack.empty() ? "" : ", ") + (*it)->file;
+                    notBack += (notBack.empty() ? "" : ", ") + (*it)->lines->path().string();
                 }
             }
             text += " ";
@@ -215,22 +198,23 @@ std::string RenameUser(const TraceFiles& files, const std::string& from, const s
 
 std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
                                                  const std::string& name) {
-    const Rewrite rewrite =
-        RewriteLines(allowFile, [&](std::string_view line) -> std::optional<std::string> {
+    Rewrite rewrite = CountRewrite(
+        allowFile,
+        [&](std::string_view line) -> std::optional<std::string> {
             if (IsAllowEntryOf(line, name)) return std::string();
             return std::nullopt;
-        });
+        },
+        [](std::string_view) { return false; });
     if (rewrite.changed == 0) return std::nullopt;
     try {
-        Write(rewrite, NewFileMode::Default);
+        rewrite.lines->Prepare(NewFileMode::Default);
+        rewrite.lines->Commit();
     } catch (const FileError& error) {
-        throw CommandFailed(Utf8(FileErrorText(error)));
+        Failed(error);
     }
-    return RemovedEntries{rewrite.before, rewrite.changed};
+    return RemovedEntries{std::move(rewrite.lines), rewrite.changed};
 }
 
-void PutBack(const std::string& file, const std::string& bytes) {
-    WriteFileAtomically(file, bytes);
-}
+void PutBack(const RemovedEntries& removed) { removed.rewrite->PutBack(); }
 
 }  // namespace ftpd::cli

@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ftpd {
+class LineByLineRewrite;
+}
 
 namespace ftpd::cli {
 
@@ -42,14 +47,14 @@ Traces FindTraces(const TraceFiles& files, const std::string& name, bool group);
 std::string RenameUser(const TraceFiles& files, const std::string& from, const std::string& to);
 
 struct RemovedEntries {
-    std::string before;  // the file's bytes before, for putting them back
-    int count = 0;       // the entries removed
+    std::shared_ptr<LineByLineRewrite> rewrite;  // keeps the file's bytes before, for PutBack
+    int count = 0;                               // the entries removed
 };
 // Removes the allow entries of `name` from the allow file (every other byte kept), reading
 // it once. Returns nullopt when nothing was removed (the file is not written then).
 std::optional<RemovedEntries> RemoveAllowEntries(const std::string& allowFile,
                                                  const std::string& name);
-// Puts bytes back into a file after a later step failed.
-void PutBack(const std::string& file, const std::string& bytes);
+// Puts the allow file's old bytes back after a later step failed.
+void PutBack(const RemovedEntries& removed);
 
 }  // namespace ftpd::cli

@@ -331,6 +331,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     }
 }
 
+void AtomicFileWriter::ReleaseBuffer() {
+    if (done_ || inPlace_) return;  // in place, the old contents stay whole until Commit
+    Flush();
+    std::string().swap(buffer_);
+}
+
 void AtomicFileWriter::Flush() {
     WriteOut(buffer_);
     buffer_.clear();

@@ -97,6 +97,9 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void Write(std::string_view bytes);
+    // Writes out what waits in memory and gives that memory back, for a writer kept open
+    // while others are prepared (a rename prepares three files before it commits one).
+    void ReleaseBuffer();
     void Commit();
 
 private:

@@ -12,6 +12,7 @@
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
 #include "models/UserRecordChain.h"
+#include "models/UserRecordRules.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
@@ -19,19 +20,6 @@ namespace {
 
 using Outcome = UserManagerOutcome;
 using Control = UserManagerControl;
-
-std::optional<FormatProblem> GroupProblem(const std::string& group, const SortedList& fileGroups) {
-    auto problem = CheckGroupName(group);
-    // A group the file holds is picked from the box, not typed: a user can still join it,
-    // or be changed, while it keeps the blank or control byte `check` reports. The
-    // character rules come last, so every other rule has passed then.
-    const bool characters = problem && (problem->kind == FormatProblem::Kind::ControlCharacter ||
-                                        problem->kind == FormatProblem::Kind::BlankAtEnd);
-    if (characters && fileGroups.Find(group) >= 0) return std::nullopt;
-    return problem;
-}
-
-constexpr int kRecordFields = 14;
 
 Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
     Outcome outcome;
@@ -90,32 +78,6 @@ std::optional<Outcome> Lock(const std::string& path, std::optional<FileLock>& lo
     return std::nullopt;
 }
 
-// A record with fewer than fourteen fields is shown with a new user's values for the
-// fields it lacks, rather than with a neighbouring field's text.
-UserRecord ParseForShow(std::string_view line) {
-    int fields = 1;
-    for (char c : line)
-        if (c == ':' && fields < kRecordFields) ++fields;
-    if (fields >= kRecordFields) return ParseUserRecord(line);
-    const std::string defaults = FormatUserRecord(UserRecord{});
-    std::size_t at = 0;
-    for (int i = 0; i < fields; ++i) at = defaults.find(':', at) + 1;
-    std::string padded(line);
-    padded += ':';
-    padded.append(defaults, at, std::string::npos);
-    return ParseUserRecord(padded);
-}
-
-int LanguageIndex(std::string_view code) {
-    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
-        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
-    return -1;
-}
-
-int FixedBoxIndex(int index, std::size_t size) {
-    return (index >= 0 && static_cast<std::size_t>(index) < size) ? index : -1;
-}
-
 }  // namespace
 
 UserManagerModel::UserManagerModel(WizardState& state) : state_(state) {}
@@ -132,69 +94,15 @@ bool UserManagerModel::NumberBoxEnabled(UserLimit limit) const {
 }
 
 UserManagerForm UserManagerModel::CurrentForm() const {
-    const UserManagerValues& v = values_;
-    UserManagerForm form;
-    form.userName = v.userName;
-    form.password = v.password;
-    form.note = v.note;
-    form.group = v.group;
-    form.address = v.address;
-    form.level = level_;
-    form.language = language_;
-    form.accountAllowed = v.accountAllowed;
-    form.downloadLimitOn = v.downloadLimitOn;
-    form.uploadLimitOn = v.uploadLimitOn;
-    form.ratioOn = v.ratioOn;
-    form.maxLoginsOn = v.maxLoginsOn;
-    form.ipCheckingDisabled = v.ipCheckingDisabled;
-    form.downloadLimit = std::to_string(v.downloadLimit);
-    form.uploadLimit = std::to_string(v.uploadLimit);
-    form.ratio = std::to_string(v.ratio);
-    form.maxLogins = std::to_string(v.maxLogins);
-    form.uploaded = std::to_string(v.uploaded);
-    form.downloaded = std::to_string(v.downloaded);
-    return form;
+    return FormOfValues({values_, level_, language_});
 }
 
 std::optional<Outcome> UserManagerModel::TakeValues(const UserManagerForm& form) {
-    struct Number {
-        Field field;
-        const std::string& text;
-        Control control;
-        std::uint32_t value = 0;
-    };
-    // In the order the dialog shows them, so the first bad box is the one focused.
-    Number numbers[] = {
-        {Field::DownloadLimit, form.downloadLimit, Control::DownloadLimit},
-        {Field::UploadLimit, form.uploadLimit, Control::UploadLimit},
-        {Field::MaxLogins, form.maxLogins, Control::MaxLogins},
-        {Field::Ratio, form.ratio, Control::Ratio},
-        {Field::Downloaded, form.downloaded, Control::Downloaded},
-        {Field::Uploaded, form.uploaded, Control::Uploaded},
-    };
-    for (Number& number : numbers) {
-        if (auto problem = ParseUnsigned32(number.field, number.text, number.value))
-            return BadValue(std::move(*problem), number.control);
-    }
-    values_.userName = form.userName;
-    values_.password = form.password;
-    values_.note = form.note;
-    values_.group = form.group;
-    values_.address = form.address;
-    values_.accountAllowed = form.accountAllowed;
-    values_.downloadLimitOn = form.downloadLimitOn;
-    values_.uploadLimitOn = form.uploadLimitOn;
-    values_.ratioOn = form.ratioOn;
-    values_.maxLoginsOn = form.maxLoginsOn;
-    values_.ipCheckingDisabled = form.ipCheckingDisabled;
-    values_.downloadLimit = numbers[0].value;
-    values_.uploadLimit = numbers[1].value;
-    values_.maxLogins = numbers[2].value;
-    values_.ratio = numbers[3].value;
-    values_.downloaded = numbers[4].value;
-    values_.uploaded = numbers[5].value;
-    level_ = FixedBoxIndex(form.level, kLevelNames.size());
-    language_ = FixedBoxIndex(form.language, kLanguageChoices.size());
+    UserRecordValues taken;
+    if (auto refused = TakeFormValues(form, taken)) return refused;
+    values_ = std::move(taken.values);
+    level_ = taken.level;
+    language_ = taken.language;
     return std::nullopt;
 }
 
@@ -287,26 +195,18 @@ Outcome UserManagerModel::ShowUser(long userIndex, bool userLinesFresh) {
 }
 
 void UserManagerModel::ShowRecord(std::string_view line) {
-    const UserRecord record = ParseForShow(line);
-    values_.password = record.password;
-    const long group = groups_.Find(record.group);
-    groups_.Select(group >= 0 ? group : (groups_.empty() ? -1 : 0));
-    values_.group = groups_.SelectedText();
-    level_ = record.level >= 0 && record.level < kNoLevel ? record.level : -1;
-    values_.accountAllowed = record.accountAllowed;
-    values_.downloadLimitOn = record.downloadLimitOn;
-    values_.downloadLimit = record.downloadLimitOn ? record.downloadLimit : 0;
-    values_.uploadLimitOn = record.uploadLimitOn;
-    values_.uploadLimit = record.uploadLimitOn ? record.uploadLimit : 0;
-    values_.ratioOn = record.ratioOn;
-    values_.ratio = record.ratioOn ? record.ratio : 0;
-    values_.maxLoginsOn = record.maxLoginsOn;
-    values_.maxLogins = record.maxLoginsOn ? record.maxLogins : 0;
-    values_.ipCheckingDisabled = record.ipCheckingDisabled;
-    values_.downloaded = record.downloaded;
-    values_.uploaded = record.uploaded;
-    values_.note = record.note;
-    language_ = LanguageIndex(record.language);
+    UserRecordValues shown{values_, level_, language_};
+    ShowRecordValues(
+        line,
+        [this](const std::string& group) {
+            const long found = groups_.Find(group);
+            groups_.Select(found >= 0 ? found : (groups_.empty() ? -1 : 0));
+            return groups_.SelectedText();
+        },
+        shown);
+    values_ = std::move(shown.values);
+    level_ = shown.level;
+    language_ = shown.language;
 }
 
 Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserManagerNeeds& needs) {
@@ -314,7 +214,9 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
     chain_.reset();
     writtenSinceRead_ = false;
     needs_ = needs;
-    usersChanged_ = allowChanged_ = false;
+    usersChanged_ = false;
+    if (needs.changeUsers && !needs.manyUsers)
+        throw std::logic_error("one user's change is a UserFileEdit's, not the dialog's");
     ResetValues();
     state_.userLines.Clear();
     language_ = 0;  // "default"
@@ -332,17 +234,12 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
             const auto at =
                 userName.empty() ? std::nullopt : FindUserLine(state_.userLines, userName);
             if (at) record = std::string(state_.userLines[*at]);
-            chain_.reset();
-            if (needs.manyUsers) {
-                chain_ =
-                    std::make_unique<UserRecordChain>(std::move(state_.userLines), needs.moreUsers);
-                state_.userLines.Clear();  // the chain holds the records now
-            }
+            chain_ = std::make_unique<UserRecordChain>(std::move(state_.userLines), needs.moreUsers);
+            state_.userLines.Clear();  // the chain holds the records now
         } else {
             // A command that only shows the user needs no other group than the record's.
-            UserLookup found = LookUpUser(
-                state_.userFilePath, userName,
-                needs.changeAllow ? LookUpGroups::All : LookUpGroups::ForRecord);
+            UserLookup found =
+                LookUpUser(state_.userFilePath, userName, LookUpGroups::ForRecord);
             userLinesLongLine_ = std::move(found.longLine);
             groups_.Assign(std::move(found.groups));
             record = std::move(found.record);
@@ -359,13 +256,9 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
     values_.userName = users_.SelectedText();
     if (record) {
         ShowRecord(*record);
-        // The IP allowing file: kept whole only when the command rewrites it.
         std::vector<std::string> addresses;
         try {
-            if (needs.changeAllow) {
-                allowLinesLongLine_ = ReadDataFile(state_.allowFilePath, state_.allowLines);
-                addresses = AddressesOfUser(state_.allowLines, values_.userName);
-            } else if (needs.addresses) {
+            if (needs.addresses) {
                 addresses =
                     LookUpAddresses(state_.allowFilePath, values_.userName, allowLinesLongLine_);
             }
@@ -387,14 +280,13 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
 void UserManagerModel::ReadBackIfWritten() {
     if (!writtenSinceRead_) return;
     writtenSinceRead_ = false;
-    if (chain_) chain_->ReadBack();
+    chain_->ReadBack();
 }
 
 std::optional<std::string_view> UserManagerModel::HeldUserRecord(std::string_view userName) {
+    if (!chain_) throw std::logic_error("the users file was not opened for many users");
     ReadBackIfWritten();
-    if (chain_) return chain_->Find(userName);
-    if (const auto at = FindUserLine(state_.userLines, userName)) return state_.userLines[*at];
-    return std::nullopt;
+    return chain_->Find(userName);
 }
 
 std::optional<std::size_t> UserManagerModel::StoredByThisCommand(std::string_view userName) const {
@@ -402,57 +294,21 @@ std::optional<std::size_t> UserManagerModel::StoredByThisCommand(std::string_vie
     return chain_->InsertedAs(userName);
 }
 
-bool UserManagerModel::ShowHeldUser(std::string_view userName) {
-    const std::optional<std::string_view> record = HeldUserRecord(userName);
-    users_.Assign(record ? std::vector<std::string>{std::string(userName)}
-                         : std::vector<std::string>{});
-    users_.Select(record ? 0 : -1);
-    values_.userName = users_.SelectedText();
-    if (record) ShowRecord(*record);
-    return record.has_value();
-}
-
 Outcome UserManagerModel::WriteChanges() {
     if (usersChanged_) {
-        if (chain_) {
-            // A file with an over-long line was refused before any change was made.
-            try {
-                WriteLines(*chain_, state_.userFilePath, NewFileMode::OwnerOnly);
-            } catch (const FileError& error) {
-                return FileFailed(error);
-            }
-        } else if (auto failed =
-                       Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly)) {
-            return *failed;
+        // A file with an over-long line was refused before any change was made.
+        try {
+            WriteLines(*chain_, state_.userFilePath, NewFileMode::OwnerOnly);
+        } catch (const FileError& error) {
+            return FileFailed(error);
         }
         usersChanged_ = false;
-    }
-    if (allowChanged_) {
-        if (auto failed = Write(state_.allowLines, state_.allowFilePath, NewFileMode::Default))
-            return *failed;
-        allowChanged_ = false;
     }
     return Stopped();
 }
 
-std::optional<Outcome> UserManagerModel::ReadUsers(LineList& lines,
-                                                   std::optional<LongLine>& longLine) {
-    if (!heldUsers_) return Read(state_.userFilePath, lines, longLine);
-    // As a read of the file holding these lines would fill the list.
-    lines.Clear();
-    longLine.reset();
-    for (std::string_view line : *heldUsers_) lines.Insert(line);
-    return std::nullopt;
-}
-
-std::optional<Outcome> UserManagerModel::WriteUsers(const LineList& lines) {
-    if (!holdUsersFile_) return Write(lines, state_.userFilePath, NewFileMode::OwnerOnly);
-    heldUsers_ = lines;
-    return std::nullopt;
-}
-
 Outcome UserManagerModel::RefreshUserLists() {
-    if (auto failed = ReadUsers(state_.userLines, userLinesLongLine_)) {
+    if (auto failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_)) {
         users_.Clear();
         groups_.Clear();
         failed->showValues = true;
@@ -466,80 +322,36 @@ Outcome UserManagerModel::RefreshUserLists() {
 }
 
 UserRecord UserManagerModel::BuildRecord(const std::string& name) const {
-    UserRecord record;
-    record.name = name;
-    record.level = level_ >= 0 ? level_ : kNoLevel;
-    record.password = values_.password;
-    record.group = values_.group;
-    record.accountAllowed = values_.accountAllowed;
-    record.downloadLimitOn = values_.downloadLimitOn;
-    record.downloadLimit = values_.downloadLimitOn ? values_.downloadLimit : 0;
-    record.uploadLimitOn = values_.uploadLimitOn;
-    record.uploadLimit = values_.uploadLimitOn ? values_.uploadLimit : 0;
-    record.ratioOn = values_.ratioOn;
-    record.ratio = values_.ratioOn ? values_.ratio : 0;
-    record.maxLoginsOn = values_.maxLoginsOn;
-    record.maxLogins = values_.maxLoginsOn ? values_.maxLogins : 0;
-    record.ipCheckingDisabled = values_.ipCheckingDisabled;
-    record.downloaded = values_.downloaded;
-    record.uploaded = values_.uploaded;
-    record.note = values_.note;
-    record.language =
-        language_ >= 0 ? kLanguageChoices[static_cast<std::size_t>(language_)].code : "";
-    return record;
+    return RecordOfValues(name, {values_, level_, language_});
 }
 
 std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
                                                      std::string_view line,
                                                      NameSource nameSource) const {
-    std::optional<Outcome> refused;
-    auto check = [&refused](std::optional<FormatProblem> problem, Control focus) {
-        if (refused || !problem) return;
-        // A password is never quoted back, not even in a message about itself.
-        if (problem->field == Field::Password) problem->value.clear();
-        refused = BadValue(std::move(*problem), focus);
-    };
-    check(nameSource == NameSource::Typed ? CheckUserName(record.name)
-                                          : CheckStoredUserName(record.name),
-          Control::UserBox);
-    check(CheckNoSeparator(Field::Password, record.password, ':'), Control::Password);
-    check(CheckNoLineBreak(Field::Password, record.password), Control::Password);
-    check(GroupProblem(record.group, groups_), Control::GroupBox);
-    check(CheckNoSeparator(Field::Note, record.note, ':'), Control::Note);
-    check(CheckNoLineBreak(Field::Note, record.note), Control::Note);
-    // The language comes from the box's fixed entries; what is left is the line's length,
-    // which the longest free text most likely made too long.
-    check(CheckLine(Field::UserRecord, line), Control::Note);
-    return refused;
+    return CheckRecordValues(
+        record, line,
+        nameSource == NameSource::Typed ? RecordNameSource::Typed : RecordNameSource::Selected,
+        [this](const std::string& group) { return groups_.Find(group) >= 0; });
 }
 
 // The lines held for a command without `name`'s record.
-std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name, LineList& lines,
+std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
                                                         std::optional<LongLine>& longLine) {
     if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     if (!needs_.changeUsers)
         throw std::logic_error("the users file was opened only to be looked at");
     if (longLine) return LongLineIn(*longLine);
-    if (needs_.manyUsers) {
-        ReadBackIfWritten();
-        writtenSinceRead_ = true;
-    }
-    if (chain_) {
-        chain_->Remove(name);
-    } else if (const auto at = FindUserLine(lines, name)) {
-        lines.RemoveAt(*at);
-    }
+    ReadBackIfWritten();
+    writtenSinceRead_ = true;
+    chain_->Remove(name);
     return std::nullopt;
 }
 
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, std::string_view record) {
     if (held_) {
-        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+        if (auto stopped = RemoveUserLine(name, userLinesLongLine_))
             return *stopped;
-        if (chain_)
-            chain_->Insert(record);
-        else
-            state_.userLines.Insert(record);
+        chain_->Insert(record);
         usersChanged_ = true;
         return Outcome{};
     }
@@ -548,11 +360,11 @@ Outcome UserManagerModel::StoreUserRecord(const std::string& name, std::string_v
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
-    if (auto failed = ReadUsers(lines, longLine)) return *failed;
+    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
     lines.Insert(record);
-    if (auto failed = WriteUsers(lines)) return *failed;
+    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
     return Outcome{};
 }
 
@@ -587,7 +399,7 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     if (name.empty()) return UserNameEmpty();
     if (held_) {
         if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
-        if (auto stopped = RemoveUserLine(name, state_.userLines, userLinesLongLine_))
+        if (auto stopped = RemoveUserLine(name, userLinesLongLine_))
             return *stopped;
         usersChanged_ = true;
         return Outcome{};
@@ -597,10 +409,10 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
     LineList lines;
     std::optional<LongLine> longLine;
-    if (auto failed = ReadUsers(lines, longLine)) return *failed;
+    if (auto failed = Read(state_.userFilePath, lines, longLine)) return *failed;
     if (longLine) return LongLineIn(*longLine);
     if (const auto at = FindUserLine(lines, name)) lines.RemoveAt(*at);
-    if (auto failed = WriteUsers(lines)) return *failed;
+    if (auto failed = Write(lines, state_.userFilePath, NewFileMode::OwnerOnly)) return *failed;
     return RefreshUserLists();
 }
 
@@ -608,26 +420,9 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
-    if (address.empty()) return Stopped();
-    // An entry without a user is listed under nobody; refuse it rather than write it.
-    if (name.empty()) return UserNameEmpty();
-    // The user is one of the file's, selected: only what the file itself cannot hold.
-    if (auto problem = CheckStoredUserName(name))
-        return BadValue(std::move(*problem), Control::UserBox);
-    if (auto problem = CheckAddress(address))
-        return BadValue(std::move(*problem), Control::AddressBox);
+    if (auto refused = CheckNewAllowEntry(name, address)) return *refused;
     if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
 
-    if (held_) {
-        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
-        if (!state_.allowLines.Append(FormatAllowEntry(name, address))) return Stopped();
-        allowChanged_ = true;
-        addresses_.Insert(address);
-        addresses_.Select(0);
-        values_.address = addresses_.SelectedText();
-        return Outcome{};
-    }
     // Work on the file as it is now, so an entry written meanwhile by another program is
     // not lost; AllowLines changes only once the file holds the change.
     std::optional<FileLock> lock;
@@ -655,11 +450,7 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
     if (!address.empty() && held_) {
-        if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
-        if (!needs_.changeAllow) throw std::logic_error("the allow file was not kept");
-        if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
-        if (state_.allowLines.Remove(FormatAllowEntry(name, address))) allowChanged_ = true;
-        addresses_.Remove(address);
+        throw std::logic_error("an address is a change of an AllowFileEdit, not of the dialog");
     } else if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
         std::optional<FileLock> lock;

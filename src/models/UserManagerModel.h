@@ -110,12 +110,14 @@ struct UserManagerOutcome {
     bool accepted = false;  // OK: the dialog ends
 };
 
-// What one command run from a script needs of the dialog's files.
+// What a command run from a script needs of the dialog's files. A change of one record is
+// not the dialog's: UserFileEdit and AllowFileEdit stream it.
 struct UserManagerNeeds {
-    bool changeUsers = false;   // the users file is kept whole, to be changed and written back
+    // Many user commands in a row (an import): the users file is kept, its users found by
+    // name, and written back once. Needs manyUsers.
+    bool changeUsers = false;
     bool addresses = false;     // the shown user's addresses are looked up
-    bool changeAllow = false;   // the IP allowing file is kept whole, to be changed and written
-    bool manyUsers = false;     // many user commands in a row (an import): users found by name
+    bool manyUsers = false;
     std::size_t moreUsers = 0;  // with manyUsers: about how many users the commands add
 };
 
@@ -150,21 +152,12 @@ public:
     // dialog's.
     UserManagerOutcome OpenForCommand(std::string_view userName, const UserManagerNeeds& needs);
     UserManagerOutcome WriteChanges();
-    // After OpenForCommand: selects and shows another user of the lines held (not the
-    // addresses); false when there is none of that name.
-    bool ShowHeldUser(std::string_view userName);
     // After OpenForCommand: the record the dialog would show for `userName` among the lines
     // held, without showing it.
     std::optional<std::string_view> HeldUserRecord(std::string_view userName);
     // With manyUsers: which record stored by this command (from 0, in the order they were
     // stored) is `userName`'s, if one is held now.
     std::optional<std::size_t> StoredByThisCommand(std::string_view userName) const;
-    // Many changes in one go (an import): from the next change on, the users file is
-    // read and written in memory only, and the caller writes HeldUsersFile() once at the
-    // end, so that the disk needs room for one rewrite and a failed row writes nothing.
-    void HoldUsersFileInMemory() { holdUsersFile_ = true; }
-    // The lines the users file would hold now, in file order (nullptr: nothing changed).
-    const LineList* HeldUsersFile() const { return heldUsers_ ? &*heldUsers_ : nullptr; }
 
     const UserManagerValues& values() const { return values_; }
     // The form as the dialog's controls would show the model's values: what a command
@@ -186,7 +179,7 @@ private:
     UserManagerOutcome ShowUser(long userIndex, bool userLinesFresh);
     void ShowRecord(std::string_view line);
     void ResetValues();
-    std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name, LineList& lines,
+    std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name,
                                                      std::optional<LongLine>& longLine);
     void FillUserAndGroupBoxes();
     // The over-long line of a file just read, which the dialog shows in pieces.
@@ -198,8 +191,6 @@ private:
     // `line`: the record formatted.
     std::optional<UserManagerOutcome> CheckRecord(const UserRecord& record, std::string_view line,
                                                   NameSource nameSource) const;
-    std::optional<UserManagerOutcome> ReadUsers(LineList& lines, std::optional<LongLine>& longLine);
-    std::optional<UserManagerOutcome> WriteUsers(const LineList& lines);
 
     WizardState& state_;
     UserManagerValues values_;
@@ -224,9 +215,6 @@ private:
     // reverse order; the next command sees them so.
     bool writtenSinceRead_ = false;
     void ReadBackIfWritten();
-    bool allowChanged_ = false;
-    bool holdUsersFile_ = false;
-    std::optional<LineList> heldUsers_;
 };
 
 }  // namespace ftpd

@@ -824,10 +824,6 @@
         <translation>無法使用使用者與群組設定檔</translation>
     </message>
     <message>
-        <source>the user cannot be shown</source>
-        <translation>無法顯示該使用者</translation>
-    </message>
-    <message>
         <source>there is no user %1 in %2</source>
         <translation>%2 中沒有使用者 %1</translation>
     </message>
