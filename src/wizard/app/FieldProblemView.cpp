@@ -10,7 +10,11 @@ namespace ftpd {
 
 void ShowFieldProblem(QWidget* dialog, const FieldProblem& problem) {
     Prompts::Message(dialog, ErrorCaption(), FieldProblemText(problem), QMessageBox::Warning);
-    if (auto* box = FindControl(dialog, problem.controlId)) {
+    FocusBox(dialog, problem.controlId);
+}
+
+void FocusBox(QWidget* dialog, int controlId) {
+    if (auto* box = FindControl(dialog, controlId)) {
         box->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
     }
