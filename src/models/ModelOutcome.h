@@ -35,14 +35,17 @@ struct ModelOutcome : Result {
         }
         return false;
     }
-    // The first notice of kind T; nullptr when there is none.
+    // The first notice of kind T; nullptr when there is none. It points into the outcome,
+    // so a command's outcome is kept in a variable before it is searched.
     template <class T>
-    const T* Find() const {
+    const T* Find() const& {
         for (const ModelNotice& notice : notices) {
             if (const T* found = notice.As<T>()) return found;
         }
         return nullptr;
     }
+    template <class T>
+    const T* Find() const&& = delete;
 };
 
 }  // namespace ftpd

@@ -21,6 +21,13 @@ bool Says(const std::optional<ModelNotice>& notice, Message message) {
     return said != nullptr && *said == message;
 }
 
+// The first notice of kind T of a command's outcome, as a value; nullopt when it has none.
+template <class T, class Outcome>
+std::optional<T> FirstOf(const Outcome& outcome) {
+    const T* found = outcome.template Find<T>();
+    return found ? std::optional<T>(*found) : std::nullopt;
+}
+
 // The model's own messages of a list of notices, in order; nullopt for the other kinds.
 template <class Message>
 std::vector<std::optional<Message>> MessagesOf(const std::vector<ModelNotice>& notices) {
