@@ -207,11 +207,11 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     UsersGroupsIntroModel page(state, folder);
     NoChoosers prompts;
     const auto report = [](const UsersGroupsIntroOutcome& outcome) {
-        if (!outcome.notice) return;
-        const std::string text =
-            Utf8(RenderNotice(*outcome.notice, LongLineUse::ReadInPieces).text);
-        if (!outcome.notice->warning()) Refuse(text);
-        PrintWarning(text);
+        for (const ModelNotice& notice : outcome.notices) {
+            const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
+            if (!notice.warning()) Refuse(text);
+            PrintWarning(text);
+        }
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 
 namespace ftpd::test {
 
@@ -12,6 +12,13 @@ namespace ftpd::test {
 template <class T>
 const T* NoticeOf(const std::optional<ModelNotice>& notice) {
     return notice ? notice->As<T>() : nullptr;
+}
+
+// The first notice of kind T of a command's outcome (held in a variable); nullptr when it
+// has none.
+template <class T, class Result>
+const T* NoticeOf(const ModelOutcome<Result>& outcome) {
+    return outcome.template Find<T>();
 }
 
 // True when the notice is `message`, one of a model's own messages.
