@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "NoticeChecks.h"
 #include "TempFolder.h"
 
 namespace ftpd {
@@ -29,19 +30,21 @@ TEST(LocateDataFileTest, NoneOrSeveralMatchesAskTheUserWithTheTypesMessage) {
     auto users = EditAction::EditUsers(state, folder.path());
     const auto several = users.Locate(DataFileKind::Users);
     EXPECT_TRUE(several.mustChoose);
-    EXPECT_EQ(several.message, WizardMessage::NoUserFileFound);
+    EXPECT_EQ(test::MessagesOf<WizardMessage>(several.notices),
+              std::vector<std::optional<WizardMessage>>{WizardMessage::NoUserFileFound});
     EXPECT_EQ(state.userFilePath, (folder.path() / "a.user").string()) << "first by name";
 
     const auto none = users.Locate(DataFileKind::Allow);
     EXPECT_TRUE(none.mustChoose);
-    EXPECT_EQ(none.message, WizardMessage::NoAllowFileFound);
+    EXPECT_EQ(test::MessagesOf<WizardMessage>(none.notices),
+              std::vector<std::optional<WizardMessage>>{WizardMessage::NoAllowFileFound});
     EXPECT_TRUE(state.allowFilePath.empty());
 
     auto vfs = EditAction::EditVfs(state, folder.path());
     EXPECT_EQ(vfs.steps().front(), DataFileKind::Vfs);
     const auto noVfs = vfs.Locate(DataFileKind::Vfs);
     EXPECT_TRUE(noVfs.mustChoose);
-    EXPECT_FALSE(noVfs.message) << "the vfs step has no message";
+    EXPECT_TRUE(noVfs.notices.empty()) << "the vfs step has no message";
 }
 
 TEST(LocateDataFileTest, ChosenNamesGetThePatternsExtensionAndCancelEndsTheAction) {
