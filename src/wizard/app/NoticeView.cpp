@@ -1,10 +1,24 @@
 #include "wizard/app/NoticeView.h"
 
+#include <QLineEdit>
+
 #include "texts/ModelTexts.h"
-#include "wizard/app/FieldProblemView.h"
+#include "wizard/app/ControlIds.h"
 #include "wizard/app/Prompts.h"
 
 namespace ftpd {
+namespace {
+
+// The box a FieldProblem is about, found in `dialog` by its control id: focused, its text
+// selected, for correcting it.
+void FocusBox(QWidget* dialog, int controlId) {
+    if (auto* box = FindControl(dialog, controlId)) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+    }
+}
+
+}  // namespace
 
 void ShowNotice(QWidget* dialog, const ModelNotice& notice, QMessageBox::Icon icon) {
     const RenderedNotice words = RenderNotice(notice);
