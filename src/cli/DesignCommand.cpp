@@ -189,7 +189,8 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
     const auto left = page.Leave(v);
     if (const auto* problem = left.Find<FieldProblem>())
         Refuse(OptionProblemText(*problem, OptionOfControl(problem->controlId, 2)));
-    if (const auto warning = page.RangeWarning(v)) PrintWarning(Utf8(PassiveRangeText(*warning)));
+    if (const auto* warning = left.Find<PassiveRangeWarning>())
+        PrintWarning(Utf8(PassiveRangeText(*warning)));
 }
 
 // Page 3: the users file the server uses, loaded into UserLines.

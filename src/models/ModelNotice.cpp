@@ -20,6 +20,8 @@ ModelNotice ModelNotice::Of(WizardMessage message) {
 
 ModelNotice ModelNotice::Of(FieldProblem problem) { return ModelNotice(std::move(problem), false); }
 
+ModelNotice ModelNotice::Of(PassiveRangeWarning warning) { return ModelNotice(warning, true); }
+
 ModelNotice ModelNotice::Of(FormatProblem problem) {
     return ModelNotice(std::move(problem), false);
 }

@@ -5,6 +5,7 @@
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
+#include "formats/PassiveRange.h"
 #include "models/FieldCheck.h"
 #include "models/VfsMessage.h"
 #include "models/WizardMessage.h"
@@ -26,7 +27,7 @@ enum class UserManagerMessage {
 class ModelNotice {
 public:
     using What = std::variant<VfsMessage, UserManagerMessage, WizardMessage, FieldProblem,
-                              FormatProblem, FileError, LongLine>;
+                              PassiveRangeWarning, FormatProblem, FileError, LongLine>;
 
     static ModelNotice Of(VfsMessage message);  // an empty owner box is a warning
     static ModelNotice Of(UserManagerMessage message);
@@ -34,6 +35,8 @@ public:
     // missing root directory keeps the page.
     static ModelNotice Of(WizardMessage message);
     static ModelNotice Of(FieldProblem problem);  // the command stops at the box
+    // A passive range taken as typed though it cannot work as meant.
+    static ModelNotice Of(PassiveRangeWarning warning);
     static ModelNotice Of(FormatProblem problem);
     static ModelNotice Of(FileError error);
     // A file holding a line too long to be written back whole. Refused: a write stopped

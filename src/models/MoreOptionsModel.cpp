@@ -54,7 +54,9 @@ ModelOutcome<> MoreOptionsModel::Leave(const MoreOptionsValues& values) {
         d.portTo = portTo;
     }
     if (values.timeoutEnabled) d.timeoutSeconds = timeout;
-    return {};
+    ModelOutcome<> outcome;
+    if (auto warning = RangeWarning(values)) outcome.Tell(ModelNotice::Of(*warning));
+    return outcome;
 }
 
 }  // namespace ftpd

@@ -476,6 +476,9 @@ RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
         }
         QString operator()(WizardMessage message) const { return MessageText(message); }
         QString operator()(const FieldProblem& problem) const { return FieldProblemText(problem); }
+        QString operator()(const PassiveRangeWarning& warning) const {
+            return PassiveRangeText(warning);
+        }
         QString operator()(const FormatProblem& problem) const {
             return FormatProblemText(problem);
         }

@@ -59,6 +59,8 @@ inline void PrintTo(const ModelNotice& notice, std::ostream* out) {
     if (const auto* m = notice.As<WizardMessage>()) *out << "WizardMessage " << static_cast<int>(*m);
     if (const auto* p = notice.As<FieldProblem>())
         *out << "FieldProblem control " << p->controlId << " kind " << static_cast<int>(p->kind);
+    if (const auto* w = notice.As<PassiveRangeWarning>())
+        *out << "PassiveRangeWarning " << w->from << '-' << w->to << " listen " << w->listen;
     if (const auto* p = notice.As<FormatProblem>())
         *out << "FormatProblem kind " << static_cast<int>(p->kind) << " field "
              << static_cast<int>(p->field);

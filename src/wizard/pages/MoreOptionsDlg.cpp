@@ -150,10 +150,8 @@ MoreOptionsValues CMoreOptionsDlg::values() const {
 }
 
 void CMoreOptionsDlg::leaveBy(PageMove move) {
-    const MoreOptionsValues typed = values();
-    if (ShowNotices(this, model_.Leave(typed).notices)) return;
-    if (const auto warning = model_.RangeWarning(typed))
-        Prompts::Message(this, WarningCaption(), PassiveRangeText(*warning), QMessageBox::Warning);
+    // A warning about the range is shown and the page is left all the same.
+    if (ShowNotices(this, model_.Leave(values()).notices)) return;
     leave(move);
 }
 
