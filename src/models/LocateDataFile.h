@@ -16,8 +16,8 @@ namespace ftpd {
 // message, is shown before the chooser when the type has one.
 struct Located {
     bool mustChoose = false;  // none or several: the user picks one (or a new name)
-    // A match whose path does not fit the path the server reads. The view words it, with
-    // the path the chooser returns that is too long (pathTooLong()).
+    // A match whose path does not fit the path the server reads. The view words it itself,
+    // as it words a chosen path that is too long (pathTooLong()).
     std::string tooLongPath;
 };
 

@@ -115,6 +115,8 @@ TEST_F(ModelTexts, EachNoticeHasItsCaptionAndText) {
         {ModelNotice::Of(FieldProblem{1003, FieldProblem::Kind::NotInRange, 1, 65535, 0,
                                       FieldNames::kServerPort}),
          "ERROR", "Server port: enter a number from 1 to 65535."},
+        {ModelNotice::Of(PassiveRangeWarning{PassiveRangeWarning::Kind::Reversed, 5000, 4000, 21}),
+         "WARNING", "The first PASV port 5000 is above the last one 4000: the range holds no port."},
     };
     for (const auto& c : cases) {
         const RenderedNotice words = RenderNotice(c.notice);
