@@ -369,10 +369,9 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
         const auto* message = notice.As<WizardMessage>();
         if (!message) continue;
         // The page's words name the kind of file; the file itself is added.
-        const std::string& file = *message == WizardMessage::UserListEmpty ? state.userFilePath
-                                  : *message == WizardMessage::AllowListEmpty
-                                      ? state.allowFilePath
-                                      : std::string();
+        const std::string& file = *message == WizardMessage::UserListEmpty    ? state.userFilePath
+                                  : *message == WizardMessage::AllowListEmpty ? state.allowFilePath
+                                                                              : std::string();
         const std::string text = Utf8(MessageText(*message));
         PrintNotice(file.empty() ? text : Fill(Utf8(CliTr::tr("%1 (%2)")), {text, file}));
     }

@@ -13,8 +13,8 @@ ModelNotice ModelNotice::Of(VfsMessage message) {
 ModelNotice ModelNotice::Of(UserManagerMessage message) { return ModelNotice(message, false); }
 
 ModelNotice ModelNotice::Of(WizardMessage message) {
-    const bool warning =
-        message != WizardMessage::RootDirectoryEmpty && message != WizardMessage::RootDirectoryMissing;
+    const bool warning = message != WizardMessage::RootDirectoryEmpty &&
+                         message != WizardMessage::RootDirectoryMissing;
     return ModelNotice(message, warning);
 }
 

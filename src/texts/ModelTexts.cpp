@@ -488,7 +488,7 @@ RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
         }
     };
     // The wizard's own notes that a command goes on after have always come without a caption.
-    const QString caption = !notice.warning()              ? ErrorCaption()
+    const QString caption = !notice.warning()            ? ErrorCaption()
                             : notice.As<WizardMessage>() ? QString()
                                                          : WarningCaption();
     return {caption, std::visit(Words{notice, kept}, notice.what())};

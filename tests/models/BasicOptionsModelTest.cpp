@@ -101,8 +101,9 @@ TEST_F(BasicOptionsModelTest, ValidationStopsAtTheFirstBadBoxAndStoresNothing) {
         c.edit(values);
         const ServerDefinition before = state.definition;
         const auto result = model.Next(values);
-        ASSERT_TRUE(test::FirstOf<FieldProblem>(result)) << c.what;
-        EXPECT_EQ(test::FirstOf<FieldProblem>(result)->controlId, c.controlId) << c.what;
+        const auto invalid = test::FirstOf<FieldProblem>(result);
+        ASSERT_TRUE(invalid) << c.what;
+        EXPECT_EQ(invalid->controlId, c.controlId) << c.what;
         EXPECT_FALSE(result.moveOn);
         EXPECT_EQ(state.definition, before) << c.what << ": nothing stored";
     }
@@ -143,10 +144,11 @@ TEST_F(BasicOptionsModelTest, PortsAndServerNamesThatCannotMeanWhatTheySay) {
             EXPECT_EQ(std::to_string(state.definition.listenPort), values.port) << c.what;
             continue;
         }
-        ASSERT_TRUE(test::FirstOf<FieldProblem>(result)) << c.what;
-        EXPECT_EQ(test::FirstOf<FieldProblem>(result)->controlId, c.controlId) << c.what;
-        EXPECT_EQ(test::FirstOf<FieldProblem>(result)->kind, c.kind) << c.what;
-        EXPECT_EQ(test::FirstOf<FieldProblem>(result)->field, c.controlId == kPort ? "Server port" : "Server name");
+        const auto invalid = test::FirstOf<FieldProblem>(result);
+        ASSERT_TRUE(invalid) << c.what;
+        EXPECT_EQ(invalid->controlId, c.controlId) << c.what;
+        EXPECT_EQ(invalid->kind, c.kind) << c.what;
+        EXPECT_EQ(invalid->field, c.controlId == kPort ? "Server port" : "Server name");
         EXPECT_EQ(state.definition, before) << c.what;
         // The port check gives the same answer instead of probing a port that cannot be.
         bool probed = false;
@@ -154,7 +156,7 @@ TEST_F(BasicOptionsModelTest, PortsAndServerNamesThatCannotMeanWhatTheySay) {
             probed = true;
             return PortStatus::Used;
         });
-        EXPECT_EQ(test::FirstOf<FieldProblem>(checked), test::FirstOf<FieldProblem>(result)) << c.what;
+        EXPECT_EQ(test::FirstOf<FieldProblem>(checked), invalid) << c.what;
         EXPECT_FALSE(probed) << c.what;
     }
 }
@@ -203,9 +205,9 @@ TEST_F(BasicOptionsModelTest, PortCheckReadsTheBoxesAndProbesWithoutStoring) {
     EXPECT_EQ(state.definition.listenPort, 21U);
 
     values.anonymousMax = "0";
-    const auto invalid = model.CheckPort(values, probe);
-    ASSERT_TRUE(test::FirstOf<FieldProblem>(invalid));
-    EXPECT_EQ(test::FirstOf<FieldProblem>(invalid)->controlId, kAnonymousMax);
+    const auto invalid = test::FirstOf<FieldProblem>(model.CheckPort(values, probe));
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->controlId, kAnonymousMax);
     EXPECT_EQ(probed.size(), 1U) << "no probe after a failed read";
 }
 

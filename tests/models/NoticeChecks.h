@@ -56,7 +56,8 @@ inline void PrintTo(const ModelNotice& notice, std::ostream* out) {
     if (const auto* m = notice.As<VfsMessage>()) *out << "VfsMessage " << static_cast<int>(*m);
     if (const auto* m = notice.As<UserManagerMessage>())
         *out << "UserManagerMessage " << static_cast<int>(*m);
-    if (const auto* m = notice.As<WizardMessage>()) *out << "WizardMessage " << static_cast<int>(*m);
+    if (const auto* m = notice.As<WizardMessage>())
+        *out << "WizardMessage " << static_cast<int>(*m);
     if (const auto* p = notice.As<FieldProblem>())
         *out << "FieldProblem control " << p->controlId << " kind " << static_cast<int>(p->kind);
     if (const auto* w = notice.As<PassiveRangeWarning>())

@@ -116,7 +116,8 @@ TEST_F(ModelTexts, EachNoticeHasItsCaptionAndText) {
                                       FieldNames::kServerPort}),
          "ERROR", "Server port: enter a number from 1 to 65535."},
         {ModelNotice::Of(PassiveRangeWarning{PassiveRangeWarning::Kind::Reversed, 5000, 4000, 21}),
-         "WARNING", "The first PASV port 5000 is above the last one 4000: the range holds no port."},
+         "WARNING",
+         "The first PASV port 5000 is above the last one 4000: the range holds no port."},
     };
     for (const auto& c : cases) {
         const RenderedNotice words = RenderNotice(c.notice);

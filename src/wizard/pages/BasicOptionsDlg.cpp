@@ -193,7 +193,7 @@ void CBasicOptionsDlg::checkPort() {
     const auto outcome = model_.CheckPort(values(), context().probePort);
     if (ShowNotices(this, outcome.notices)) return;
     portResult_->setText(*outcome.status == PortStatus::Free ? WizardTr::tr("Port OK")
-                                                            : WizardTr::tr("Port USED"));
+                                                             : WizardTr::tr("Port USED"));
 }
 
 void CBasicOptionsDlg::browseRoot() {
