@@ -50,7 +50,7 @@ bool EditAction::Chosen(DataFileKind kind, const std::optional<std::string>& pat
     if (!path) return false;
     std::string chosen = WithDefaultExtension(*path, kind);
     if (chosen.size() > kMaxPathBytes) {
-        pathTooLong_ = true;
+        tooLongPath_ = std::move(chosen);
         return false;
     }
     PathOf(kind) = std::move(chosen);

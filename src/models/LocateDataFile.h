@@ -36,7 +36,10 @@ public:
     // The chooser's answer: nullopt when cancelled. Returns false when the action ends:
     // cancelled, or a path longer than the limit (then `pathTooLong` is set).
     bool Chosen(DataFileKind kind, const std::optional<std::string>& path);
-    bool pathTooLong() const { return pathTooLong_; }
+    bool pathTooLong() const { return !tooLongPath_.empty(); }
+    // The chosen path that was too long, as it would have been stored: with the extension
+    // added, which may be what made it too long.
+    const std::string& tooLongPath() const { return tooLongPath_; }
 
     std::string& PathOf(DataFileKind kind);
 
@@ -46,7 +49,7 @@ private:
     WizardState* state_;
     std::filesystem::path folder_;
     std::vector<DataFileKind> steps_;
-    bool pathTooLong_ = false;
+    std::string tooLongPath_;
 };
 
 }  // namespace ftpd

@@ -58,12 +58,24 @@ TEST(LocateDataFileTest, ChosenNamesGetThePatternsExtensionAndCancelEndsTheActio
     EXPECT_EQ(state.allowFilePath, "/srv/a.txt") << "a cancel changes nothing";
 }
 
+// The refusal names the path as it would have been stored: a name that fits only until its
+// extension is added is the one the message must show with it.
 TEST(LocateDataFileTest, APathTooLongForTheServerIsRefused) {
-    WizardState state;
-    auto action = EditAction::EditUsers(state, "/srv");
-    EXPECT_FALSE(action.Chosen(DataFileKind::Users, "/" + std::string(260, 'a') + ".user"));
-    EXPECT_TRUE(action.pathTooLong());
-    EXPECT_TRUE(state.userFilePath.empty());
+    const struct {
+        std::string chosen;
+        std::string refused;
+    } cases[] = {
+        {"/" + std::string(260, 'a') + ".user", "/" + std::string(260, 'a') + ".user"},
+        {"/" + std::string(250, 'a'), "/" + std::string(250, 'a') + ".user"},
+    };
+    for (const auto& c : cases) {
+        WizardState state;
+        auto action = EditAction::EditUsers(state, "/srv");
+        EXPECT_FALSE(action.Chosen(DataFileKind::Users, c.chosen));
+        EXPECT_TRUE(action.pathTooLong());
+        EXPECT_EQ(action.tooLongPath(), c.refused);
+        EXPECT_TRUE(state.userFilePath.empty());
+    }
 }
 
 TEST(LocateDataFileTest, DefaultExtensionOnlyForNamesWithoutOne) {

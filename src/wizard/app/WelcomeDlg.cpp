@@ -178,7 +178,8 @@ bool CWelcomeDlg::settleFiles(EditAction action) {
         const auto chosen = Prompts::OpenFile(this, ChoiceOf(kind, FromBytes(action.PathOf(kind))));
         if (!action.Chosen(kind, chosen ? std::optional(ToBytes(*chosen)) : std::nullopt)) {
             if (action.pathTooLong())
-                Prompts::Message(this, ErrorCaption(), PathTooLongText(*chosen));
+                Prompts::Message(this, ErrorCaption(),
+                                 PathTooLongText(FromBytes(action.tooLongPath())));
             return false;
         }
     }
