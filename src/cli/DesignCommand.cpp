@@ -146,14 +146,16 @@ void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path
     if (o.userMax) v.userMax = *o.userMax;
     if (o.maxUsersPerIp) v.maxUsersPerIp = *o.maxUsersPerIp;
 
-    const auto result = page.Next(v);
-    if (result.invalid)
-        Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 1)));
-    if (result.message == WizardMessage::RootDirectoryMissing) {
-        Refuse(Fill(Utf8(CliTr::tr("the server root directory %1 does not exist")),
-                    {v.rootDirectory}));
+    const auto outcome = page.Next(v);
+    if (const auto* problem = outcome.Find<FieldProblem>())
+        Refuse(OptionProblemText(*problem, OptionOfControl(problem->controlId, 1)));
+    if (const auto* message = outcome.Find<WizardMessage>()) {
+        if (*message == WizardMessage::RootDirectoryMissing) {
+            Refuse(Fill(Utf8(CliTr::tr("the server root directory %1 does not exist")),
+                        {v.rootDirectory}));
+        }
+        Refuse(Utf8(MessageText(*message)));
     }
-    if (result.message) Refuse(Utf8(MessageText(*result.message)));
 }
 
 // Page 2: address checks, passive port range and idle time-out.
@@ -184,9 +186,11 @@ void MoreOptionsPage(WizardState& state, const DesignOptions& o) {
     if (o.portTo) v.portTo = *o.portTo;
     o.timeoutEnabled.ApplyTo(v.timeoutEnabled);
     if (o.timeoutSeconds) v.timeoutSeconds = *o.timeoutSeconds;
-    if (const auto problem = page.Leave(v))
+    const auto left = page.Leave(v);
+    if (const auto* problem = left.Find<FieldProblem>())
         Refuse(OptionProblemText(*problem, OptionOfControl(problem->controlId, 2)));
-    if (const auto warning = page.RangeWarning(v)) PrintWarning(Utf8(PassiveRangeText(*warning)));
+    if (const auto* warning = left.Find<PassiveRangeWarning>())
+        PrintWarning(Utf8(PassiveRangeText(*warning)));
 }
 
 // Page 3: the users file the server uses, loaded into UserLines.
@@ -204,11 +208,11 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     UsersGroupsIntroModel page(state, folder);
     NoChoosers prompts;
     const auto report = [](const UsersGroupsIntroOutcome& outcome) {
-        if (!outcome.notice) return;
-        const std::string text =
-            Utf8(RenderNotice(*outcome.notice, LongLineUse::ReadInPieces).text);
-        if (!outcome.notice->warning()) Refuse(text);
-        PrintWarning(text);
+        for (const ModelNotice& notice : outcome.notices) {
+            const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
+            if (!notice.warning()) Refuse(text);
+            PrintWarning(text);
+        }
     };
     report(page.Open(prompts));
     // The path box, as the administrator leaves it.
@@ -355,20 +359,23 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
         KeepFileOrder(v.allowFilePath, state.allowLines);
         KeepFileOrder(v.vfsFilePath, state.vfsLines);
     }
-    const auto result = page.Finish(v);
-    if (result.invalid)
-        Refuse(OptionProblemText(*result.invalid, OptionOfControl(result.invalid->controlId, 5)));
-    if (result.longLine) Refuse(Utf8(LongLineText(*result.longLine, LongLineUse::Refused)));
-    for (const WizardMessage message : result.messages) {
+    const auto outcome = page.Finish(v);
+    if (const auto* problem = outcome.Find<FieldProblem>())
+        Refuse(OptionProblemText(*problem, OptionOfControl(problem->controlId, 5)));
+    // A line too long stops the command before the lists' notes are printed.
+    if (const auto* line = outcome.Find<LongLine>())
+        Refuse(Utf8(LongLineText(*line, LongLineUse::Refused)));
+    for (const ModelNotice& notice : outcome.notices) {
+        const auto* message = notice.As<WizardMessage>();
+        if (!message) continue;
         // The page's words name the kind of file; the file itself is added.
-        const std::string& file = message == WizardMessage::UserListEmpty ? state.userFilePath
-                                  : message == WizardMessage::AllowListEmpty
-                                      ? state.allowFilePath
-                                      : std::string();
-        const std::string text = Utf8(MessageText(message));
+        const std::string& file = *message == WizardMessage::UserListEmpty    ? state.userFilePath
+                                  : *message == WizardMessage::AllowListEmpty ? state.allowFilePath
+                                                                              : std::string();
+        const std::string text = Utf8(MessageText(*message));
         PrintNotice(file.empty() ? text : Fill(Utf8(CliTr::tr("%1 (%2)")), {text, file}));
     }
-    if (result.error) Refuse(Utf8(FileErrorText(*result.error)));
+    if (const auto* failed = outcome.Find<FileError>()) Refuse(Utf8(FileErrorText(*failed)));
 
     std::string text =
         Fill(Utf8(CliTr::tr("server %1 designed:\n")), {state.definition.serverName});

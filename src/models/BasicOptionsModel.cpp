@@ -81,9 +81,10 @@ std::optional<FieldProblem> BasicOptionsModel::Read(const BasicOptionsValues& va
     return check.problem();
 }
 
-BasicOptionsModel::NextResult BasicOptionsModel::Next(const BasicOptionsValues& values) {
+ModelOutcome<BasicOptionsModel::Moved> BasicOptionsModel::Next(const BasicOptionsValues& values) {
+    using Outcome = ModelOutcome<Moved>;
     Numbers numbers;
-    if (auto problem = Read(values, numbers)) return {problem, std::nullopt, false};
+    if (auto problem = Read(values, numbers)) return Outcome::Of(ModelNotice::Of(*problem));
 
     ServerDefinition& d = state_.definition;
     d.serverName = values.serverName;
@@ -100,18 +101,24 @@ BasicOptionsModel::NextResult BasicOptionsModel::Next(const BasicOptionsValues& 
     d.userMax = numbers.userMax;
     d.maxUsersPerIp = numbers.maxUsersPerIp;
 
-    if (d.rootDirectory.empty()) return {std::nullopt, WizardMessage::RootDirectoryEmpty, false};
+    if (d.rootDirectory.empty())
+        return Outcome::Of(ModelNotice::Of(WizardMessage::RootDirectoryEmpty));
     std::error_code error;
     if (!std::filesystem::is_directory(d.rootDirectory, error))
-        return {std::nullopt, WizardMessage::RootDirectoryMissing, false};
-    return {std::nullopt, std::nullopt, true};
+        return Outcome::Of(ModelNotice::Of(WizardMessage::RootDirectoryMissing));
+    Outcome outcome;
+    outcome.moveOn = true;
+    return outcome;
 }
 
-BasicOptionsModel::CheckResult BasicOptionsModel::CheckPort(
+ModelOutcome<BasicOptionsModel::Probed> BasicOptionsModel::CheckPort(
     const BasicOptionsValues& values, const std::function<PortStatus(std::uint32_t)>& probe) const {
+    using Outcome = ModelOutcome<Probed>;
     Numbers numbers;
-    if (auto problem = Read(values, numbers)) return {problem, std::nullopt};
-    return {std::nullopt, probe(numbers.port)};
+    if (auto problem = Read(values, numbers)) return Outcome::Of(ModelNotice::Of(*problem));
+    Outcome outcome;
+    outcome.status = probe(numbers.port);
+    return outcome;
 }
 
 }  // namespace ftpd

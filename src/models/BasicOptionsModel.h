@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/FieldCheck.h"
+#include "models/ModelOutcome.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
 #include "platform/PortProbe.h"
@@ -70,20 +71,19 @@ public:
                             const std::filesystem::path& currentDirectory);
     const std::vector<std::string>& addresses() const { return addresses_; }
 
-    struct NextResult {
-        std::optional<FieldProblem> invalid;   // nothing stored
-        std::optional<WizardMessage> message;  // 128 or 129: stored, but the page stays
-        bool moveOn = false;                   // to page 2
+    struct Moved {
+        bool moveOn = false;  // to page 2
     };
-    NextResult Next(const BasicOptionsValues& values);
+    // A box that cannot be taken (a FieldProblem) stores nothing; a root directory empty or
+    // missing (128 or 129) is stored, but the page stays.
+    ModelOutcome<Moved> Next(const BasicOptionsValues& values);
 
-    struct CheckResult {
-        std::optional<FieldProblem> invalid;
-        std::optional<PortStatus> status;
+    struct Probed {
+        std::optional<PortStatus> status;  // unless a box cannot be taken
     };
     // Reads the controls like Next (storing nothing) and probes the port in the box.
-    CheckResult CheckPort(const BasicOptionsValues& values,
-                          const std::function<PortStatus(std::uint32_t)>& probe) const;
+    ModelOutcome<Probed> CheckPort(const BasicOptionsValues& values,
+                                   const std::function<PortStatus(std::uint32_t)>& probe) const;
 
 private:
     struct Numbers {

@@ -52,7 +52,10 @@ std::optional<FieldProblem> FinishModel::Store(const FinishValues& values) {
     return std::nullopt;
 }
 
-std::optional<FieldProblem> FinishModel::Back(const FinishValues& values) { return Store(values); }
+ModelOutcome<> FinishModel::Back(const FinishValues& values) {
+    if (auto problem = Store(values)) return ModelOutcome<>::Of(ModelNotice::Of(*problem));
+    return {};
+}
 
 bool FinishModel::WouldReplaceProposedDefinition(const FinishValues& values) const {
     const std::string& path = values.definitionFilePath;
@@ -66,16 +69,14 @@ std::filesystem::path FinishModel::StartupListPath() const {
                            : folder_ / kStartupListFileName;
 }
 
-FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
-    FinishResult result;
-    result.invalid = Store(values);
-    if (result.invalid) return result;
+ModelOutcome<FinishModel::Finished> FinishModel::Finish(const FinishValues& values) {
+    using Outcome = ModelOutcome<Finished>;
+    if (auto problem = Store(values)) return Outcome::Of(ModelNotice::Of(*problem));
     for (const LineList* list : {&state_.vfsLines, &state_.userLines, &state_.allowLines}) {
-        if (list->longLine() && (list == &state_.vfsLines || !list->empty())) {
-            result.longLine = list->longLine();
-            return result;
-        }
+        if (list->longLine() && (list == &state_.vfsLines || !list->empty()))
+            return Outcome::Of(ModelNotice::LongLineRefused(*list->longLine()));
     }
+    Outcome result;
     try {
         // All the files Finish writes, held together, so that another program's change
         // between two of the writes cannot slip in half-way.
@@ -90,20 +91,20 @@ FinishModel::FinishResult FinishModel::Finish(const FinishValues& values) {
             // The users file holds passwords in plain text.
             WriteLineList(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly);
         } else {
-            result.messages.push_back(WizardMessage::UserListEmpty);
+            result.Tell(ModelNotice::Of(WizardMessage::UserListEmpty));
         }
         if (!state_.allowLines.empty()) {
             WriteLineList(state_.allowLines, state_.allowFilePath);
         } else {
-            result.messages.push_back(WizardMessage::AllowListEmpty);
+            result.Tell(ModelNotice::Of(WizardMessage::AllowListEmpty));
         }
         if (state_.definition.startWithServer != 0)
             AddStartupEntry(state_.definitionFilePath, StartupListPath());
     } catch (const LongLineError& error) {  // the start-up list holds one
-        result.longLine = error.longLine();
+        result.Tell(ModelNotice::LongLineRefused(error.longLine()));
         return result;
     } catch (const FileError& error) {
-        result.error = error;
+        result.Tell(ModelNotice::Of(error));
         return result;
     }
     result.done = true;

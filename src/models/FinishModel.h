@@ -8,6 +8,7 @@
 #include "formats/LineList.h"
 #include "models/DataFileKind.h"
 #include "models/FieldCheck.h"
+#include "models/ModelOutcome.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
 
@@ -48,21 +49,19 @@ public:
     // in the path itself, and gives the values to show.
     FinishValues Open();
 
-    struct FinishResult {
-        std::optional<FieldProblem> invalid;  // a path too long: nothing stored
-        std::vector<WizardMessage> messages;  // 142, 143, in the order shown
-        std::optional<FileError> error;       // the step that failed; later steps skipped
-        // A list holds the pieces of an over-long line: nothing is written at all.
-        std::optional<LongLine> longLine;
+    struct Finished {
         bool done = false;  // everything written: the sequence ends
     };
     // Stores the names, then writes the definition file, the vfs file (even empty), the
     // users and allow files when their lists hold lines, and the start-up entry when
-    // ticked. A failed write stops there and keeps what earlier steps wrote. A list read
-    // from a file with an over-long line stops Finish before anything is written.
-    FinishResult Finish(const FinishValues& values);
+    // ticked. The notices, in the order shown: a path too long (a FieldProblem: nothing
+    // stored); 142 and 143 for a list left empty; then the FileError of the step that
+    // failed, which keeps what earlier steps wrote and skips the later ones. A list read
+    // from a file with an over-long line stops Finish before anything is written (a
+    // refused LongLine).
+    ModelOutcome<Finished> Finish(const FinishValues& values);
     // Back: stores the names and the choice. Fails only on a path too long.
-    std::optional<FieldProblem> Back(const FinishValues& values);
+    ModelOutcome<> Back(const FinishValues& values);
 
     std::filesystem::path StartupListPath() const;
 

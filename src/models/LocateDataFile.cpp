@@ -27,10 +27,10 @@ std::string& EditAction::PathOf(DataFileKind kind) {
     return state_->userFilePath;
 }
 
-LocateOutcome EditAction::Locate(DataFileKind kind) {
+ModelOutcome<Located> EditAction::Locate(DataFileKind kind) {
     const auto& type = TypeOf(kind);
     const auto matches = FindDataFiles(folder_, type.pattern);
-    LocateOutcome outcome;
+    ModelOutcome<Located> outcome;
     if (!matches.empty()) {
         const std::string path = matches.front().string();
         // A path the server could not read whole is not stored; the user picks another.
@@ -41,7 +41,8 @@ LocateOutcome EditAction::Locate(DataFileKind kind) {
         }
     }
     outcome.mustChoose = matches.size() != 1 || !outcome.tooLongPath.empty();
-    if (outcome.mustChoose && outcome.tooLongPath.empty()) outcome.message = type.notFoundMessage;
+    if (outcome.mustChoose && outcome.tooLongPath.empty() && type.notFoundMessage)
+        outcome.Tell(ModelNotice::Of(*type.notFoundMessage));
     return outcome;
 }
 
@@ -49,7 +50,7 @@ bool EditAction::Chosen(DataFileKind kind, const std::optional<std::string>& pat
     if (!path) return false;
     std::string chosen = WithDefaultExtension(*path, kind);
     if (chosen.size() > kMaxPathBytes) {
-        pathTooLong_ = true;
+        tooLongPath_ = std::move(chosen);
         return false;
     }
     PathOf(kind) = std::move(chosen);

@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "models/DataFileKind.h"
+#include "models/ModelOutcome.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
 
-// What finding one file type in a folder gave.
-struct LocateOutcome {
-    bool mustChoose = false;               // none or several: the user picks one (or a new name)
-    std::optional<WizardMessage> message;  // shown before the chooser, when the type has one
-    std::string tooLongPath;  // a match whose path does not fit the path the server reads
+// What finding one file type in a folder gave. Its notice, the type's "cannot find"
+// message, is shown before the chooser when the type has one.
+struct Located {
+    bool mustChoose = false;  // none or several: the user picks one (or a new name)
+    // A match whose path does not fit the path the server reads. The view words it itself,
+    // as it words a chosen path that is too long (pathTooLong()).
+    std::string tooLongPath;
 };
 
 // One Edit action of the welcome screen: its file types in order, each found in the
@@ -29,11 +32,14 @@ public:
 
     // Stores the first match of `kind`'s pattern in its path and says whether the user
     // must choose.
-    LocateOutcome Locate(DataFileKind kind);
+    ModelOutcome<Located> Locate(DataFileKind kind);
     // The chooser's answer: nullopt when cancelled. Returns false when the action ends:
     // cancelled, or a path longer than the limit (then `pathTooLong` is set).
     bool Chosen(DataFileKind kind, const std::optional<std::string>& path);
-    bool pathTooLong() const { return pathTooLong_; }
+    bool pathTooLong() const { return !tooLongPath_.empty(); }
+    // The chosen path that was too long, as it would have been stored: with the extension
+    // added, which may be what made it too long.
+    const std::string& tooLongPath() const { return tooLongPath_; }
 
     std::string& PathOf(DataFileKind kind);
 
@@ -43,7 +49,7 @@ private:
     WizardState* state_;
     std::filesystem::path folder_;
     std::vector<DataFileKind> steps_;
-    bool pathTooLong_ = false;
+    std::string tooLongPath_;
 };
 
 }  // namespace ftpd

@@ -12,6 +12,16 @@ ModelNotice ModelNotice::Of(VfsMessage message) {
 
 ModelNotice ModelNotice::Of(UserManagerMessage message) { return ModelNotice(message, false); }
 
+ModelNotice ModelNotice::Of(WizardMessage message) {
+    const bool warning = message != WizardMessage::RootDirectoryEmpty &&
+                         message != WizardMessage::RootDirectoryMissing;
+    return ModelNotice(message, warning);
+}
+
+ModelNotice ModelNotice::Of(FieldProblem problem) { return ModelNotice(std::move(problem), false); }
+
+ModelNotice ModelNotice::Of(PassiveRangeWarning warning) { return ModelNotice(warning, true); }
+
 ModelNotice ModelNotice::Of(FormatProblem problem) {
     return ModelNotice(std::move(problem), false);
 }

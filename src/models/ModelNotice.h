@@ -5,7 +5,10 @@
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
+#include "formats/PassiveRange.h"
+#include "models/FieldCheck.h"
 #include "models/VfsMessage.h"
+#include "models/WizardMessage.h"
 
 namespace ftpd {
 
@@ -17,15 +20,23 @@ enum class UserManagerMessage {
 };
 
 // One message box a dialog model's command asks for, the same for every model: a message
-// of the model's own, what a file format cannot hold, a file that could not be read or
-// written, or a line too long to be written back; and whether the command went on (a
-// warning) or stopped (an error). The builders below alone decide which of the two it is.
+// of the model's own, a box whose text cannot be taken, what a file format cannot hold, a
+// file that could not be read or written, or a line too long to be written back; and
+// whether the command went on (a warning) or stopped (an error). The builders below alone
+// decide which of the two it is. A command answers its notices in a ModelOutcome.
 class ModelNotice {
 public:
-    using What = std::variant<VfsMessage, UserManagerMessage, FormatProblem, FileError, LongLine>;
+    using What = std::variant<VfsMessage, UserManagerMessage, WizardMessage, FieldProblem,
+                              PassiveRangeWarning, FormatProblem, FileError, LongLine>;
 
     static ModelNotice Of(VfsMessage message);  // an empty owner box is a warning
     static ModelNotice Of(UserManagerMessage message);
+    // No file found and an empty list are told and the command goes on; an empty or
+    // missing root directory keeps the page.
+    static ModelNotice Of(WizardMessage message);
+    static ModelNotice Of(FieldProblem problem);  // the command stops at the box
+    // A passive range taken as typed though it cannot work as meant.
+    static ModelNotice Of(PassiveRangeWarning warning);
     static ModelNotice Of(FormatProblem problem);
     static ModelNotice Of(FileError error);
     // A file holding a line too long to be written back whole. Refused: a write stopped

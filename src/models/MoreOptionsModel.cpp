@@ -31,7 +31,7 @@ void MoreOptionsModel::PickIpCheckMode(int mode) {
     if (mode == 1 || mode == 2) state_.definition.ipCheckMode = mode;
 }
 
-std::optional<FieldProblem> MoreOptionsModel::Leave(const MoreOptionsValues& values) {
+ModelOutcome<> MoreOptionsModel::Leave(const MoreOptionsValues& values) {
     using namespace MoreOptionsIds;
     std::uint32_t portFrom = 0;
     std::uint32_t portTo = 0;
@@ -42,7 +42,7 @@ std::optional<FieldProblem> MoreOptionsModel::Leave(const MoreOptionsValues& val
         .Port(kPortTo, name::kPortTo, values.portTo, portTo)
         .IntegerInRange(kTimeout, name::kTimeout, values.timeoutSeconds, kMinTimeout, kMaxTimeout,
                         timeout);
-    if (!check.ok()) return check.problem();
+    if (!check.ok()) return ModelOutcome<>::Of(ModelNotice::Of(*check.problem()));
 
     ServerDefinition& d = state_.definition;
     d.timeoutEnabled = values.timeoutEnabled ? 1 : 0;
@@ -54,7 +54,9 @@ std::optional<FieldProblem> MoreOptionsModel::Leave(const MoreOptionsValues& val
         d.portTo = portTo;
     }
     if (values.timeoutEnabled) d.timeoutSeconds = timeout;
-    return std::nullopt;
+    ModelOutcome<> outcome;
+    if (auto warning = RangeWarning(values)) outcome.Tell(ModelNotice::Of(*warning));
+    return outcome;
 }
 
 }  // namespace ftpd

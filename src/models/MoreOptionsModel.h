@@ -4,6 +4,7 @@
 
 #include "formats/PassiveRange.h"
 #include "models/FieldCheck.h"
+#include "models/ModelOutcome.h"
 #include "models/WizardMessage.h"
 #include "models/WizardState.h"
 
@@ -48,14 +49,15 @@ public:
     // A radio button was clicked (1 before login, 2 after): stored at once.
     void PickIpCheckMode(int mode);
     // Next and Back alike: validates every box, ticked or not, then stores; the range and
-    // the time-out only while their boxes are ticked. Nothing is stored on a failure.
-    std::optional<FieldProblem> Leave(const MoreOptionsValues& values);
-    // A warning to show before Leave: the range is ticked, both ports are valid, and its
-    // first port is above its last or the range holds the listening port of page 1.
-    // Leave still takes the values as typed.
-    std::optional<PassiveRangeWarning> RangeWarning(const MoreOptionsValues& values) const;
+    // the time-out only while their boxes are ticked. Nothing is stored on a failure: the
+    // outcome holds the box's FieldProblem. A ticked range whose first port is above its
+    // last, or that holds the listening port of page 1, is taken as typed with a warning
+    // (a PassiveRangeWarning).
+    ModelOutcome<> Leave(const MoreOptionsValues& values);
 
 private:
+    std::optional<PassiveRangeWarning> RangeWarning(const MoreOptionsValues& values) const;
+
     WizardState& state_;
 };
 

@@ -14,11 +14,7 @@ namespace {
 
 using Outcome = UsersGroupsIntroOutcome;
 
-Outcome BadValue(FormatProblem problem) {
-    Outcome outcome;
-    outcome.notice = ModelNotice::Of(std::move(problem));
-    return outcome;
-}
+Outcome BadValue(FormatProblem problem) { return Outcome::Of(ModelNotice::Of(std::move(problem))); }
 
 Field PathName(DataFileKind kind) {
     return kind == DataFileKind::Users ? Field::UsersFilePath : Field::AllowFilePath;
@@ -76,9 +72,7 @@ std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
     try {
         longLine = ReadDataFile(state_.userFilePath, state_.userLines);
     } catch (const FileError& error) {
-        Outcome outcome;
-        outcome.notice = ModelNotice::Of(error);
-        return outcome;
+        return Outcome::Of(ModelNotice::Of(error));
     }
     if (!longLine) return std::nullopt;
     std::error_code error;  // the same file, though named by another path
@@ -88,9 +82,7 @@ std::optional<Outcome> UsersGroupsIntroModel::LoadUserLines() {
                        std::filesystem::equivalent(announced_->file, longLine->file, error));
     announced_ = longLine;
     if (told) return std::nullopt;
-    Outcome outcome;
-    outcome.notice = ModelNotice::LongLineKept(std::move(*longLine));
-    return outcome;
+    return Outcome::Of(ModelNotice::LongLineKept(std::move(*longLine)));
 }
 
 Outcome UsersGroupsIntroModel::Open(FilePrompts& prompts) {
@@ -129,7 +121,7 @@ Outcome UsersGroupsIntroModel::Browse(FilePrompts& prompts) {
 Outcome UsersGroupsIntroModel::Leave(const std::string& pathBox, Outcome::Move move) {
     if (auto refused = TakePath(pathBox)) return *refused;
     std::optional<Outcome> loaded = LoadUserLines();
-    if (loaded && loaded->notice && !loaded->notice->warning()) return *loaded;
+    if (loaded && loaded->stopped()) return *loaded;
     Outcome outcome = loaded.value_or(Outcome{});  // a warning lets the page go on
     outcome.move = move;
     return outcome;

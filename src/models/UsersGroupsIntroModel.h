@@ -8,27 +8,27 @@
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "models/FilePrompts.h"
-#include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 
 namespace ftpd {
 
 struct WizardState;
 
-// What a command of the users and groups page asks the view to do.
-struct UsersGroupsIntroOutcome {
+// What a command of the users and groups page asks the view to do besides its notices.
+struct UsersGroupsIntroResult {
     enum class Move {
         Stay,
         NextPage,      // the virtual file system page
         PreviousPage,  // the more options page
         EndProgram,    // Cancel: exit status 0, nothing written
     };
-    // The one message box, if any: the users file could not be read (error); a path longer
-    // than the paths hold (error); a line Finish would not write back split (warning).
-    std::optional<ModelNotice> notice;
     Move move = Move::Stay;
     bool showPath = false;         // copy path() into the path box
     bool openUserManager = false;  // run the user management dialog now
 };
+// One message box at most: the users file could not be read (error); a path longer than
+// the paths hold (error); a line Finish would not write back split (warning).
+using UsersGroupsIntroOutcome = ModelOutcome<UsersGroupsIntroResult>;
 
 // Page 3 of the design: chooses the users file the new server uses, loads it into
 // UserLines and opens the user management dialog on request.

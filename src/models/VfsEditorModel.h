@@ -10,7 +10,7 @@
 #include "formats/FileStamp.h"
 #include "formats/MountLine.h"
 #include "models/FilePrompts.h"
-#include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 #include "models/SortedList.h"
 #include "models/VfsMessage.h"
 #include "models/VfsTreeModel.h"
@@ -31,11 +31,11 @@ struct VfsFields {
     bool operator==(const VfsFields&) const = default;
 };
 
-// What a command asks the view to do besides showing the model again.
-struct VfsOutcome {
-    std::vector<ModelNotice> notices;  // message boxes, in order
-    bool accepted = false;             // OK: the dialog closes
+// What a command asks the view to do besides showing the model again and its notices.
+struct VfsResult {
+    bool accepted = false;  // OK: the dialog closes
 };
+using VfsOutcome = ModelOutcome<VfsResult>;
 
 // The virtual file system editor: a sorted list of mount lines, the fields of one of them,
 // owner boxes filled from the users file, and a file menu. In wizard mode it hands its list

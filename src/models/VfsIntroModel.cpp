@@ -5,11 +5,11 @@
 
 namespace ftpd {
 
-PageMove VfsIntroModel::Next() {
+VfsIntroModel::Outcome VfsIntroModel::Next() {
     if (state_.vfsLines.empty()) {
         state_.vfsLines.Insert(DefaultRootMountLine(state_.definition.rootDirectory));
     }
-    return PageMove::Next;
+    return Move(PageMove::Next);
 }
 
 }  // namespace ftpd

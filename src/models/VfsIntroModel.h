@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DesignSequence.h"
+#include "models/ModelOutcome.h"
 
 namespace ftpd {
 
@@ -9,18 +10,29 @@ struct WizardState;
 // gives the design the default root mount line when nothing has been set up.
 class VfsIntroModel {
 public:
+    struct Left {
+        PageMove move = PageMove::Next;
+    };
+    using Outcome = ModelOutcome<Left>;
+
     explicit VfsIntroModel(WizardState& state) : state_(state) {}
 
     // Next, Escape and the close box. Adds "ROOT|/|default|default|754|r" only when
     // VfsLines is empty, whatever it holds otherwise.
-    PageMove Next();
-    PageMove Back() { return PageMove::Back; }
+    Outcome Next();
+    Outcome Back() { return Move(PageMove::Back); }
     // Ends the program at once: nothing is written.
-    PageMove Cancel() { return PageMove::ExitProgram; }
+    Outcome Cancel() { return Move(PageMove::ExitProgram); }
     // Enter goes on like Next (the editor button takes Enter while it has the focus).
-    PageMove Enter() { return Next(); }
+    Outcome Enter() { return Next(); }
 
 private:
+    static Outcome Move(PageMove move) {
+        Outcome outcome;
+        outcome.move = move;
+        return outcome;
+    }
+
     WizardState& state_;
 };
 

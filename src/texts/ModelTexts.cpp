@@ -474,6 +474,11 @@ RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
         QString operator()(UserManagerMessage message) const {
             return UserManagerMessageText(message);
         }
+        QString operator()(WizardMessage message) const { return MessageText(message); }
+        QString operator()(const FieldProblem& problem) const { return FieldProblemText(problem); }
+        QString operator()(const PassiveRangeWarning& warning) const {
+            return PassiveRangeText(warning);
+        }
         QString operator()(const FormatProblem& problem) const {
             return FormatProblemText(problem);
         }
@@ -482,8 +487,11 @@ RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
             return LongLineText(line, notice.warning() ? kept : LongLineUse::Refused);
         }
     };
-    return {notice.warning() ? WarningCaption() : ErrorCaption(),
-            std::visit(Words{notice, kept}, notice.what())};
+    // The wizard's own notes that a command goes on after have always come without a caption.
+    const QString caption = !notice.warning()            ? ErrorCaption()
+                            : notice.As<WizardMessage>() ? QString()
+                                                         : WarningCaption();
+    return {caption, std::visit(Words{notice, kept}, notice.what())};
 }
 
 }  // namespace ftpd

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NoticeChecks.h"
 #include "TempFolder.h"
 
 namespace ftpd {
@@ -100,8 +101,9 @@ TEST_F(BasicOptionsModelTest, ValidationStopsAtTheFirstBadBoxAndStoresNothing) {
         c.edit(values);
         const ServerDefinition before = state.definition;
         const auto result = model.Next(values);
-        ASSERT_TRUE(result.invalid) << c.what;
-        EXPECT_EQ(result.invalid->controlId, c.controlId) << c.what;
+        const auto invalid = test::FirstOf<FieldProblem>(result);
+        ASSERT_TRUE(invalid) << c.what;
+        EXPECT_EQ(invalid->controlId, c.controlId) << c.what;
         EXPECT_FALSE(result.moveOn);
         EXPECT_EQ(state.definition, before) << c.what << ": nothing stored";
     }
@@ -142,10 +144,11 @@ TEST_F(BasicOptionsModelTest, PortsAndServerNamesThatCannotMeanWhatTheySay) {
             EXPECT_EQ(std::to_string(state.definition.listenPort), values.port) << c.what;
             continue;
         }
-        ASSERT_TRUE(result.invalid) << c.what;
-        EXPECT_EQ(result.invalid->controlId, c.controlId) << c.what;
-        EXPECT_EQ(result.invalid->kind, c.kind) << c.what;
-        EXPECT_EQ(result.invalid->field, c.controlId == kPort ? "Server port" : "Server name");
+        const auto invalid = test::FirstOf<FieldProblem>(result);
+        ASSERT_TRUE(invalid) << c.what;
+        EXPECT_EQ(invalid->controlId, c.controlId) << c.what;
+        EXPECT_EQ(invalid->kind, c.kind) << c.what;
+        EXPECT_EQ(invalid->field, c.controlId == kPort ? "Server port" : "Server name");
         EXPECT_EQ(state.definition, before) << c.what;
         // The port check gives the same answer instead of probing a port that cannot be.
         bool probed = false;
@@ -153,7 +156,7 @@ TEST_F(BasicOptionsModelTest, PortsAndServerNamesThatCannotMeanWhatTheySay) {
             probed = true;
             return PortStatus::Used;
         });
-        EXPECT_EQ(checked.invalid, result.invalid) << c.what;
+        EXPECT_EQ(test::FirstOf<FieldProblem>(checked), invalid) << c.what;
         EXPECT_FALSE(probed) << c.what;
     }
 }
@@ -177,8 +180,8 @@ TEST_F(BasicOptionsModelTest, RootDirectoryMustExistAsAFolderButTheValuesAreStor
         values.rootDirectory = c.root;
         values.useUserMax = false;
         const auto result = model.Next(values);
-        EXPECT_FALSE(result.invalid);
-        EXPECT_EQ(result.message, c.message) << c.root;
+        EXPECT_FALSE(test::FirstOf<FieldProblem>(result));
+        EXPECT_EQ(test::FirstOf<WizardMessage>(result), c.message) << c.root;
         EXPECT_EQ(result.moveOn, !c.message);
         EXPECT_EQ(state.definition.serverName, "Main");
         EXPECT_EQ(state.definition.listenPort, 2121U);
@@ -202,9 +205,9 @@ TEST_F(BasicOptionsModelTest, PortCheckReadsTheBoxesAndProbesWithoutStoring) {
     EXPECT_EQ(state.definition.listenPort, 21U);
 
     values.anonymousMax = "0";
-    const auto invalid = model.CheckPort(values, probe);
-    ASSERT_TRUE(invalid.invalid);
-    EXPECT_EQ(invalid.invalid->controlId, kAnonymousMax);
+    const auto invalid = test::FirstOf<FieldProblem>(model.CheckPort(values, probe));
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->controlId, kAnonymousMax);
     EXPECT_EQ(probed.size(), 1U) << "no probe after a failed read";
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "NoticeChecks.h"
 #include "TempFolder.h"
 
 namespace ftpd {
@@ -70,9 +71,10 @@ TEST_F(FinishModelTest, ChoosersAddEachKindsExtensionAndConfirmAReplacedDefiniti
 TEST_F(FinishModelTest, FinishWithEmptyListsWritesDefinitionAndEmptyVfsAndTheStartupEntry) {
     const auto result = model.Finish(model.Open());
     EXPECT_TRUE(result.done);
-    EXPECT_FALSE(result.error);
-    EXPECT_EQ(result.messages, (std::vector<WizardMessage>{WizardMessage::UserListEmpty,
-                                                           WizardMessage::AllowListEmpty}));
+    EXPECT_FALSE(test::FirstOf<FileError>(result));
+    EXPECT_EQ(test::MessagesOf<WizardMessage>(result.notices),
+              (std::vector<std::optional<WizardMessage>>{WizardMessage::UserListEmpty,
+                                                         WizardMessage::AllowListEmpty}));
     EXPECT_EQ(
         folder.Read("SorrelFTPD32.ftpd"),
         DefinitionBytes(In("SorrelFTPD32.vfs"), In("SorrelFTPD32.user"), In("SorrelFTPD32.allow")));
@@ -95,7 +97,7 @@ TEST_F(FinishModelTest, ListsWithLinesAreWrittenTheUsersFileForItsOwnerOnly) {
     values.startWithServer = false;
     const auto result = model.Finish(values);
     EXPECT_TRUE(result.done);
-    EXPECT_TRUE(result.messages.empty());
+    EXPECT_TRUE(result.notices.empty());
     EXPECT_EQ(folder.Read("SorrelFTPD32.user"), "alice:2:pw:staff:1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(folder.Read("SorrelFTPD32.allow"), "alice@10.0.0.1\r\n");
     EXPECT_EQ(folder.Read("SorrelFTPD32.vfs"), "/srv/ftp|/|default|default|754|r\r\n");
@@ -121,11 +123,11 @@ TEST_F(FinishModelTest, AListHoldingTheHalvesOfALongLineStopsFinishBeforeAnyWrit
         values.userFilePath = In("site.user");
         const auto result = model.Finish(values);
         EXPECT_FALSE(result.done);
-        EXPECT_FALSE(result.error);
-        ASSERT_TRUE(result.longLine);
-        EXPECT_EQ(result.longLine->file, In("site.user"));
-        EXPECT_EQ(result.longLine->lineNumber, 2u);
-        EXPECT_EQ(result.longLine->bytes, record.size());
+        EXPECT_FALSE(test::FirstOf<FileError>(result));
+        ASSERT_TRUE(test::FirstOf<LongLine>(result));
+        EXPECT_EQ(test::FirstOf<LongLine>(result)->file, In("site.user"));
+        EXPECT_EQ(test::FirstOf<LongLine>(result)->lineNumber, 2u);
+        EXPECT_EQ(test::FirstOf<LongLine>(result)->bytes, record.size());
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.ftpd"));
         EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
         EXPECT_FALSE(folder.Exists("ftpharbor.startup"));
@@ -138,9 +140,9 @@ TEST_F(FinishModelTest, AFailedWriteStopsThereNamesTheFileAndKeepsEarlierWrites)
     values.vfsFilePath = In("missing-folder/site.vfs");
     const auto result = model.Finish(values);
     EXPECT_FALSE(result.done);
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->path(), folder / "missing-folder/site.vfs");
-    EXPECT_TRUE(result.messages.empty()) << "later steps did not run";
+    ASSERT_TRUE(test::FirstOf<FileError>(result));
+    EXPECT_EQ(test::FirstOf<FileError>(result)->path(), folder / "missing-folder/site.vfs");
+    EXPECT_FALSE(test::FirstOf<WizardMessage>(result)) << "later steps did not run";
     EXPECT_TRUE(folder.Exists("SorrelFTPD32.ftpd")) << "the earlier step's file stays";
     EXPECT_FALSE(folder.Exists("ftpharbor.startup"));
     EXPECT_EQ(state.vfsFilePath, In("missing-folder/site.vfs")) << "names stored before writing";
@@ -150,8 +152,8 @@ TEST_F(FinishModelTest, AnUnwritableDefinitionIsReportedInsteadOfIgnored) {
     auto values = model.Open();
     values.definitionFilePath = In("nowhere/site.ftpd");
     const auto result = model.Finish(values);
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->path(), folder / "nowhere/site.ftpd");
+    ASSERT_TRUE(test::FirstOf<FileError>(result));
+    EXPECT_EQ(test::FirstOf<FileError>(result)->path(), folder / "nowhere/site.ftpd");
     EXPECT_FALSE(folder.Exists("SorrelFTPD32.vfs"));
 }
 
@@ -161,7 +163,8 @@ TEST_F(FinishModelTest, PathsLongerThanTheServerReadsAreRefusedBeforeAnythingIsS
     values.vfsFilePath = "/srv/edited.vfs";
     values.allowFilePath = "/" + std::string(255, 'a');
     for (const bool finishing : {true, false}) {
-        const auto problem = finishing ? model.Finish(values).invalid : model.Back(values);
+        const auto problem = finishing ? test::FirstOf<FieldProblem>(model.Finish(values))
+                                       : test::FirstOf<FieldProblem>(model.Back(values));
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->controlId, kAllowFile);
         EXPECT_EQ(problem->kind, FieldProblem::Kind::PathTooLong);
@@ -174,7 +177,7 @@ TEST_F(FinishModelTest, BackStoresTheNamesAndTheChoice) {
     auto values = model.Open();
     values.definitionFilePath = "/srv/main.ftpd";
     values.startWithServer = false;
-    EXPECT_FALSE(model.Back(values));
+    EXPECT_TRUE(model.Back(values).notices.empty());
     EXPECT_EQ(state.definitionFilePath, "/srv/main.ftpd");
     EXPECT_EQ(state.definition.startWithServer, 0);
     EXPECT_EQ(model.Open(), values);

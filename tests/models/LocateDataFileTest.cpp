@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "NoticeChecks.h"
 #include "TempFolder.h"
 
 namespace ftpd {
@@ -29,19 +30,21 @@ TEST(LocateDataFileTest, NoneOrSeveralMatchesAskTheUserWithTheTypesMessage) {
     auto users = EditAction::EditUsers(state, folder.path());
     const auto several = users.Locate(DataFileKind::Users);
     EXPECT_TRUE(several.mustChoose);
-    EXPECT_EQ(several.message, WizardMessage::NoUserFileFound);
+    EXPECT_EQ(test::MessagesOf<WizardMessage>(several.notices),
+              std::vector<std::optional<WizardMessage>>{WizardMessage::NoUserFileFound});
     EXPECT_EQ(state.userFilePath, (folder.path() / "a.user").string()) << "first by name";
 
     const auto none = users.Locate(DataFileKind::Allow);
     EXPECT_TRUE(none.mustChoose);
-    EXPECT_EQ(none.message, WizardMessage::NoAllowFileFound);
+    EXPECT_EQ(test::MessagesOf<WizardMessage>(none.notices),
+              std::vector<std::optional<WizardMessage>>{WizardMessage::NoAllowFileFound});
     EXPECT_TRUE(state.allowFilePath.empty());
 
     auto vfs = EditAction::EditVfs(state, folder.path());
     EXPECT_EQ(vfs.steps().front(), DataFileKind::Vfs);
     const auto noVfs = vfs.Locate(DataFileKind::Vfs);
     EXPECT_TRUE(noVfs.mustChoose);
-    EXPECT_FALSE(noVfs.message) << "the vfs step has no message";
+    EXPECT_TRUE(noVfs.notices.empty()) << "the vfs step has no message";
 }
 
 TEST(LocateDataFileTest, ChosenNamesGetThePatternsExtensionAndCancelEndsTheAction) {
@@ -55,12 +58,24 @@ TEST(LocateDataFileTest, ChosenNamesGetThePatternsExtensionAndCancelEndsTheActio
     EXPECT_EQ(state.allowFilePath, "/srv/a.txt") << "a cancel changes nothing";
 }
 
+// The refusal names the path as it would have been stored: a name that fits only until its
+// extension is added is the one the message must show with it.
 TEST(LocateDataFileTest, APathTooLongForTheServerIsRefused) {
-    WizardState state;
-    auto action = EditAction::EditUsers(state, "/srv");
-    EXPECT_FALSE(action.Chosen(DataFileKind::Users, "/" + std::string(260, 'a') + ".user"));
-    EXPECT_TRUE(action.pathTooLong());
-    EXPECT_TRUE(state.userFilePath.empty());
+    const struct {
+        std::string chosen;
+        std::string refused;
+    } cases[] = {
+        {"/" + std::string(260, 'a') + ".user", "/" + std::string(260, 'a') + ".user"},
+        {"/" + std::string(250, 'a'), "/" + std::string(250, 'a') + ".user"},
+    };
+    for (const auto& c : cases) {
+        WizardState state;
+        auto action = EditAction::EditUsers(state, "/srv");
+        EXPECT_FALSE(action.Chosen(DataFileKind::Users, c.chosen));
+        EXPECT_TRUE(action.pathTooLong());
+        EXPECT_EQ(action.tooLongPath(), c.refused);
+        EXPECT_TRUE(state.userFilePath.empty());
+    }
 }
 
 TEST(LocateDataFileTest, DefaultExtensionOnlyForNamesWithoutOne) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "NoticeChecks.h"
+
 namespace ftpd {
 namespace {
 
@@ -39,7 +41,7 @@ TEST(MoreOptionsModelTest, RangeAndTimeoutAreKeptOnlyWhileTicked) {
     values.timeoutEnabled = false;
     values.timeoutSeconds = "900";
     values.pasvIpRolling = true;
-    ASSERT_FALSE(model.Leave(values));
+    ASSERT_FALSE(model.Leave(values).stopped());
     EXPECT_EQ(state.definition.portFrom, 200U);
     EXPECT_EQ(state.definition.portTo, 500U);
     EXPECT_EQ(state.definition.timeoutEnabled, 0);
@@ -50,7 +52,7 @@ TEST(MoreOptionsModelTest, RangeAndTimeoutAreKeptOnlyWhileTicked) {
     values.portFrom = "500";
     values.portTo = "200";  // stored as entered: no check relates the two
     values.timeoutEnabled = true;
-    ASSERT_FALSE(model.Leave(values));
+    ASSERT_FALSE(model.Leave(values).stopped());
     EXPECT_EQ(state.definition.useDataPortRange, 1);
     EXPECT_EQ(state.definition.portFrom, 500U);
     EXPECT_EQ(state.definition.portTo, 200U);
@@ -79,7 +81,7 @@ TEST(MoreOptionsModelTest, EveryBoxIsValidatedTickedOrNotAndAFailureStoresNothin
         values.portFrom = c.portFrom;
         values.portTo = c.portTo;
         values.timeoutSeconds = c.timeout;
-        const auto problem = model.Leave(values);
+        const auto problem = test::FirstOf<FieldProblem>(model.Leave(values));
         ASSERT_TRUE(problem) << c.timeout;
         EXPECT_EQ(problem->controlId, c.controlId);
         EXPECT_EQ(state.definition, ServerDefinition{}) << "nothing stored";
@@ -117,10 +119,11 @@ TEST(MoreOptionsModelTest, ARangeThatCannotWorkAsMeantIsWarnedAbout) {
         values.useDataPortRange = c.ticked;
         values.portFrom = c.from;
         values.portTo = c.to;
-        EXPECT_EQ(model.RangeWarning(values), c.warning)
+        const auto left = model.Leave(values);
+        EXPECT_EQ(test::FirstOf<PassiveRangeWarning>(left), c.warning)
             << c.from << "-" << c.to << " " << c.listen;
         if (c.warning) {
-            EXPECT_FALSE(model.Leave(values));
+            EXPECT_FALSE(left.stopped());
             EXPECT_EQ(std::to_string(state.definition.portFrom), c.from);
             EXPECT_EQ(std::to_string(state.definition.portTo), c.to);
         }

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 
 namespace ftpd::test {
 
@@ -14,11 +14,25 @@ const T* NoticeOf(const std::optional<ModelNotice>& notice) {
     return notice ? notice->As<T>() : nullptr;
 }
 
+// The first notice of kind T of a command's outcome (held in a variable); nullptr when it
+// has none.
+template <class T, class Result>
+const T* NoticeOf(const ModelOutcome<Result>& outcome) {
+    return outcome.template Find<T>();
+}
+
 // True when the notice is `message`, one of a model's own messages.
 template <class Message>
 bool Says(const std::optional<ModelNotice>& notice, Message message) {
     const Message* said = NoticeOf<Message>(notice);
     return said != nullptr && *said == message;
+}
+
+// The first notice of kind T of a command's outcome, as a value; nullopt when it has none.
+template <class T, class Outcome>
+std::optional<T> FirstOf(const Outcome& outcome) {
+    const T* found = outcome.template Find<T>();
+    return found ? std::optional<T>(*found) : std::nullopt;
 }
 
 // The model's own messages of a list of notices, in order; nullopt for the other kinds.
@@ -42,6 +56,12 @@ inline void PrintTo(const ModelNotice& notice, std::ostream* out) {
     if (const auto* m = notice.As<VfsMessage>()) *out << "VfsMessage " << static_cast<int>(*m);
     if (const auto* m = notice.As<UserManagerMessage>())
         *out << "UserManagerMessage " << static_cast<int>(*m);
+    if (const auto* m = notice.As<WizardMessage>())
+        *out << "WizardMessage " << static_cast<int>(*m);
+    if (const auto* p = notice.As<FieldProblem>())
+        *out << "FieldProblem control " << p->controlId << " kind " << static_cast<int>(p->kind);
+    if (const auto* w = notice.As<PassiveRangeWarning>())
+        *out << "PassiveRangeWarning " << w->from << '-' << w->to << " listen " << w->listen;
     if (const auto* p = notice.As<FormatProblem>())
         *out << "FormatProblem kind " << static_cast<int>(p->kind) << " field "
              << static_cast<int>(p->field);

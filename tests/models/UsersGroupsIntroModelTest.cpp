@@ -40,7 +40,7 @@ TEST_F(UsersGroupsIntroModelTest, OneUsersFileOpensWithoutAskingAndIsLoaded) {
                Crlf({"a:2::g:1:0:0:0:0:0:0:0::", "b:2::g:1:0:0:0:0:0:0:0::"}));
     WriteBytes(folder.File("notes.txt"), "x");
     const Outcome outcome = page.Open(prompts);
-    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_TRUE(outcome.notices.empty());
     EXPECT_TRUE(outcome.showPath);
     EXPECT_THAT(prompts.asked, IsEmpty());
     EXPECT_EQ(page.path(), folder.File("site.user"));
@@ -54,16 +54,16 @@ TEST_F(UsersGroupsIntroModelTest, AnOverLongRecordIsToldWhenTheFileIsRead) {
     const std::string record = "bob:2:pw:staff:1:0:0:0:0:0:0:0:" + std::string(560, 'n') + ":eng";
     WriteBytes(folder / "site.user", Crlf({"alice:2::g:1:0:0:0:0:0:0:0::", record}));
     const Outcome opened = page.Open(prompts);
-    const LongLine* told = NoticeOf<LongLine>(opened.notice);
-    ASSERT_TRUE(told) << testing::PrintToString(opened.notice);
-    EXPECT_TRUE(opened.notice->warning()) << "the design goes on";
+    const LongLine* told = NoticeOf<LongLine>(opened);
+    ASSERT_TRUE(told) << testing::PrintToString(opened.notices);
+    EXPECT_FALSE(opened.stopped()) << "the design goes on";
     EXPECT_EQ(told->file, folder / "site.user");
     EXPECT_EQ(told->lineNumber, 2u);
     EXPECT_EQ(told->bytes, record.size());
     EXPECT_TRUE(state.userLines.longLine());
 
     const Outcome next = page.Next(page.path());
-    EXPECT_EQ(next.notice, std::nullopt) << "told once";
+    EXPECT_TRUE(next.notices.empty()) << "told once";
     EXPECT_EQ(next.move, Outcome::Move::NextPage);
     EXPECT_TRUE(state.userLines.longLine()) << "the list still may not be written";
 }
@@ -153,15 +153,15 @@ TEST_F(UsersGroupsIntroModelTest, UnreadableFilesAndOverLongPathsKeepThePageOpen
     std::filesystem::create_directory(folder.File("dir.user"));
     const Outcome unreadable = page.Next(folder.File("dir.user"));
     EXPECT_EQ(unreadable.move, Outcome::Move::Stay);
-    const FileError* error = NoticeOf<FileError>(unreadable.notice);
+    const FileError* error = NoticeOf<FileError>(unreadable);
     ASSERT_TRUE(error);
-    EXPECT_FALSE(unreadable.notice->warning());
+    EXPECT_TRUE(unreadable.stopped());
     EXPECT_THAT(error->what(), ::testing::HasSubstr("dir.user"));
 
     const std::string tooLong = "/" + std::string(300, 'p') + ".user";
     const Outcome refused = page.Next(tooLong);
     EXPECT_EQ(refused.move, Outcome::Move::Stay);
-    EXPECT_TRUE(NoticeOf<FormatProblem>(refused.notice));
+    EXPECT_TRUE(NoticeOf<FormatProblem>(refused));
     EXPECT_NE(state.userFilePath, tooLong);
 }
 

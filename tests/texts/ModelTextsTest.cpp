@@ -105,6 +105,19 @@ TEST_F(ModelTexts, EachNoticeHasItsCaptionAndText) {
          "The owner group is 70 bytes long; at most 63 bytes fit."},
         {ModelNotice::Of(FileError(FileError::Operation::Read, "/srv/a.user", "Is a directory")),
          "ERROR", "Cannot read \u201C/srv/a.user\u201D: Is a directory"},
+        // The wizard's own messages: a root directory keeps the page; the notes a command
+        // goes on after have no caption.
+        {ModelNotice::Of(WizardMessage::RootDirectoryMissing), "ERROR",
+         "the server root directory does not exist"},
+        {ModelNotice::Of(WizardMessage::AllowListEmpty), "",
+         "your *.allow (IP allowing file) is empty , setup will not save it for you and the "
+         "IP checking is disabled"},
+        {ModelNotice::Of(FieldProblem{1003, FieldProblem::Kind::NotInRange, 1, 65535, 0,
+                                      FieldNames::kServerPort}),
+         "ERROR", "Server port: enter a number from 1 to 65535."},
+        {ModelNotice::Of(PassiveRangeWarning{PassiveRangeWarning::Kind::Reversed, 5000, 4000, 21}),
+         "WARNING",
+         "The first PASV port 5000 is above the last one 4000: the range holds no port."},
     };
     for (const auto& c : cases) {
         const RenderedNotice words = RenderNotice(c.notice);

@@ -95,6 +95,21 @@ TEST_F(WelcomeDlgTest, TwoUserFilesAskWithMessage140AndStoreTheFirstMatch) {
     EXPECT_TRUE(state.allowFilePath.empty());
 }
 
+// A name that fits only until the chooser's extension is added is refused, and the message
+// names the path as it would have been stored.
+TEST_F(WelcomeDlgTest, AChosenPathTooLongWithItsExtensionIsNamedWithIt) {
+    const QString name = "/" + QString(250, 'a');
+    prompts.AnswerOpenFile(name);
+    CWelcomeDlg welcome(*context);
+    welcome.editUserAndGroup();
+    ASSERT_EQ(prompts.messages.size(), 2U);  // 140, then the refusal
+    EXPECT_EQ(prompts.messages[1].caption, "ERROR");
+    EXPECT_TRUE(prompts.messages[1].text.contains("\u201C" + name + ".user\u201D"))
+        << prompts.messages[1].text.toStdString();
+    EXPECT_EQ(userEditorOpened, 0);
+    EXPECT_TRUE(state.userFilePath.empty());
+}
+
 TEST_F(WelcomeDlgTest, CancellingTheAllowChooserOpensNothing) {
     Write(InFolder("site.user"), "");
     prompts.AnswerOpenFile(std::nullopt);

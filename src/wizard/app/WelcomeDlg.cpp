@@ -12,6 +12,7 @@
 #include "wizard/app/Artwork.h"
 #include "wizard/app/ControlIds.h"
 #include "wizard/app/DesignLoop.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Translate.h"
@@ -169,15 +170,16 @@ void CWelcomeDlg::editVirtualFiles() {
 
 bool CWelcomeDlg::settleFiles(EditAction action) {
     for (const DataFileKind kind : action.steps()) {
-        const LocateOutcome outcome = action.Locate(kind);
+        const auto outcome = action.Locate(kind);
         if (!outcome.mustChoose) continue;
         if (!outcome.tooLongPath.empty())
             Prompts::Message(this, ErrorCaption(), PathTooLongText(FromBytes(outcome.tooLongPath)));
-        if (outcome.message) Prompts::Message(this, QString(), MessageText(*outcome.message));
+        ShowNotices(this, outcome.notices);
         const auto chosen = Prompts::OpenFile(this, ChoiceOf(kind, FromBytes(action.PathOf(kind))));
         if (!action.Chosen(kind, chosen ? std::optional(ToBytes(*chosen)) : std::nullopt)) {
             if (action.pathTooLong())
-                Prompts::Message(this, ErrorCaption(), PathTooLongText(*chosen));
+                Prompts::Message(this, ErrorCaption(),
+                                 PathTooLongText(FromBytes(action.tooLongPath())));
             return false;
         }
     }

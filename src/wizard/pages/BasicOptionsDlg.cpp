@@ -16,7 +16,7 @@
 #include "texts/Bytes.h"
 #include "wizard/app/AboutDlg.h"
 #include "wizard/app/ControlIds.h"
-#include "wizard/app/FieldProblemView.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
@@ -180,27 +180,20 @@ BasicOptionsValues CBasicOptionsDlg::values() const {
 }
 
 void CBasicOptionsDlg::next() {
-    const auto result = model_.Next(values());
-    if (result.invalid) {
-        ShowFieldProblem(this, *result.invalid);
-        return;
-    }
-    if (result.message) {
-        Prompts::Message(this, ErrorCaption(), MessageText(*result.message));
-        root_->setFocus();
+    const auto outcome = model_.Next(values());
+    if (ShowNotices(this, outcome.notices)) {
+        // A root directory the page cannot take was stored; the focus goes to its box.
+        if (outcome.Find<WizardMessage>()) root_->setFocus();
         return;
     }
     leave(PageMove::Next);
 }
 
 void CBasicOptionsDlg::checkPort() {
-    const auto result = model_.CheckPort(values(), context().probePort);
-    if (result.invalid) {
-        ShowFieldProblem(this, *result.invalid);
-        return;
-    }
-    portResult_->setText(*result.status == PortStatus::Free ? WizardTr::tr("Port OK")
-                                                            : WizardTr::tr("Port USED"));
+    const auto outcome = model_.CheckPort(values(), context().probePort);
+    if (ShowNotices(this, outcome.notices)) return;
+    portResult_->setText(*outcome.status == PortStatus::Free ? WizardTr::tr("Port OK")
+                                                             : WizardTr::tr("Port USED"));
 }
 
 void CBasicOptionsDlg::browseRoot() {

@@ -11,8 +11,7 @@
 
 #include "models/LocateDataFile.h"
 #include "texts/Bytes.h"
-#include "wizard/app/FieldProblemView.h"
-#include "wizard/app/FileErrorView.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Translate.h"
@@ -119,30 +118,13 @@ void CFinishDlg::finish() {
         definition_->setFocus();
         return;
     }
-    const auto result = model_.Finish(values());
-    if (result.invalid) {
-        ShowFieldProblem(this, *result.invalid);
-        return;
-    }
-    for (const WizardMessage message : result.messages)
-        Prompts::Message(this, QString(), MessageText(message));
-    if (result.longLine) {
-        Prompts::Message(this, ErrorCaption(), LongLineText(*result.longLine, LongLineUse::Refused),
-                         QMessageBox::Warning);
-        return;
-    }
-    if (result.error) {
-        ShowFileError(this, *result.error);
-        return;
-    }
-    leave(PageMove::EndSequence);
+    const auto outcome = model_.Finish(values());
+    ShowNotices(this, outcome.notices);
+    if (outcome.done) leave(PageMove::EndSequence);
 }
 
 void CFinishDlg::back() {
-    if (const auto problem = model_.Back(values())) {
-        ShowFieldProblem(this, *problem);
-        return;
-    }
+    if (ShowNotices(this, model_.Back(values()).notices)) return;
     leave(PageMove::Back);
 }
 

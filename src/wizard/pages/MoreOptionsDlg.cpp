@@ -12,7 +12,7 @@
 
 #include "texts/Bytes.h"
 #include "wizard/app/ControlIds.h"
-#include "wizard/app/FieldProblemView.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/Prompts.h"
 #include "wizard/app/Tooltip.h"
@@ -150,13 +150,8 @@ MoreOptionsValues CMoreOptionsDlg::values() const {
 }
 
 void CMoreOptionsDlg::leaveBy(PageMove move) {
-    const MoreOptionsValues typed = values();
-    if (const auto problem = model_.Leave(typed)) {
-        ShowFieldProblem(this, *problem);
-        return;
-    }
-    if (const auto warning = model_.RangeWarning(typed))
-        Prompts::Message(this, WarningCaption(), PassiveRangeText(*warning), QMessageBox::Warning);
+    // A warning about the range is shown and the page is left all the same.
+    if (ShowNotices(this, model_.Leave(values()).notices)) return;
     leave(move);
 }
 

@@ -129,13 +129,11 @@ std::string CUsersGroupsIntroDlg::pathBox() const { return ToBytes(path_->text()
 
 void CUsersGroupsIntroDlg::present(const UsersGroupsIntroOutcome& outcome) {
     if (outcome.showPath) path_->setText(FromBytes(model_.path()));
-    if (outcome.notice) {
-        ShowNotice(this, *outcome.notice, UsersNoticeIcon(*outcome.notice));
-        // A path the paths cannot hold: the box is for correcting it.
-        if (outcome.notice->As<FormatProblem>()) {
-            path_->setFocus(Qt::OtherFocusReason);
-            path_->selectAll();
-        }
+    ShowNotices(this, outcome.notices, UsersNoticeIcon);
+    // A path the paths cannot hold: the box is for correcting it.
+    if (outcome.Find<FormatProblem>()) {
+        path_->setFocus(Qt::OtherFocusReason);
+        path_->selectAll();
     }
     switch (outcome.move) {
     case Move::Stay: return;

@@ -442,9 +442,7 @@ void CVfsEditorDlg::run(const std::function<VfsOutcome()>& command) {
 }
 
 void CVfsEditorDlg::showNotices(const VfsOutcome& outcome) {
-    for (const ModelNotice& notice : outcome.notices) {
-        ShowNotice(this, notice, VfsNoticeIcon(notice));
-    }
+    ShowNotices(this, outcome.notices, VfsNoticeIcon);
 }
 
 // Every value of the model into the controls, all at once.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "wizard/app/ControlIds.h"
+#include "wizard/app/NoticeView.h"
 #include "wizard/app/PageWidgets.h"
 #include "wizard/app/WizardContext.h"
 #include "wizard/vfs/VfsEditorDlg.h"
@@ -44,8 +45,8 @@ CVfsIntroDlg::CVfsIntroDlg(WizardContext& context, QWidget* parent)
     nextButton->setDefault(true);
 
     connect(editor, &QPushButton::clicked, this, &CVfsIntroDlg::openEditor);
-    connect(cancel, &QPushButton::clicked, this, [this] { leave(model_.Cancel()); });
-    connect(back, &QPushButton::clicked, this, [this] { leave(model_.Back()); });
+    connect(cancel, &QPushButton::clicked, this, [this] { present(model_.Cancel()); });
+    connect(back, &QPushButton::clicked, this, [this] { present(model_.Back()); });
     connect(nextButton, &QPushButton::clicked, this, &CVfsIntroDlg::next);
 
     auto* editorRow = new QHBoxLayout;
@@ -82,7 +83,11 @@ void CVfsIntroDlg::showEvent(QShowEvent* event) {
 
 void CVfsIntroDlg::reject() { next(); }
 
-void CVfsIntroDlg::next() { leave(model_.Next()); }
+void CVfsIntroDlg::next() { present(model_.Next()); }
+
+void CVfsIntroDlg::present(const VfsIntroModel::Outcome& outcome) {
+    if (!ShowNotices(this, outcome.notices)) leave(outcome.move);
+}
 
 void CVfsIntroDlg::openEditor() {
     CVfsEditorDlg editor(context(), this);

@@ -20,6 +20,7 @@ protected:
 
 private:
     void next();
+    void present(const VfsIntroModel::Outcome& outcome);
     void openEditor();
 
     VfsIntroModel model_;
