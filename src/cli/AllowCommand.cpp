@@ -57,7 +57,7 @@ int RunAdd(const AllowOptions& options) {
                       {options.user, options.address}));
         return kExitOk;
     }
-    if (!ReportNotice(session.edit().AddAddress().notice)) return kExitFailure;
+    if (!ReportNotices(session.edit().AddAddress().notices)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.allowFile()}));
@@ -80,7 +80,7 @@ int RunDelete(const AllowOptions& options) {
                        {options.user, options.address, session.allowFile()}));
         return kExitOk;
     }
-    if (!ReportNotice(session.edit().DeleteAddress().notice)) return kExitFailure;
+    if (!ReportNotices(session.edit().DeleteAddress().notices)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.allowFile()}));

@@ -187,7 +187,7 @@ int RunAdd(const ChangeOptions& options) {
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
-    if (!ReportNotice(session.edit().AddUser(form).notice)) return kExitFailure;
+    if (!ReportNotices(session.edit().AddUser(form).notices)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
                           : Utf8(CliTr::tr("user %1 added to %2\n")),
@@ -208,7 +208,7 @@ int RunUpdate(const ChangeOptions& options) {
         PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {session.usersFile()}));
         return kExitOk;
     }
-    if (!ReportNotice(session.edit().UpdateUser(form).notice)) return kExitFailure;
+    if (!ReportNotices(session.edit().UpdateUser(form).notices)) return kExitFailure;
     if (!session.WriteChanges()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
     return kExitOk;
@@ -252,7 +252,7 @@ int RunDelete(const DeleteOptions& options) {
     std::optional<RemovedEntries> removed;
     if (options.withAddresses && files.allow)
         removed = RemoveAllowEntries(*files.allow, options.name);
-    if (!ReportNotice(session.edit().DeleteUser(form).notice) || !session.WriteChanges()) {
+    if (!ReportNotices(session.edit().DeleteUser(form).notices) || !session.WriteChanges()) {
         if (removed) {
             try {
                 PutBack(*removed);

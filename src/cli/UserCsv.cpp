@@ -333,8 +333,9 @@ int RunImport(const ImportOptions& options) {
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, *refused)}));
         const UserManagerOutcome outcome = model.AddUser(form);
-        if (outcome.notice && !outcome.notice->warning()) {
-            const std::string text = Utf8(RenderNotice(*outcome.notice).text);
+        for (const ModelNotice& notice : outcome.notices) {
+            if (notice.warning()) continue;
+            const std::string text = Utf8(RenderNotice(notice).text);
             throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, text)}));
         }
         rowOfStored.push_back(row.row);

@@ -16,7 +16,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     if (use == SessionUse::Read) RequireExistingFile(state_.userFilePath);
     if (use == SessionUse::Change) locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.Initialise();
-    if (!ReportNotice(outcome.notice)) {
+    if (!ReportNotices(outcome.notices)) {
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
     }
 }
@@ -31,7 +31,7 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     if (needs.changeUsers)
         locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
-    if (!ReportNotice(outcome.notice)) {
+    if (!ReportNotices(outcome.notices)) {
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
     }
 }
@@ -43,7 +43,7 @@ void UserSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool UserSession::WriteChanges() { return ReportNotice(model_.WriteChanges().notice); }
+bool UserSession::WriteChanges() { return ReportNotices(model_.WriteChanges().notices); }
 
 UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
 
@@ -63,7 +63,7 @@ void UserEditSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool UserEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
+bool UserEditSession::WriteChanges() { return ReportNotices(edit_.WriteChanges().notices); }
 
 AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
                                    std::string userName, std::string address)
@@ -83,7 +83,7 @@ void AllowEditSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool AllowEditSession::WriteChanges() { return ReportNotice(edit_.WriteChanges().notice); }
+bool AllowEditSession::WriteChanges() { return ReportNotices(edit_.WriteChanges().notices); }
 
 UserManagerForm NewUserForm() {
     UserManagerForm form;
@@ -101,9 +101,7 @@ std::optional<int> LevelIndex(std::string_view name) {
 
 std::optional<int> LanguageIndex(std::string_view code) {
     if (code == "none") return -1;
-    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
-        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
-    return std::nullopt;
+    return LanguageChoiceIndex(code);
 }
 
 std::string LevelName(int index) {

@@ -12,7 +12,7 @@ namespace {
 
 UserManagerOutcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
     UserManagerOutcome outcome;
-    outcome.notice = std::move(notice);
+    if (notice) outcome.Tell(std::move(*notice));
     outcome.showValues = false;
     return outcome;
 }

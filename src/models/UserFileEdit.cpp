@@ -14,7 +14,7 @@ namespace {
 
 UserManagerOutcome Stopped(ModelNotice notice) {
     UserManagerOutcome outcome;
-    outcome.notice = std::move(notice);
+    outcome.Tell(std::move(notice));
     outcome.showValues = false;
     return outcome;
 }

@@ -23,7 +23,7 @@ using Control = UserManagerControl;
 
 Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
     Outcome outcome;
-    outcome.notice = std::move(notice);
+    if (notice) outcome.Tell(std::move(*notice));
     outcome.showValues = false;
     return outcome;
 }
@@ -140,7 +140,9 @@ Outcome UserManagerModel::Initialise() {
     Outcome outcome = ShowUser(users_.selected(), true);
     outcome.showValues = true;
     // Say so now, before the administrator edits a file that cannot be written back.
-    if (!outcome.notice) outcome.notice = KeptLongLine();
+    if (outcome.notices.empty()) {
+        if (std::optional<ModelNotice> kept = KeptLongLine()) outcome.Tell(std::move(*kept));
+    }
     return outcome;
 }
 
@@ -273,7 +275,7 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
         values_.address = addresses_.SelectedText();
     }
     Outcome outcome;
-    outcome.notice = KeptLongLine();
+    if (std::optional<ModelNotice> kept = KeptLongLine()) outcome.Tell(std::move(*kept));
     return outcome;
 }
 
@@ -375,7 +377,7 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     const UserRecord record = BuildRecord(name);
     const std::string line = FormatUserRecord(record);
     if (auto refused = CheckRecord(record, line, NameSource::Typed)) return *refused;
-    if (Outcome stored = StoreUserRecord(name, line); stored.notice) return stored;
+    if (Outcome stored = StoreUserRecord(name, line); !stored.notices.empty()) return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
@@ -387,7 +389,7 @@ Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     const UserRecord record = BuildRecord(name);
     const std::string line = FormatUserRecord(record);
     if (auto refused = CheckRecord(record, line, NameSource::Selected)) return *refused;
-    if (Outcome stored = StoreUserRecord(name, line); stored.notice) return stored;
+    if (Outcome stored = StoreUserRecord(name, line); !stored.notices.empty()) return stored;
     if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }

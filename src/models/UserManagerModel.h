@@ -10,6 +10,7 @@
 #include "formats/FormatLimits.h"
 #include "models/FilePrompts.h"
 #include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 #include "models/SortedList.h"
 #include "models/UserManagerFiles.h"
 
@@ -52,6 +53,12 @@ inline constexpr std::array<LanguageChoice, 4> kLanguageChoices = {{
     {"cht-chinese", "cht"},
     {"jpn-japanese", "jpn"},
 }};
+// The language box's entry that stores `code`; nullopt for a code the box lacks.
+inline std::optional<int> LanguageChoiceIndex(std::string_view code) {
+    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
+        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 // What the controls hold when a command takes the values: every text as it stands.
 struct UserManagerForm {
@@ -99,9 +106,9 @@ struct UserManagerValues {
     std::uint32_t downloaded = 0;
 };
 
-// What a command asks the view to do.
-struct UserManagerOutcome {
-    std::optional<ModelNotice> notice;  // the one message box, if any
+// What a command asks the view to do besides its notices (at most one: the dialog shows one
+// message box a command).
+struct UserManagerResult {
     // The control to focus after the box: the one holding a value that cannot be written.
     UserManagerControl focus = UserManagerControl::None;
     // Copy the model's values and boxes into the controls. False when the command stopped
@@ -109,6 +116,7 @@ struct UserManagerOutcome {
     bool showValues = true;
     bool accepted = false;  // OK: the dialog ends
 };
+using UserManagerOutcome = ModelOutcome<UserManagerResult>;
 
 // What a command run from a script needs of the dialog's files. A change of one record is
 // not the dialog's: UserFileEdit and AllowFileEdit stream it.

@@ -11,16 +11,10 @@ constexpr int kRecordFields = 14;
 
 UserManagerOutcome BadValue(FormatProblem problem, Control focus) {
     UserManagerOutcome outcome;
-    outcome.notice = ModelNotice::Of(std::move(problem));
+    outcome.Tell(ModelNotice::Of(std::move(problem)));
     outcome.showValues = false;
     outcome.focus = focus;
     return outcome;
-}
-
-int LanguageOfCode(std::string_view code) {
-    for (std::size_t i = 0; i < kLanguageChoices.size(); ++i)
-        if (code == kLanguageChoices[i].code) return static_cast<int>(i);
-    return -1;
 }
 
 int FixedBoxIndex(int index, std::size_t size) {
@@ -164,7 +158,7 @@ std::optional<UserManagerOutcome> CheckNewAllowEntry(const std::string& name,
     // An entry without a user is listed under nobody; refuse it rather than write it.
     if (name.empty()) {
         UserManagerOutcome outcome;
-        outcome.notice = ModelNotice::Of(UserManagerMessage::UserNameEmpty);
+        outcome.Tell(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
         outcome.showValues = false;
         return outcome;
     }
@@ -211,7 +205,7 @@ void ShowRecordValues(std::string_view line,
     v.downloaded = record.downloaded;
     v.uploaded = record.uploaded;
     v.note = record.note;
-    shown.language = LanguageOfCode(record.language);
+    shown.language = LanguageChoiceIndex(record.language).value_or(-1);
 }
 
 }  // namespace ftpd

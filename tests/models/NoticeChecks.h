@@ -7,13 +7,6 @@
 
 namespace ftpd::test {
 
-// The notice's content when it is of kind T (a model's message, FormatProblem, FileError,
-// LongLine); nullptr when there is no notice or one of another kind.
-template <class T>
-const T* NoticeOf(const std::optional<ModelNotice>& notice) {
-    return notice ? notice->As<T>() : nullptr;
-}
-
 // The first notice of kind T of a command's outcome (held in a variable); nullptr when it
 // has none.
 template <class T, class Result>
@@ -21,10 +14,10 @@ const T* NoticeOf(const ModelOutcome<Result>& outcome) {
     return outcome.template Find<T>();
 }
 
-// True when the notice is `message`, one of a model's own messages.
-template <class Message>
-bool Says(const std::optional<ModelNotice>& notice, Message message) {
-    const Message* said = NoticeOf<Message>(notice);
+// True when the first of the outcome's own messages of its kind is `message`.
+template <class Message, class Result>
+bool Says(const ModelOutcome<Result>& outcome, Message message) {
+    const Message* said = outcome.template Find<Message>();
     return said != nullptr && *said == message;
 }
 

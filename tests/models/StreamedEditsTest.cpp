@@ -47,10 +47,17 @@ std::string Said(const std::optional<ModelNotice>& notice) {
     if (const auto* e = notice->As<FileError>()) return said + e->what();
     return said + "other";
 }
+// What the notices of a command say, in order.
+std::string Said(const std::vector<ModelNotice>& notices) {
+    if (notices.empty()) return Said(std::nullopt);
+    std::string said;
+    for (const ModelNotice& notice : notices) said += (said.empty() ? "" : "; ") + Said(notice);
+    return said;
+}
 
 struct Result {
     std::string bytes;
-    std::optional<ModelNotice> notice;
+    std::vector<ModelNotice> notices;
     UserManagerControl focus = UserManagerControl::None;
 };
 
@@ -80,7 +87,7 @@ Result ByDialog(const std::string& file, Command command, const std::string& nam
     const UserManagerOutcome outcome = command == Command::Add      ? dialog.AddUser(form)
                                        : command == Command::Update ? dialog.UpdateUser(form)
                                                                     : dialog.DeleteUser(form);
-    return {ReadBytes(file), outcome.notice, outcome.focus};
+    return {ReadBytes(file), outcome.notices, outcome.focus};
 }
 
 Result ByEdit(const std::string& file, Command command, const std::string& name,
@@ -93,8 +100,8 @@ Result ByEdit(const std::string& file, Command command, const std::string& name,
     UserManagerOutcome outcome = command == Command::Add      ? edit.AddUser(form)
                                  : command == Command::Update ? edit.UpdateUser(form)
                                                               : edit.DeleteUser(form);
-    if (!outcome.notice) outcome = edit.WriteChanges();
-    return {ReadBytes(file), outcome.notice, outcome.focus};
+    if (outcome.notices.empty()) outcome = edit.WriteChanges();
+    return {ReadBytes(file), outcome.notices, outcome.focus};
 }
 
 TEST(StreamedEdits, UserChangesWriteAndRefuseAsTheDialog) {
@@ -129,11 +136,11 @@ TEST(StreamedEdits, UserChangesWriteAndRefuseAsTheDialog) {
             WriteBytes(file, shape);
             const Result edit = ByEdit(file, c.command, c.name, c.change);
             const std::string where = std::string(c.title) + " in\n" + shape;
-            if (!dialog.notice && c.command != Command::Add && dialog.bytes == shape &&
+            if (dialog.notices.empty() && c.command != Command::Add && dialog.bytes == shape &&
                 std::string_view(shape).find(std::string(c.name) + ":") == std::string::npos)
                 continue;  // the dialog shows no such user; the command line says so itself
             EXPECT_EQ(edit.bytes, dialog.bytes) << where;
-            EXPECT_EQ(Said(edit.notice), Said(dialog.notice)) << where;
+            EXPECT_EQ(Said(edit.notices), Said(dialog.notices)) << where;
             EXPECT_EQ(edit.focus, dialog.focus) << where;
         }
     }
@@ -148,8 +155,8 @@ TEST(StreamedEdits, AChangeOfAFileWithAnOverLongLineIsRefusedUnwritten) {
     const std::optional<ModelNotice> opened = edit.Open();
     ASSERT_TRUE(opened && opened->warning());
     const UserManagerOutcome outcome = edit.DeleteUser(edit.CurrentForm());
-    ASSERT_TRUE(outcome.notice);
-    EXPECT_FALSE(outcome.notice->warning());
+    ASSERT_FALSE(outcome.notices.empty());
+    EXPECT_TRUE(outcome.stopped());
     edit.WriteChanges();
     EXPECT_EQ(ReadBytes(file), bytes);
 }
@@ -188,9 +195,9 @@ TEST(StreamedEdits, AddressChangesWriteAsTheDialog) {
             AllowFileEdit edit(users, allow, "b", c.address);
             ASSERT_EQ(Said(edit.Open()), Said(std::nullopt));
             UserManagerOutcome byEdit = c.add ? edit.AddAddress() : edit.DeleteAddress();
-            if (!byEdit.notice) byEdit = edit.WriteChanges();
+            if (byEdit.notices.empty()) byEdit = edit.WriteChanges();
             const std::string where = std::string(c.address) + (c.add ? " added to\n" : " removed from\n") + shape;
-            EXPECT_EQ(Said(byEdit.notice), Said(byDialog.notice)) << where;
+            EXPECT_EQ(Said(byEdit.notices), Said(byDialog.notices)) << where;
             // The dialog rewrites the file even when the user had no such address; a
             // script's delete of what is gone already is no change, and writes nothing.
             const bool gone = !c.add && std::string_view(shape).find(std::string("b@") +

@@ -90,7 +90,7 @@ TEST(UserManagerManyUsers, EndAsTheDialogEndsThem) {
         WizardState dialogState;
         dialogState.userFilePath = folder.File("dialog.user");
         UserManagerModel dialog(dialogState);
-        ASSERT_EQ(dialog.Initialise().notice, std::nullopt);
+        ASSERT_TRUE(dialog.Initialise().notices.empty());
 
         WizardState heldState;
         heldState.userFilePath = folder.File("held.user");
@@ -98,7 +98,7 @@ TEST(UserManagerManyUsers, EndAsTheDialogEndsThem) {
         // Room for too few users on purpose: the tables still grow.
         const UserManagerNeeds needs{
             .changeUsers = true, .manyUsers = true, .moreUsers = c.steps.size() / 4};
-        ASSERT_EQ(held.OpenForCommand("", needs).notice, std::nullopt);
+        ASSERT_TRUE(held.OpenForCommand("", needs).notices.empty());
 
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
@@ -113,14 +113,14 @@ TEST(UserManagerManyUsers, EndAsTheDialogEndsThem) {
 
             const UserManagerForm form = FormFor(step.name, i);
             if (step.remove) {
-                ASSERT_EQ(dialog.DeleteUser(form).notice, std::nullopt);
-                ASSERT_EQ(held.DeleteUser(form).notice, std::nullopt);
+                ASSERT_TRUE(dialog.DeleteUser(form).notices.empty());
+                ASSERT_TRUE(held.DeleteUser(form).notices.empty());
             } else {
-                ASSERT_EQ(dialog.AddUser(form).notice, std::nullopt);
-                ASSERT_EQ(held.AddUser(form).notice, std::nullopt);
+                ASSERT_TRUE(dialog.AddUser(form).notices.empty());
+                ASSERT_TRUE(held.AddUser(form).notices.empty());
             }
         }
-        ASSERT_EQ(held.WriteChanges().notice, std::nullopt);
+        ASSERT_TRUE(held.WriteChanges().notices.empty());
         EXPECT_EQ(folder.Read("held.user"), folder.Read("dialog.user"));
         EXPECT_EQ(test::Mode(folder.File("held.user")), test::Mode(folder.File("dialog.user")));
     }

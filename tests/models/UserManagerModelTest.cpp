@@ -79,7 +79,7 @@ TEST_F(UserManagerModelTest, MissingOrEmptyUsersFileOpensWithNewUserDefaults) {
         SCOPED_TRACE(fileExists ? "empty file" : "missing file");
         if (fileExists) WriteBytes(users, "");
         const UserManagerOutcome outcome = model.Initialise();
-        EXPECT_EQ(outcome.notice, std::nullopt);
+        EXPECT_TRUE(outcome.notices.empty());
         EXPECT_TRUE(outcome.showValues);
         EXPECT_TRUE(model.users().empty());
         EXPECT_TRUE(model.groups().empty());
@@ -95,7 +95,7 @@ TEST_F(UserManagerModelTest, MissingOrEmptyUsersFileOpensWithNewUserDefaults) {
 TEST_F(UserManagerModelTest, AddUserOnEmptyFileWritesDefaultRecordReadableByOwnerOnly) {
     model.Initialise();
     const UserManagerOutcome outcome = Add("alice");
-    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_TRUE(outcome.notices.empty());
     EXPECT_EQ(ReadBytes(users), "alice:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(Mode(users), 0600u);
     EXPECT_THAT(model.users().entries(), ElementsAre("alice"));
@@ -137,7 +137,7 @@ TEST_F(UserManagerModelTest, ExampleRecordIsShownAndWrittenBackIdentically) {
     EXPECT_TRUE(model.NumberBoxEnabled(UserLimit::Download));
     EXPECT_FALSE(model.NumberBoxEnabled(UserLimit::Upload));
 
-    EXPECT_EQ(model.UpdateUser(FormOf(model)).notice, std::nullopt);
+    EXPECT_TRUE(model.UpdateUser(FormOf(model)).notices.empty());
     EXPECT_EQ(ReadBytes(users), Crlf({kExample}));
 }
 
@@ -199,7 +199,7 @@ TEST_F(UserManagerModelTest, AddUserOnExistingNameReplacesItsRecord) {
         UserManagerForm form = FormOf(model);
         form.userName = "alice";
         form.password = password;
-        EXPECT_EQ(model.AddUser(form).notice, std::nullopt);
+        EXPECT_TRUE(model.AddUser(form).notices.empty());
     }
     const auto lines = LinesOf(ReadBytes(users));
     EXPECT_EQ(lines.size(), 2u);
@@ -224,7 +224,7 @@ TEST_F(UserManagerModelTest, BoxesSortIgnoringCaseAndEveryChangeShowsTheFirstUse
     model.UpdateUser(FormOf(model));
     EXPECT_EQ(model.values().userName, "alice");
 
-    EXPECT_EQ(model.DeleteUser(FormOf(model)).notice, std::nullopt);
+    EXPECT_TRUE(model.DeleteUser(FormOf(model)).notices.empty());
     EXPECT_THAT(model.users().entries(), ElementsAre("Bob", "bob", "carol", "dave"));
     EXPECT_EQ(model.values().userName, "Bob");
 }
@@ -247,14 +247,14 @@ TEST_F(UserManagerModelTest, EmptyUserNameIsRefusedWithMessage139AndNothingWritt
 
     UserManagerForm typedNothing = FormOf(model);
     typedNothing.userName.clear();
-    EXPECT_TRUE(Says(model.AddUser(typedNothing).notice, UserManagerMessage::UserNameEmpty));
-    EXPECT_TRUE(Says(model.DeleteUser(typedNothing).notice, UserManagerMessage::UserNameEmpty));
+    EXPECT_TRUE(Says(model.AddUser(typedNothing), UserManagerMessage::UserNameEmpty));
+    EXPECT_TRUE(Says(model.DeleteUser(typedNothing), UserManagerMessage::UserNameEmpty));
 
     model.ShowSelectedUser(-1);  // no entry selected
-    EXPECT_TRUE(Says(model.UpdateUser(FormOf(model)).notice, UserManagerMessage::UserNameEmpty));
+    EXPECT_TRUE(Says(model.UpdateUser(FormOf(model)), UserManagerMessage::UserNameEmpty));
     UserManagerForm withAddress = FormOf(model);
     withAddress.address = "10.0.0.";
-    EXPECT_TRUE(Says(model.AddAddress(withAddress).notice, UserManagerMessage::UserNameEmpty));
+    EXPECT_TRUE(Says(model.AddAddress(withAddress), UserManagerMessage::UserNameEmpty));
 
     EXPECT_EQ(Inode(users), before);
     EXPECT_FALSE(std::filesystem::exists(allow));
@@ -274,7 +274,7 @@ TEST_F(UserManagerModelTest, AddressesTheServerCannotReadAreRefusedAndOldOnesSho
         UserManagerForm form = FormOf(model);
         form.address = address;
         const UserManagerOutcome outcome = model.AddAddress(form);
-        const FormatProblem* problem = NoticeOf<FormatProblem>(outcome.notice);
+        const FormatProblem* problem = NoticeOf<FormatProblem>(outcome);
         ASSERT_TRUE(problem) << address;
         EXPECT_EQ(problem->kind, FormatProblem::Kind::NotAnAllowedAddress);
         EXPECT_EQ(problem->value, address);
@@ -284,7 +284,7 @@ TEST_F(UserManagerModelTest, AddressesTheServerCannotReadAreRefusedAndOldOnesSho
     }
     UserManagerForm form = FormOf(model);
     form.address = "192.168.1.";
-    EXPECT_FALSE(model.AddAddress(form).notice);
+    EXPECT_TRUE(model.AddAddress(form).notices.empty());
     EXPECT_EQ(ReadBytes(allow), Crlf({"alice@10.0.0.0/8", "alice@192.168.1."}));
 }
 
@@ -296,18 +296,18 @@ TEST_F(UserManagerModelTest, AUserTheFileHoldsKeepsItsNameWhenUpdated) {
     Select("bob ");
     UserManagerForm form = FormOf(model);
     form.note = "kept";
-    EXPECT_FALSE(model.UpdateUser(form).notice);
+    EXPECT_TRUE(model.UpdateUser(form).notices.empty());
     EXPECT_EQ(ReadBytes(users), Crlf({"bob :2:pw:staff:1:0:0:0:0:0:0:0:kept:eng"}));
     Select("bob ");
     form = FormOf(model);
     form.address = "10.1.1.1";
-    EXPECT_FALSE(model.AddAddress(form).notice);
+    EXPECT_TRUE(model.AddAddress(form).notices.empty());
     EXPECT_EQ(ReadBytes(allow), Crlf({"bob @10.1.1.1"}));
     form = FormOf(model);
     form.userName = "bob ";
     const UserManagerOutcome typed = model.AddUser(form);
-    ASSERT_TRUE(NoticeOf<FormatProblem>(typed.notice));
-    EXPECT_EQ(NoticeOf<FormatProblem>(typed.notice)->kind, FormatProblem::Kind::BlankAtEnd);
+    ASSERT_TRUE(NoticeOf<FormatProblem>(typed));
+    EXPECT_EQ(NoticeOf<FormatProblem>(typed)->kind, FormatProblem::Kind::BlankAtEnd);
 }
 
 // A group the file holds with a blank is picked, not typed: its users can still be changed
@@ -318,19 +318,19 @@ TEST_F(UserManagerModelTest, AGroupTheFileHoldsCanStillBePicked) {
     Select("bob");
     UserManagerForm form = FormOf(model);
     form.note = "kept";
-    EXPECT_FALSE(model.UpdateUser(form).notice);
+    EXPECT_TRUE(model.UpdateUser(form).notices.empty());
     form = FormOf(model);
     form.userName = "ann";
     form.password = "pw";
-    EXPECT_FALSE(model.AddUser(form).notice);
+    EXPECT_TRUE(model.AddUser(form).notices.empty());
     const std::string before = ReadBytes(users);
     EXPECT_NE(before.find("ann:2:pw:staff :"), std::string::npos) << before;
     form = FormOf(model);
     form.userName = "cy";
     form.group = "staff\t";
     const UserManagerOutcome typed = model.AddUser(form);
-    ASSERT_TRUE(NoticeOf<FormatProblem>(typed.notice));
-    EXPECT_EQ(NoticeOf<FormatProblem>(typed.notice)->kind, FormatProblem::Kind::ControlCharacter);
+    ASSERT_TRUE(NoticeOf<FormatProblem>(typed));
+    EXPECT_EQ(NoticeOf<FormatProblem>(typed)->kind, FormatProblem::Kind::ControlCharacter);
     EXPECT_EQ(ReadBytes(users), before);
 }
 
@@ -368,7 +368,7 @@ TEST_F(UserManagerModelTest, NumberBoxesTakeAnyUnsigned32BitValue) {
         form.userName = "bob";
         form.downloadLimitOn = true;
         form.downloadLimit = c.typed;
-        ASSERT_EQ(model.AddUser(form).notice, std::nullopt);
+        ASSERT_TRUE(model.AddUser(form).notices.empty());
         EXPECT_THAT(ReadBytes(users), HasSubstr(std::string("bob:4:::1:") + c.field5 + ":"));
         EXPECT_EQ(model.values().downloadLimit, c.shown);  // read back unchanged
     }
@@ -419,7 +419,7 @@ TEST_F(UserManagerAddressTest, EachUserListsItsOwnAndTheBareAddresses) {
 TEST_F(UserManagerAddressTest, AddingAnAddressTheUserHasWritesNothing) {
     const ino_t before = Inode(allow);
     const UserManagerOutcome outcome = WithAddress("192.52.62.", &UserManagerModel::AddAddress);
-    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_TRUE(outcome.notices.empty());
     EXPECT_EQ(Inode(allow), before);
 
     WithAddress("10.1.1.", &UserManagerModel::AddAddress);
@@ -482,15 +482,15 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     EXPECT_TRUE(model.values().accountAllowed);
 
     const UserManagerOutcome refused = Add("bob");
-    EXPECT_TRUE(Says(refused.notice, UserManagerMessage::NoUsersFileNamed));
+    EXPECT_TRUE(Says(refused, UserManagerMessage::NoUsersFileNamed));
     EXPECT_FALSE(refused.showValues);
     EXPECT_TRUE(model.users().empty());
-    EXPECT_TRUE(Says(model.Save().notice, UserManagerMessage::NoUsersFileNamed));
+    EXPECT_TRUE(Says(model.Save(), UserManagerMessage::NoUsersFileNamed));
     EXPECT_EQ(ReadBytes(users), usersBefore);
 
     ScriptedPrompts prompts;
     prompts.saveAnswers = {folder.File("fresh.user"), folder.File("fresh")};
-    EXPECT_EQ(model.SaveAs(prompts).notice, std::nullopt);
+    EXPECT_TRUE(model.SaveAs(prompts).notices.empty());
     EXPECT_EQ(state.userFilePath, folder.File("fresh.user"));
     EXPECT_EQ(state.allowFilePath, folder.File("fresh.allow"));  // the suffix is added
     EXPECT_EQ(model.windowTitle(), folder.File("fresh.user"));
@@ -498,7 +498,7 @@ TEST_F(UserManagerModelTest, NewThenAddUserFailsClearlyUntilSaveAsNamesTheFiles)
     EXPECT_EQ(Mode(folder.File("fresh.user")), 0600u);
     EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.allow")));
 
-    EXPECT_EQ(Add("bob").notice, std::nullopt);
+    EXPECT_TRUE(Add("bob").notices.empty());
     EXPECT_EQ(ReadBytes(folder.File("fresh.user")), "bob:4:::1:0:0:0:0:0:0:0::default\r\n");
     EXPECT_EQ(ReadBytes(users), usersBefore);
 }
@@ -507,7 +507,7 @@ TEST_F(UserManagerModelTest, SaveWritesTheUsersListOnlyAndSaveAsStopsWhenAllowIs
     WriteBytes(users, Crlf({kExample}));
     model.Initialise();
     std::filesystem::remove(users);
-    EXPECT_EQ(model.Save().notice, std::nullopt);
+    EXPECT_TRUE(model.Save().notices.empty());
     EXPECT_EQ(ReadBytes(users), Crlf({kExample}));
     EXPECT_FALSE(std::filesystem::exists(allow));
 
@@ -519,7 +519,7 @@ TEST_F(UserManagerModelTest, SaveWritesTheUsersListOnlyAndSaveAsStopsWhenAllowIs
     EXPECT_EQ(prompts.asked, (std::vector<std::string>{"save users", "save allow"}));
 
     prompts.saveAnswers = {std::nullopt};
-    EXPECT_EQ(model.SaveAs(prompts).notice, std::nullopt);
+    EXPECT_TRUE(model.SaveAs(prompts).notices.empty());
     EXPECT_EQ(state.userFilePath, folder.File("copy.user"));
 }
 
@@ -534,7 +534,7 @@ TEST_F(UserManagerModelTest, OpenWithTheAllowChooserCancelledKeepsTheAllowFile) 
     EXPECT_EQ(state.userFilePath, users);  // cancelled: nothing changes
 
     prompts.openAnswers = {folder.File("other"), std::nullopt};
-    EXPECT_EQ(model.Open(prompts).notice, std::nullopt);
+    EXPECT_TRUE(model.Open(prompts).notices.empty());
     EXPECT_EQ(state.userFilePath, folder.File("other.user"));
     EXPECT_EQ(state.allowFilePath, allow);
     EXPECT_EQ(model.windowTitle(), folder.File("other.user"));
@@ -598,9 +598,9 @@ TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWrit
         UserManagerForm form = base;
         c.edit(form);
         const UserManagerOutcome outcome = model.AddUser(form);
-        const FormatProblem* problem = NoticeOf<FormatProblem>(outcome.notice);
-        ASSERT_TRUE(problem) << testing::PrintToString(outcome.notice);
-        EXPECT_FALSE(outcome.notice->warning());
+        const FormatProblem* problem = NoticeOf<FormatProblem>(outcome);
+        ASSERT_TRUE(problem) << testing::PrintToString(outcome.notices);
+        EXPECT_TRUE(outcome.stopped());
         EXPECT_EQ(problem->kind, c.kind);
         EXPECT_EQ(outcome.focus, c.focus);
         EXPECT_FALSE(outcome.showValues);
@@ -622,7 +622,7 @@ TEST_F(UserManagerModelTest, AddressesTheAllowFileCannotHoldAreRefused) {
         UserManagerForm form = FormOf(model);
         form.address = address;
         const UserManagerOutcome outcome = model.AddAddress(form);
-        EXPECT_TRUE(NoticeOf<FormatProblem>(outcome.notice)) << address;
+        EXPECT_TRUE(NoticeOf<FormatProblem>(outcome)) << address;
         EXPECT_EQ(outcome.focus, Control::AddressBox);
     }
     EXPECT_FALSE(std::filesystem::exists(allow));
@@ -686,9 +686,9 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
             FileSizeLimit limit(8);
             outcome = c.run();
         }
-        const FileError* error = NoticeOf<FileError>(outcome.notice);
-        ASSERT_TRUE(error) << testing::PrintToString(outcome.notice);
-        EXPECT_FALSE(outcome.notice->warning());
+        const FileError* error = NoticeOf<FileError>(outcome);
+        ASSERT_TRUE(error) << testing::PrintToString(outcome.notices);
+        EXPECT_TRUE(outcome.stopped());
         EXPECT_EQ(error->path(), c.file);
         EXPECT_THAT(error->what(), HasSubstr(c.file));
         EXPECT_FALSE(error->reason().empty());
@@ -709,7 +709,7 @@ TEST_F(UserManagerModelTest, AUsersPathUnderARegularFileFailsWithItsName) {
     state.userFilePath = folder.File("plain/site.user");
     model.Initialise();
     const UserManagerOutcome outcome = Add("alice");
-    const FileError* error = NoticeOf<FileError>(outcome.notice);
+    const FileError* error = NoticeOf<FileError>(outcome);
     ASSERT_TRUE(error);
     EXPECT_THAT(error->what(), HasSubstr("plain/site.user"));
     EXPECT_EQ(ReadBytes(folder.File("plain")), "not a folder");
@@ -717,18 +717,18 @@ TEST_F(UserManagerModelTest, AUsersPathUnderARegularFileFailsWithItsName) {
     state.userFilePath = users;
     ScriptedPrompts prompts;
     prompts.saveAnswers = {folder.File("plain/copy.user")};
-    EXPECT_TRUE(NoticeOf<FileError>(model.SaveAs(prompts).notice));
+    EXPECT_TRUE(NoticeOf<FileError>(model.SaveAs(prompts)));
     EXPECT_EQ(state.userFilePath, users);  // a failed Save As keeps the file in use
 }
 
 TEST_F(UserManagerModelTest, AUsersFileThatCannotBeReadIsReportedAndNeverReplaced) {
     std::filesystem::create_directory(users);
     const UserManagerOutcome opened = model.Initialise();
-    const FileError* error = NoticeOf<FileError>(opened.notice);
+    const FileError* error = NoticeOf<FileError>(opened);
     ASSERT_TRUE(error);
     EXPECT_TRUE(opened.showValues);
     EXPECT_EQ(error->operation(), FileError::Operation::Read);
-    EXPECT_TRUE(NoticeOf<FileError>(Add("alice").notice));
+    EXPECT_TRUE(NoticeOf<FileError>(Add("alice")));
     EXPECT_TRUE(std::filesystem::is_directory(users));
 }
 
@@ -752,9 +752,9 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
         SCOPED_TRACE(c.name);
         WriteBytes(users, c.bytes);
         const UserManagerOutcome opened = model.Initialise();
-        const LongLine* shown = NoticeOf<LongLine>(opened.notice);
-        ASSERT_TRUE(shown) << testing::PrintToString(opened.notice);
-        EXPECT_TRUE(opened.notice->warning());
+        const LongLine* shown = NoticeOf<LongLine>(opened);
+        ASSERT_TRUE(shown) << testing::PrintToString(opened.notices);
+        EXPECT_FALSE(opened.stopped());
         EXPECT_EQ(shown->file, users);
         EXPECT_EQ(shown->lineNumber, c.line);
 
@@ -764,8 +764,8 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
         for (const UserManagerOutcome& refused :
              {model.AddUser(zed), model.DeleteUser(FormOf(model)), model.Save(),
               model.SaveAs(prompts)}) {
-            ASSERT_TRUE(NoticeOf<LongLine>(refused.notice));
-            EXPECT_FALSE(refused.notice->warning());
+            ASSERT_TRUE(NoticeOf<LongLine>(refused));
+            EXPECT_TRUE(refused.stopped());
         }
         EXPECT_EQ(ReadBytes(users), c.bytes);
     }
@@ -781,7 +781,7 @@ TEST_F(UserManagerModelTest, BinaryBytesInShortLinesSurviveAnEditByteForByte) {
     UserManagerForm bob = FormOf(model);
     bob.userName = "bob";
     bob.password = "pw";
-    EXPECT_EQ(model.AddUser(bob).notice, std::nullopt);
+    EXPECT_TRUE(model.AddUser(bob).notices.empty());
     const auto lines = LinesOf(ReadBytes(users));
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_THAT(lines, ::testing::Contains(kExample));
@@ -871,11 +871,11 @@ TEST_F(UserManagerModelTest, DialogsInManyProcessesAtOnceLoseNoChange) {
             dialog.Initialise();
             UserManagerForm form = FormOf(dialog);
             form.userName = "u" + std::to_string(i);
-            bool ok = !dialog.AddUser(form).notice;
+            bool ok = dialog.AddUser(form).notices.empty();
             dialog.ShowSelectedUser(dialog.users().Find("alice"));
             form = FormOf(dialog);
             form.address = "10.0.0." + std::to_string(i);
-            ok = ok && !dialog.AddAddress(form).notice;
+            ok = ok && dialog.AddAddress(form).notices.empty();
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);

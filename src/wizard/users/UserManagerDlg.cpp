@@ -423,8 +423,8 @@ void CUserManagerDlg::showValues() {
 }
 
 void CUserManagerDlg::report(const UserManagerOutcome& outcome) {
-    if (!outcome.notice) return;
-    ShowNotice(this, *outcome.notice, UsersNoticeIcon(*outcome.notice));
+    if (outcome.notices.empty()) return;
+    ShowNotices(this, outcome.notices, UsersNoticeIcon);
     if (auto* box = FindControl(this, static_cast<int>(outcome.focus))) {
         box->setFocus(Qt::OtherFocusReason);
         if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
