@@ -58,10 +58,6 @@ std::string MountMessageText(VfsMessage message, const MountSubject& subject) {
     return Utf8(VfsMessageText(message));
 }
 
-bool ReportNotice(const std::optional<ModelNotice>& notice) {
-    return !notice || ReportNotice(*notice);
-}
-
 bool ReportNotices(const std::vector<ModelNotice>& notices, const std::vector<VfsMessage>& hidden,
                    const MountSubject* subject) {
     bool ok = true;

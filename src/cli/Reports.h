@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +26,6 @@ struct MountSubject {
 // Prints a dialog model's notice on standard error, as an error or a warning. Returns false
 // when it is an error: the command did not go through.
 bool ReportNotice(const ModelNotice& notice);
-bool ReportNotice(const std::optional<ModelNotice>& notice);  // true when there is none
 // The notices of one command in order, leaving out the messages in `hidden`; false when one
 // of them is an error.
 bool ReportNotices(const std::vector<ModelNotice>& notices,

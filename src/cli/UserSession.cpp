@@ -52,7 +52,7 @@ UserEditSession::UserEditSession(std::string usersFile, std::string userName)
       // The same locks in the same order as every other changing command.
       locks_(LockFiles({usersFile_, std::string()})),
       edit_(std::move(usersFile), std::move(userName)) {
-    if (!ReportNotice(edit_.Open()))
+    if (!ReportNotices(edit_.Open().notices))
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
 }
 
@@ -72,7 +72,7 @@ AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
       // The users file is only read: it must exist, as for every reading command.
       locks_((RequireExistingFile(usersFile_), LockFiles({usersFile_, allowFile_}))),
       edit_(std::move(usersFile), std::move(allowFile), std::move(userName), std::move(address)) {
-    if (!ReportNotice(edit_.Open()))
+    if (!ReportNotices(edit_.Open().notices))
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
 }
 

@@ -27,7 +27,7 @@ AllowFileEdit::AllowFileEdit(std::string usersFile, std::string allowFile, std::
       address_(std::move(address)),
       entry_(FormatAllowEntry(userName_, address_)) {}
 
-std::optional<ModelNotice> AllowFileEdit::Open() {
+ModelOutcome<> AllowFileEdit::Open() {
     std::optional<LongLine> usersLongLine;
     try {
         // Only the record's presence matters here, not the groups of the file.
@@ -41,11 +41,12 @@ std::optional<ModelNotice> AllowFileEdit::Open() {
         }
     } catch (const FileError& error) {
         allow_.reset();
-        return ModelNotice::Of(error);
+        return ModelOutcome<>::Of(ModelNotice::Of(error));
     }
-    if (usersLongLine) return ModelNotice::LongLineKept(*usersLongLine);
-    if (allow_ && allow_->longLine()) return ModelNotice::LongLineKept(*allow_->longLine());
-    return std::nullopt;
+    if (usersLongLine) return ModelOutcome<>::Of(ModelNotice::LongLineKept(*usersLongLine));
+    if (allow_ && allow_->longLine())
+        return ModelOutcome<>::Of(ModelNotice::LongLineKept(*allow_->longLine()));
+    return {};
 }
 
 bool AllowFileEdit::HoldsEntry() const { return allow_ && allow_->HoldsCandidate(entry_); }

@@ -8,6 +8,7 @@
 
 #include "formats/LineListRewrite.h"
 #include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 #include "models/UserManagerModel.h"
 
 namespace ftpd {
@@ -19,7 +20,7 @@ public:
 
     // Reads the users file and, when it has the user, the allow file. A file error stops
     // the command; an over-long line is a warning, and a change of that file is refused.
-    std::optional<ModelNotice> Open();
+    ModelOutcome<> Open();
 
     bool HasUser() const { return hasUser_; }
     // Whether the allow file holds the user's entry for the address, or the bare address.

@@ -28,8 +28,9 @@ UserFileEdit::UserFileEdit(std::string usersFile, std::string userName)
     shown_.language = 0;  // "default"
 }
 
-std::optional<ModelNotice> UserFileEdit::Open() {
-    if (usersFile_.empty()) return ModelNotice::Of(UserManagerMessage::NoUsersFileNamed);
+ModelOutcome<> UserFileEdit::Open() {
+    if (usersFile_.empty())
+        return ModelOutcome<>::Of(ModelNotice::Of(UserManagerMessage::NoUsersFileNamed));
     try {
         file_.emplace(usersFile_);
         file_->Survey([this](std::string_view entry) { return IsRecordOf(entry, userName_); });
@@ -42,10 +43,10 @@ std::optional<ModelNotice> UserFileEdit::Open() {
     } catch (const FileError& error) {
         file_.reset();
         record_.reset();
-        return ModelNotice::Of(error);
+        return ModelOutcome<>::Of(ModelNotice::Of(error));
     }
-    if (file_->longLine()) return ModelNotice::LongLineKept(*file_->longLine());
-    return std::nullopt;
+    if (file_->longLine()) return ModelOutcome<>::Of(ModelNotice::LongLineKept(*file_->longLine()));
+    return {};
 }
 
 // The group box holds every group of the file, so a record's own group is selected; a

@@ -9,6 +9,7 @@
 
 #include "formats/LineListRewrite.h"
 #include "models/ModelNotice.h"
+#include "models/ModelOutcome.h"
 #include "models/UserManagerModel.h"
 #include "models/UserRecordRules.h"
 
@@ -20,7 +21,7 @@ public:
 
     // Reads the file. A file error stops the command; an over-long line is a warning, and
     // a change is then refused, for the file cannot be written back whole.
-    std::optional<ModelNotice> Open();
+    ModelOutcome<> Open();
 
     bool HasUser() const { return record_.has_value(); }
     // The dialog's controls as they show the user (a new user's, when there is none).

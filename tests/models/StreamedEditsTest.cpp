@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "NoticeChecks.h"
 #include "UserManagerTestSupport.h"
 #include "models/AllowFileEdit.h"
 #include "models/UserFileEdit.h"
@@ -14,6 +15,7 @@
 namespace ftpd {
 namespace {
 
+using test::NoticeOf;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -32,24 +34,23 @@ using FormChange = std::function<void(UserManagerForm&)>;
 enum class Command { Add, Update, Delete };
 
 // What a notice says, as far as the words rendered from it go.
-std::string Said(const std::optional<ModelNotice>& notice) {
-    if (!notice) return "(nothing)";
-    std::string said = notice->warning() ? "warning: " : "error: ";
-    if (const auto* m = notice->As<UserManagerMessage>())
+std::string Said(const ModelNotice& notice) {
+    std::string said = notice.warning() ? "warning: " : "error: ";
+    if (const auto* m = notice.As<UserManagerMessage>())
         return said + "message " + std::to_string(static_cast<int>(*m));
-    if (const auto* p = notice->As<FormatProblem>()) {
+    if (const auto* p = notice.As<FormatProblem>()) {
         return said + "problem " + std::to_string(static_cast<int>(p->kind)) + " of field " +
                std::to_string(static_cast<int>(p->field)) + " \"" + p->value + "\" " +
                std::to_string(p->limit) + "/" + std::to_string(p->actual);
     }
-    if (const auto* l = notice->As<LongLine>())
+    if (const auto* l = notice.As<LongLine>())
         return said + "long line " + l->file + ":" + std::to_string(l->lineNumber);
-    if (const auto* e = notice->As<FileError>()) return said + e->what();
+    if (const auto* e = notice.As<FileError>()) return said + e->what();
     return said + "other";
 }
 // What the notices of a command say, in order.
 std::string Said(const std::vector<ModelNotice>& notices) {
-    if (notices.empty()) return Said(std::nullopt);
+    if (notices.empty()) return "(nothing)";
     std::string said;
     for (const ModelNotice& notice : notices) said += (said.empty() ? "" : "; ") + Said(notice);
     return said;
@@ -152,8 +153,9 @@ TEST(StreamedEdits, AChangeOfAFileWithAnOverLongLineIsRefusedUnwritten) {
     const std::string bytes = "a:1\r\n" + std::string(600, 'x') + "\r\nb:2\r\n";
     WriteBytes(file, bytes);
     UserFileEdit edit(file, "b");
-    const std::optional<ModelNotice> opened = edit.Open();
-    ASSERT_TRUE(opened && opened->warning());
+    const ModelOutcome<> opened = edit.Open();
+    ASSERT_TRUE(NoticeOf<LongLine>(opened));
+    ASSERT_FALSE(opened.stopped());
     const UserManagerOutcome outcome = edit.DeleteUser(edit.CurrentForm());
     ASSERT_FALSE(outcome.notices.empty());
     EXPECT_TRUE(outcome.stopped());
@@ -193,7 +195,7 @@ TEST(StreamedEdits, AddressChangesWriteAsTheDialog) {
 
             WriteBytes(allow, shape);
             AllowFileEdit edit(users, allow, "b", c.address);
-            ASSERT_EQ(Said(edit.Open()), Said(std::nullopt));
+            ASSERT_EQ(Said(edit.Open().notices), "(nothing)");
             UserManagerOutcome byEdit = c.add ? edit.AddAddress() : edit.DeleteAddress();
             if (byEdit.notices.empty()) byEdit = edit.WriteChanges();
             const std::string where = std::string(c.address) + (c.add ? " added to\n" : " removed from\n") + shape;

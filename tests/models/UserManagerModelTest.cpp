@@ -601,6 +601,7 @@ TEST_F(UserManagerModelTest, WhatTheFilesCannotHoldIsRefusedBeforeAnythingIsWrit
         const FormatProblem* problem = NoticeOf<FormatProblem>(outcome);
         ASSERT_TRUE(problem) << testing::PrintToString(outcome.notices);
         EXPECT_TRUE(outcome.stopped());
+        EXPECT_EQ(outcome.notices.size(), 1u) << "one message box";
         EXPECT_EQ(problem->kind, c.kind);
         EXPECT_EQ(outcome.focus, c.focus);
         EXPECT_FALSE(outcome.showValues);
@@ -689,6 +690,7 @@ TEST_F(UserManagerModelTest, AFailedWriteNamesTheFileAndLosesNothing) {
         const FileError* error = NoticeOf<FileError>(outcome);
         ASSERT_TRUE(error) << testing::PrintToString(outcome.notices);
         EXPECT_TRUE(outcome.stopped());
+        EXPECT_EQ(outcome.notices.size(), 1u) << "one message box";
         EXPECT_EQ(error->path(), c.file);
         EXPECT_THAT(error->what(), HasSubstr(c.file));
         EXPECT_FALSE(error->reason().empty());
@@ -755,6 +757,7 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
         const LongLine* shown = NoticeOf<LongLine>(opened);
         ASSERT_TRUE(shown) << testing::PrintToString(opened.notices);
         EXPECT_FALSE(opened.stopped());
+        EXPECT_EQ(opened.notices.size(), 1u) << "one message box";
         EXPECT_EQ(shown->file, users);
         EXPECT_EQ(shown->lineNumber, c.line);
 
@@ -766,6 +769,7 @@ TEST_F(UserManagerModelTest, OverLongLinesAreShownButTheFileIsNeverRewrittenInPi
               model.SaveAs(prompts)}) {
             ASSERT_TRUE(NoticeOf<LongLine>(refused));
             EXPECT_TRUE(refused.stopped());
+            EXPECT_EQ(refused.notices.size(), 1u) << "one message box";
         }
         EXPECT_EQ(ReadBytes(users), c.bytes);
     }
