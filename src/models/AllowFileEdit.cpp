@@ -8,16 +8,6 @@
 #include "models/UserRecordRules.h"
 
 namespace ftpd {
-namespace {
-
-UserManagerOutcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
-    UserManagerOutcome outcome;
-    if (notice) outcome.Tell(std::move(*notice));
-    outcome.showValues = false;
-    return outcome;
-}
-
-}  // namespace
 
 AllowFileEdit::AllowFileEdit(std::string usersFile, std::string allowFile, std::string userName,
                              std::string address)
@@ -56,8 +46,10 @@ bool AllowFileEdit::HoldsBareAddress() const {
 }
 
 std::optional<UserManagerOutcome> AllowFileEdit::RefusedForFile() const {
-    if (allowFile_.empty()) return Stopped(ModelNotice::Of(UserManagerMessage::NoAllowFileNamed));
-    if (allow_ && allow_->longLine()) return Stopped(ModelNotice::LongLineRefused(*allow_->longLine()));
+    if (allowFile_.empty())
+        return StoppedCommand(ModelNotice::Of(UserManagerMessage::NoAllowFileNamed));
+    if (allow_ && allow_->longLine())
+        return StoppedCommand(ModelNotice::LongLineRefused(*allow_->longLine()));
     return std::nullopt;
 }
 
@@ -65,7 +57,7 @@ UserManagerOutcome AllowFileEdit::AddAddress() {
     if (auto refused = CheckNewAllowEntry(hasUser_ ? userName_ : std::string(), address_))
         return *refused;
     if (auto refused = RefusedForFile()) return *refused;
-    if (HoldsEntry()) return Stopped();  // the user has this address already
+    if (HoldsEntry()) return StoppedCommand();  // the user has this address already
     // The dialog adds an entry at the end of the list.
     change_ = LineListRewrite::Change{
         .removed = std::nullopt, .added = entry_, .where = LineListRewrite::Where::End};
@@ -84,7 +76,7 @@ UserManagerOutcome AllowFileEdit::WriteChanges() {
     try {
         allow_->Write(*change_, NewFileMode::Default);
     } catch (const FileError& error) {
-        return Stopped(ModelNotice::Of(error));
+        return StoppedCommand(ModelNotice::Of(error));
     }
     change_.reset();
     return UserManagerOutcome{};

@@ -10,16 +10,6 @@
 #include "models/UserManagerFiles.h"
 
 namespace ftpd {
-namespace {
-
-UserManagerOutcome Stopped(ModelNotice notice) {
-    UserManagerOutcome outcome;
-    outcome.Tell(std::move(notice));
-    outcome.showValues = false;
-    return outcome;
-}
-
-}  // namespace
 
 UserFileEdit::UserFileEdit(std::string usersFile, std::string userName)
     : usersFile_(std::move(usersFile)), userName_(std::move(userName)) {
@@ -73,7 +63,7 @@ bool UserFileEdit::FileHasGroup(const std::string& group) const {
 
 std::optional<UserManagerOutcome> UserFileEdit::RefusedForFile() const {
     if (!file_) throw std::logic_error("UserFileEdit: the users file was not opened");
-    if (file_->longLine()) return Stopped(ModelNotice::LongLineRefused(*file_->longLine()));
+    if (file_->longLine()) return StoppedCommand(ModelNotice::LongLineRefused(*file_->longLine()));
     return std::nullopt;
 }
 
@@ -81,7 +71,7 @@ UserManagerOutcome UserFileEdit::Store(const UserManagerForm& form, bool typedNa
     UserRecordValues taken;
     if (auto refused = TakeFormValues(form, taken)) return *refused;
     const std::string name = typedName ? taken.values.userName : (record_ ? userName_ : "");
-    if (name.empty()) return Stopped(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
+    if (name.empty()) return StoppedCommand(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
     if (name != userName_) throw std::logic_error("UserFileEdit: another user than the one opened");
     const UserRecord record = RecordOfValues(name, taken);
     const std::string line = FormatUserRecord(record);
@@ -107,7 +97,7 @@ UserManagerOutcome UserFileEdit::DeleteUser(const UserManagerForm& form) {
     if (auto refused = TakeFormValues(form, taken)) return *refused;
     // An empty box would otherwise delete a malformed line that has no name.
     if (taken.values.userName.empty())
-        return Stopped(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
+        return StoppedCommand(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
     if (taken.values.userName != userName_)
         throw std::logic_error("UserFileEdit: another user than the one opened");
     if (auto refused = RefusedForFile()) return *refused;
@@ -120,7 +110,7 @@ UserManagerOutcome UserFileEdit::WriteChanges() {
     try {
         file_->Write(*change_, NewFileMode::OwnerOnly);
     } catch (const FileError& error) {
-        return Stopped(ModelNotice::Of(error));
+        return StoppedCommand(ModelNotice::Of(error));
     }
     change_.reset();
     return UserManagerOutcome{};

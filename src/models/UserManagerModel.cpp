@@ -21,30 +21,21 @@ namespace {
 using Outcome = UserManagerOutcome;
 using Control = UserManagerControl;
 
-Outcome Stopped(std::optional<ModelNotice> notice = std::nullopt) {
-    Outcome outcome;
-    if (notice) outcome.Tell(std::move(*notice));
-    outcome.showValues = false;
-    return outcome;
+Outcome UserNameEmpty() {
+    return StoppedCommand(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
 }
 
-Outcome UserNameEmpty() { return Stopped(ModelNotice::Of(UserManagerMessage::UserNameEmpty)); }
-
-Outcome BadValue(FormatProblem problem, Control focus) {
-    Outcome outcome = Stopped(ModelNotice::Of(std::move(problem)));
-    outcome.focus = focus;
-    return outcome;
-}
-
-Outcome FileFailed(const FileError& error) { return Stopped(ModelNotice::Of(error)); }
+Outcome FileFailed(const FileError& error) { return StoppedCommand(ModelNotice::Of(error)); }
 
 Outcome NoFileNamed(DataFileKind kind) {
-    return Stopped(ModelNotice::Of(kind == DataFileKind::Users
-                                       ? UserManagerMessage::NoUsersFileNamed
-                                       : UserManagerMessage::NoAllowFileNamed));
+    return StoppedCommand(ModelNotice::Of(kind == DataFileKind::Users
+                                              ? UserManagerMessage::NoUsersFileNamed
+                                              : UserManagerMessage::NoAllowFileNamed));
 }
 
-Outcome LongLineIn(const LongLine& line) { return Stopped(ModelNotice::LongLineRefused(line)); }
+Outcome LongLineIn(const LongLine& line) {
+    return StoppedCommand(ModelNotice::LongLineRefused(line));
+}
 
 // Reads a data file, turning a file error into what the view shows.
 std::optional<Outcome> Read(const std::string& path, LineList& list,
@@ -181,7 +172,7 @@ Outcome UserManagerModel::ShowUser(long userIndex, bool userLinesFresh) {
     }
     const std::optional<std::size_t> at =
         values_.userName.empty() ? std::nullopt : FindUserLine(state_.userLines, values_.userName);
-    if (!at) return Stopped();
+    if (!at) return StoppedCommand();
     ShowRecord(state_.userLines[*at]);
 
     addresses_.Clear();
@@ -306,7 +297,7 @@ Outcome UserManagerModel::WriteChanges() {
         }
         usersChanged_ = false;
     }
-    return Stopped();
+    return StoppedCommand();
 }
 
 Outcome UserManagerModel::RefreshUserLists() {
@@ -436,7 +427,7 @@ Outcome UserManagerModel::AddAddress(const UserManagerForm& form) {
     if (!lines.Append(FormatAllowEntry(name, address))) {
         state_.allowLines = std::move(lines);
         allowLinesLongLine_.reset();
-        return Stopped();  // the user has this address already: nothing to write
+        return StoppedCommand();  // the user has this address already: nothing to write
     }
     if (auto failed = Write(lines, state_.allowFilePath, NewFileMode::Default)) return *failed;
     state_.allowLines = std::move(lines);
@@ -494,12 +485,12 @@ Outcome UserManagerModel::SetLimit(UserLimit limit, const UserManagerForm& form)
 Outcome UserManagerModel::SelectGroup(long groupIndex) {
     groups_.Select(groupIndex);
     values_.group = groups_.SelectedText();
-    return Stopped();  // the box shows its entry; no other control changes
+    return StoppedCommand();  // the box shows its entry; no other control changes
 }
 
 Outcome UserManagerModel::Open(FilePrompts& prompts) {
     const std::optional<std::string> users = prompts.AskToOpen(DataFileKind::Users, std::string());
-    if (!users) return Stopped();
+    if (!users) return StoppedCommand();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
     const std::optional<std::string> allow = prompts.AskToOpen(DataFileKind::Allow, std::string());
@@ -526,13 +517,13 @@ Outcome UserManagerModel::Save() {
     if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_);
     if (auto failed = Write(state_.userLines, state_.userFilePath, NewFileMode::OwnerOnly))
         return *failed;
-    return Stopped();
+    return StoppedCommand();
 }
 
 Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
     if (userLinesLongLine_) return LongLineIn(*userLinesLongLine_);
     const std::optional<std::string> users = prompts.AskToSave(DataFileKind::Users, std::string());
-    if (!users) return Stopped();
+    if (!users) return StoppedCommand();
     if (auto problem = CheckMaxBytes(Field::UsersFilePath, *users, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
     if (auto failed = Write(state_.userLines, *users, NewFileMode::OwnerOnly)) return *failed;
@@ -540,13 +531,13 @@ Outcome UserManagerModel::SaveAs(FilePrompts& prompts) {
     title_ = *users;  // the title names the file the dialog now writes
 
     const std::optional<std::string> allow = prompts.AskToSave(DataFileKind::Allow, std::string());
-    if (!allow) return Stopped();
+    if (!allow) return StoppedCommand();
     if (auto problem = CheckMaxBytes(Field::AllowFilePath, *allow, kMaxPathBytes))
         return BadValue(std::move(*problem), Control::None);
     if (allowLinesLongLine_) return LongLineIn(*allowLinesLongLine_);
     if (auto failed = Write(state_.allowLines, *allow, NewFileMode::Default)) return *failed;
     state_.allowFilePath = *allow;
-    return Stopped();
+    return StoppedCommand();
 }
 
 Outcome UserManagerModel::Ok(const UserManagerForm& form) {

@@ -9,19 +9,23 @@ using Control = UserManagerControl;
 
 constexpr int kRecordFields = 14;
 
-UserManagerOutcome BadValue(FormatProblem problem, Control focus) {
-    UserManagerOutcome outcome;
-    outcome.Tell(ModelNotice::Of(std::move(problem)));
-    outcome.showValues = false;
-    outcome.focus = focus;
-    return outcome;
-}
-
 int FixedBoxIndex(int index, std::size_t size) {
     return (index >= 0 && static_cast<std::size_t>(index) < size) ? index : -1;
 }
 
 }  // namespace
+
+UserManagerOutcome StoppedCommand(std::optional<ModelNotice> notice, UserManagerControl focus) {
+    UserManagerOutcome outcome;
+    if (notice) outcome.Tell(std::move(*notice));
+    outcome.showValues = false;
+    outcome.focus = focus;
+    return outcome;
+}
+
+UserManagerOutcome BadValue(FormatProblem problem, UserManagerControl focus) {
+    return StoppedCommand(ModelNotice::Of(std::move(problem)), focus);
+}
 
 std::optional<UserManagerOutcome> TakeFormValues(const UserManagerForm& form,
                                                  UserRecordValues& into) {
@@ -150,18 +154,9 @@ std::optional<UserManagerOutcome> CheckRecordValues(
 
 std::optional<UserManagerOutcome> CheckNewAllowEntry(const std::string& name,
                                                      const std::string& address) {
-    if (address.empty()) {
-        UserManagerOutcome stopped;
-        stopped.showValues = false;
-        return stopped;
-    }
+    if (address.empty()) return StoppedCommand();
     // An entry without a user is listed under nobody; refuse it rather than write it.
-    if (name.empty()) {
-        UserManagerOutcome outcome;
-        outcome.Tell(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
-        outcome.showValues = false;
-        return outcome;
-    }
+    if (name.empty()) return StoppedCommand(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
     // The user is one of the file's, selected: only what the file itself cannot hold.
     if (auto problem = CheckStoredUserName(name))
         return BadValue(std::move(*problem), Control::UserBox);

@@ -13,6 +13,13 @@
 
 namespace ftpd {
 
+// A command that stopped before taking the values, so that what was typed stays in the
+// controls: its one notice, if any, and the box to focus.
+UserManagerOutcome StoppedCommand(std::optional<ModelNotice> notice = std::nullopt,
+                                  UserManagerControl focus = UserManagerControl::None);
+// A value the file cannot hold: refused, with its box focused.
+UserManagerOutcome BadValue(FormatProblem problem, UserManagerControl focus);
+
 // The values of the dialog with its two fixed boxes: -1 when nothing is chosen.
 struct UserRecordValues {
     UserManagerValues values;
