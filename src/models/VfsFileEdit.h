@@ -1,0 +1,55 @@
+#pragma once
+// One mount line of a virtual file system file added, changed or deleted as the editor in
+// file mode would do it (read the file into its sorted list, one command, Save), without
+// holding the file: the command costs a block of memory, not the file.
+//
+// The editor writes its sorted list by the insertion rule: the first line, then the others
+// from the last to the second. A file it wrote is therefore in that order already, and the
+// changed list is that file with one line taken out or put in at its place, the new first
+// line moved to the front: one pass forwards. A file in any other order (written by hand,
+// with repeats or over-long lines) cannot be streamed so; Survey says so, and the caller
+// leaves the change to the editor's model.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/MountLine.h"
+
+namespace ftpd {
+
+class VfsFileEdit {
+public:
+    explicit VfsFileEdit(std::string vfsFile);
+
+    // Reads the file once, noting the lines of `virtualPath` and `otherVirtualPath`.
+    // False when the file is not in the editor's order, holds an over-long line or cannot
+    // be read: nothing is said then, the editor's model does the change and tells.
+    bool Survey(std::string_view virtualPath,
+                std::optional<std::string_view> otherVirtualPath = std::nullopt);
+
+    // The line the editor selects for the virtual path: the first of its sorted list.
+    const std::optional<std::string>& selected() const { return selected_; }
+    // Whether a line other than the selected one has `otherVirtualPath`.
+    bool OtherHolds() const { return otherCount_ > (otherIsSame_ && selected_ ? 1 : 0); }
+    // Whether any line has `virtualPath`.
+    bool Holds() const { return selected_.has_value(); }
+
+    // Writes the list with `removed` (a line of the file) taken out and `added` (a line
+    // it does not hold) put in; nothing is written when the bytes stay the same. Throws
+    // FileError naming the file.
+    void Write(const std::optional<std::string>& removed, const std::optional<std::string>& added);
+
+private:
+    std::string path_;
+    std::string virtualPath_;
+    std::optional<std::string> otherVirtualPath_;
+    std::optional<std::string> selected_;
+    std::size_t otherCount_ = 0;
+    bool otherIsSame_ = false;
+    std::size_t entries_ = 0;
+    std::string first_;  // the file's first line, the list's first
+    std::string last_;   // its last, the list's second
+};
+
+}  // namespace ftpd
