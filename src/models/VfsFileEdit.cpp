@@ -1,6 +1,13 @@
 #include "models/VfsFileEdit.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <queue>
 #include <utility>
+#include <vector>
 
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
@@ -11,11 +18,57 @@
 namespace ftpd {
 namespace {
 
+// A run of the outside sort holds at most this many bytes of lines: the memory of the
+// sort, whatever the file's size.
+constexpr std::size_t kRunBytes = std::size_t{1} << 20;
+constexpr std::size_t kRunBuffer = std::size_t{16} << 10;
+
 std::string_view VirtualPathOf(std::string_view line) {
     std::string_view field;  // a line without the field has an empty one
     GetField(1, line, field, '|');
     return field;
 }
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TempFile = std::unique_ptr<std::FILE, CloseFile>;
+
+[[noreturn]] void ThrowTemp(const std::string& path, int error) {
+    throw FileError(FileError::Operation::Write, path, error,
+                    "a temporary file to sort its lines in failed");
+}
+
+// One sorted run, read back line by line; each line ends with '\n', which no entry holds.
+class RunReader {
+public:
+    RunReader(TempFile file, const std::string& path) : file_(std::move(file)), path_(path) {
+        std::rewind(file_.get());
+        buffer_.reset(new char[kRunBuffer]);
+        std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kRunBuffer);
+    }
+    RunReader(RunReader&&) = default;
+    ~RunReader() { std::free(line_); }
+    // Reads the next line into current(); false at the run's end.
+    bool Next() {
+        const ssize_t n = ::getline(&line_, &capacity_, file_.get());
+        if (n < 0) {
+            if (std::ferror(file_.get())) ThrowTemp(path_, errno);
+            return false;
+        }
+        size_ = static_cast<std::size_t>(n) - 1;
+        return true;
+    }
+    std::string_view current() const { return {line_, size_}; }
+
+private:
+    TempFile file_;
+    std::string path_;
+    std::unique_ptr<char[]> buffer_;
+    char* line_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -26,16 +79,21 @@ bool VfsFileEdit::Survey(std::string_view virtualPath,
     virtualPath_ = virtualPath;
     if (otherVirtualPath) otherVirtualPath_ = std::string(*otherVirtualPath);
     otherIsSame_ = otherVirtualPath_ && *otherVirtualPath_ == virtualPath_;
-    bool ordered = true;
     std::string previous;
     try {
         const std::optional<LongLine> longLine = ScanFileEntries(path_, [&](std::string_view e) {
             // From the second line on, each is before the one above it in the sorted list;
-            // a repeat is not, so a file with repeats is left to the editor too.
-            if (entries_ >= 2 && !SortedList::Less(e, previous)) ordered = false;
+            // a repeat is not, so a file with repeats is sorted like one written by hand.
+            if (entries_ >= 2 && !SortedList::Less(e, previous)) ordered_ = false;
             if (entries_ == 0) first_ = e;
             previous = e;
             ++entries_;
+            if (!least_ || SortedList::Less(e, *least_)) {
+                if (least_ && *least_ != e) secondLeast_ = std::move(least_);
+                least_ = std::string(e);
+            } else if (e != *least_ && (!secondLeast_ || SortedList::Less(e, *secondLeast_))) {
+                secondLeast_ = std::string(e);
+            }
             const std::string_view path = VirtualPathOf(e);
             if (path == virtualPath_ && (!selected_ || SortedList::Less(e, *selected_)))
                 selected_ = std::string(e);
@@ -47,21 +105,21 @@ bool VfsFileEdit::Survey(std::string_view virtualPath,
     }
     last_ = std::move(previous);
     // The first line is the least of them all.
-    if (entries_ >= 2 && !SortedList::Less(first_, last_)) ordered = false;
-    return ordered;
+    if (entries_ >= 2 && !SortedList::Less(first_, last_)) ordered_ = false;
+    return true;
 }
 
 void VfsFileEdit::Write(const std::optional<std::string>& removed,
                         const std::optional<std::string>& added) {
-    const bool firstRemoved = entries_ > 0 && removed && *removed == first_;
-    // The changed list's first line: the old first, or the new line when it sorts before
-    // it; with the old first gone, the old second (the file's last) may be it.
+    // The changed list's first line: the least line, or the new one when it sorts before
+    // it; with the least gone, the next least may be it.
     std::optional<std::string_view> head;
     const auto consider = [&head](std::string_view line) {
         if (!head || SortedList::Less(line, *head)) head = line;
     };
-    if (entries_ > 0 && !firstRemoved) consider(first_);
-    if (firstRemoved && entries_ >= 2) consider(last_);
+    const bool leastRemoved = least_ && removed && *removed == *least_;
+    if (least_ && !leastRemoved) consider(*least_);
+    if (leastRemoved && secondLeast_) consider(*secondLeast_);
     if (added) consider(*added);
 
     AtomicFileWriter writer(path_, NewFileMode::Default);
@@ -70,8 +128,7 @@ void VfsFileEdit::Write(const std::optional<std::string>& removed,
         writer.Write("\r\n");
     };
     if (head) put(*head);
-    // The rest come from the greatest down: the file's lines from its second, then its
-    // first, with the new line put in before the first one below it.
+    // The rest from the greatest down, the new line put in before the first one below it.
     std::optional<std::string_view> pending;
     if (added) pending = *added;
     const auto next = [&](std::string_view line) {
@@ -82,17 +139,95 @@ void VfsFileEdit::Write(const std::optional<std::string>& removed,
         }
         if (line != *head) put(line);
     };
+    if (ordered_) {
+        // The file's lines from its second are the greatest down; its first is the least.
+        std::size_t seen = 0;
+        ScanFileEntries(path_, [&](std::string_view e) {
+            if (seen++ > 0) next(e);
+        });
+        if (seen != entries_) {
+            throw FileError(FileError::Operation::Read, path_,
+                            "it changed while it was read, though its lock was held");
+        }
+        if (entries_ > 0) next(first_);
+    } else {
+        WriteSorted(next);
+    }
+    if (pending && *pending != *head) put(*pending);
+    writer.Commit();
+}
+
+void VfsFileEdit::WriteSorted(const std::function<void(std::string_view)>& next) {
+    // Runs of a block of lines each, sorted from the greatest down, in temporary files.
+    std::vector<RunReader> runs;
+    std::string block;
+    std::vector<std::string_view> lines;
+    const auto flush = [&] {
+        if (lines.empty()) return;
+        std::sort(lines.begin(), lines.end(),
+                  [](std::string_view a, std::string_view b) { return SortedList::Less(b, a); });
+        TempFile file(std::tmpfile());
+        if (!file) ThrowTemp(path_, errno);
+        for (const std::string_view line : lines) {
+            if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() ||
+                std::fputc('\n', file.get()) == EOF)
+                ThrowTemp(path_, errno);
+        }
+        if (std::fflush(file.get()) != 0) ThrowTemp(path_, errno);
+        runs.emplace_back(std::move(file), path_);
+        lines.clear();
+        block.clear();
+    };
+    std::vector<std::size_t> ends;
+    block.reserve(kRunBytes + 512);
     std::size_t seen = 0;
     ScanFileEntries(path_, [&](std::string_view e) {
-        if (seen++ > 0) next(e);
+        ++seen;
+        if (block.size() + e.size() > kRunBytes) {
+            // Views into `block` are taken when it is full, so it never moves under them.
+            std::size_t begin = 0;
+            for (const std::size_t end : ends) {
+                lines.emplace_back(block.data() + begin, end - begin);
+                begin = end;
+            }
+            ends.clear();
+            flush();
+        }
+        block.append(e);
+        ends.push_back(block.size());
     });
     if (seen != entries_) {
         throw FileError(FileError::Operation::Read, path_,
                         "it changed while it was read, though its lock was held");
     }
-    if (entries_ > 0) next(first_);
-    if (pending && *pending != *head) put(*pending);
-    writer.Commit();
+    std::size_t begin = 0;
+    for (const std::size_t end : ends) {
+        lines.emplace_back(block.data() + begin, end - begin);
+        begin = end;
+    }
+    flush();
+    block = {};
+
+    // Merged from the greatest down, each line once.
+    const auto lower = [&runs](std::size_t a, std::size_t b) {
+        return SortedList::Less(runs[a].current(), runs[b].current());
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(lower)> heads(lower);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].Next()) heads.push(i);
+    std::string previous;
+    bool any = false;
+    while (!heads.empty()) {
+        const std::size_t i = heads.top();
+        heads.pop();
+        const std::string_view line = runs[i].current();
+        if (!any || line != previous) {
+            any = true;
+            previous.assign(line);
+            next(previous);
+        }
+        if (runs[i].Next()) heads.push(i);
+    }
 }
 
 }  // namespace ftpd

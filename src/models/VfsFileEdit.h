@@ -7,9 +7,10 @@
 // from the last to the second. A file it wrote is therefore in that order already, and the
 // changed list is that file with one line taken out or put in at its place, the new first
 // line moved to the front: one pass forwards. A file in any other order (written by hand,
-// with repeats or over-long lines) cannot be streamed so; Survey says so, and the caller
-// leaves the change to the editor's model.
+// with repeats) is sorted outside memory: sorted runs of a block each in a temporary file,
+// merged. A file with an over-long line is left to the editor's model, which refuses it.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@ public:
     explicit VfsFileEdit(std::string vfsFile);
 
     // Reads the file once, noting the lines of `virtualPath` and `otherVirtualPath`.
-    // False when the file is not in the editor's order, holds an over-long line or cannot
-    // be read: nothing is said then, the editor's model does the change and tells.
+    // False when the file holds an over-long line or cannot be read: nothing is said then,
+    // the editor's model does the change and tells.
     bool Survey(std::string_view virtualPath,
                 std::optional<std::string_view> otherVirtualPath = std::nullopt);
 
@@ -41,6 +42,8 @@ public:
     void Write(const std::optional<std::string>& removed, const std::optional<std::string>& added);
 
 private:
+    void WriteSorted(const std::function<void(std::string_view)>& next);
+
     std::string path_;
     std::string virtualPath_;
     std::optional<std::string> otherVirtualPath_;
@@ -50,6 +53,10 @@ private:
     std::size_t entries_ = 0;
     std::string first_;  // the file's first line, the list's first
     std::string last_;   // its last, the list's second
+    bool ordered_ = true;  // in the order the editor writes
+    // The least line and the next one: the list's first, or its second when the first goes.
+    std::optional<std::string> least_;
+    std::optional<std::string> secondLeast_;
 };
 
 }  // namespace ftpd
