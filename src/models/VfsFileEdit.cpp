@@ -18,9 +18,6 @@
 namespace ftpd {
 namespace {
 
-// A run of the outside sort holds at most this many bytes of lines: the memory of the
-// sort, whatever the file's size.
-constexpr std::size_t kRunBytes = std::size_t{1} << 20;
 constexpr std::size_t kRunBuffer = std::size_t{16} << 10;
 
 std::string_view VirtualPathOf(std::string_view line) {
@@ -72,7 +69,8 @@ private:
 
 }  // namespace
 
-VfsFileEdit::VfsFileEdit(std::string vfsFile) : path_(std::move(vfsFile)) {}
+VfsFileEdit::VfsFileEdit(std::string vfsFile, std::size_t runBytes)
+    : path_(std::move(vfsFile)), runBytes_(runBytes) {}
 
 bool VfsFileEdit::Survey(std::string_view virtualPath,
                          std::optional<std::string_view> otherVirtualPath) {
@@ -158,7 +156,7 @@ void VfsFileEdit::Write(const std::optional<std::string>& removed,
 }
 
 void VfsFileEdit::WriteSorted(const std::function<void(std::string_view)>& next) {
-    // Runs of a block of lines each, sorted from the greatest down, in temporary files.
+    // Runs of a block of lines each (the memory of the sort, whatever the file's size), sorted from the greatest down, in temporary files.
     std::vector<RunReader> runs;
     std::string block;
     std::vector<std::string_view> lines;
@@ -179,11 +177,11 @@ void VfsFileEdit::WriteSorted(const std::function<void(std::string_view)>& next)
         block.clear();
     };
     std::vector<std::size_t> ends;
-    block.reserve(kRunBytes + 512);
+    block.reserve(runBytes_ + kMaxLineBytes);
     std::size_t seen = 0;
     ScanFileEntries(path_, [&](std::string_view e) {
         ++seen;
-        if (block.size() + e.size() > kRunBytes) {
+        if (block.size() + e.size() > runBytes_) {
             // Views into `block` are taken when it is full, so it never moves under them.
             std::size_t begin = 0;
             for (const std::size_t end : ends) {

@@ -21,7 +21,11 @@ namespace ftpd {
 
 class VfsFileEdit {
 public:
-    explicit VfsFileEdit(std::string vfsFile);
+    // Lines are sorted outside memory in runs of this many bytes.
+    static constexpr std::size_t kRunBytes = std::size_t{1} << 20;
+
+    // `runBytes` is for tests that make a small file take several runs.
+    explicit VfsFileEdit(std::string vfsFile, std::size_t runBytes = kRunBytes);
 
     // Reads the file once, noting the lines of `virtualPath` and `otherVirtualPath`.
     // False when the file holds an over-long line or cannot be read: nothing is said then,
@@ -45,6 +49,7 @@ private:
     void WriteSorted(const std::function<void(std::string_view)>& next);
 
     std::string path_;
+    std::size_t runBytes_;
     std::string virtualPath_;
     std::optional<std::string> otherVirtualPath_;
     std::optional<std::string> selected_;
