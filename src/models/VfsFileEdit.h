@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/Descriptor.h"
 #include "formats/MountLine.h"
 
 namespace ftpd {
@@ -49,6 +50,7 @@ private:
     void WriteSorted(const std::function<void(std::string_view)>& next);
 
     std::string path_;
+    Descriptor fd_{-1};
     std::size_t runBytes_;
     std::string virtualPath_;
     std::optional<std::string> otherVirtualPath_;
