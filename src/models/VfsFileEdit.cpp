@@ -183,55 +183,41 @@ void VfsFileEdit::Write(const std::optional<std::string>& removed,
 }
 
 void VfsFileEdit::WriteSorted(const std::function<void(std::string_view)>& next) {
-    // Runs of a block of lines each (the memory of the sort, whatever the file's size), sorted from the greatest down, in temporary files.
+    // Runs of a block of lines each (the memory of the sort, whatever the file's size),
+    // sorted as the editor's list sorts, in temporary files from the greatest down.
     std::vector<RunReader> runs;
-    std::string block;
-    std::vector<std::string_view> lines;
+    PackedEntries lines;
+    std::size_t bytes = 0;
     const auto flush = [&] {
-        if (lines.empty()) return;
-        std::sort(lines.begin(), lines.end(),
-                  [](std::string_view a, std::string_view b) { return SortedList::Less(b, a); });
+        if (lines.size() == 0) return;
+        SortedList run(SortedList::Repeats::Keep);
+        run.AssignDistinct(std::move(lines));
         TempFile file(std::tmpfile());
         if (!file) ThrowTemp(path_, errno);
-        for (const std::string_view line : lines) {
+        for (std::size_t row = run.size(); row-- > 0;) {
+            const std::string_view line = run[row];
             if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() ||
                 std::fputc('\n', file.get()) == EOF)
                 ThrowTemp(path_, errno);
         }
         if (std::fflush(file.get()) != 0) ThrowTemp(path_, errno);
         runs.emplace_back(std::move(file), path_);
-        lines.clear();
-        block.clear();
+        lines = PackedEntries();
+        bytes = 0;
     };
-    std::vector<std::size_t> ends;
-    block.reserve(runBytes_ + kMaxLineBytes);
     std::size_t seen = 0;
     ScanEntries(fd_.get(), path_, [&](std::string_view e) {
         ++seen;
-        if (block.size() + e.size() > runBytes_) {
-            // Views into `block` are taken when it is full, so it never moves under them.
-            std::size_t begin = 0;
-            for (const std::size_t end : ends) {
-                lines.emplace_back(block.data() + begin, end - begin);
-                begin = end;
-            }
-            ends.clear();
-            flush();
-        }
-        block.append(e);
-        ends.push_back(block.size());
+        if (bytes + e.size() > runBytes_) flush();
+        if (bytes == 0) lines.Reserve(runBytes_ + kMaxLineBytes, 0);
+        lines.Add(e);
+        bytes += e.size();
     });
     if (seen != entries_) {
         throw FileError(FileError::Operation::Read, path_,
                         "it changed while it was read, though its lock was held");
     }
-    std::size_t begin = 0;
-    for (const std::size_t end : ends) {
-        lines.emplace_back(block.data() + begin, end - begin);
-        begin = end;
-    }
     flush();
-    block = {};
 
     // Merged from the greatest down, each line once.
     const auto lower = [&runs](std::size_t a, std::size_t b) {
