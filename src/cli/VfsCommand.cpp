@@ -66,9 +66,7 @@ struct VfsOptions {
     }
 };
 
-bool Named(const std::optional<std::string>& owner) {
-    return owner && *owner != kDefaultOwner;
-}
+bool Named(const std::optional<std::string>& owner) { return owner && *owner != kDefaultOwner; }
 
 // With a users file, a named owner must be one of its users (groups); "default" names
 // none. One pass over the file that keeps nothing of it.
@@ -308,7 +306,7 @@ int DeleteInEditor(const MountOptions& options) {
     if (!ReportNotices(session.model().Delete(fields).notices, {}, &subject)) return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
-                  {options.virtualPath, session.vfsFile()}));
+                   {options.virtualPath, session.vfsFile()}));
     return kExitOk;
 }
 
@@ -358,11 +356,13 @@ int RunAdd(const MountOptions& options) {
     VfsOutcome outcome;
     const std::optional<std::string> line =
         MakeMountLine(fields, Picked(options.owner), Picked(options.group), outcome);
-    if (line && edit.Holds()) outcome.notices.push_back(ModelNotice::Of(VfsMessage::VirtualPathExists));
+    if (line && edit.Holds())
+        outcome.notices.push_back(ModelNotice::Of(VfsMessage::VirtualPathExists));
     if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
         return kExitFailure;
     if (!SaveStreamed(edit, std::nullopt, line)) return kExitFailure;
-    PrintDone(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, vfsFile}));
+    PrintDone(
+        Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, vfsFile}));
     return kExitOk;
 }
 
@@ -420,8 +420,8 @@ int RunUpdate(const MountOptions& options) {
     if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
         return kExitFailure;
     if (!SaveStreamed(edit, selected, line)) return kExitFailure;
-    PrintDone(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
-                  {options.virtualPath, vfsFile}));
+    PrintDone(
+        Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")), {options.virtualPath, vfsFile}));
     return kExitOk;
 }
 
@@ -445,8 +445,8 @@ int RunDelete(const MountOptions& options) {
         return kExitFailure;
     }
     if (!SaveStreamed(edit, edit.selected(), std::nullopt)) return kExitFailure;
-    PrintDone(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
-                  {options.virtualPath, vfsFile}));
+    PrintDone(
+        Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")), {options.virtualPath, vfsFile}));
     return kExitOk;
 }
 

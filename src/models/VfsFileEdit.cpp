@@ -106,24 +106,25 @@ bool VfsFileEdit::Survey(std::string_view virtualPath,
     std::string previous;
     try {
         fd_ = Descriptor(OpenRegularForReading(path_));
-        const std::optional<LongLine> longLine = ScanEntries(fd_.get(), path_, [&](std::string_view e) {
-            // From the second line on, each is before the one above it in the sorted list;
-            // a repeat is not, so a file with repeats is sorted like one written by hand.
-            if (entries_ >= 2 && !SortedList::Less(e, previous)) ordered_ = false;
-            if (entries_ == 0) first_ = e;
-            previous = e;
-            ++entries_;
-            if (!least_ || SortedList::Less(e, *least_)) {
-                if (least_ && *least_ != e) secondLeast_ = std::move(least_);
-                least_ = std::string(e);
-            } else if (e != *least_ && (!secondLeast_ || SortedList::Less(e, *secondLeast_))) {
-                secondLeast_ = std::string(e);
-            }
-            const std::string_view path = VirtualPathOf(e);
-            if (path == virtualPath_ && (!selected_ || SortedList::Less(e, *selected_)))
-                selected_ = std::string(e);
-            if (otherVirtualPath_ && path == *otherVirtualPath_) ++otherCount_;
-        });
+        const std::optional<LongLine> longLine =
+            ScanEntries(fd_.get(), path_, [&](std::string_view e) {
+                // From the second line on, each is before the one above it in the sorted list;
+                // a repeat is not, so a file with repeats is sorted like one written by hand.
+                if (entries_ >= 2 && !SortedList::Less(e, previous)) ordered_ = false;
+                if (entries_ == 0) first_ = e;
+                previous = e;
+                ++entries_;
+                if (!least_ || SortedList::Less(e, *least_)) {
+                    if (least_ && *least_ != e) secondLeast_ = std::move(least_);
+                    least_ = std::string(e);
+                } else if (e != *least_ && (!secondLeast_ || SortedList::Less(e, *secondLeast_))) {
+                    secondLeast_ = std::string(e);
+                }
+                const std::string_view path = VirtualPathOf(e);
+                if (path == virtualPath_ && (!selected_ || SortedList::Less(e, *selected_)))
+                    selected_ = std::string(e);
+                if (otherVirtualPath_ && path == *otherVirtualPath_) ++otherCount_;
+            });
         if (longLine) return false;
     } catch (const FileError&) {
         return false;

@@ -58,8 +58,8 @@ private:
     std::size_t otherCount_ = 0;
     bool otherIsSame_ = false;
     std::size_t entries_ = 0;
-    std::string first_;  // the file's first line, the list's first
-    std::string last_;   // its last, the list's second
+    std::string first_;    // the file's first line, the list's first
+    std::string last_;     // its last, the list's second
     bool ordered_ = true;  // in the order the editor writes
     // The least line and the next one: the list's first, or its second when the first goes.
     std::optional<std::string> least_;
