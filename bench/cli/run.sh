@@ -9,7 +9,7 @@
 # ratio is command / sort -u, so a machine that slows down for a while slows both.
 # Targets: changing commands no slower than sort -u (ratio <= 1), showing commands under
 # half of it (< 0.5), each with a peak memory under 3 times the largest file it reads; the
-# one-record changes of users and allow entries, which stream their file, with a peak of at
+# one-record changes of users, allow entries and mount lines, which stream their file, with a peak of at
 # most 1.5 times that of `ftpdconf --version`, whatever the file's size. CSV import into the
 # big users file at most 1.0 times sort -u of that file and the CSV, into an empty file at
 # most 1.5 times sort -u of the CSV. The import's target is its speed; its peak, which holds
@@ -124,9 +124,13 @@ bench "allow delete" one "big.user big.allow" "big.user big.allow" \
   "$ftpdconf allow delete $someone 10.250.{i}.1 $files"
 bench "allow list USER" show "big.user big.allow" "big.user big.allow" \
   "$ftpdconf allow list $someone $files"
-bench "vfs add" change "big.vfs big.user" "big.vfs big.user" \
+# The first add meets the file as generated, in no order the editor writes (sorted
+# outside memory); the later ones the order the editor leaves.
+bench "vfs add" one "big.vfs big.user" "big.vfs big.user" \
   "$ftpdconf vfs add $work/data/disk1 /bench{i} --owner $someone --group $someGroup $vfsFiles"
-bench "vfs delete" change "big.vfs" "big.vfs" \
+bench "vfs update" one "big.vfs" "big.vfs" \
+  "$ftpdconf vfs update /bench{i} --permissions 700 $vfsFiles"
+bench "vfs delete" one "big.vfs" "big.vfs" \
   "$ftpdconf vfs delete /bench{i} $vfsFiles"
 bench "vfs list" show "big.vfs" "big.vfs" \
   "$ftpdconf vfs list $vfsFiles"

@@ -21,10 +21,15 @@
 #include "cli/UserSession.h"
 #include "cli/VfsAccess.h"
 #include "formats/EntryScan.h"
+#include "formats/FileError.h"
+#include "formats/FileLock.h"
+#include "formats/GetField.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/UserManagerFiles.h"
 #include "models/VfsEditorModel.h"
+#include "models/VfsFileEdit.h"
+#include "models/VfsMountRules.h"
 #include "models/WizardState.h"
 
 namespace ftpd::cli {
@@ -61,6 +66,43 @@ struct VfsOptions {
     }
 };
 
+bool Named(const std::optional<std::string>& owner) { return owner && *owner != kDefaultOwner; }
+
+// With a users file, a named owner must be one of its users (groups); "default" names
+// none. One pass over the file that keeps nothing of it.
+void RequireKnownOwners(const std::optional<std::string>& usersFile,
+                        const std::optional<std::string>& user,
+                        const std::optional<std::string>& group) {
+    if (!usersFile || (!Named(user) && !Named(group))) return;
+    bool userKnown = false;
+    bool groupKnown = false;
+    try {
+        std::string_view field;
+        ScanFileEntries(*usersFile, [&](std::string_view entry) {
+            if (Named(user) && !user->empty() && IsRecordOf(entry, *user)) userKnown = true;
+            if (Named(group) && !group->empty() && GetField(3, entry, field, ':') &&
+                field == *group)
+                groupKnown = true;
+        });
+    } catch (const FileError& error) {
+        throw CommandFailed(Utf8(FileErrorText(error)));
+    }
+    if (Named(user) && !userKnown) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("“%1” is not a user of %2")), {*user, *usersFile}));
+    }
+    if (Named(group) && !groupKnown) {
+        throw CommandFailed(
+            Fill(Utf8(CliTr::tr("“%1” is not a group of %2")), {*group, *usersFile}));
+    }
+}
+
+// The owner a named option picks: none for "default".
+std::optional<std::string_view> Picked(const std::optional<std::string>& owner) {
+    if (!Named(owner)) return std::nullopt;
+    return std::string_view(*owner);
+}
+
 // The editor opened in file mode, as the welcome screen's Edit action opens it.
 class VfsSession {
 public:
@@ -94,19 +136,7 @@ public:
     // be one of its users (groups); without one any name is taken.
     void ChooseOwners(const std::optional<std::string>& user,
                       const std::optional<std::string>& group) {
-        const auto named = [](const std::optional<std::string>& owner) {
-            return owner && *owner != kDefaultOwner;
-        };
-        if (usersFile_ && (named(user) || named(group))) {
-            // One read of the users file answers both questions.
-            try {
-                UserLookup found = LookUpUser(*usersFile_, named(user) ? *user : std::string());
-                userKnown_ = found.record.has_value();
-                knownGroups_ = std::move(found.groups);
-            } catch (const FileError& error) {
-                throw CommandFailed(Utf8(FileErrorText(error)));
-            }
-        }
+        RequireKnownOwners(usersFile_, user, group);
         if (user) Choose(*user, false);
         if (group) Choose(*group, true);
     }
@@ -118,15 +148,6 @@ private:
         if (name == kDefaultOwner) {
             group ? model_.SelectOwnerGroup(-1) : model_.SelectOwnerUser(-1);
             return;
-        }
-        const bool known =
-            group ? !name.empty() && std::find(knownGroups_.begin(), knownGroups_.end(), name) !=
-                                         knownGroups_.end()
-                  : userKnown_;
-        if (usersFile_ && !known) {
-            throw CommandFailed(Fill(group ? Utf8(CliTr::tr("“%1” is not a group of %2"))
-                                           : Utf8(CliTr::tr("“%1” is not a user of %2")),
-                                     {name, *usersFile_}));
         }
         if (group)
             model_.SelectOwnerGroup(model_.OfferOwnerGroup(name));
@@ -142,8 +163,6 @@ private:
     NoChoosers prompts_{FilePrompts::ChangedFileAnswer::Overwrite};
     std::optional<std::string> usersFile_;
     VfsEditorModel model_;
-    bool userKnown_ = false;
-    std::vector<std::string> knownGroups_;
 };
 
 Permissions ParseDigitsOption(const std::string& digits) {
@@ -211,7 +230,7 @@ std::vector<VfsMessage> ExpectedWarnings(const MountOptions& options) {
     return hidden;
 }
 
-int RunAdd(const MountOptions& options) {
+int AddInEditor(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     VfsFields fields;
     fields.physicalPath = options.physicalPath;
@@ -247,7 +266,7 @@ int RunAdd(const MountOptions& options) {
     return kExitOk;
 }
 
-int RunUpdate(const MountOptions& options) {
+int UpdateInEditor(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
     VfsFields fields = session.model().fields();
@@ -272,7 +291,7 @@ int RunUpdate(const MountOptions& options) {
     return kExitOk;
 }
 
-int RunDelete(const MountOptions& options) {
+int DeleteInEditor(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     // Gone already: a state already reached, as when a script runs the delete twice.
     if (session.RowOf(options.virtualPath) < 0) {
@@ -287,7 +306,147 @@ int RunDelete(const MountOptions& options) {
     if (!ReportNotices(session.model().Delete(fields).notices, {}, &subject)) return kExitFailure;
     if (!session.Save()) return kExitFailure;
     PrintDone(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
-                  {options.virtualPath, session.vfsFile()}));
+                   {options.virtualPath, session.vfsFile()}));
+    return kExitOk;
+}
+
+// The streamed changes: a file in the order the editor writes is changed as the editor
+// changes it, line for line and byte for byte, without holding it; any other file goes
+// through the editor's model as before.
+
+// Writes the change as Save does; false after telling why it failed.
+bool SaveStreamed(VfsFileEdit& edit, const std::optional<std::string>& removed,
+                  const std::optional<std::string>& added) {
+    try {
+        edit.Write(removed, added);
+    } catch (const FileError& error) {
+        return ReportNotices({ModelNotice::Of(error)});
+    }
+    return true;
+}
+
+int RunAdd(const MountOptions& options) {
+    const auto usersFile = options.files.users();
+    const std::string vfsFile = options.files.Vfs();
+    const FileLock lock(vfsFile);
+    VfsFileEdit edit(vfsFile);
+    if (!edit.Survey(options.virtualPath)) return AddInEditor(options);
+    VfsFields fields;
+    fields.physicalPath = options.physicalPath;
+    fields.virtualPath = options.virtualPath;
+    fields.permissions = ParseDigitsOption(options.permissions.value_or("754"));
+    fields.inherit = options.inherit;
+    RequireKnownOwners(usersFile, options.owner, options.group);
+    if (edit.selected()) {
+        MountLine wanted;
+        wanted.physicalPath = fields.physicalPath;
+        wanted.virtualPath = fields.virtualPath;
+        wanted.ownerUser = options.owner.value_or(kDefaultOwner);
+        wanted.ownerGroup = options.group.value_or(kDefaultOwner);
+        wanted.permissionDigits = FormatPermissionDigits(fields.permissions);
+        wanted.inherit = fields.inherit;
+        if (*edit.selected() == FormatMountLine(wanted)) {
+            PrintDone(Fill(Utf8(CliTr::tr("mount point %1 is in %2 already as given; nothing to "
+                                          "change\n")),
+                           {options.virtualPath, vfsFile}));
+            return kExitOk;
+        }
+    }
+    const MountSubject subject{fields.physicalPath, fields.virtualPath, vfsFile};
+    VfsOutcome outcome;
+    const std::optional<std::string> line =
+        MakeMountLine(fields, Picked(options.owner), Picked(options.group), outcome);
+    if (line && edit.Holds())
+        outcome.notices.push_back(ModelNotice::Of(VfsMessage::VirtualPathExists));
+    if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
+        return kExitFailure;
+    if (!SaveStreamed(edit, std::nullopt, line)) return kExitFailure;
+    PrintDone(
+        Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, vfsFile}));
+    return kExitOk;
+}
+
+int RunUpdate(const MountOptions& options) {
+    const auto usersFile = options.files.users();
+    const std::string vfsFile = options.files.Vfs();
+    const FileLock lock(vfsFile);
+    VfsFileEdit edit(vfsFile);
+    if (!edit.Survey(options.virtualPath, options.newVirtualPath.value_or(options.virtualPath)))
+        return UpdateInEditor(options);
+    if (!edit.selected()) {
+        throw CommandFailed(Fill(Utf8(CliTr::tr("no mount line has the virtual path %1 in %2")),
+                                 {options.virtualPath, vfsFile}));
+    }
+    const std::string selected = *edit.selected();
+    const MountLine shown = ParseMountLine(selected);
+    const std::optional<Permissions> permissions = ParsePermissionDigits(shown.permissionDigits);
+    // The editor then shows the permissions of the line shown before: its model tells.
+    if (!permissions) return UpdateInEditor(options);
+    VfsFields fields;
+    fields.physicalPath = shown.physicalPath;
+    fields.virtualPath = shown.virtualPath;
+    fields.permissions = *permissions;
+    fields.inherit = shown.inherit;
+    const VfsFields current = fields;
+    if (options.newPhysicalPath) fields.physicalPath = *options.newPhysicalPath;
+    if (options.newVirtualPath) fields.virtualPath = *options.newVirtualPath;
+    if (options.permissions) fields.permissions = ParseDigitsOption(*options.permissions);
+    if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
+    if (fields == current && !options.owner && !options.group) {
+        PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {vfsFile}));
+        return kExitOk;
+    }
+    RequireKnownOwners(usersFile, options.owner, options.group);
+    // Unnamed, the owners stay those of the line; a line without the field has none.
+    const auto owner = [](const std::optional<std::string>& option,
+                          const std::string& ofLine) -> std::optional<std::string_view> {
+        if (option) return Picked(option);
+        if (ofLine.empty()) return std::nullopt;
+        return std::string_view(ofLine);
+    };
+    const MountSubject subject{fields.physicalPath, fields.virtualPath, vfsFile};
+    VfsOutcome outcome;
+    std::optional<std::string> line;
+    if (MovesRoot(selected, fields.virtualPath)) {
+        outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotMovable));
+    } else {
+        line = MakeMountLine(fields, owner(options.owner, shown.ownerUser),
+                             owner(options.group, shown.ownerGroup), outcome);
+        if (line && edit.OtherHolds()) {
+            outcome.notices.push_back(ModelNotice::Of(VfsMessage::VirtualPathExists));
+            line.reset();
+        }
+    }
+    if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
+        return kExitFailure;
+    if (!SaveStreamed(edit, selected, line)) return kExitFailure;
+    PrintDone(
+        Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")), {options.virtualPath, vfsFile}));
+    return kExitOk;
+}
+
+int RunDelete(const MountOptions& options) {
+    const auto usersFile = options.files.users();
+    const std::string vfsFile = options.files.Vfs();
+    const FileLock lock(vfsFile);
+    VfsFileEdit edit(vfsFile);
+    if (!edit.Survey(options.virtualPath)) return DeleteInEditor(options);
+    // Gone already: a state already reached, as when a script runs the delete twice.
+    if (!edit.selected()) {
+        PrintDone(Fill(Utf8(CliTr::tr("no mount line has the virtual path %1 in %2; nothing to "
+                                      "change\n")),
+                       {options.virtualPath, vfsFile}));
+        return kExitOk;
+    }
+    const MountLine shown = ParseMountLine(*edit.selected());
+    const MountSubject subject{shown.physicalPath, shown.virtualPath, vfsFile};
+    if (IsRootMountLine(*edit.selected())) {
+        ReportNotices({ModelNotice::Of(VfsMessage::RootNotDeletable)}, {}, &subject);
+        return kExitFailure;
+    }
+    if (!SaveStreamed(edit, edit.selected(), std::nullopt)) return kExitFailure;
+    PrintDone(
+        Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")), {options.virtualPath, vfsFile}));
     return kExitOk;
 }
 

@@ -12,15 +12,11 @@
 #include "formats/GetField.h"
 #include "formats/LineList.h"
 #include "models/UserManagerFiles.h"
+#include "models/VfsMountRules.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
 namespace {
-
-bool IsDirectory(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(path), error);
-}
 
 // Reads a line-list file into a fresh list; a missing file gives no lines.
 LineList ReadFresh(const std::string& path) {
@@ -228,44 +224,16 @@ VfsOutcome VfsEditorModel::Add(const VfsFields& controls) {
 
 // Add with the field values taken; false when it refused them.
 bool VfsEditorModel::AddLine(VfsOutcome& outcome) {
-    const auto refuse = [&](ModelNotice notice) {
-        outcome.notices.push_back(std::move(notice));
-        return false;
-    };
-    if (fields_.physicalPath.empty()) return refuse(ModelNotice::Of(VfsMessage::PhysicalPathEmpty));
-    if (!IsDirectory(fields_.physicalPath))
-        return refuse(ModelNotice::Of(VfsMessage::PhysicalPathMissing));
-    if (fields_.virtualPath.empty()) return refuse(ModelNotice::Of(VfsMessage::VirtualPathEmpty));
-    if (fields_.virtualPath.front() != '/')
-        return refuse(ModelNotice::Of(VfsMessage::VirtualPathNotFull));
-
-    const std::optional<std::string_view> user = ownerUsers_.SelectedEntry();
-    const std::optional<std::string_view> group = ownerGroups_.SelectedEntry();
-    MountLine mount;
-    mount.physicalPath = fields_.physicalPath;
-    mount.virtualPath = fields_.virtualPath;
-    mount.ownerUser = user ? std::string(*user) : kDefaultOwner;
-    mount.ownerGroup = group ? std::string(*group) : kDefaultOwner;
-    mount.permissionDigits = FormatPermissionDigits(fields_.permissions);
-    mount.inherit = fields_.inherit;
-    // What the file cannot hold is refused before any warning, so a refusal stands alone.
-    if (auto problem = CheckMaxBytes(Field::OwnerUser, mount.ownerUser, kMaxNameBytes)) {
-        return refuse(ModelNotice::Of(std::move(*problem)));
-    }
-    if (auto problem = CheckMaxBytes(Field::OwnerGroup, mount.ownerGroup, kMaxNameBytes)) {
-        return refuse(ModelNotice::Of(std::move(*problem)));
-    }
-    if (auto problem = CheckMountLine(mount)) return refuse(ModelNotice::Of(std::move(*problem)));
-
-    if (!user) outcome.notices.push_back(ModelNotice::Of(VfsMessage::OwnerEmpty));
-    if (!group) outcome.notices.push_back(ModelNotice::Of(VfsMessage::GroupEmpty));
-
-    if (const long existing = FirstWithVirtualPath(mount.virtualPath); existing >= 0) {
+    const std::optional<std::string> line = MakeMountLine(
+        fields_, ownerUsers_.SelectedEntry(), ownerGroups_.SelectedEntry(), outcome);
+    if (!line) return false;
+    if (const long existing = FirstWithVirtualPath(fields_.virtualPath); existing >= 0) {
         mounts_.Select(existing);
         ShowSelected();
-        return refuse(ModelNotice::Of(VfsMessage::VirtualPathExists));
+        outcome.notices.push_back(ModelNotice::Of(VfsMessage::VirtualPathExists));
+        return false;
     }
-    InsertMount(FormatMountLine(mount));
+    InsertMount(*line);
     return true;
 }
 
@@ -274,7 +242,7 @@ VfsOutcome VfsEditorModel::Delete(const VfsFields& controls) {
     VfsOutcome outcome;
     const long selected = mounts_.selected();
     if (selected < 0) return outcome;
-    if (ParseMountLineView(*mounts_.SelectedEntry()).virtualPath == "/") {
+    if (IsRootMountLine(*mounts_.SelectedEntry())) {
         outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotDeletable));
         ShowSelected();
         return outcome;
@@ -289,7 +257,7 @@ VfsOutcome VfsEditorModel::Update(const VfsFields& controls) {
     const long selected = mounts_.selected();
     if (selected < 0) return outcome;
     const std::string line(*mounts_.SelectedEntry());
-    if (ParseMountLineView(line).virtualPath == "/" && fields_.virtualPath != "/") {
+    if (MovesRoot(line, fields_.virtualPath)) {
         outcome.notices.push_back(ModelNotice::Of(VfsMessage::RootNotMovable));
         ShowSelected();
         return outcome;
