@@ -9,9 +9,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <unistd.h>
 
 #include "formats/ByteScan.h"
 #include "formats/Descriptor.h"
+#include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/LargeMemory.h"
 #include "formats/LineList.h"
@@ -66,22 +70,22 @@ std::size_t ReadMore(int fd, const std::string& path, LargeArray<char>& block,
                      std::size_t& capacity, std::size_t filled);
 }  // namespace scan_detail
 
-// Hands every entry of the file at `path`, in file order with repeats, to `visit`; returns
-// the first over-long line. A missing file has no entries. The file is read in blocks of
-// at most 1 MiB, reused, so a file of any size costs one block of memory. Throws FileError
-// naming the file.
+// Hands every entry of the file open at `fd`, from its start, in file order with repeats,
+// to `visit`; returns the first over-long line. `fd` < 0 is a missing file, which has no
+// entries. The file is read in blocks of at most 1 MiB, reused, so a file of any size costs
+// one block of memory. Throws FileError naming `path`.
 template <class Visit>
-std::optional<LongLine> ScanFileEntries(const std::string& path, Visit&& visit) {
-    const Descriptor fd(OpenRegularForReading(path));
-    if (fd.get() < 0) return std::nullopt;
+std::optional<LongLine> ScanOpenFileEntries(int fd, const std::string& path, Visit&& visit) {
+    if (fd < 0) return std::nullopt;
+    if (::lseek(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Operation::Read, path, errno);
     EntryCutter cutter(path);
     // The unfinished line at the block's end moves to its start before the next read. Only
     // a line longer than the block makes it grow.
-    std::size_t capacity = scan_detail::BlockFor(fd.get(), std::size_t{1} << 20);
+    std::size_t capacity = scan_detail::BlockFor(fd, std::size_t{1} << 20);
     LargeArray<char> block = MakeLargeArray<char>(capacity);
     std::size_t filled = 0;
     for (;;) {
-        const std::size_t n = scan_detail::ReadMore(fd.get(), path, block, capacity, filled);
+        const std::size_t n = scan_detail::ReadMore(fd, path, block, capacity, filled);
         if (n == 0) {
             if (filled > 0) cutter.Line(std::string_view(block.get(), filled), visit);
             return cutter.longLine();
@@ -91,6 +95,13 @@ std::optional<LongLine> ScanFileEntries(const std::string& path, Visit&& visit) 
         filled = bytes.size() - start;
         if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
     }
+}
+
+// The same for the file at `path`, opened here.
+template <class Visit>
+std::optional<LongLine> ScanFileEntries(const std::string& path, Visit&& visit) {
+    const Descriptor fd(OpenRegularForReading(path));
+    return ScanOpenFileEntries(fd.get(), path, std::forward<Visit>(visit));
 }
 
 // Whether `entry` is a record of the user `name`: its field 0 (up to the first ":", or the

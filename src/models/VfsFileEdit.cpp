@@ -23,29 +23,6 @@ namespace {
 
 constexpr std::size_t kRunBuffer = std::size_t{16} << 10;
 
-// Every entry of the file open at `fd`, from its start, as ScanFileEntries hands them over:
-// the one descriptor serves the survey and the write, so the file is opened once.
-template <class Visit>
-std::optional<LongLine> ScanEntries(int fd, const std::string& path, Visit&& visit) {
-    if (fd < 0) return std::nullopt;  // a missing file holds no entries
-    if (::lseek(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Operation::Read, path, errno);
-    EntryCutter cutter(path);
-    std::size_t capacity = scan_detail::BlockFor(fd, std::size_t{1} << 20);
-    LargeArray<char> block = MakeLargeArray<char>(capacity);
-    std::size_t filled = 0;
-    for (;;) {
-        const std::size_t n = scan_detail::ReadMore(fd, path, block, capacity, filled);
-        if (n == 0) {
-            if (filled > 0) cutter.Line(std::string_view(block.get(), filled), visit);
-            return cutter.longLine();
-        }
-        const std::string_view bytes(block.get(), filled + n);
-        const std::size_t start = cutter.Lines(bytes, filled, visit);
-        filled = bytes.size() - start;
-        if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
-    }
-}
-
 std::string_view VirtualPathOf(std::string_view line) {
     std::string_view field;  // a line without the field has an empty one
     GetField(1, line, field, '|');
@@ -107,7 +84,7 @@ bool VfsFileEdit::Survey(std::string_view virtualPath,
     try {
         fd_ = Descriptor(OpenRegularForReading(path_));
         const std::optional<LongLine> longLine =
-            ScanEntries(fd_.get(), path_, [&](std::string_view e) {
+            ScanOpenFileEntries(fd_.get(), path_, [&](std::string_view e) {
                 // From the second line on, each is before the one above it in the sorted list;
                 // a repeat is not, so a file with repeats is sorted like one written by hand.
                 if (entries_ >= 2 && !SortedList::Less(e, previous)) ordered_ = false;
@@ -168,7 +145,7 @@ void VfsFileEdit::Write(const std::optional<std::string>& removed,
     if (ordered_) {
         // The file's lines from its second are the greatest down; its first is the least.
         std::size_t seen = 0;
-        ScanEntries(fd_.get(), path_, [&](std::string_view e) {
+        ScanOpenFileEntries(fd_.get(), path_, [&](std::string_view e) {
             if (seen++ > 0) next(e);
         });
         if (seen != entries_) {
@@ -207,7 +184,7 @@ void VfsFileEdit::WriteSorted(const std::function<void(std::string_view)>& next)
         bytes = 0;
     };
     std::size_t seen = 0;
-    ScanEntries(fd_.get(), path_, [&](std::string_view e) {
+    ScanOpenFileEntries(fd_.get(), path_, [&](std::string_view e) {
         ++seen;
         if (bytes + e.size() > runBytes_) flush();
         if (bytes == 0) lines.Reserve(runBytes_ + kMaxLineBytes, 0);
