@@ -325,6 +325,18 @@ bool SaveStreamed(VfsFileEdit& edit, const std::optional<std::string>& removed,
     return true;
 }
 
+// Tells the command's notices; when they let it go on, puts `line` in place of `removed`
+// and says `done`.
+int TellAndSave(VfsFileEdit& edit, const MountOptions& options, const MountSubject& subject,
+                const VfsOutcome& outcome, const std::optional<std::string>& removed,
+                const std::optional<std::string>& line, const std::string& done) {
+    if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
+        return kExitFailure;
+    if (!SaveStreamed(edit, removed, line)) return kExitFailure;
+    PrintDone(done);
+    return kExitOk;
+}
+
 int RunAdd(const MountOptions& options) {
     const auto usersFile = options.files.users();
     const std::string vfsFile = options.files.Vfs();
@@ -358,12 +370,9 @@ int RunAdd(const MountOptions& options) {
         MakeMountLine(fields, Picked(options.owner), Picked(options.group), outcome);
     if (line && edit.Holds())
         outcome.notices.push_back(ModelNotice::Of(VfsMessage::VirtualPathExists));
-    if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
-        return kExitFailure;
-    if (!SaveStreamed(edit, std::nullopt, line)) return kExitFailure;
-    PrintDone(
+    return TellAndSave(
+        edit, options, subject, outcome, std::nullopt, line,
         Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, vfsFile}));
-    return kExitOk;
 }
 
 int RunUpdate(const MountOptions& options) {
@@ -417,12 +426,9 @@ int RunUpdate(const MountOptions& options) {
             line.reset();
         }
     }
-    if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
-        return kExitFailure;
-    if (!SaveStreamed(edit, selected, line)) return kExitFailure;
-    PrintDone(
+    return TellAndSave(
+        edit, options, subject, outcome, selected, line,
         Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")), {options.virtualPath, vfsFile}));
-    return kExitOk;
 }
 
 int RunDelete(const MountOptions& options) {
