@@ -5,6 +5,7 @@
 // is a template argument, so a look-up over a million entries pays no call per entry.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -71,30 +72,44 @@ std::size_t ReadMore(int fd, const std::string& path, LargeArray<char>& block,
 }  // namespace scan_detail
 
 // Hands every entry of the file open at `fd`, from its start, in file order with repeats,
-// to `visit`; returns the first over-long line. `fd` < 0 is a missing file, which has no
-// entries. The file is read in blocks of at most 1 MiB, reused, so a file of any size costs
-// one block of memory. Throws FileError naming `path`.
+// to `visit(entry, offset)` (the entry's first byte in the file); returns the first
+// over-long line. `fd` < 0 is a missing file, which has no entries. The file is read in
+// blocks of at most `blockLimit` bytes, reused, so a file of any size costs one block of
+// memory. Throws FileError naming `path`.
 template <class Visit>
-std::optional<LongLine> ScanOpenFileEntries(int fd, const std::string& path, Visit&& visit) {
+std::optional<LongLine> ScanOpenFileEntriesAt(int fd, const std::string& path,
+                                              std::size_t blockLimit, Visit&& visit) {
     if (fd < 0) return std::nullopt;
     if (::lseek(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Operation::Read, path, errno);
     EntryCutter cutter(path);
     // The unfinished line at the block's end moves to its start before the next read. Only
     // a line longer than the block makes it grow.
-    std::size_t capacity = scan_detail::BlockFor(fd, std::size_t{1} << 20);
+    std::size_t capacity = scan_detail::BlockFor(fd, blockLimit);
     LargeArray<char> block = MakeLargeArray<char>(capacity);
+    std::uint64_t base = 0;  // the offset of the block's first byte
     std::size_t filled = 0;
+    const auto at = [&](std::string_view entry) {
+        visit(entry, base + static_cast<std::uint64_t>(entry.data() - block.get()));
+    };
     for (;;) {
         const std::size_t n = scan_detail::ReadMore(fd, path, block, capacity, filled);
         if (n == 0) {
-            if (filled > 0) cutter.Line(std::string_view(block.get(), filled), visit);
+            if (filled > 0) cutter.Line(std::string_view(block.get(), filled), at);
             return cutter.longLine();
         }
         const std::string_view bytes(block.get(), filled + n);
-        const std::size_t start = cutter.Lines(bytes, filled, visit);
+        const std::size_t start = cutter.Lines(bytes, filled, at);
         filled = bytes.size() - start;
         if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
+        base += start;
     }
+}
+
+// The same without the offsets, in blocks of at most 1 MiB.
+template <class Visit>
+std::optional<LongLine> ScanOpenFileEntries(int fd, const std::string& path, Visit&& visit) {
+    return ScanOpenFileEntriesAt(fd, path, std::size_t{1} << 20,
+                                 [&](std::string_view entry, std::uint64_t) { visit(entry); });
 }
 
 // The same for the file at `path`, opened here.

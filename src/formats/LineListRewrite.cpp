@@ -77,10 +77,6 @@ std::size_t QuickBit(std::string_view entry) {
     throw FileError(FileError::Operation::Read, path, error);
 }
 
-void Rewind(int fd, const std::filesystem::path& path) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) ThrowRead(path, errno);
-}
-
 std::size_t ReadAt(int fd, char* into, std::size_t size, std::uint64_t at,
                    const std::filesystem::path& path) {
     std::size_t got = 0;
@@ -101,33 +97,6 @@ std::size_t LastLineEnd(std::string_view bytes, std::size_t end) {
     return found == nullptr ? std::string_view::npos
                             : static_cast<std::size_t>(static_cast<const char*>(found) -
                                                        bytes.data());
-}
-
-// Every entry in file order with its offset, read from the start in blocks, as the
-// list's reader cuts them. Returns the first over-long line.
-template <class Visit>
-std::optional<LongLine> ForEachEntryAt(int fd, const std::string& path, Visit&& visit) {
-    Rewind(fd, path);
-    EntryCutter cutter(path);
-    std::size_t capacity = scan_detail::BlockFor(fd, kBlock);
-    LargeArray<char> block = MakeLargeArray<char>(capacity);
-    std::uint64_t base = 0;  // the offset of the block's first byte
-    std::size_t filled = 0;
-    const auto at = [&](std::string_view entry) {
-        visit(entry, base + static_cast<std::uint64_t>(entry.data() - block.get()));
-    };
-    for (;;) {
-        const std::size_t n = scan_detail::ReadMore(fd, path, block, capacity, filled);
-        if (n == 0) {
-            if (filled > 0) cutter.Line(std::string_view(block.get(), filled), at);
-            return cutter.longLine();
-        }
-        const std::string_view bytes(block.get(), filled + n);
-        const std::size_t start = cutter.Lines(bytes, filled, at);
-        filled = bytes.size() - start;
-        if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
-        base += start;
-    }
 }
 
 }  // namespace
@@ -156,7 +125,7 @@ void LineListRewrite::Survey(const std::function<bool(std::string_view)>& isCand
     std::size_t compactAt = 4096;  // repeats of one entry are kept once, now and then
     quickBits_.assign((std::size_t{1} << kQuickBits) / 64, 0);
     const std::string path = path_.string();
-    longLine_ = ForEachEntryAt(fd_.get(), path, [&](std::string_view entry, std::uint64_t at) {
+    longLine_ = ScanOpenFileEntriesAt(fd_.get(), path, kBlock, [&](std::string_view entry, std::uint64_t at) {
         if (entries_ == 0) {
             firstEntryAt_ = at;
             firstEntrySize_ = entry.size();
@@ -234,7 +203,7 @@ void LineListRewrite::FindFirstAppearances() {
     std::string earlier;
     std::size_t index = 0;
     const std::string path = path_.string();
-    ForEachEntryAt(fd_.get(), path, [&](std::string_view entry, std::uint64_t at) {
+    ScanOpenFileEntriesAt(fd_.get(), path, kBlock, [&](std::string_view entry, std::uint64_t at) {
         const std::size_t current = index++;
         const std::size_t quick = QuickBit(entry);
         if ((quickBits_[quick / 64] & (std::uint64_t{1} << (quick % 64))) == 0) return;
