@@ -203,6 +203,20 @@ private:
 
 }  // namespace
 
+void SortEntrySlots(const char* bytes, std::size_t size, EntrySlot* first, EntrySlot* last) {
+    if (size <= UINT32_MAX) {
+        for (EntrySlot* k = first; k != last; ++k)
+            *k = {0, PlaceOf(k->first, k->second - k->first)};
+        KeyedSort(bytes).Sort(first, last, 0);
+        for (EntrySlot* k = first; k != last; ++k) *k = {BeginOf(*k), BeginOf(*k) + SizeOf(*k)};
+    } else {  // more bytes than a slot can place beside a key: the texts are compared
+        std::sort(first, last, [bytes](const EntrySlot& a, const EntrySlot& b) {
+            return SortedList::Less({bytes + a.first, a.second - a.first},
+                                    {bytes + b.first, b.second - b.first});
+        });
+    }
+}
+
 void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     if (observer_) observer_->BeginReset();
     inserted_.clear();
@@ -214,19 +228,9 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     GrowingArray<EntrySlot> held = std::move(entries.slots_);
     EntrySlot* const first = held.data();
     EntrySlot* const last = first + held.size();
-    if (entries.used_ <= UINT32_MAX) {
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = {0, PlaceOf(k->first, k->second - k->first)};
-        KeyedSort(bytes).Sort(first, last, 0);
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)});
-    } else {  // more bytes than a slot can place beside a key: the texts are compared
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
-        std::sort(first, last, [](const EntrySlot& a, const EntrySlot& b) {
-            return Less(EntryViews::TextOf(a), EntryViews::TextOf(b));
-        });
-    }
+    SortEntrySlots(bytes, entries.used_, first, last);
+    for (EntrySlot* k = first; k != last; ++k)
+        *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
     if (dropRepeats) {
         const EntrySlot* kept =
             std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {
