@@ -423,5 +423,21 @@
         <source>The listening port %1 lies inside the PASV port range %2 to %3, which the server keeps for data connections.</source>
         <translation>埠號 %1 位於 DATA連線埠號範圍 %2 到 %3 之內，而伺服器把這個範圍留給資料連線。</translation>
     </message>
+    <message>
+        <source>it changed while it was read, though its lock was held</source>
+        <translation>讀取期間它已被變更，雖然它的鎖定一直被持有</translation>
+    </message>
+    <message>
+        <source>no temporary file to sort its lines in could be made (%1)</source>
+        <translation>無法建立用來排序其各行的暫存檔（%1）</translation>
+    </message>
+    <message>
+        <source>a temporary file to sort its lines in could not be written (%1)</source>
+        <translation>無法寫入用來排序其各行的暫存檔（%1）</translation>
+    </message>
+    <message>
+        <source>a temporary file its lines were sorted in could not be read (%1)</source>
+        <translation>無法讀取排序其各行所用的暫存檔（%1）</translation>
+    </message>
 </context>
 </TS>
