@@ -43,8 +43,8 @@ public:
         for (;;) {
             const void* end = std::memchr(buffer_ + begin_, '\n', end_ - begin_);
             if (end != nullptr) {
-                const auto size = static_cast<std::size_t>(static_cast<const char*>(end) -
-                                                           (buffer_ + begin_));
+                const auto size =
+                    static_cast<std::size_t>(static_cast<const char*>(end) - (buffer_ + begin_));
                 current_ = {buffer_ + begin_, size};
                 begin_ += size + 1;
                 return true;
@@ -321,8 +321,8 @@ void OutsideSort::Descending(const std::function<void(std::string_view)>& visit)
     text_ = MakeLargeArray<char>(size);
     textBytes_ = size;
     while (runs.size() > space_.fanIn) {
-        const auto some = static_cast<std::ptrdiff_t>(
-            std::min(space_.fanIn, runs.size() - space_.fanIn + 1));
+        const auto some =
+            static_cast<std::ptrdiff_t>(std::min(space_.fanIn, runs.size() - space_.fanIn + 1));
         std::vector<Run> first(std::make_move_iterator(runs.begin()),
                                std::make_move_iterator(runs.begin() + some));
         runs.erase(runs.begin(), runs.begin() + some);

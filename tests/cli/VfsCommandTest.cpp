@@ -121,13 +121,14 @@ TEST_F(Vfs, AFileByHandIsSortedInTmpdirOrNotChanged) {
     const std::string byHand = root + "|/|default|default|754|r\r\n" + pub +
                                "|/a|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n";
     folder.Write("s.vfs", byHand);
-    const std::vector<std::string> args = {"vfs",     "add",   pub, "/c", "--owner", "alice",
-                                           "--group", "staff", "--vfs-file", "s.vfs",
-                                           "--users-file", "s.user"};
+    const std::vector<std::string> args = {
+        "vfs",     "add",   pub,          "/c",    "--owner",      "alice",
+        "--group", "staff", "--vfs-file", "s.vfs", "--users-file", "s.user"};
     const std::string missing = (folder / "missing").string();
     const CliResult refused = RunFtpdconf({args, folder.path(), {}, {{"TMPDIR", missing}}});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("ftpdconf: ERROR: Cannot write “"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("ftpdconf: ERROR: Cannot write “"), std::string::npos)
+        << refused.err;
     EXPECT_NE(refused.err.find("s.vfs”: no temporary file to sort its lines in could be made (" +
                                missing + ": No such file or directory)\n"),
               std::string::npos)
@@ -138,10 +139,9 @@ TEST_F(Vfs, AFileByHandIsSortedInTmpdirOrNotChanged) {
     const CliResult added =
         RunFtpdconf({args, folder.path(), {}, {{"TMPDIR", (folder / "sorting").string()}}});
     EXPECT_EQ(added.status, 0) << added.err;
-    EXPECT_EQ(folder.Read("s.vfs"), pub + "|/a|alice|staff|754|r\r\n" + root +
-                                        "|/|default|default|754|r\r\n" + pub +
-                                        "|/c|alice|staff|754|r\r\n" + pub +
-                                        "|/b|alice|staff|754|r\r\n");
+    EXPECT_EQ(folder.Read("s.vfs"),
+              pub + "|/a|alice|staff|754|r\r\n" + root + "|/|default|default|754|r\r\n" + pub +
+                  "|/c|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "sorting"));
 }
 

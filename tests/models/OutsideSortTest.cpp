@@ -88,9 +88,8 @@ TEST(OutsideSort, GivesTheListsOrderEachLineOnceFromTheGreatestDown) {
             sort.Descending([&](std::string_view line) { got.emplace_back(line); });
             EXPECT_EQ(got, expected);
             // The runs are never seen in their folder.
-            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()),
-                                    fs::directory_iterator()),
-                      1);
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
         }
     }
 }
@@ -112,8 +111,8 @@ private:
 };
 
 int OpenDescriptors() {
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
-                                          fs::directory_iterator()));
+    return static_cast<int>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 TEST(OutsideSort, KeepsFewRunsOpenForAFileOfManyRuns) {
@@ -160,9 +159,10 @@ TEST(OutsideSort, ARunThatCannotBeMadeOrWrittenStopsTheChange) {
     WriteBytes(file, ByHand());
 
     const Refusal missing = Change(file, folder.path() / "missing");
-    EXPECT_THAT(missing.reason, HasSubstr("no temporary file to sort its lines in could be made ("));
-    EXPECT_THAT(missing.reason, HasSubstr((folder.path() / "missing").string() +
-                                          ": No such file or directory)"));
+    EXPECT_THAT(missing.reason,
+                HasSubstr("no temporary file to sort its lines in could be made ("));
+    EXPECT_THAT(missing.reason,
+                HasSubstr((folder.path() / "missing").string() + ": No such file or directory)"));
     EXPECT_EQ(missing.bytes, ByHand());
 
     // A file size limit stops the first run, as a full disk would.
@@ -189,7 +189,8 @@ TEST(OutsideSort, AFullDiskStopsTheChange) {
     WriteBytes(file, ByHand());
     const Refusal full = Change(file, small);
     ::umount2(small.c_str(), MNT_DETACH);
-    EXPECT_THAT(full.reason, HasSubstr("Cannot write “" + file + "”: a temporary file to sort "
+    EXPECT_THAT(full.reason, HasSubstr("Cannot write “" + file +
+                                       "”: a temporary file to sort "
                                        "its lines in could not be written (" +
                                        small.string() + ": No space left on device)"));
     EXPECT_EQ(full.bytes, ByHand());
