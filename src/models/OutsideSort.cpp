@@ -201,27 +201,31 @@ void OutsideSort::WriteOut(Run& run, std::string_view bytes) {
     }
 }
 
+void OutsideSort::Put(Run& run, std::string_view line) {
+    if (outUsed_ + line.size() + 1 > kOutBytes) Flush(run);
+    std::memcpy(out_.get() + outUsed_, line.data(), line.size());
+    out_[outUsed_ + line.size()] = '\n';
+    outUsed_ += line.size() + 1;
+}
+
+void OutsideSort::Flush(Run& run) {
+    WriteOut(run, {out_.get(), outUsed_});
+    outUsed_ = 0;
+}
+
 // Sorts the entries of the block and writes them, the greatest first, each once.
 void OutsideSort::EndRun(const char* bytes) {
     if (slots_.empty()) return;
     SortEntrySlots(bytes, textBytes_, slots_.data(), slots_.data() + slots_.size());
     Run run = NewRun();
-    char* const out = out_.get();
-    std::size_t used = 0;
     std::string_view previous;
     for (std::size_t i = slots_.size(); i-- > 0;) {
         const std::string_view line(bytes + slots_[i].first, slots_[i].second - slots_[i].first);
         if (i + 1 < slots_.size() && line == previous) continue;
         previous = line;
-        if (used + line.size() + 1 > kOutBytes) {
-            WriteOut(run, {out, used});
-            used = 0;
-        }
-        std::memcpy(out + used, line.data(), line.size());
-        out[used + line.size()] = '\n';
-        used += line.size() + 1;
+        Put(run, line);
     }
-    WriteOut(run, {out, used});
+    Flush(run);
     // The file's least two lines are among the least two of its runs.
     const auto entry = [&](std::size_t i) {
         return std::string_view(bytes + slots_[i].first, slots_[i].second - slots_[i].first);
@@ -261,18 +265,8 @@ void OutsideSort::Cascade(char* space, std::size_t size) {
 
 OutsideSort::Run OutsideSort::MergeIntoRun(std::vector<Run> runs, char* space, std::size_t size) {
     Run merged = NewRun();
-    char* const out = out_.get();
-    std::size_t used = 0;
-    Merge(runs, space, size, [&](std::string_view line) {
-        if (used + line.size() + 1 > kOutBytes) {
-            WriteOut(merged, {out, used});
-            used = 0;
-        }
-        std::memcpy(out + used, line.data(), line.size());
-        out[used + line.size()] = '\n';
-        used += line.size() + 1;
-    });
-    WriteOut(merged, {out, used});
+    Merge(runs, space, size, [&](std::string_view line) { Put(merged, line); });
+    Flush(merged);
     return merged;  // the runs merged are closed here
 }
 

@@ -76,6 +76,9 @@ private:
                const std::function<void(std::string_view)>& emit);
     Run NewRun();
     void WriteOut(Run& run, std::string_view bytes);
+    // Appends `line` and its line end to the run being written, through out_.
+    void Put(Run& run, std::string_view line);
+    void Flush(Run& run);
 
     std::string file_;
     OutsideSortSpace space_;
@@ -83,7 +86,8 @@ private:
     std::size_t slotCount_;  // places of a run at most
     LargeArray<char> text_;
     GrowingArray<EntrySlot> slots_;
-    LargeArray<char> out_;  // the buffer a run is written through
+    LargeArray<char> out_;  // the buffer the run being written goes through
+    std::size_t outUsed_ = 0;
     // levels_[k] holds runs merged k times, fewer than fanIn of them.
     std::vector<std::vector<Run>> levels_;
     std::optional<std::string> least_;

@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "EnvironmentVariable.h"
 #include "TempFolder.h"
 #include "formats/AnonymousFile.h"
 
@@ -19,39 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets TMPDIR for one scope and puts back what it was.
-class TmpdirAs {
-public:
-    explicit TmpdirAs(const char* value) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        if (value) {
-            ::setenv("TMPDIR", value, 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    ~TmpdirAs() {
-        if (old_) {
-            ::setenv("TMPDIR", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
 TEST(AnonymousFile, TheFolderIsTmpdirOrTmp) {
     {
-        const TmpdirAs set("/var/spool/sorting");
+        const test::EnvironmentVariable set("TMPDIR", "/var/spool/sorting");
         EXPECT_EQ(TemporaryFolder(), fs::path("/var/spool/sorting"));
     }
     {
-        const TmpdirAs empty("");
+        const test::EnvironmentVariable empty("TMPDIR", "");
         EXPECT_EQ(TemporaryFolder(), fs::path("/tmp"));
     }
-    const TmpdirAs none(nullptr);
+    const test::EnvironmentVariable none("TMPDIR", std::nullopt);
     EXPECT_EQ(TemporaryFolder(), fs::path("/tmp"));
 }
 
