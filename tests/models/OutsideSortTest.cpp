@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -62,8 +63,10 @@ std::vector<std::string> Sorted(const std::string& file, OutsideSortSpace space,
 TEST(OutsideSort, GivesTheListsOrderEachLineOnceFromTheGreatestDown) {
     TempFolder folder;
     const std::string file = folder.File("f.vfs");
-    for (const int count : {0, 1, 2, 5000}) {
-        WriteBytes(file, Shuffled(count));
+    const std::string many = Shuffled(5000);
+    for (const std::string& bytes : {Shuffled(0), Shuffled(1), Shuffled(2), many,
+                                     many.substr(0, many.size() - 2), std::string("/srv/x|/x")}) {
+        WriteBytes(file, bytes);
         PackedEntries entries;
         ReadPackedEntries(file, entries);
         const std::size_t lines = entries.size();
@@ -74,7 +77,8 @@ TEST(OutsideSort, GivesTheListsOrderEachLineOnceFromTheGreatestDown) {
         // One run; runs of a few lines merged by two over many levels; by three, with a last
         // merge of fewer than three.
         for (const std::size_t fanIn : {std::size_t{16}, std::size_t{2}, std::size_t{3}}) {
-            SCOPED_TRACE(std::to_string(count) + " lines, merged by " + std::to_string(fanIn));
+            SCOPED_TRACE(std::to_string(bytes.size()) + " bytes, merged by " +
+                         std::to_string(fanIn));
             const std::size_t memory = fanIn == 16 ? OutsideSortSpace().memoryBytes : 2048;
             OutsideSort sort(file, {memory, fanIn, folder.path()});
             const Descriptor fd(OpenRegularForReading(file));
