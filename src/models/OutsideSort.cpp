@@ -1,5 +1,6 @@
 #include "models/OutsideSort.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,11 +129,12 @@ OutsideSort::OutsideSort(std::string file, OutsideSortSpace space)
     slotCount_ = std::max<std::size_t>(space_.memoryBytes / 5 / sizeof(EntrySlot), 1024);
     const std::size_t slotBytes = slotCount_ * sizeof(EntrySlot);
     // Every merge gives each of its runs a line's room at least, past an unfinished line.
-    textBytes_ = std::max(space_.memoryBytes > slotBytes ? space_.memoryBytes - slotBytes : 0,
-                          (space_.fanIn + 1) * kLineRoom);
-    text_ = MakeLargeArray<char>(textBytes_);
+    textBytes_ =
+        std::max(space_.memoryBytes > slotBytes ? space_.memoryBytes - slotBytes : 0, LeastText());
     out_ = MakeLargeArray<char>(kOutBytes);
 }
+
+std::size_t OutsideSort::LeastText() const { return (space_.fanIn + 1) * kLineRoom; }
 
 std::size_t OutsideSort::ReadSome(int fd, std::size_t filled, std::size_t want) {
     for (;;) {
@@ -144,6 +146,14 @@ std::size_t OutsideSort::ReadSome(int fd, std::size_t filled, std::size_t want) 
 
 std::size_t OutsideSort::ReadRuns(int fd) {
     if (::lseek(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Operation::Read, file_, errno);
+    // A file smaller than a block takes a block of its size, with room for the read that
+    // finds its end.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size >= 0) {
+        const auto size = static_cast<std::uint64_t>(status.st_size) + kLeastRead + 1;
+        if (size < textBytes_) textBytes_ = std::max(static_cast<std::size_t>(size), LeastText());
+    }
+    text_ = MakeLargeArray<char>(textBytes_);
     slots_.reserve(slotCount_);
     char* const block = text_.get();
     EntryCutter cutter(file_);
@@ -174,6 +184,12 @@ std::size_t OutsideSort::ReadRuns(int fd) {
         const std::size_t n = ReadSome(fd, filled, want);
         if (n == 0) {
             if (filled > tail) cutter.Line(std::string_view(block + tail, filled - tail), visit);
+            // A file of one block is sorted in memory and handed on from there.
+            inMemory_ = levels_.empty();
+            if (inMemory_) {
+                SortRun(block);
+                return count;
+            }
             EndRun(block);
             break;
         }
@@ -213,30 +229,42 @@ void OutsideSort::Flush(Run& run) {
     outUsed_ = 0;
 }
 
-// Sorts the entries of the block and writes them, the greatest first, each once.
-void OutsideSort::EndRun(const char* bytes) {
+std::string_view OutsideSort::EntryAt(const char* bytes, std::size_t slot) const {
+    return {bytes + slots_[slot].first, slots_[slot].second - slots_[slot].first};
+}
+
+// Sorts the entries of the block; the file's least two are among the least two of its runs.
+void OutsideSort::SortRun(const char* bytes) {
     if (slots_.empty()) return;
     SortEntrySlots(bytes, textBytes_, slots_.data(), slots_.data() + slots_.size());
-    Run run = NewRun();
-    std::string_view previous;
-    for (std::size_t i = slots_.size(); i-- > 0;) {
-        const std::string_view line(bytes + slots_[i].first, slots_[i].second - slots_[i].first);
-        if (i + 1 < slots_.size() && line == previous) continue;
-        previous = line;
-        Put(run, line);
-    }
-    Flush(run);
-    // The file's least two lines are among the least two of its runs.
-    const auto entry = [&](std::size_t i) {
-        return std::string_view(bytes + slots_[i].first, slots_[i].second - slots_[i].first);
-    };
-    OfferLeast(entry(0));
+    OfferLeast(EntryAt(bytes, 0));
     for (std::size_t i = 1; i < slots_.size(); ++i) {
-        if (entry(i) != entry(0)) {
-            OfferLeast(entry(i));
+        if (EntryAt(bytes, i) != EntryAt(bytes, 0)) {
+            OfferLeast(EntryAt(bytes, i));
             break;
         }
     }
+}
+
+// Hands the sorted entries of the block on, the greatest first, each once.
+void OutsideSort::EachOfRun(const char* bytes,
+                            const std::function<void(std::string_view)>& visit) const {
+    std::string_view previous;
+    for (std::size_t i = slots_.size(); i-- > 0;) {
+        const std::string_view line = EntryAt(bytes, i);
+        if (i + 1 < slots_.size() && line == previous) continue;
+        previous = line;
+        visit(line);
+    }
+}
+
+// Sorts the entries of the block and writes them as a run.
+void OutsideSort::EndRun(const char* bytes) {
+    if (slots_.empty()) return;
+    SortRun(bytes);
+    Run run = NewRun();
+    EachOfRun(bytes, [&](std::string_view line) { Put(run, line); });
+    Flush(run);
     slots_.clear();
     if (levels_.empty()) levels_.emplace_back();
     levels_[0].push_back(std::move(run));
@@ -303,6 +331,13 @@ void OutsideSort::Merge(std::vector<Run>& runs, char* space, std::size_t size,
 }
 
 void OutsideSort::Descending(const std::function<void(std::string_view)>& visit) {
+    if (inMemory_) {
+        inMemory_ = false;
+        EachOfRun(text_.get(), visit);
+        slots_ = GrowingArray<EntrySlot>();
+        text_.reset();
+        return;
+    }
     // The smallest runs first, so that a merge ahead of the last one rereads the least.
     std::vector<Run> runs;
     for (std::vector<Run>& level : levels_)

@@ -1,11 +1,11 @@
 #pragma once
 // The entries of a file sorted as the editor's list sorts them (SortedList::Less), each
 // distinct entry once, handed on from the greatest down, for a file of any size in a
-// fixed amount of memory. Runs of one block of entries each are sorted in memory and
-// written to unnamed temporary files (AnonymousFile.h), then merged. Whenever `fanIn` runs
-// of one size wait, they are merged into one run of the next size, so a file of n blocks
-// keeps fewer than fanIn * log(n) / log(fanIn) runs open, and the last merge reads at most
-// fanIn.
+// fixed amount of memory. A file that fits in one block is sorted there. A bigger one is
+// sorted in runs of one block each, written to unnamed temporary files (AnonymousFile.h)
+// and merged. Whenever `fanIn` runs of one size wait, they are merged into one run of the
+// next size, so a file of n blocks keeps fewer than fanIn * log(n) / log(fanIn) runs open,
+// and the last merge reads at most fanIn.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -68,6 +68,10 @@ private:
         Descriptor fd{-1};
     };
     std::size_t ReadSome(int fd, std::size_t filled, std::size_t want);
+    std::size_t LeastText() const;
+    std::string_view EntryAt(const char* bytes, std::size_t slot) const;
+    void SortRun(const char* bytes);
+    void EachOfRun(const char* bytes, const std::function<void(std::string_view)>& visit) const;
     void EndRun(const char* bytes);
     void OfferLeast(std::string_view entry);
     void Cascade(char* space, std::size_t size);
@@ -90,6 +94,7 @@ private:
     std::size_t outUsed_ = 0;
     // levels_[k] holds runs merged k times, fewer than fanIn of them.
     std::vector<std::vector<Run>> levels_;
+    bool inMemory_ = false;  // one block held it all: its entries are sorted where they are
     std::optional<std::string> least_;
     std::optional<std::string> secondLeast_;
 };

@@ -79,8 +79,10 @@ TEST(OutsideSort, GivesTheListsOrderEachLineOnceFromTheGreatestDown) {
         for (const std::size_t fanIn : {std::size_t{16}, std::size_t{2}, std::size_t{3}}) {
             SCOPED_TRACE(std::to_string(bytes.size()) + " bytes, merged by " +
                          std::to_string(fanIn));
-            const std::size_t memory = fanIn == 16 ? OutsideSortSpace().memoryBytes : 2048;
-            OutsideSort sort(file, {memory, fanIn, folder.path()});
+            // A file of one block needs no run: its folder may be missing.
+            const bool oneBlock = fanIn == 16;
+            OutsideSort sort(file, {oneBlock ? OutsideSortSpace().memoryBytes : 2048, fanIn,
+                                    oneBlock ? folder.path() / "missing" : folder.path()});
             const Descriptor fd(OpenRegularForReading(file));
             EXPECT_EQ(sort.ReadRuns(fd.get()), lines);
             const auto row = [&list](std::size_t i) {
@@ -131,7 +133,7 @@ TEST(OutsideSort, KeepsFewRunsOpenForAFileOfManyRuns) {
     EXPECT_EQ(count, 40000u);
 }
 
-// A file in no sorted order, which the change sorts outside memory.
+// A file in no sorted order, which the change sorts outside memory in runs of 64 KiB.
 std::string ByHand() { return Shuffled(20000); }
 
 // What a change of the file by hand says when its runs cannot be kept in `runs`, with the
@@ -142,7 +144,7 @@ struct Refusal {
 };
 
 Refusal Change(const std::string& file, const fs::path& runs) {
-    VfsFileEdit edit(file, {OutsideSortSpace().memoryBytes, 16, runs});
+    VfsFileEdit edit(file, {std::size_t{64} << 10, 16, runs});
     EXPECT_TRUE(edit.Survey("/new"));
     Refusal refusal;
     try {
