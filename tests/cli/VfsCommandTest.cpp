@@ -117,15 +117,21 @@ TEST_F(Vfs, UpdateKeepsWhatIsNotNamedAndDeleteRemoves) {
 }
 
 TEST_F(Vfs, AFileByHandIsSortedInTmpdirOrNotChanged) {
-    // Not in the editor's order: sorted outside memory, in runs kept where TMPDIR says.
-    const std::string byHand = root + "|/|default|default|754|r\r\n" + pub +
-                               "|/a|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n";
+    // Not in the editor's order, and bigger than the sort's block: sorted in runs kept where
+    // TMPDIR says.
+    std::string byHand = root + "|/|default|default|754|r\r\n";
+    for (int i = 0; i < 40000; ++i)
+        byHand += pub + "|/p" + std::to_string((i * 7919) % 40009) + "|alice|staff|754|r\r\n";
     folder.Write("s.vfs", byHand);
-    const std::vector<std::string> args = {
-        "vfs",     "add",   pub,          "/c",    "--owner",      "alice",
-        "--group", "staff", "--vfs-file", "s.vfs", "--users-file", "s.user"};
+    const auto add = [&](const std::string& path, const std::string& tmpdir) {
+        return RunFtpdconf({{"vfs", "add", pub, path, "--owner", "alice", "--group", "staff",
+                             "--vfs-file", "s.vfs", "--users-file", "s.user"},
+                            folder.path(),
+                            {},
+                            {{"TMPDIR", tmpdir}}});
+    };
     const std::string missing = (folder / "missing").string();
-    const CliResult refused = RunFtpdconf({args, folder.path(), {}, {{"TMPDIR", missing}}});
+    const CliResult refused = add("/a", missing);
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("ftpdconf: ERROR: Cannot write “"), std::string::npos)
         << refused.err;
@@ -136,13 +142,22 @@ TEST_F(Vfs, AFileByHandIsSortedInTmpdirOrNotChanged) {
     EXPECT_EQ(folder.Read("s.vfs"), byHand);
 
     folder.MakeFolder("sorting");
-    const CliResult added =
-        RunFtpdconf({args, folder.path(), {}, {{"TMPDIR", (folder / "sorting").string()}}});
+    const CliResult added = add("/a", (folder / "sorting").string());
     EXPECT_EQ(added.status, 0) << added.err;
+    const std::string sorted = folder.Read("s.vfs");
+    EXPECT_TRUE(sorted.starts_with(pub + "|/a|alice|staff|754|r\r\n" + root + "|/|"));
+    EXPECT_EQ(sorted.size(),
+              byHand.size() + pub.size() + std::string("|/a|alice|staff|754|r\r\n").size());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "sorting"));
+
+    // A small file by hand is sorted in memory: TMPDIR does not matter.
+    const std::string small = root + "|/|default|default|754|r\r\n" + pub +
+                              "|/a|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n";
+    folder.Write("s.vfs", small);
+    EXPECT_EQ(add("/c", missing).status, 0);
     EXPECT_EQ(folder.Read("s.vfs"),
               pub + "|/a|alice|staff|754|r\r\n" + root + "|/|default|default|754|r\r\n" + pub +
                   "|/c|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n");
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "sorting"));
 }
 
 TEST_F(Vfs, OwnersWithoutAUsersFileAreTakenAsGiven) {
