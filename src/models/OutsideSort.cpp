@@ -146,12 +146,15 @@ std::size_t OutsideSort::ReadSome(int fd, std::size_t filled, std::size_t want) 
 
 std::size_t OutsideSort::ReadRuns(int fd) {
     if (::lseek(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Operation::Read, file_, errno);
-    // A file smaller than a block takes a block of its size, with room for the read that
-    // finds its end.
+    // A file of up to half a block is read into a block of its size (with room for the
+    // read that finds its end), sorted there and handed on from there: its entries, their
+    // places and the buffer of the file written then take no more than a run does.
     struct stat status {};
+    bool whole = false;
     if (::fstat(fd, &status) == 0 && status.st_size >= 0) {
         const auto size = static_cast<std::uint64_t>(status.st_size) + kLeastRead + 1;
-        if (size < textBytes_) textBytes_ = std::max(static_cast<std::size_t>(size), LeastText());
+        whole = size <= textBytes_ / 2;
+        if (whole) textBytes_ = std::max(static_cast<std::size_t>(size), LeastText());
     }
     text_ = MakeLargeArray<char>(textBytes_);
     slots_.reserve(slotCount_);
@@ -184,8 +187,7 @@ std::size_t OutsideSort::ReadRuns(int fd) {
         const std::size_t n = ReadSome(fd, filled, want);
         if (n == 0) {
             if (filled > tail) cutter.Line(std::string_view(block + tail, filled - tail), visit);
-            // A file of one block is sorted in memory and handed on from there.
-            inMemory_ = levels_.empty();
+            inMemory_ = whole && levels_.empty();
             if (inMemory_) {
                 SortRun(block);
                 return count;

@@ -1,7 +1,7 @@
 #pragma once
 // The entries of a file sorted as the editor's list sorts them (SortedList::Less), each
 // distinct entry once, handed on from the greatest down, for a file of any size in a
-// fixed amount of memory. A file that fits in one block is sorted there. A bigger one is
+// fixed amount of memory. A file of up to half a block is sorted in memory. A bigger one is
 // sorted in runs of one block each, written to unnamed temporary files (AnonymousFile.h)
 // and merged. Whenever `fanIn` runs of one size wait, they are merged into one run of the
 // next size, so a file of n blocks keeps fewer than fanIn * log(n) / log(fanIn) runs open,
@@ -94,7 +94,7 @@ private:
     std::size_t outUsed_ = 0;
     // levels_[k] holds runs merged k times, fewer than fanIn of them.
     std::vector<std::vector<Run>> levels_;
-    bool inMemory_ = false;  // one block held it all: its entries are sorted where they are
+    bool inMemory_ = false;  // the block held it all: its entries are sorted where they are
     std::optional<std::string> least_;
     std::optional<std::string> secondLeast_;
 };
