@@ -89,7 +89,7 @@ int RunDelete(const AllowOptions& options) {
 
 int RunList(const AllowOptions& options) {
     if (!options.user.empty()) {
-        UserSession session(options.users(), options.Allow(), options.user, {.addresses = true});
+        UserSession session(options.users(), options.Allow(), options.user);
         session.RequireUser(options.user);
         const auto& addresses = session.model().addresses().entries();
         if (options.json) {

@@ -289,8 +289,7 @@ std::string Limit(bool on, std::uint32_t value, const char* unit) {
 }
 
 int RunShow(const NameOptions& options) {
-    UserSession session(options.files.users(), options.files.Allow(), options.name,
-                        {.addresses = true});
+    UserSession session(options.files.users(), options.files.Allow(), options.name);
     session.RequireUser(options.name);
     const UserManagerValues& v = session.model().values();
     const std::string level = LevelName(session.model().level());

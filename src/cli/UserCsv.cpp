@@ -204,13 +204,13 @@ using Present = std::array<bool, kColumns.size()>;
 // of the file from that user's record; every field the header names then takes the row's
 // cell. The reason the row is refused, if it is.
 std::optional<std::string> FormOfRow(const Cells& cells, const Present& present,
-                                     UserSession& session, bool allowEmptyPassword,
+                                     UserImportEdit& edit, bool allowEmptyPassword,
                                      UserManagerForm& form) {
     const std::string_view name = cells[kName];
     if (name.empty()) return std::string(Utf8(UserNameEmptyText()));
     // The name first, as Add user checks it, before anything said about the user's fields.
     if (auto problem = CheckUserName(name)) return Utf8(FormatProblemText(*problem));
-    const auto existing = session.model().HeldUserRecord(name);
+    const auto existing = edit.Record(name);
     form = existing ? FormOfRecord(ParsePadded(*existing)) : NewUserForm();
     form.userName = name;
 
@@ -298,9 +298,8 @@ int RunImport(const ImportOptions& options) {
     // after the last row, so a bad row leaves it as it was.
     // About one user a line: the tables are sized once.
     const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
-    UserSession session(usersFile, std::nullopt, std::string_view(),
-                        {.changeUsers = true, .manyUsers = true, .moreUsers = lines});
-    UserManagerModel& model = session.model();
+    UserImportSession session(usersFile, lines);
+    UserImportEdit& edit = session.edit();
     std::vector<int> rowOfStored;  // the row of each user stored, in order
     CsvRowView row;
     Cells cells;
@@ -320,7 +319,7 @@ int RunImport(const ImportOptions& options) {
         for (std::size_t c = 0; c < kColumns.size(); ++c)
             cells[c] = columns.present[c] ? row.fields[columns.columnOf[c]] : std::string_view();
         // A name twice would replace itself.
-        if (const auto first = model.StoredByThisCommand(cells[kName])) {
+        if (const auto first = edit.StoredAs(cells[kName])) {
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")),
                      {inputName,
@@ -329,10 +328,10 @@ int RunImport(const ImportOptions& options) {
                                          {cells[kName], std::to_string(rowOfStored[*first])}))}));
         }
         if (const auto refused =
-                FormOfRow(cells, columns.present, session, options.allowEmptyPassword, form))
+                FormOfRow(cells, columns.present, edit, options.allowEmptyPassword, form))
             throw CommandFailed(
                 Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, *refused)}));
-        const UserManagerOutcome outcome = model.AddUser(form);
+        const UserManagerOutcome outcome = edit.AddUser(form);
         for (const ModelNotice& notice : outcome.notices) {
             if (notice.warning()) continue;
             const std::string text = Utf8(RenderNotice(notice).text);

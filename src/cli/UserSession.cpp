@@ -22,15 +22,12 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
 }
 
 UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
-                         std::string_view userName, const UserManagerNeeds& needs)
+                         std::string_view userName)
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
-    if (!needs.changeUsers) RequireExistingFile(state_.userFilePath);
-    // The same locks in the same order as every other changing command.
-    if (needs.changeUsers)
-        locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
-    const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
+    RequireExistingFile(state_.userFilePath);
+    const UserManagerOutcome outcome = model_.OpenToShow(userName);
     if (!ReportNotices(outcome.notices)) {
         throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
     }
@@ -42,8 +39,6 @@ void UserSession::RequireUser(std::string_view name) const {
             Fill(Utf8(CliTr::tr("there is no user %1 in %2")), {name, state_.userFilePath}));
     }
 }
-
-bool UserSession::WriteChanges() { return ReportNotices(model_.WriteChanges().notices); }
 
 UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
 
@@ -64,6 +59,15 @@ void UserEditSession::RequireUser(std::string_view name) const {
 }
 
 bool UserEditSession::WriteChanges() { return ReportNotices(edit_.WriteChanges().notices); }
+
+UserImportSession::UserImportSession(std::string usersFile, std::size_t moreUsers)
+    // The same locks in the same order as every other changing command.
+    : locks_(LockFiles({usersFile, std::string()})), edit_(std::move(usersFile), moreUsers) {
+    if (!ReportNotices(edit_.Open().notices))
+        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+}
+
+bool UserImportSession::WriteChanges() { return ReportNotices(edit_.WriteChanges().notices); }
 
 AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
                                    std::string userName, std::string address)

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "formats/ByteScan.h"
+#include "formats/EntryScan.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd {
@@ -77,15 +79,42 @@ private:
     std::size_t count_ = 0;
 };
 
-UserRecordChain::UserRecordChain(LineList lines, std::size_t moreRecords)
-    : source_(std::move(lines)), index_(std::make_unique<NameIndex>()) {
-    if (source_.size() + moreRecords >= kMaxRecords) throw std::length_error("users file too long");
-    fromFile_ = static_cast<std::uint32_t>(source_.size());
-    records_.reserve(source_.size() + moreRecords);
-    inserted_.reserve(moreRecords);
-    index_->Reserve(source_.size() + moreRecords);
-    std::int32_t place = -1;  // the first line is the head, not one of the rest
-    for (const std::string_view line : source_) Add(UserNameField(line), place++);
+UserRecordChain::UserRecordChain(LargeBytes fileBytes, const std::string& path,
+                                 std::size_t moreRecords)
+    : fileBytes_(std::move(fileBytes)), index_(std::make_unique<NameIndex>()) {
+    const std::string_view bytes = fileBytes_.view();
+    // About one record per line of the first 64 KiB's length, so the tables are sized once.
+    std::size_t sampleLines = 0;
+    const std::string_view sample = bytes.substr(0, std::size_t{1} << 16);
+    ForEachByteAt(sample, '\n', [&sampleLines](std::size_t) { ++sampleLines; });
+    const std::size_t likely =
+        sample.empty() ? 0 : bytes.size() / sample.size() * sampleLines + sampleLines + 16;
+    records_.reserve(likely + moreRecords);
+    lines_.reserve(likely + moreRecords);
+    index_->Reserve(likely + moreRecords);
+    // In file order: the first entry is the head, each later one goes in front of the rest
+    // (the insertion rule), so the rest end up from the last entry to the second.
+    std::int32_t place = 0;
+    const auto take = [&](std::string_view entry) {
+        if (AddFromFile(entry, place)) --place;
+    };
+    EntryCutter cutter(path);
+    const std::size_t tail = cutter.Lines(bytes, 0, take);
+    if (tail < bytes.size()) cutter.Line(bytes.substr(tail), take);
+    longLine_ = cutter.longLine();
+    fromFile_ = static_cast<std::uint32_t>(records_.size());
+}
+
+bool UserRecordChain::AddFromFile(std::string_view entry, std::int32_t place) {
+    const std::string_view name = UserNameField(entry);
+    // A repeated entry has a repeated name: only then are bytes compared.
+    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
+         id = records_[id].sameName) {
+        if (lines_[id] == entry) return false;
+    }
+    lines_.push_back(entry);
+    Add(name, place);
+    return true;
 }
 
 UserRecordChain::~UserRecordChain() = default;
@@ -93,6 +122,8 @@ UserRecordChain::~UserRecordChain() = default;
 void UserRecordChain::Add(std::string_view name, std::int32_t place) {
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const auto id = static_cast<std::uint32_t>(records_.size());
+    if (lines_.size() != records_.size() + 1)
+        throw std::logic_error("UserRecordChain: a record without its line");
     index_->Reserve(index_->size() + 1);
     const std::uint32_t hash = HashOf(name);
     const NameIndex::Probe probe = index_->Find(name, hash, *this);
@@ -195,8 +226,8 @@ void UserRecordChain::Insert(std::string_view record) {
     // Right after the first entry, which is the front of the rest in list order.
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const std::int32_t back = static_cast<std::int32_t>(rest_.size()) - offset_;
-    inserted_.push_back(Store(record));
-    Add(UserNameField(inserted_.back()), reversed_ ? back : -offset_ - 1);
+    lines_.push_back(Store(record));
+    Add(UserNameField(lines_.back()), reversed_ ? back : -offset_ - 1);
 }
 
 UserRecordChain::const_iterator UserRecordChain::begin() const { return {this, 0}; }

@@ -1,0 +1,95 @@
+#include "models/UserImportEdit.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "formats/GetField.h"
+#include "formats/UserRecord.h"
+#include "models/UserRecordChain.h"
+#include "models/UserRecordRules.h"
+
+namespace ftpd {
+
+UserImportEdit::UserImportEdit(std::string usersFile, std::size_t moreUsers)
+    : usersFile_(std::move(usersFile)), moreUsers_(moreUsers) {}
+
+UserImportEdit::~UserImportEdit() = default;
+
+ModelOutcome<> UserImportEdit::Open() {
+    if (usersFile_.empty())
+        return ModelOutcome<>::Of(ModelNotice::Of(UserManagerMessage::NoUsersFileNamed));
+    try {
+        // A file not written yet holds no users.
+        std::optional<LargeBytes> bytes = ReadWholeFileLarge(usersFile_);
+        chain_ = std::make_unique<UserRecordChain>(bytes ? std::move(*bytes) : LargeBytes{},
+                                                   usersFile_, moreUsers_);
+    } catch (const FileError& error) {
+        chain_.reset();
+        return ModelOutcome<>::Of(ModelNotice::Of(error));
+    }
+    if (chain_->longLine()) return ModelOutcome<>::Of(ModelNotice::LongLineKept(*chain_->longLine()));
+    return {};
+}
+
+void UserImportEdit::ReadBackIfWritten() {
+    if (!writtenSinceRead_) return;
+    writtenSinceRead_ = false;
+    chain_->ReadBack();
+}
+
+std::optional<std::string_view> UserImportEdit::Record(std::string_view name) {
+    if (!chain_) throw std::logic_error("UserImportEdit: the users file was not opened");
+    ReadBackIfWritten();
+    return chain_->Find(name);
+}
+
+std::optional<std::size_t> UserImportEdit::StoredAs(std::string_view name) const {
+    if (!chain_) throw std::logic_error("UserImportEdit: the users file was not opened");
+    return chain_->InsertedAs(name);
+}
+
+// The dialog's group box holds the groups of the file as it was read: a group with a
+// blank at its end or a control byte is kept only when picked from there. Asked only for
+// such a group.
+bool UserImportEdit::FileHasGroup(const std::string& group) const {
+    std::string field;
+    return chain_->AnyFileRecord([&](std::string_view record) {
+        return GetField(3, record, field, ':') && field == group;
+    });
+}
+
+UserManagerOutcome UserImportEdit::AddUser(const UserManagerForm& form) {
+    if (!chain_) throw std::logic_error("UserImportEdit: the users file was not opened");
+    UserRecordValues taken;
+    if (auto refused = TakeFormValues(form, taken)) return *refused;
+    const std::string& name = taken.values.userName;
+    if (name.empty()) return StoppedCommand(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
+    const UserRecord record = RecordOfValues(name, taken);
+    const std::string line = FormatUserRecord(record);
+    if (auto refused =
+            CheckRecordValues(record, line, RecordNameSource::Typed,
+                              [this](const std::string& group) { return FileHasGroup(group); }))
+        return *refused;
+    if (chain_->longLine()) return StoppedCommand(ModelNotice::LongLineRefused(*chain_->longLine()));
+    ReadBackIfWritten();
+    chain_->Remove(name);
+    chain_->Insert(line);
+    writtenSinceRead_ = true;
+    changed_ = true;
+    return UserManagerOutcome{};
+}
+
+UserManagerOutcome UserImportEdit::WriteChanges() {
+    if (!changed_) return UserManagerOutcome{};
+    try {
+        WriteLines(*chain_, usersFile_, NewFileMode::OwnerOnly);
+    } catch (const FileError& error) {
+        return StoppedCommand(ModelNotice::Of(error));
+    }
+    changed_ = false;
+    return UserManagerOutcome{};
+}
+
+}  // namespace ftpd
