@@ -60,18 +60,33 @@ bool UserImportEdit::FileHasGroup(const std::string& group) const {
     });
 }
 
-UserManagerOutcome UserImportEdit::AddUser(const UserManagerForm& form) {
+std::optional<std::optional<std::string_view>> UserImportEdit::OnlyFileRecord(
+    std::string_view name) const {
+    if (!chain_) throw std::logic_error("UserImportEdit: the users file was not opened");
+    std::string_view first;
+    const std::size_t count = chain_->FileRecordsOf(name, first);
+    if (count > 1) return std::nullopt;
+    return count == 1 ? std::optional<std::string_view>(first) : std::nullopt;
+}
+
+std::optional<UserManagerOutcome> UserImportEdit::PrepareRecord(const UserManagerForm& form,
+                                                                std::string& line) const {
     if (!chain_) throw std::logic_error("UserImportEdit: the users file was not opened");
     UserRecordValues taken;
-    if (auto refused = TakeFormValues(form, taken)) return *refused;
+    if (auto refused = TakeFormValues(form, taken)) return refused;
     const std::string& name = taken.values.userName;
     if (name.empty()) return StoppedCommand(ModelNotice::Of(UserManagerMessage::UserNameEmpty));
     const UserRecord record = RecordOfValues(name, taken);
-    const std::string line = FormatUserRecord(record);
-    if (auto refused =
-            CheckRecordValues(record, line, RecordNameSource::Typed,
-                              [this](const std::string& group) { return FileHasGroup(group); }))
-        return *refused;
+    line = FormatUserRecord(record);
+    return CheckRecordValues(record, line, RecordNameSource::Typed,
+                             [this](const std::string& group) { return FileHasGroup(group); });
+}
+
+void UserImportEdit::Prefetch(std::string_view name) const {
+    if (chain_) chain_->Prefetch(name);
+}
+
+UserManagerOutcome UserImportEdit::StoreRecord(std::string_view name, std::string_view line) {
     if (chain_->longLine()) return StoppedCommand(ModelNotice::LongLineRefused(*chain_->longLine()));
     ReadBackIfWritten();
     chain_->Remove(name);
@@ -79,6 +94,12 @@ UserManagerOutcome UserImportEdit::AddUser(const UserManagerForm& form) {
     writtenSinceRead_ = true;
     changed_ = true;
     return UserManagerOutcome{};
+}
+
+UserManagerOutcome UserImportEdit::AddUser(const UserManagerForm& form) {
+    std::string line;
+    if (auto refused = PrepareRecord(form, line)) return *refused;
+    return StoreRecord(form.userName, line);
 }
 
 UserManagerOutcome UserImportEdit::WriteChanges() {

@@ -37,7 +37,24 @@ public:
     std::optional<std::size_t> StoredAs(std::string_view name) const;
 
     // Add user with the form's typed name: that user's record is replaced, or added.
+    // The same as PrepareRecord, then StoreRecord.
     UserManagerOutcome AddUser(const UserManagerForm& form);
+
+    // The two halves of Add user, so that several threads can take the rules' work of many
+    // users at once: the const ones change nothing and may run side by side while nothing
+    // is stored; StoreRecord then stores the users, one after the other, in their order.
+    //
+    // The record Record() gives for a name not stored by this import, when the file holds
+    // at most one record of it (the inner nullopt: none). With more, which one comes first
+    // depends on the changes before, and only Record() tells.
+    std::optional<std::optional<std::string_view>> OnlyFileRecord(std::string_view name) const;
+    // Why Add user refuses the form, or the record's line in `line`.
+    std::optional<UserManagerOutcome> PrepareRecord(const UserManagerForm& form,
+                                                    std::string& line) const;
+    // Readies what StoreRecord of `name` will look at, a few users ahead.
+    void Prefetch(std::string_view name) const;
+    // Stores what PrepareRecord made of a form with the typed name `name`.
+    UserManagerOutcome StoreRecord(std::string_view name, std::string_view line);
     // Writes the changes once, if there are any; a new file is readable by its owner only.
     UserManagerOutcome WriteChanges();
 

@@ -71,6 +71,7 @@ public:
         }
     }
     std::size_t size() const { return count_; }
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
 
 private:
     LargeArray<std::uint64_t> slots_;
@@ -159,6 +160,19 @@ std::optional<std::string_view> UserRecordChain::Find(std::string_view name) con
     if (!id) return std::nullopt;
     return Line(*id);
 }
+
+std::size_t UserRecordChain::FileRecordsOf(std::string_view name, std::string_view& first) const {
+    std::size_t count = 0;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
+         id = records_[id].sameName) {
+        if (id >= fromFile_) continue;
+        first = Line(id);  // the records of a name hang off each other newest first
+        ++count;
+    }
+    return count;
+}
+
+void UserRecordChain::Prefetch(std::string_view name) const { index_->Prefetch(HashOf(name)); }
 
 std::optional<std::size_t> UserRecordChain::InsertedAs(std::string_view name) const {
     std::optional<std::size_t> earliest;

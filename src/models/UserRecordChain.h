@@ -37,6 +37,12 @@ public:
     // Removes the first record of `name` in list order, if there is one.
     void Remove(std::string_view name);
     void Insert(std::string_view record);
+    // How many records of `name` the file had when read, and the first of them in file
+    // order. Changes nothing, so several threads may ask at once while nothing changes.
+    std::size_t FileRecordsOf(std::string_view name, std::string_view& first) const;
+    // Starts bringing `name`'s slot of the index into the cache, for a look-up soon after:
+    // a look-up of a name not seen for a while waits on memory otherwise.
+    void Prefetch(std::string_view name) const;
     // Which Insert (from 0) put in the record of `name` that Find gives, if one did.
     std::optional<std::size_t> InsertedAs(std::string_view name) const;
     // The list as reading the file back gives it once it was written: the first entry stays
