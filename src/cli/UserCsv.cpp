@@ -293,7 +293,9 @@ struct ImportRow {
 struct ImportBatch {
     std::vector<ImportRow> rows;
     std::deque<std::string> unquoted;   // cells whose doubled quotes were undone
-    std::vector<std::string> prepared;  // the lines the rules made, each thread's in one
+    // The lines the rules made, each thread's in one; they stay where they are, so the
+    // stored rows' lines need no copy.
+    std::vector<std::unique_ptr<std::string>> prepared;
     std::optional<std::string> badRow;  // the batch ends at a row of the wrong width
     void Clear() {
         rows.clear();
@@ -354,7 +356,9 @@ public:
         runs_ = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()),
                                        rows / kRowsPerThread, 8});
         if (runs_ == 0) return;  // few rows: each in its turn
-        batch_.prepared.resize(runs_);
+        batch_.prepared.clear();
+        for (std::size_t t = 0; t < runs_; ++t)
+            batch_.prepared.push_back(std::make_unique<std::string>());
         ends_.resize(runs_);
         for (std::size_t t = 0; t < runs_; ++t) helpers_.emplace_back([this, t] { Run(t); });
     }
@@ -369,7 +373,7 @@ public:
                 ImportRow& row = batch_.rows[i];
                 if (!row.prepared) continue;
                 const std::size_t from = n == 0 ? 0 : ends_[t][n - 1];
-                row.record = std::string_view(batch_.prepared[t]).substr(from, ends_[t][n] - from);
+                row.record = std::string_view(*batch_.prepared[t]).substr(from, ends_[t][n] - from);
                 ++n;
             }
         }
@@ -382,8 +386,7 @@ private:
     }
     void Run(std::size_t t) {
         const auto [begin, end] = RunOf(t);
-        std::string& lines = batch_.prepared[t];
-        lines.clear();
+        std::string& lines = *batch_.prepared[t];
         UserManagerForm form;
         std::string line;
         try {
@@ -457,7 +460,7 @@ int RunImport(const ImportOptions& options) {
         }
         UserManagerOutcome outcome;
         if (row.prepared) {
-            outcome = edit.StoreRecord(name, row.record);
+            outcome = edit.StoreRecord(name, row.record, true);
         } else {
             const auto recordOf = [&edit](std::string_view n) { return edit.Record(n); };
             if (const auto refused = FormOfRow(row.cells, columns.present, recordOf,
@@ -484,6 +487,8 @@ int RunImport(const ImportOptions& options) {
             if (more) nextMore = ReadBatch(reader, columns, csv, inputName, next);
             preparation.Finish();
         }
+        edit.KeepLines(std::move(current.prepared));
+        current.prepared.clear();
         // A look-up of a name not seen for a while waits on memory: started a few rows ahead.
         constexpr std::size_t kAhead = 16;
         for (std::size_t i = 0; i < current.rows.size(); ++i) {

@@ -86,11 +86,20 @@ void UserImportEdit::Prefetch(std::string_view name) const {
     if (chain_) chain_->Prefetch(name);
 }
 
-UserManagerOutcome UserImportEdit::StoreRecord(std::string_view name, std::string_view line) {
+void UserImportEdit::KeepLines(std::vector<std::unique_ptr<std::string>> lines) {
+    for (auto& line : lines) keptLines_.push_back(std::move(line));
+}
+
+UserManagerOutcome UserImportEdit::StoreRecord(std::string_view name, std::string_view line,
+                                               bool kept) {
     if (chain_->longLine()) return StoppedCommand(ModelNotice::LongLineRefused(*chain_->longLine()));
     ReadBackIfWritten();
     chain_->Remove(name);
-    chain_->Insert(line);
+    if (kept) {
+        chain_->InsertKept(line);
+    } else {
+        chain_->Insert(line);
+    }
     writtenSinceRead_ = true;
     changed_ = true;
     return UserManagerOutcome{};

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/LineList.h"
 #include "models/ModelOutcome.h"
@@ -53,8 +54,13 @@ public:
                                                     std::string& line) const;
     // Readies what StoreRecord of `name` will look at, a few users ahead.
     void Prefetch(std::string_view name) const;
-    // Stores what PrepareRecord made of a form with the typed name `name`.
-    UserManagerOutcome StoreRecord(std::string_view name, std::string_view line);
+    // Stores what PrepareRecord made of a form with the typed name `name`. The line is
+    // copied, unless it lies in bytes handed to KeepLines.
+    UserManagerOutcome StoreRecord(std::string_view name, std::string_view line,
+                                   bool kept = false);
+    // Keeps the bytes of lines stored, or about to be stored, with `kept`, for as long as
+    // the edit lives: many users' lines are then not copied one by one.
+    void KeepLines(std::vector<std::unique_ptr<std::string>> lines);
     // Writes the changes once, if there are any; a new file is readable by its owner only.
     UserManagerOutcome WriteChanges();
 
@@ -67,6 +73,7 @@ private:
     std::string usersFile_;
     std::size_t moreUsers_;
     std::unique_ptr<UserRecordChain> chain_;
+    std::vector<std::unique_ptr<std::string>> keptLines_;
     bool changed_ = false;
     bool writtenSinceRead_ = false;
 };

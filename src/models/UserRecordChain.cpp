@@ -236,12 +236,14 @@ std::string_view UserRecordChain::Store(std::string_view bytes) {
     return {at, bytes.size()};
 }
 
-void UserRecordChain::Insert(std::string_view record) {
+void UserRecordChain::Insert(std::string_view record) { InsertKept(Store(record)); }
+
+void UserRecordChain::InsertKept(std::string_view record) {
     // Right after the first entry, which is the front of the rest in list order.
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const std::int32_t back = static_cast<std::int32_t>(rest_.size()) - offset_;
-    lines_.push_back(Store(record));
-    Add(UserNameField(lines_.back()), reversed_ ? back : -offset_ - 1);
+    lines_.push_back(record);
+    Add(UserNameField(record), reversed_ ? back : -offset_ - 1);
 }
 
 UserRecordChain::const_iterator UserRecordChain::begin() const { return {this, 0}; }

@@ -37,6 +37,8 @@ public:
     // Removes the first record of `name` in list order, if there is one.
     void Remove(std::string_view name);
     void Insert(std::string_view record);
+    // The same for bytes the caller keeps, unmoved, as long as the chain: not copied.
+    void InsertKept(std::string_view record);
     // How many records of `name` the file had when read, and the first of them in file
     // order. Changes nothing, so several threads may ask at once while nothing changes.
     std::size_t FileRecordsOf(std::string_view name, std::string_view& first) const;
