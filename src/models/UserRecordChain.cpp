@@ -1,6 +1,7 @@
 #include "models/UserRecordChain.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -96,37 +97,58 @@ UserRecordChain::UserRecordChain(LargeBytes fileBytes, const std::string& path,
     // In file order: the first entry is the head, each later one goes in front of the rest
     // (the insertion rule), so the rest end up from the last entry to the second.
     std::int32_t place = 0;
+    // A few entries at a time, each name's slot fetched ahead: a look-up in an index of a
+    // million names otherwise waits on memory for each.
+    struct Pending {
+        std::string_view entry;
+        std::string_view name;
+        std::uint32_t hash;
+    };
+    constexpr std::size_t kAhead = 16;
+    std::array<Pending, kAhead> pending;
+    std::size_t waiting = 0;
+    const auto flush = [&] {
+        for (std::size_t i = 0; i < waiting; ++i) {
+            const Pending& p = pending[i];
+            if (AddFromFile(p.entry, p.name, p.hash, place)) --place;
+        }
+        waiting = 0;
+    };
     const auto take = [&](std::string_view entry) {
-        if (AddFromFile(entry, place)) --place;
+        const std::string_view name = UserNameField(entry);
+        const std::uint32_t hash = HashOf(name);
+        index_->Prefetch(hash);
+        pending[waiting++] = {entry, name, hash};
+        if (waiting == kAhead) flush();
     };
     EntryCutter cutter(path);
     const std::size_t tail = cutter.Lines(bytes, 0, take);
     if (tail < bytes.size()) cutter.Line(bytes.substr(tail), take);
+    flush();
     longLine_ = cutter.longLine();
     fromFile_ = static_cast<std::uint32_t>(records_.size());
 }
 
-bool UserRecordChain::AddFromFile(std::string_view entry, std::int32_t place) {
-    const std::string_view name = UserNameField(entry);
+bool UserRecordChain::AddFromFile(std::string_view entry, std::string_view name,
+                                  std::uint32_t hash, std::int32_t place) {
     // A repeated entry has a repeated name: only then are bytes compared.
-    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
+    for (std::uint32_t id = index_->Find(name, hash, *this).id; id != kNone;
          id = records_[id].sameName) {
         if (lines_[id] == entry) return false;
     }
     lines_.push_back(entry);
-    Add(name, place);
+    Add(name, hash, place);
     return true;
 }
 
 UserRecordChain::~UserRecordChain() = default;
 
-void UserRecordChain::Add(std::string_view name, std::int32_t place) {
+void UserRecordChain::Add(std::string_view name, std::uint32_t hash, std::int32_t place) {
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const auto id = static_cast<std::uint32_t>(records_.size());
     if (lines_.size() != records_.size() + 1)
         throw std::logic_error("UserRecordChain: a record without its line");
     index_->Reserve(index_->size() + 1);
-    const std::uint32_t hash = HashOf(name);
     const NameIndex::Probe probe = index_->Find(name, hash, *this);
     records_.push_back({place, probe.id});
     index_->Set(probe.slot, hash, id, probe.id == kNone);
@@ -243,7 +265,8 @@ void UserRecordChain::InsertKept(std::string_view record) {
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const std::int32_t back = static_cast<std::int32_t>(rest_.size()) - offset_;
     lines_.push_back(record);
-    Add(UserNameField(record), reversed_ ? back : -offset_ - 1);
+    const std::string_view name = UserNameField(record);
+    Add(name, HashOf(name), reversed_ ? back : -offset_ - 1);
 }
 
 UserRecordChain::const_iterator UserRecordChain::begin() const { return {this, 0}; }

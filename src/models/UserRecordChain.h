@@ -86,9 +86,10 @@ private:
     // Takes the first record of the rest, in list order, out of it.
     std::uint32_t TakeFirstOfRest();
     void DropGoneEnds();
-    void Add(std::string_view name, std::int32_t place);
+    void Add(std::string_view name, std::uint32_t hash, std::int32_t place);
     // The same for an entry of the file; false when the chain holds its bytes already.
-    bool AddFromFile(std::string_view entry, std::int32_t place);
+    bool AddFromFile(std::string_view entry, std::string_view name, std::uint32_t hash,
+                     std::int32_t place);
 
     LargeBytes fileBytes_;  // the file's records view into them
     std::optional<LongLine> longLine_;
