@@ -266,8 +266,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
     if (!o.mounts.empty()) {
         NoChoosers prompts;  // wizard mode: the editor writes no file of its own
         VfsEditorModel editor(state, folder, prompts);
-        if (!ReportNotices(editor.Opening().notices))
-            Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));
+        ReportNotices(editor.Opening().notices,
+                      Utf8(CliTr::tr("the virtual file system editor cannot start")));
         const std::vector<std::string> users = Texts(editor.ownerUsers());
         const std::vector<std::string> groups = Texts(editor.ownerGroups());
         for (const std::string& spec : o.mounts) {
@@ -296,11 +296,11 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
             const MountSubject subject{mount.fields.physicalPath, mount.fields.virtualPath, {}};
-            if (!ReportNotices(outcome.notices, hidden, &subject))
-                Refuse(Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
+            ReportMountNotices(outcome.notices, subject, hidden,
+                               Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
         }
-        if (!ReportNotices(editor.Ok(editor.fields()).notices))
-            Refuse(Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
+        ReportNotices(editor.Ok(editor.fields()).notices,
+                      Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
     }
     VfsIntroModel(state).Next();
 }
@@ -338,7 +338,7 @@ void KeepFileOrder(const std::string& path, LineList& list) {
     list = std::move(kept);
 }
 
-int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
+void FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
     FinishModel page(state, folder);
     FinishValues v = page.Open();
     if (o.definitionFile) v.definitionFilePath = *o.definitionFile;
@@ -389,7 +389,6 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
         text +=
             Fill(Utf8(CliTr::tr("  start-up entry in %1\n")), {page.StartupListPath().string()});
     PrintDone(text);
-    return kExitOk;
 }
 
 // A server folder copied from a template still names the template's files: changing the
@@ -405,7 +404,7 @@ void WarnOfFilesElsewhere(const WizardState& state, const fs::path& definition) 
     }
 }
 
-int RunDesign(const DesignOptions& options) {
+void RunDesign(const DesignOptions& options) {
     std::error_code error;
     const fs::path folder = fs::current_path(error);
     if (error)
@@ -448,7 +447,7 @@ int RunDesign(const DesignOptions& options) {
     MoreOptionsPage(state, options);
     UsersGroupsPage(state, options, folder);
     VfsPage(state, options, folder);
-    return FinishPage(state, options, folder);
+    FinishPage(state, options, folder);
 }
 
 void AddSwitch(CLI::App& command, Switch& target, const std::string& names,
@@ -458,7 +457,7 @@ void AddSwitch(CLI::App& command, Switch& target, const std::string& names,
 
 }  // namespace
 
-void AddDesignCommand(CLI::App& app, CommandContext& context) {
+void AddDesignCommand(CLI::App& app) {
     auto o = std::make_shared<DesignOptions>();
     CLI::App* c = AddSubcommand(
         app, "design",
@@ -601,7 +600,7 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     c->footer(
         Utf8(CliTr::tr("With --mount, the editor's own root line (755, the first user and group of "
                        "the users file) stays unless a --mount names the virtual path /.")));
-    c->callback([o, &context] { context.status = RunDesign(*o); });
+    c->callback([o] { RunDesign(*o); });
 }
 
 }  // namespace ftpd::cli

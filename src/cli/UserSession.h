@@ -39,8 +39,8 @@ public:
     bool HasUser() const { return model_.users().selected() >= 0; }
     // Same, but a missing user is a CommandFailed naming the file.
     void RequireUser(std::string_view name) const;
-    // Writes each file the command changed, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes each file the command changed, once; throws CommandError when that failed.
+    void WriteChanges();
 
 
     // What the dialog's controls hold now, as a view would hand them to a command.
@@ -64,8 +64,8 @@ public:
     bool HasUser() const { return edit_.HasUser(); }
     // A missing user is a CommandFailed naming the file.
     void RequireUser(std::string_view name) const;
-    // Writes the change, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the change, once; throws CommandError when that failed.
+    void WriteChanges();
     UserManagerForm CurrentForm() const { return edit_.CurrentForm(); }
 
 private:
@@ -87,8 +87,8 @@ public:
     const std::string& allowFile() const { return allowFile_; }
     // A missing user is a CommandFailed naming the users file.
     void RequireUser(std::string_view name) const;
-    // Writes the change, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the change, once; throws CommandError when that failed.
+    void WriteChanges();
 
 private:
     std::string usersFile_;
