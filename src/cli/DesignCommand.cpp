@@ -114,6 +114,16 @@ std::string OptionOfControl(int controlId, int page) {
 
 [[noreturn]] void Refuse(const std::string& text) { throw CommandFailed(text); }
 
+// A page's notices as its message boxes would show them, one after another: a warning is
+// said and the design goes on; an error refuses it in the error's words.
+void Follow(const std::vector<ModelNotice>& notices) {
+    for (const ModelNotice& notice : notices) {
+        const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
+        if (!notice.warning()) Refuse(text);
+        PrintWarning(text);
+    }
+}
+
 // Page 1: name, port, address, root directory and limits.
 void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
     BasicOptionsModel page(state);
@@ -207,16 +217,9 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     }
     UsersGroupsIntroModel page(state, folder);
     NoChoosers prompts;
-    const auto report = [](const UsersGroupsIntroOutcome& outcome) {
-        for (const ModelNotice& notice : outcome.notices) {
-            const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
-            if (!notice.warning()) Refuse(text);
-            PrintWarning(text);
-        }
-    };
-    report(page.Open(prompts));
+    Follow(page.Open(prompts).notices);
     // The path box, as the administrator leaves it.
-    report(page.Next(o.usersFile.value_or(page.path())));
+    Follow(page.Next(o.usersFile.value_or(page.path())).notices);
 }
 
 struct MountSpec {
@@ -436,11 +439,10 @@ void RunDesign(const DesignOptions& options) {
     WizardState state;
     if (options.from) {
         const FinishModel finish(state, folder);
-        if (const auto refusal =
-                StartDesignFrom(state, folder / *options.from, finish.StartupListPath(),
-                                options.here ? DataFilesFrom::DefinitionFolder
-                                             : DataFilesFrom::Named))
-            Refuse(Utf8(DesignSourceText(*refusal)));
+        Follow(
+            StartDesignFrom(state, folder / *options.from, finish.StartupListPath(),
+                            options.here ? DataFilesFrom::DefinitionFolder : DataFilesFrom::Named)
+                .notices);
         WarnOfFilesElsewhere(state, folder / *options.from);
     }
     BasicOptionsPage(state, options, folder);
