@@ -14,8 +14,8 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitExists = 3;
 
 // Why a command did not go through: the one way a command fails. RunProgram prints what it
-// carries on standard error and ends with its status; a command never prints its own
-// failure and answers a status instead. The texts are already translated.
+// carries on standard error and ends with its status; a command neither prints its own
+// failure nor returns a status. The texts are already translated.
 class CommandError : public std::runtime_error {
 public:
     // A line said before the message, printed as Console prints it: a model's notices, the

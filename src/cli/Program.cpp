@@ -60,7 +60,7 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
 }
 
 // Says on standard error why the command did not go through; returns its exit status.
-int Tell(const CommandError& error) {
+int PrintFailure(const CommandError& error) {
     for (const CommandError::Line& line : error.lines()) {
         switch (line.kind) {
         case CommandError::Line::Error: PrintError(line.text); break;
@@ -150,7 +150,7 @@ int RunProgram(int argc, char** argv) {
             app.exit(e);
             return kExitUsage;
         } catch (const CommandError& e) {
-            return Tell(e);
+            return PrintFailure(e);
         } catch (const FileError& e) {
             PrintError(Utf8(FileErrorText(e)));
             return kExitFailure;
