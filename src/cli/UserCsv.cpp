@@ -95,7 +95,7 @@ struct ExportOptions {
     bool withPasswords = false;
 };
 
-int RunExport(const ExportOptions& options) {
+void RunExport(const ExportOptions& options) {
     UserSession session(RequiredDataFile(options.usersFile, "*.user", "--users-file"),
                         std::nullopt);
     std::unordered_map<std::string_view, std::string_view> firstRecord;
@@ -113,7 +113,6 @@ int RunExport(const ExportOptions& options) {
             *options.output, csv,
             options.withPasswords ? NewFileMode::AlwaysOwnerOnly : NewFileMode::Default);
     }
-    return kExitOk;
 }
 
 struct ImportOptions {
@@ -416,7 +415,7 @@ private:
     std::vector<std::jthread> helpers_;  // last: joined before the rest goes
 };
 
-int RunImport(const ImportOptions& options) {
+void RunImport(const ImportOptions& options) {
     const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
     const std::string inputName =
         options.input == "-" ? Utf8(CliTr::tr("standard input")) : options.input;
@@ -509,17 +508,16 @@ int RunImport(const ImportOptions& options) {
         PrintOut(Fill(Utf8(CliTr::tr(
                           "%1 users would be imported into %2; nothing was written (--dry-run)\n")),
                       {std::to_string(imported), usersFile}));
-        return kExitOk;
+        return;
     }
-    if (!session.WriteChanges()) return kExitFailure;
+    session.WriteChanges();
     PrintDone(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")),
                   {std::to_string(imported), usersFile}));
-    return kExitOk;
 }
 
 }  // namespace
 
-void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
+void AddUserCsvCommands(CLI::App& user) {
     auto exportOptions = std::make_shared<ExportOptions>();
     CLI::App* exportCommand = AddSubcommand(
         user, "export",
@@ -539,8 +537,7 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
         "--with-passwords", exportOptions->withPasswords,
         Utf8(CliTr::tr("Include the passwords (plain text; an output file is made "
                        "readable by its owner only)")));
-    exportCommand->callback(
-        [exportOptions, &context] { context.status = RunExport(*exportOptions); });
+    exportCommand->callback([exportOptions] { RunExport(*exportOptions); });
 
     auto importOptions = std::make_shared<ImportOptions>();
     CLI::App* importCommand = AddSubcommand(
@@ -574,8 +571,7 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
         "user has; a new user with an empty password is refused unless "
         "--allow-empty-password. A byte-order mark before the header is skipped; a name given "
         "in two rows refuses the file.")));
-    importCommand->callback(
-        [importOptions, &context] { context.status = RunImport(*importOptions); });
+    importCommand->callback([importOptions] { RunImport(*importOptions); });
 }
 
 }  // namespace ftpd::cli

@@ -60,8 +60,8 @@ public:
     bool HasUser() const { return edit_.HasUser(); }
     // A missing user is a CommandFailed naming the file.
     void RequireUser(std::string_view name) const;
-    // Writes the change, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the change, once; throws CommandError when that failed.
+    void WriteChanges();
     UserManagerForm CurrentForm() const { return edit_.CurrentForm(); }
 
 private:
@@ -79,8 +79,8 @@ public:
     UserImportSession(std::string usersFile, std::size_t moreUsers);
 
     UserImportEdit& edit() { return edit_; }
-    // Writes the changes, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the changes, once; throws CommandError when that failed.
+    void WriteChanges();
 
 private:
     std::vector<FileLock> locks_;
@@ -100,8 +100,8 @@ public:
     const std::string& allowFile() const { return allowFile_; }
     // A missing user is a CommandFailed naming the users file.
     void RequireUser(std::string_view name) const;
-    // Writes the change, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the change, once; throws CommandError when that failed.
+    void WriteChanges();
 
 private:
     std::string usersFile_;

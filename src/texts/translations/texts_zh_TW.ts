@@ -423,5 +423,9 @@
         <source>The listening port %1 lies inside the PASV port range %2 to %3, which the server keeps for data connections.</source>
         <translation>埠號 %1 位於 DATA連線埠號範圍 %2 到 %3 之內，而伺服器把這個範圍留給資料連線。</translation>
     </message>
+    <message>
+        <source>The path “%1” is longer than %2 bytes; please choose a shorter one.</source>
+        <translation>路徑「%1」超過 %2 個位元組，請選擇較短的路徑。</translation>
+    </message>
 </context>
 </TS>
