@@ -43,28 +43,25 @@ struct AllowOptions {
     std::string Allow() const { return RequiredDataFile(allowFile, "*.allow", "--allow-file"); }
 };
 
-int RunAdd(const AllowOptions& options) {
+void RunAdd(const AllowOptions& options) {
     AllowEditSession session(options.users(), options.Allow(), options.user, options.address);
     session.RequireUser(options.user);
     if (options.address.empty()) throw UsageError(Utf8(CliTr::tr("the address is empty")));
     // Refused by the dialog's rule even when an older entry already holds it.
-    if (auto problem = CheckAddress(options.address)) {
-        ReportNotice(ModelNotice::Of(std::move(*problem)));
-        return kExitFailure;
-    }
+    if (auto problem = CheckAddress(options.address))
+        ReportNotices({ModelNotice::Of(std::move(*problem))});
     if (session.edit().HoldsEntry()) {
         PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 already; nothing was written\n")),
                       {options.user, options.address}));
-        return kExitOk;
+        return;
     }
-    if (!ReportNotices(session.edit().AddAddress().notices)) return kExitFailure;
-    if (!session.WriteChanges()) return kExitFailure;
+    ReportNotices(session.edit().AddAddress().notices);
+    session.WriteChanges();
     PrintDone(Fill(Utf8(CliTr::tr("%1 may connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.allowFile()}));
-    return kExitOk;
 }
 
-int RunDelete(const AllowOptions& options) {
+void RunDelete(const AllowOptions& options) {
     AllowEditSession session(options.users(), options.Allow(), options.user, options.address);
     session.RequireUser(options.user);
     if (!session.edit().HoldsEntry()) {
@@ -78,18 +75,17 @@ int RunDelete(const AllowOptions& options) {
         // Gone already: a state already reached, as when a script runs the delete twice.
         PrintDone(Fill(Utf8(CliTr::tr("%1 has no address %2 in %3; nothing to change\n")),
                        {options.user, options.address, session.allowFile()}));
-        return kExitOk;
+        return;
     }
-    if (!ReportNotices(session.edit().DeleteAddress().notices)) return kExitFailure;
-    if (!session.WriteChanges()) return kExitFailure;
+    ReportNotices(session.edit().DeleteAddress().notices);
+    session.WriteChanges();
     PrintDone(Fill(Utf8(CliTr::tr("%1 may no longer connect from %2 (written to %3)\n")),
                   {options.user, options.address, session.allowFile()}));
-    return kExitOk;
 }
 
-int RunList(const AllowOptions& options) {
+void RunList(const AllowOptions& options) {
     if (!options.user.empty()) {
-        UserSession session(options.users(), options.Allow(), options.user, {.addresses = true});
+        UserSession session(options.users(), options.Allow(), options.user);
         session.RequireUser(options.user);
         const auto& addresses = session.model().addresses().entries();
         if (options.json) {
@@ -103,7 +99,7 @@ int RunList(const AllowOptions& options) {
             for (const auto address : addresses) text.append(address).append("\n");
             PrintOut(text);
         }
-        return kExitOk;
+        return;
     }
     // Every entry, in the order of the file as the dialog keeps it.
     const std::string allowFile = options.Allow();
@@ -130,12 +126,11 @@ int RunList(const AllowOptions& options) {
         }
     }
     PrintOut(options.json ? out.Dump() : text);
-    return kExitOk;
 }
 
 }  // namespace
 
-void AddAllowCommand(CLI::App& app, CommandContext& context) {
+void AddAllowCommand(CLI::App& app) {
     CLI::App* allow = AddSubcommand(
         app, "allow", Utf8(CliTr::tr("Add, delete and list the addresses users may connect from")));
     allow->require_subcommand(1);
@@ -150,7 +145,7 @@ void AddAllowCommand(CLI::App& app, CommandContext& context) {
         ->required();
     addCommand->add_option("ADDRESS", add->address, Utf8(CliTr::tr("The address")))->required();
     add->AddFileOptions(*addCommand);
-    addCommand->callback([add, &context] { context.status = RunAdd(*add); });
+    addCommand->callback([add] { RunAdd(*add); });
 
     auto remove = std::make_shared<AllowOptions>();
     CLI::App* deleteCommand =
@@ -160,7 +155,7 @@ void AddAllowCommand(CLI::App& app, CommandContext& context) {
     deleteCommand->add_option("ADDRESS", remove->address, Utf8(CliTr::tr("The address")))
         ->required();
     remove->AddFileOptions(*deleteCommand);
-    deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+    deleteCommand->callback([remove] { RunDelete(*remove); });
 
     auto list = std::make_shared<AllowOptions>();
     CLI::App* listCommand = AddSubcommand(
@@ -171,7 +166,7 @@ void AddAllowCommand(CLI::App& app, CommandContext& context) {
     listCommand->add_option("USER", list->user, Utf8(CliTr::tr("A user of the users file")));
     list->AddFileOptions(*listCommand);
     listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
-    listCommand->callback([list, &context] { context.status = RunList(*list); });
+    listCommand->callback([list] { RunList(*list); });
 }
 
 }  // namespace ftpd::cli

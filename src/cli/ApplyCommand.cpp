@@ -38,13 +38,12 @@ struct StageGuard {
 // of the state file it comes from.
 void RunPlanned(const ServerState& state, const PlannedCommand& step) {
     CLI::App app;
-    CommandContext context;
     // Only the command the step runs: a state of thousands of users is as many steps.
     const std::string& command = step.arguments.front();
-    if (command == "design") AddDesignCommand(app, context);
-    if (command == "user") AddUserCommand(app, context);
-    if (command == "allow") AddAllowCommand(app, context);
-    if (command == "vfs") AddVfsCommand(app, context);
+    if (command == "design") AddDesignCommand(app);
+    if (command == "user") AddUserCommand(app);
+    if (command == "allow") AddAllowCommand(app);
+    if (command == "vfs") AddVfsCommand(app);
     app.require_subcommand(1);
     std::vector<std::string> arguments(step.arguments.rbegin(), step.arguments.rend());
     const StdinLine password(step.password);
@@ -70,17 +69,20 @@ void RunPlanned(const ServerState& state, const PlannedCommand& step) {
         throw CommandFailed(at(e.what()));
     } catch (const FileError& e) {
         throw CommandFailed(at(Utf8(FileErrorText(e))));
-    } catch (const AlreadyExists& e) {
-        throw AlreadyExists(at(e.what()));
+    } catch (const CommandError& e) {
+        // The step's own lines (its notices) come as they are; the message that ends them
+        // names the line of the state file. A misuse of the step is the file's failure.
+        const std::string message =
+            *e.what() != '\0' ? std::string(e.what())
+                              : Utf8(CliTr::tr("refused as told above; nothing was written"));
+        throw CommandError(e.status() == kExitExists ? kExitExists : kExitFailure, at(message),
+                           e.lines());
     } catch (const std::runtime_error& e) {
         throw CommandFailed(at(e.what()));
     }
-    if (context.status != kExitOk) {
-        throw CommandFailed(at(Utf8(CliTr::tr("refused as told above; nothing was written"))));
-    }
 }
 
-int RunApply(const std::string& file, bool json) {
+void RunApply(const std::string& file, bool json) {
     const ServerState state = ReadStateFile(file);
     // The commands work as in the server's folder: their defaults name files there.
     if (::chdir(state.folder.c_str()) != 0) {
@@ -133,17 +135,16 @@ int RunApply(const std::string& file, bool json) {
         ReplaceDoneText(
             Fill(Utf8(CliTr::tr("%1: the server is in this state already\n")), {state.file}));
         if (!json) PrintOut(DoneSoFar());
-        return kExitOk;
+        return;
     }
     ReplaceDoneText(DoneSoFar() + Fill(Utf8(CliTr::tr("%1 applied to %2 (%3 commands)\n")),
                                        {state.file, state.definition.text, std::to_string(steps)}));
     if (!json) PrintOut(DoneSoFar());
-    return kExitOk;
 }
 
 }  // namespace
 
-void AddApplyCommand(CLI::App& app, CommandContext& context) {
+void AddApplyCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     // --json is the program's option, which may stand before or after the command.
     auto json = std::make_shared<bool>(false);
@@ -158,9 +159,9 @@ void AddApplyCommand(CLI::App& app, CommandContext& context) {
         "Users, addresses and mount points the file does not name stay, unless their list says "
         "“exclusive: true”. A second run with the same file changes nothing. See "
         "server-state.example.yaml and server-state.schema.json in the documentation.")));
-    apply->callback([file, json, &app, &context] {
+    apply->callback([file, json, &app] {
         *json = app.get_option("--json")->count() > 0;
-        context.status = RunApply(*file, *json);
+        RunApply(*file, *json);
     });
 
     auto exportOptions = std::make_shared<ExportStateOptions>();
@@ -175,8 +176,7 @@ void AddApplyCommand(CLI::App& app, CommandContext& context) {
     exportState->add_flag("--with-passwords", exportOptions->withPasswords,
                           Utf8(CliTr::tr("Write the passwords (plain text) instead of "
                                          "“password_unchanged: true”")));
-    exportState->callback(
-        [exportOptions, &context] { context.status = RunExportState(*exportOptions); });
+    exportState->callback([exportOptions] { RunExportState(*exportOptions); });
 }
 
 }  // namespace ftpd::cli

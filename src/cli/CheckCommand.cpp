@@ -19,7 +19,7 @@ struct CheckOptions {
     bool json = false;
 };
 
-int RunCheck(const CheckOptions& options) {
+void RunCheck(const CheckOptions& options) {
     const std::vector<Finding> findings = CheckServer(options.definitionFile);
     // Warnings are reported, but only what the server trips on fails the check.
     const bool clean =
@@ -52,12 +52,13 @@ int RunCheck(const CheckOptions& options) {
         }
         PrintOut(text);
     }
-    return clean ? kExitOk : kExitFailure;
+    // The findings are the output: a failed check has nothing more to say.
+    if (!clean) throw CommandError(kExitFailure, {});
 }
 
 }  // namespace
 
-void AddCheckCommand(CLI::App& app, CommandContext& context) {
+void AddCheckCommand(CLI::App& app) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* check = AddSubcommand(
         app, "check",
@@ -73,7 +74,7 @@ void AddCheckCommand(CLI::App& app, CommandContext& context) {
                        "“warning:”: the server accepts them, but they are most likely not what "
                        "was meant), 1 with other findings, 2 on a usage error. Relative file "
                        "names in the definition are taken from its folder.")));
-    check->callback([options, &context] { context.status = RunCheck(*options); });
+    check->callback([options] { RunCheck(*options); });
 }
 
 }  // namespace ftpd::cli

@@ -5,18 +5,14 @@ class App;
 
 namespace ftpd::cli {
 
-// What a command leaves for main(): its exit status.
-struct CommandContext {
-    int status = 0;
-};
-
-// Each adds one subcommand (with its own subcommands) to `app`.
-void AddDesignCommand(CLI::App& app, CommandContext& context);
-void AddCheckCommand(CLI::App& app, CommandContext& context);
-void AddUserCommand(CLI::App& app, CommandContext& context);
-void AddAllowCommand(CLI::App& app, CommandContext& context);
-void AddVfsCommand(CLI::App& app, CommandContext& context);
+// Each adds one subcommand (with its own subcommands) to `app`. A command that does not go
+// through throws a CommandError (cli/Errors.h).
+void AddDesignCommand(CLI::App& app);
+void AddCheckCommand(CLI::App& app);
+void AddUserCommand(CLI::App& app);
+void AddAllowCommand(CLI::App& app);
+void AddVfsCommand(CLI::App& app);
 // `apply` and `export-state`.
-void AddApplyCommand(CLI::App& app, CommandContext& context);
+void AddApplyCommand(CLI::App& app);
 
 }  // namespace ftpd::cli

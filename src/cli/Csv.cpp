@@ -34,6 +34,13 @@ std::optional<CsvRow> CsvReader::Next() {
     return row;
 }
 
+namespace {
+
+// The bytes an unquoted cell stops at: its end, the record's, or a quote it may not hold.
+constexpr bool IsCsvControl(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
 bool CsvReader::Next(CsvRowView& row) {
     row.fields.clear();
     if (!error_.empty() || pos_ >= text_.size()) return false;
@@ -86,10 +93,13 @@ bool CsvReader::Next(CsvRowView& row) {
             }
         } else {
             const std::size_t begin = pos_;
-            while (at(pos_) != ',' && !atRecordEnd(pos_)) {
+            for (;;) {
+                // Most bytes of a cell are none of the four that end it or are refused in it.
+                while (pos_ < text_.size() && !IsCsvControl(text_[pos_])) ++pos_;
+                if (at(pos_) == ',' || atRecordEnd(pos_)) break;
                 if (text_[pos_] == '"')
                     return fail(Utf8(CliTr::tr("a quote inside a field that is not quoted")));
-                ++pos_;
+                ++pos_;  // a CR that ends no record is the cell's
             }
             row.fields.push_back(text_.substr(begin, pos_ - begin));
         }

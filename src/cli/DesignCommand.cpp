@@ -114,6 +114,16 @@ std::string OptionOfControl(int controlId, int page) {
 
 [[noreturn]] void Refuse(const std::string& text) { throw CommandFailed(text); }
 
+// A page's notices as its message boxes would show them, one after another: a warning is
+// said and the design goes on; an error refuses it in the error's words.
+void Follow(const std::vector<ModelNotice>& notices) {
+    for (const ModelNotice& notice : notices) {
+        const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
+        if (!notice.warning()) Refuse(text);
+        PrintWarning(text);
+    }
+}
+
 // Page 1: name, port, address, root directory and limits.
 void BasicOptionsPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
     BasicOptionsModel page(state);
@@ -207,16 +217,9 @@ void UsersGroupsPage(WizardState& state, const DesignOptions& o, const fs::path&
     }
     UsersGroupsIntroModel page(state, folder);
     NoChoosers prompts;
-    const auto report = [](const UsersGroupsIntroOutcome& outcome) {
-        for (const ModelNotice& notice : outcome.notices) {
-            const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
-            if (!notice.warning()) Refuse(text);
-            PrintWarning(text);
-        }
-    };
-    report(page.Open(prompts));
+    Follow(page.Open(prompts).notices);
     // The path box, as the administrator leaves it.
-    report(page.Next(o.usersFile.value_or(page.path())));
+    Follow(page.Next(o.usersFile.value_or(page.path())).notices);
 }
 
 struct MountSpec {
@@ -266,8 +269,8 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
     if (!o.mounts.empty()) {
         NoChoosers prompts;  // wizard mode: the editor writes no file of its own
         VfsEditorModel editor(state, folder, prompts);
-        if (!ReportNotices(editor.Opening().notices))
-            Refuse(Utf8(CliTr::tr("the virtual file system editor cannot start")));
+        ReportNotices(editor.Opening().notices,
+                      Utf8(CliTr::tr("the virtual file system editor cannot start")));
         const std::vector<std::string> users = Texts(editor.ownerUsers());
         const std::vector<std::string> groups = Texts(editor.ownerGroups());
         for (const std::string& spec : o.mounts) {
@@ -296,11 +299,11 @@ void VfsPage(WizardState& state, const DesignOptions& o, const fs::path& folder)
                                            ? editor.Update(mount.fields)
                                            : editor.Add(mount.fields);
             const MountSubject subject{mount.fields.physicalPath, mount.fields.virtualPath, {}};
-            if (!ReportNotices(outcome.notices, hidden, &subject))
-                Refuse(Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
+            ReportMountNotices(outcome.notices, subject, hidden,
+                               Fill(Utf8(CliTr::tr("--mount “%1” was refused")), {spec}));
         }
-        if (!ReportNotices(editor.Ok(editor.fields()).notices))
-            Refuse(Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
+        ReportNotices(editor.Ok(editor.fields()).notices,
+                      Utf8(CliTr::tr("the virtual file system editor cannot hand over its list")));
     }
     VfsIntroModel(state).Next();
 }
@@ -338,7 +341,7 @@ void KeepFileOrder(const std::string& path, LineList& list) {
     list = std::move(kept);
 }
 
-int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
+void FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folder) {
     FinishModel page(state, folder);
     FinishValues v = page.Open();
     if (o.definitionFile) v.definitionFilePath = *o.definitionFile;
@@ -389,7 +392,6 @@ int FinishPage(WizardState& state, const DesignOptions& o, const fs::path& folde
         text +=
             Fill(Utf8(CliTr::tr("  start-up entry in %1\n")), {page.StartupListPath().string()});
     PrintDone(text);
-    return kExitOk;
 }
 
 // A server folder copied from a template still names the template's files: changing the
@@ -405,7 +407,7 @@ void WarnOfFilesElsewhere(const WizardState& state, const fs::path& definition) 
     }
 }
 
-int RunDesign(const DesignOptions& options) {
+void RunDesign(const DesignOptions& options) {
     std::error_code error;
     const fs::path folder = fs::current_path(error);
     if (error)
@@ -437,18 +439,17 @@ int RunDesign(const DesignOptions& options) {
     WizardState state;
     if (options.from) {
         const FinishModel finish(state, folder);
-        if (const auto refusal =
-                StartDesignFrom(state, folder / *options.from, finish.StartupListPath(),
-                                options.here ? DataFilesFrom::DefinitionFolder
-                                             : DataFilesFrom::Named))
-            Refuse(Utf8(DesignSourceText(*refusal)));
+        Follow(
+            StartDesignFrom(state, folder / *options.from, finish.StartupListPath(),
+                            options.here ? DataFilesFrom::DefinitionFolder : DataFilesFrom::Named)
+                .notices);
         WarnOfFilesElsewhere(state, folder / *options.from);
     }
     BasicOptionsPage(state, options, folder);
     MoreOptionsPage(state, options);
     UsersGroupsPage(state, options, folder);
     VfsPage(state, options, folder);
-    return FinishPage(state, options, folder);
+    FinishPage(state, options, folder);
 }
 
 void AddSwitch(CLI::App& command, Switch& target, const std::string& names,
@@ -458,7 +459,7 @@ void AddSwitch(CLI::App& command, Switch& target, const std::string& names,
 
 }  // namespace
 
-void AddDesignCommand(CLI::App& app, CommandContext& context) {
+void AddDesignCommand(CLI::App& app) {
     auto o = std::make_shared<DesignOptions>();
     CLI::App* c = AddSubcommand(
         app, "design",
@@ -601,7 +602,7 @@ void AddDesignCommand(CLI::App& app, CommandContext& context) {
     c->footer(
         Utf8(CliTr::tr("With --mount, the editor's own root line (755, the first user and group of "
                        "the users file) stays unless a --mount names the virtual path /.")));
-    c->callback([o, &context] { context.status = RunDesign(*o); });
+    c->callback([o] { RunDesign(*o); });
 }
 
 }  // namespace ftpd::cli

@@ -59,6 +59,30 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
            "\n" + Utf8(CliTr::tr("Run with --help for more information.")) + "\n";
 }
 
+// Says on standard error why the command did not go through; returns its exit status.
+int PrintFailure(const CommandError& error) {
+    for (const CommandError::Line& line : error.lines()) {
+        switch (line.kind) {
+        case CommandError::Line::Error: PrintError(line.text); break;
+        case CommandError::Line::Warning: PrintWarning(line.text); break;
+        case CommandError::Line::Notice: PrintNotice(line.text); break;
+        }
+    }
+    const std::string_view message = error.what();
+    if (error.status() == kExitUsage) {
+        DropHeldWarnings();
+        std::cerr << "ftpdconf: " << message << '\n'
+                  << Utf8(CliTr::tr("Run with --help for more information.")) << '\n';
+    } else if (!message.empty()) {
+        PrintError(message);
+    } else {
+        // Its lines said it all: a warning after the last error shows, as after a command
+        // that went on.
+        PrintHeldWarnings();
+    }
+    return error.status();
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -103,17 +127,19 @@ int RunProgram(int argc, char** argv) {
     ChangeReportOptions changeOptions;
     AddChangeOptions(app, changeOptions);
 
-    CommandContext context;
-    AddDesignCommand(app, context);
-    AddCheckCommand(app, context);
-    AddUserCommand(app, context);
-    AddAllowCommand(app, context);
-    AddVfsCommand(app, context);
-    AddApplyCommand(app, context);
+    AddDesignCommand(app);
+    AddCheckCommand(app);
+    AddUserCommand(app);
+    AddAllowCommand(app);
+    AddVfsCommand(app);
+    AddApplyCommand(app);
 
     const int status = [&] {
         try {
             app.parse(argc, argv);
+            PrintHeldWarnings();
+            // Inside: a summary that cannot be written fails as any other output does.
+            ReportChanges(changeOptions, {argv + 1, argv + argc});
         } catch (const CLI::CallForHelp& e) {
             return app.exit(e);
         } catch (const CLI::CallForAllHelp& e) {
@@ -123,17 +149,8 @@ int RunProgram(int argc, char** argv) {
         } catch (const CLI::ParseError& e) {
             app.exit(e);
             return kExitUsage;
-        } catch (const UsageError& e) {
-            DropHeldWarnings();
-            std::cerr << "ftpdconf: " << e.what() << '\n'
-                      << Utf8(CliTr::tr("Run with --help for more information.")) << '\n';
-            return kExitUsage;
-        } catch (const CommandFailed& e) {
-            PrintError(e.what());
-            return kExitFailure;
-        } catch (const AlreadyExists& e) {
-            PrintError(e.what());
-            return kExitExists;
+        } catch (const CommandError& e) {
+            return PrintFailure(e);
         } catch (const FileError& e) {
             PrintError(Utf8(FileErrorText(e)));
             return kExitFailure;
@@ -141,9 +158,7 @@ int RunProgram(int argc, char** argv) {
             PrintError(e.what());
             return kExitFailure;
         }
-        PrintHeldWarnings();
-        if (context.status == kExitOk) ReportChanges(changeOptions, {argv + 1, argv + argc});
-        return context.status;
+        return kExitOk;
     }();
     // However the command worded its failure, the way out is the program's to tell.
     if (status != kExitOk && SecretRefusedInOpenFolder())

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/Console.h"
+#include "cli/Errors.h"
 
 namespace ftpd::cli {
 
@@ -13,15 +14,26 @@ std::string OptionProblemText(const FieldProblem& problem, std::string_view opti
     return Fill(Utf8(CliTr::tr("%1 (%2): %3")), {option, Utf8(BoxName(problem)), what});
 }
 
-bool ReportNotice(const ModelNotice& notice) {
-    const std::string text = Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text);
-    if (notice.warning()) {
-        PrintWarning(text);
-        return true;
-    }
-    PrintError(text);
-    return false;
+namespace {
+
+using Line = CommandError::Line;
+
+Line LineOf(const ModelNotice& notice, std::string text) {
+    return {notice.warning() ? Line::Warning : Line::Error, std::move(text)};
 }
+
+Line LineOf(const ModelNotice& notice) {
+    return LineOf(notice, Utf8(RenderNotice(notice, LongLineUse::ReadInPieces).text));
+}
+
+void Report(std::vector<Line> lines, std::string summary) {
+    const bool stopped = std::any_of(lines.begin(), lines.end(),
+                                     [](const Line& line) { return line.kind == Line::Error; });
+    if (stopped) throw CommandError(kExitFailure, std::move(summary), std::move(lines));
+    for (const Line& line : lines) PrintWarning(line.text);
+}
+
+}  // namespace
 
 std::string MountMessageText(VfsMessage message, const MountSubject& subject) {
     const std::string& path = subject.virtualPath;
@@ -58,21 +70,26 @@ std::string MountMessageText(VfsMessage message, const MountSubject& subject) {
     return Utf8(VfsMessageText(message));
 }
 
-bool ReportNotices(const std::vector<ModelNotice>& notices, const std::vector<VfsMessage>& hidden,
-                   const MountSubject* subject) {
-    bool ok = true;
+void ReportNotices(const std::vector<ModelNotice>& notices, std::string summary) {
+    if (notices.empty()) return;
+    std::vector<Line> lines;
+    lines.reserve(notices.size());
+    for (const ModelNotice& notice : notices) lines.push_back(LineOf(notice));
+    Report(std::move(lines), std::move(summary));
+}
+
+void ReportMountNotices(const std::vector<ModelNotice>& notices, const MountSubject& subject,
+                        const std::vector<VfsMessage>& hidden, std::string summary) {
+    std::vector<Line> lines;
     for (const ModelNotice& notice : notices) {
         const VfsMessage* message = notice.As<VfsMessage>();
-        if (message && std::find(hidden.begin(), hidden.end(), *message) != hidden.end()) continue;
-        if (message && subject) {
-            const std::string text = MountMessageText(*message, *subject);
-            notice.warning() ? PrintWarning(text) : PrintError(text);
-            ok = notice.warning() && ok;
-            continue;
+        if (!message) {
+            lines.push_back(LineOf(notice));
+        } else if (std::find(hidden.begin(), hidden.end(), *message) == hidden.end()) {
+            lines.push_back(LineOf(notice, MountMessageText(*message, subject)));
         }
-        ok = ReportNotice(notice) && ok;
     }
-    return ok;
+    Report(std::move(lines), std::move(summary));
 }
 
 }  // namespace ftpd::cli

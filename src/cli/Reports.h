@@ -23,14 +23,14 @@ struct MountSubject {
     std::string vfsFile;  // empty in a design, whose mount points come from --mount
 };
 
-// Prints a dialog model's notice on standard error, as an error or a warning. Returns false
-// when it is an error: the command did not go through.
-bool ReportNotice(const ModelNotice& notice);
-// The notices of one command in order, leaving out the messages in `hidden`; false when one
-// of them is an error.
-bool ReportNotices(const std::vector<ModelNotice>& notices,
-                   const std::vector<VfsMessage>& hidden = {},
-                   const MountSubject* subject = nullptr);
+// Prints the warnings among one command's notices. When one of them is an error, the command
+// stopped there: throws them all, in order, as a CommandError (exit status 1) whose message
+// `summary` is said after them (nothing more when it is empty).
+void ReportNotices(const std::vector<ModelNotice>& notices, std::string summary = {});
+// The same for a command on a mount point: the editor's messages worded for `subject`, those in
+// `hidden` left out.
+void ReportMountNotices(const std::vector<ModelNotice>& notices, const MountSubject& subject,
+                        const std::vector<VfsMessage>& hidden = {}, std::string summary = {});
 // The editor's message as the command line words it for `subject`.
 std::string MountMessageText(VfsMessage message, const MountSubject& subject);
 

@@ -174,7 +174,7 @@ void Mounts(YAML::Emitter& out, const ReadDefinition& read) {
 
 }  // namespace
 
-int RunExportState(const ExportStateOptions& options) {
+void RunExportState(const ExportStateOptions& options) {
     ReadDefinition read;
     try {
         read = ReadServerDefinition(options.definition);
@@ -205,7 +205,6 @@ int RunExportState(const ExportStateOptions& options) {
     out << YAML::EndMap;
     if (!out.good()) throw CommandFailed(out.GetLastError());
     PrintOut(std::string(out.c_str()) + "\n");
-    return kExitOk;
 }
 
 }  // namespace ftpd::cli

@@ -9,7 +9,7 @@ struct ExportStateOptions {
 };
 
 // Prints the state file of the server `options.definition` describes, which `apply` takes
-// back without a change.
-int RunExportState(const ExportStateOptions& options);
+// back without a change. Throws CommandError when it cannot.
+void RunExportState(const ExportStateOptions& options);
 
 }  // namespace ftpd::cli

@@ -130,7 +130,7 @@ struct WhereOptions {
     bool group = false;
 };
 
-int RunWhere(const WhereOptions& options) {
+void RunWhere(const WhereOptions& options) {
     const TraceFiles files = options.files.Files();
     const Traces traces = FindTraces(files, options.name, options.group);
     if (!options.group && traces.records.empty())
@@ -149,7 +149,6 @@ int RunWhere(const WhereOptions& options) {
               std::to_string(traces.mountPoints.size())});
     PrintOut(text);
     if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
-    return kExitOk;
 }
 
 struct RenameOptions {
@@ -158,12 +157,11 @@ struct RenameOptions {
     std::string to;
 };
 
-int RunRename(const RenameOptions& options) {
+void RunRename(const RenameOptions& options) {
     const TraceFiles files = options.files.Files();
     const std::string summary = RenameUser(files, options.from, options.to);
     PrintDone(summary);
     if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
-    return kExitOk;
 }
 
 struct ChangeOptions {
@@ -173,7 +171,7 @@ struct ChangeOptions {
     bool replace = false;  // add: replace a user of that name
 };
 
-int RunAdd(const ChangeOptions& options) {
+void RunAdd(const ChangeOptions& options) {
     UserEditSession session(options.files.users(), options.name);
     const bool existed = session.HasUser();
     // Run twice, a script must not reset a user's other fields without saying so.
@@ -187,15 +185,14 @@ int RunAdd(const ChangeOptions& options) {
     form.userName = options.name;
     options.record.ApplyTo(form);
     if (auto password = options.record.Password(options.name, true)) form.password = *password;
-    if (!ReportNotices(session.edit().AddUser(form).notices)) return kExitFailure;
-    if (!session.WriteChanges()) return kExitFailure;
+    ReportNotices(session.edit().AddUser(form).notices);
+    session.WriteChanges();
     PrintDone(Fill(existed ? Utf8(CliTr::tr("user %1 replaced in %2\n"))
                           : Utf8(CliTr::tr("user %1 added to %2\n")),
                   {options.name, session.usersFile()}));
-    return kExitOk;
 }
 
-int RunUpdate(const ChangeOptions& options) {
+void RunUpdate(const ChangeOptions& options) {
     UserEditSession session(options.files.users(), options.name);
     session.RequireUser(options.name);
     UserManagerForm form = session.CurrentForm();
@@ -206,12 +203,11 @@ int RunUpdate(const ChangeOptions& options) {
     // its place, so that a state already reached is no change.
     if (form == current) {
         PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {session.usersFile()}));
-        return kExitOk;
+        return;
     }
-    if (!ReportNotices(session.edit().UpdateUser(form).notices)) return kExitFailure;
-    if (!session.WriteChanges()) return kExitFailure;
+    ReportNotices(session.edit().UpdateUser(form).notices);
+    session.WriteChanges();
     PrintDone(Fill(Utf8(CliTr::tr("user %1 updated in %2\n")), {options.name, session.usersFile()}));
-    return kExitOk;
 }
 
 struct NameOptions {
@@ -227,7 +223,7 @@ struct DeleteOptions {
     bool withAddresses = false;
 };
 
-int RunDelete(const DeleteOptions& options) {
+void RunDelete(const DeleteOptions& options) {
     const TraceFiles files = options.files.Files();
     // The allow file changes too with --with-addresses: both held until the end.
     const std::vector<FileLock> locks = LockFiles(
@@ -237,7 +233,7 @@ int RunDelete(const DeleteOptions& options) {
     if (!session.HasUser()) {
         PrintDone(Fill(Utf8(CliTr::tr("there is no user %1 in %2; nothing to change\n")),
                        {options.name, session.usersFile()}));
-        return kExitOk;
+        return;
     }
     // The session has read the users file, and removing the entries reads the allow file:
     // the traces look only at what is left, so that no file is read twice.
@@ -252,17 +248,21 @@ int RunDelete(const DeleteOptions& options) {
     std::optional<RemovedEntries> removed;
     if (options.withAddresses && files.allow)
         removed = RemoveAllowEntries(*files.allow, options.name);
-    if (!ReportNotices(session.edit().DeleteUser(form).notices) || !session.WriteChanges()) {
+    try {
+        ReportNotices(session.edit().DeleteUser(form).notices);
+        session.WriteChanges();
+    } catch (CommandError& failed) {
         if (removed) {
             try {
                 PutBack(*removed);
-                PrintNotice(Fill(Utf8(CliTr::tr("the allow entries of %1 were put back into %2")),
-                                 {options.name, *files.allow}));
+                failed.Tell({CommandError::Line::Notice,
+                             Fill(Utf8(CliTr::tr("the allow entries of %1 were put back into %2")),
+                                  {options.name, *files.allow})});
             } catch (const FileError& error) {
-                PrintError(Utf8(FileErrorText(error)));
+                failed.Tell({CommandError::Line::Error, Utf8(FileErrorText(error))});
             }
         }
-        return kExitFailure;
+        throw;
     }
     std::string text =
         Fill(Utf8(CliTr::tr("user %1 deleted from %2\n")), {options.name, session.usersFile()});
@@ -280,7 +280,6 @@ int RunDelete(const DeleteOptions& options) {
     }
     PrintDone(text);
     if (const std::string missing = NotLookedAt(files); !missing.empty()) PrintNotice(missing);
-    return kExitOk;
 }
 
 std::string Limit(bool on, std::uint32_t value, const char* unit) {
@@ -288,9 +287,8 @@ std::string Limit(bool on, std::uint32_t value, const char* unit) {
     return std::to_string(value) + unit;
 }
 
-int RunShow(const NameOptions& options) {
-    UserSession session(options.files.users(), options.files.Allow(), options.name,
-                        {.addresses = true});
+void RunShow(const NameOptions& options) {
+    UserSession session(options.files.users(), options.files.Allow(), options.name);
     session.RequireUser(options.name);
     const UserManagerValues& v = session.model().values();
     const std::string level = LevelName(session.model().level());
@@ -317,7 +315,7 @@ int RunShow(const NameOptions& options) {
         Json& list = out.Set("addresses", Json::MakeArray());
         for (const auto address : addresses) list.Push(std::string(address));
         PrintOut(out.Dump());
-        return kExitOk;
+        return;
     }
     std::string text;
     const auto line = [&text](const std::string& label, const std::string& value) {
@@ -347,7 +345,6 @@ int RunShow(const NameOptions& options) {
     for (const auto address : addresses) joined.append(joined.empty() ? "" : " ").append(address);
     line(Utf8(CliTr::tr("allowed addresses:")), joined);
     PrintOut(text);
-    return kExitOk;
 }
 
 // Writes the listing a piece at a time, so that a million users never wait in memory
@@ -366,17 +363,16 @@ private:
     std::string text_;
 };
 
-int RunList(const NameOptions& options) {
+void RunList(const NameOptions& options) {
     const std::string usersFile = options.files.users();
     RequireExistingFile(usersFile);
     std::optional<ListedUsers> users;
     try {
         users.emplace(usersFile);
     } catch (const FileError& error) {
-        ReportNotice(ModelNotice::Of(error));
-        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+        ReportNotices({ModelNotice::Of(error)}, Utf8(CliTr::tr("the users file cannot be used")));
     }
-    if (users->longLine()) ReportNotice(ModelNotice::LongLineKept(*users->longLine()));
+    if (users->longLine()) ReportNotices({ModelNotice::LongLineKept(*users->longLine())});
     const std::string refused = "\t" + Utf8(CliTr::tr("(account refused)"));
     PieceWriter out;
     std::string& text = out.text();
@@ -407,12 +403,11 @@ int RunList(const NameOptions& options) {
     }
     if (options.json) text += users->size() == 0 ? "\n" : "\n]\n";
     out.Flush(true);
-    return kExitOk;
 }
 
 }  // namespace
 
-void AddUserCommand(CLI::App& app, CommandContext& context) {
+void AddUserCommand(CLI::App& app) {
     CLI::App* user =
         AddSubcommand(app, "user",
                       Utf8(CliTr::tr("Add, change, delete, show, list, import and export the "
@@ -432,7 +427,7 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
                          Utf8(CliTr::tr("Replace a user of that name, every field as given or "
                                         "as Add user sets it (without it, an existing user is "
                                         "refused with exit status 3)")));
-    addCommand->callback([add, &context] { context.status = RunAdd(*add); });
+    addCommand->callback([add] { RunAdd(*add); });
 
     auto update = std::make_shared<ChangeOptions>();
     CLI::App* updateCommand = AddSubcommand(
@@ -441,7 +436,7 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     updateCommand->add_option("NAME", update->name, Utf8(CliTr::tr("The user name")))->required();
     update->files.AddTo(*updateCommand, false);
     update->record.AddTo(*updateCommand);
-    updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
+    updateCommand->callback([update] { RunUpdate(*update); });
 
     auto remove = std::make_shared<DeleteOptions>();
     CLI::App* deleteCommand = AddSubcommand(
@@ -453,7 +448,7 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     deleteCommand->add_flag(
         "--with-addresses", remove->withAddresses,
         Utf8(CliTr::tr("Remove the user's entries from the IP allowing file too")));
-    deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+    deleteCommand->callback([remove] { RunDelete(*remove); });
 
     auto rename = std::make_shared<RenameOptions>();
     CLI::App* renameCommand = AddSubcommand(
@@ -468,7 +463,7 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
         CliTr::tr("Every file is prepared before any is written; the virtual file system file is "
                   "written first, the IP allowing file next, the users file last. When a write "
                   "fails, the files already written are put back.")));
-    renameCommand->callback([rename, &context] { context.status = RunRename(*rename); });
+    renameCommand->callback([rename] { RunRename(*rename); });
 
     auto where = std::make_shared<WhereOptions>();
     CLI::App* whereCommand = AddSubcommand(
@@ -482,7 +477,7 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
         "--group", where->group,
         Utf8(CliTr::tr("NAME is a group: list its members and the mount points it owns")));
     where->files.AddTo(*whereCommand);
-    whereCommand->callback([where, &context] { context.status = RunWhere(*where); });
+    whereCommand->callback([where] { RunWhere(*where); });
 
     auto show = std::make_shared<NameOptions>();
     CLI::App* showCommand =
@@ -492,7 +487,7 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
     showCommand->add_flag("--json", show->json, Utf8(CliTr::tr("Print as JSON")));
     showCommand->add_flag("--with-password", show->withPassword,
                           Utf8(CliTr::tr("Show the password too (it is stored in plain text)")));
-    showCommand->callback([show, &context] { context.status = RunShow(*show); });
+    showCommand->callback([show] { RunShow(*show); });
 
     auto list = std::make_shared<NameOptions>();
     CLI::App* listCommand = AddSubcommand(
@@ -500,9 +495,9 @@ void AddUserCommand(CLI::App& app, CommandContext& context) {
         Utf8(CliTr::tr("List the users, sorted ignoring letter case, with group and level")));
     list->files.AddTo(*listCommand, false);
     listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
-    listCommand->callback([list, &context] { context.status = RunList(*list); });
+    listCommand->callback([list] { RunList(*list); });
 
-    AddUserCsvCommands(*user, context);
+    AddUserCsvCommands(*user);
 }
 
 }  // namespace ftpd::cli

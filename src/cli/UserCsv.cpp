@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "cli/Catalogue.h"
@@ -93,7 +95,7 @@ struct ExportOptions {
     bool withPasswords = false;
 };
 
-int RunExport(const ExportOptions& options) {
+void RunExport(const ExportOptions& options) {
     UserSession session(RequiredDataFile(options.usersFile, "*.user", "--users-file"),
                         std::nullopt);
     std::unordered_map<std::string_view, std::string_view> firstRecord;
@@ -111,7 +113,6 @@ int RunExport(const ExportOptions& options) {
             *options.output, csv,
             options.withPasswords ? NewFileMode::AlwaysOwnerOnly : NewFileMode::Default);
     }
-    return kExitOk;
 }
 
 struct ImportOptions {
@@ -202,15 +203,17 @@ using Present = std::array<bool, kColumns.size()>;
 
 // Fills `form` from one row: a new name starts from what Add user gives a new user, a name
 // of the file from that user's record; every field the header names then takes the row's
-// cell. The reason the row is refused, if it is.
+// cell. `recordOf(name)` gives the file's record of the name. The reason the row is
+// refused, if it is.
+template <class RecordOf>
 std::optional<std::string> FormOfRow(const Cells& cells, const Present& present,
-                                     UserSession& session, bool allowEmptyPassword,
+                                     const RecordOf& recordOf, bool allowEmptyPassword,
                                      UserManagerForm& form) {
     const std::string_view name = cells[kName];
     if (name.empty()) return std::string(Utf8(UserNameEmptyText()));
     // The name first, as Add user checks it, before anything said about the user's fields.
     if (auto problem = CheckUserName(name)) return Utf8(FormatProblemText(*problem));
-    const auto existing = session.model().HeldUserRecord(name);
+    const std::optional<std::string_view> existing = recordOf(name);
     form = existing ? FormOfRecord(ParsePadded(*existing)) : NewUserForm();
     form.userName = name;
 
@@ -275,7 +278,144 @@ std::optional<std::string> FormOfRow(const Cells& cells, const Present& present,
     return std::nullopt;
 }
 
-int RunImport(const ImportOptions& options) {
+// A row of the CSV, its cells in record order, with what the rules made of it ahead.
+struct ImportRow {
+    int row = 0;
+    int line = 0;
+    Cells cells;
+    bool prepared = false;  // `record` is Add user's line for the row
+    std::string_view record;
+};
+
+// Rows are read a batch at a time, so that the rules' work can be shared out while the next
+// batch is read, and the memory stays that of two batches.
+struct ImportBatch {
+    std::vector<ImportRow> rows;
+    std::deque<std::string> unquoted;   // cells whose doubled quotes were undone
+    // The lines the rules made, each thread's in one; they stay where they are, so the
+    // stored rows' lines need no copy.
+    std::vector<std::unique_ptr<std::string>> prepared;
+    std::optional<std::string> badRow;  // the batch ends at a row of the wrong width
+    void Clear() {
+        rows.clear();
+        unquoted.clear();
+        badRow.reset();
+    }
+};
+constexpr std::size_t kBatchRows = 16384;
+
+// Reads the next rows into `batch`; false when the CSV has none after them.
+bool ReadBatch(CsvReader& reader, const Header& columns, std::string_view csv,
+               const std::string& inputName, ImportBatch& batch) {
+    CsvRowView row;
+    while (batch.rows.size() < kBatchRows) {
+        if (!reader.Next(row)) return false;
+        // A blank line, or a spreadsheet's row left empty.
+        if (std::all_of(row.fields.begin(), row.fields.end(),
+                        [](std::string_view cell) { return cell.empty(); }))
+            continue;
+        if (row.fields.size() != columns.width) {
+            batch.badRow = Fill(
+                Utf8(CliTr::tr("%1: %2")),
+                {inputName, RowError(row, Fill(Utf8(CliTr::tr("%1 fields, not %2 as the header")),
+                                               {std::to_string(row.fields.size()),
+                                                std::to_string(columns.width)}))});
+            return false;
+        }
+        ImportRow& taken = batch.rows.emplace_back();
+        taken.row = row.row;
+        taken.line = row.line;
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            if (!columns.present[c]) continue;
+            std::string_view cell = row.fields[columns.columnOf[c]];
+            // The reader keeps an undone cell only until its next row.
+            const bool inText = cell.data() >= csv.data() && cell.data() <= csv.data() + csv.size();
+            if (!cell.empty() && !inText) cell = batch.unquoted.emplace_back(cell);
+            taken.cells[c] = cell;
+        }
+    }
+    return true;
+}
+
+// Add user's rules for the rows of a batch, on helper threads while the caller reads the
+// next batch. Each thread takes a run of rows and stops at its first refused one, which is
+// then taken again in its turn, so that the message and the row it names are those of one
+// row after the other; so is a row whose name has more than one record in the file, whose
+// first depends on the changes before it. Nothing is stored here, and nothing may be
+// stored until Finish().
+class RowPreparation {
+public:
+    RowPreparation(ImportBatch& batch, const Present& present, const UserImportEdit& edit,
+                   bool allowEmptyPassword)
+        : batch_(batch), present_(present), edit_(edit), allowEmptyPassword_(allowEmptyPassword) {
+        // A thread pays for itself from a few thousand rows on; more than eight wait on
+        // memory.
+        constexpr std::size_t kRowsPerThread = 2048;
+        const std::size_t rows = batch_.rows.size();
+        runs_ = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()),
+                                       rows / kRowsPerThread, 8});
+        if (runs_ == 0) return;  // few rows: each in its turn
+        batch_.prepared.clear();
+        for (std::size_t t = 0; t < runs_; ++t)
+            batch_.prepared.push_back(std::make_unique<std::string>());
+        ends_.resize(runs_);
+        for (std::size_t t = 0; t < runs_; ++t) helpers_.emplace_back([this, t] { Run(t); });
+    }
+
+    // Waits for the helpers; the rows they prepared then view their lines.
+    void Finish() {
+        helpers_.clear();  // joins
+        for (std::size_t t = 0; t < runs_; ++t) {
+            const auto [begin, end] = RunOf(t);
+            std::size_t n = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                ImportRow& row = batch_.rows[i];
+                if (!row.prepared) continue;
+                const std::size_t from = n == 0 ? 0 : ends_[t][n - 1];
+                row.record = std::string_view(*batch_.prepared[t]).substr(from, ends_[t][n] - from);
+                ++n;
+            }
+        }
+    }
+
+private:
+    std::pair<std::size_t, std::size_t> RunOf(std::size_t t) const {
+        const std::size_t rows = batch_.rows.size();
+        return {rows * t / runs_, rows * (t + 1) / runs_};
+    }
+    void Run(std::size_t t) {
+        const auto [begin, end] = RunOf(t);
+        std::string& lines = *batch_.prepared[t];
+        UserManagerForm form;
+        std::string line;
+        try {
+            for (std::size_t i = begin; i < end; ++i) {
+                ImportRow& row = batch_.rows[i];
+                const auto only = edit_.OnlyFileRecord(row.cells[kName]);
+                if (!only) continue;  // its turn tells which record comes first
+                const auto recordOf = [&only](std::string_view) { return *only; };
+                if (FormOfRow(row.cells, present_, recordOf, allowEmptyPassword_, form) ||
+                    edit_.PrepareRecord(form, line))
+                    return;  // refused: the rows after it are never stored
+                lines += line;
+                ends_[t].push_back(lines.size());
+                row.prepared = true;
+            }
+        } catch (...) {
+            // Whatever failed fails again in the row's turn, where it is reported.
+        }
+    }
+
+    ImportBatch& batch_;
+    const Present& present_;
+    const UserImportEdit& edit_;
+    bool allowEmptyPassword_;
+    std::size_t runs_ = 0;
+    std::vector<std::vector<std::size_t>> ends_;
+    std::vector<std::jthread> helpers_;  // last: joined before the rest goes
+};
+
+void RunImport(const ImportOptions& options) {
     const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
     const std::string inputName =
         options.input == "-" ? Utf8(CliTr::tr("standard input")) : options.input;
@@ -298,47 +438,65 @@ int RunImport(const ImportOptions& options) {
     // after the last row, so a bad row leaves it as it was.
     // About one user a line: the tables are sized once.
     const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
-    UserSession session(usersFile, std::nullopt, std::string_view(),
-                        {.changeUsers = true, .manyUsers = true, .moreUsers = lines});
-    UserManagerModel& model = session.model();
+    UserImportSession session(usersFile, lines);
+    UserImportEdit& edit = session.edit();
     std::vector<int> rowOfStored;  // the row of each user stored, in order
-    CsvRowView row;
-    Cells cells;
+    const auto refuse = [&](const ImportRow& row, const std::string& text) {
+        CsvRowView where;
+        where.row = row.row;
+        where.line = row.line;
+        throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(where, text)}));
+    };
+    // One row after the other, as the dialog would take them.
     UserManagerForm form;
-    while (reader.Next(row)) {
-        // A blank line, or a spreadsheet's row left empty.
-        if (std::all_of(row.fields.begin(), row.fields.end(),
-                        [](std::string_view cell) { return cell.empty(); }))
-            continue;
-        if (row.fields.size() != columns.width) {
-            throw CommandFailed(Fill(
-                Utf8(CliTr::tr("%1: %2")),
-                {inputName, RowError(row, Fill(Utf8(CliTr::tr("%1 fields, not %2 as the header")),
-                                               {std::to_string(row.fields.size()),
-                                                std::to_string(columns.width)}))}));
-        }
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            cells[c] = columns.present[c] ? row.fields[columns.columnOf[c]] : std::string_view();
+    const auto store = [&](const ImportRow& row) {
+        const std::string_view name = row.cells[kName];
         // A name twice would replace itself.
-        if (const auto first = model.StoredByThisCommand(cells[kName])) {
-            throw CommandFailed(
-                Fill(Utf8(CliTr::tr("%1: %2")),
-                     {inputName,
-                      RowError(row, Fill(Utf8(CliTr::tr("the user %1 is named again (first in row "
-                                                        "%2); nothing was written")),
-                                         {cells[kName], std::to_string(rowOfStored[*first])}))}));
+        if (const auto first = edit.StoredAs(name)) {
+            refuse(row, Fill(Utf8(CliTr::tr("the user %1 is named again (first in row %2); "
+                                            "nothing was written")),
+                             {name, std::to_string(rowOfStored[*first])}));
         }
-        if (const auto refused =
-                FormOfRow(cells, columns.present, session, options.allowEmptyPassword, form))
-            throw CommandFailed(
-                Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, *refused)}));
-        const UserManagerOutcome outcome = model.AddUser(form);
+        UserManagerOutcome outcome;
+        if (row.prepared) {
+            outcome = edit.StoreRecord(name, row.record, true);
+        } else {
+            const auto recordOf = [&edit](std::string_view n) { return edit.Record(n); };
+            if (const auto refused = FormOfRow(row.cells, columns.present, recordOf,
+                                               options.allowEmptyPassword, form))
+                refuse(row, *refused);
+            outcome = edit.AddUser(form);
+        }
         for (const ModelNotice& notice : outcome.notices) {
             if (notice.warning()) continue;
-            const std::string text = Utf8(RenderNotice(notice).text);
-            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: %2")), {inputName, RowError(row, text)}));
+            refuse(row, Utf8(RenderNotice(notice).text));
         }
         rowOfStored.push_back(row.row);
+    };
+
+    std::array<ImportBatch, 2> batches;
+    bool more = ReadBatch(reader, columns, csv, inputName, batches[0]);
+    for (std::size_t k = 0;; k ^= 1) {
+        ImportBatch& current = batches[k];
+        ImportBatch& next = batches[k ^ 1];
+        next.Clear();
+        bool nextMore = false;
+        {
+            RowPreparation preparation(current, columns.present, edit, options.allowEmptyPassword);
+            if (more) nextMore = ReadBatch(reader, columns, csv, inputName, next);
+            preparation.Finish();
+        }
+        edit.KeepLines(std::move(current.prepared));
+        current.prepared.clear();
+        // A look-up of a name not seen for a while waits on memory: started a few rows ahead.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < current.rows.size(); ++i) {
+            if (i + kAhead < current.rows.size()) edit.Prefetch(current.rows[i + kAhead].cells[kName]);
+            store(current.rows[i]);
+        }
+        if (current.badRow) throw CommandFailed(*current.badRow);
+        if (!more) break;
+        more = nextMore;
     }
     const std::size_t imported = rowOfStored.size();
     if (!reader.error().empty()) {
@@ -350,17 +508,16 @@ int RunImport(const ImportOptions& options) {
         PrintOut(Fill(Utf8(CliTr::tr(
                           "%1 users would be imported into %2; nothing was written (--dry-run)\n")),
                       {std::to_string(imported), usersFile}));
-        return kExitOk;
+        return;
     }
-    if (!session.WriteChanges()) return kExitFailure;
+    session.WriteChanges();
     PrintDone(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")),
                   {std::to_string(imported), usersFile}));
-    return kExitOk;
 }
 
 }  // namespace
 
-void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
+void AddUserCsvCommands(CLI::App& user) {
     auto exportOptions = std::make_shared<ExportOptions>();
     CLI::App* exportCommand = AddSubcommand(
         user, "export",
@@ -380,8 +537,7 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
         "--with-passwords", exportOptions->withPasswords,
         Utf8(CliTr::tr("Include the passwords (plain text; an output file is made "
                        "readable by its owner only)")));
-    exportCommand->callback(
-        [exportOptions, &context] { context.status = RunExport(*exportOptions); });
+    exportCommand->callback([exportOptions] { RunExport(*exportOptions); });
 
     auto importOptions = std::make_shared<ImportOptions>();
     CLI::App* importCommand = AddSubcommand(
@@ -415,8 +571,7 @@ void AddUserCsvCommands(CLI::App& user, CommandContext& context) {
         "user has; a new user with an empty password is refused unless "
         "--allow-empty-password. A byte-order mark before the header is skipped; a name given "
         "in two rows refuses the file.")));
-    importCommand->callback(
-        [importOptions, &context] { context.status = RunImport(*importOptions); });
+    importCommand->callback([importOptions] { RunImport(*importOptions); });
 }
 
 }  // namespace ftpd::cli

@@ -5,10 +5,8 @@ class App;
 
 namespace ftpd::cli {
 
-struct CommandContext;
-
 // `user import` and `user export`: the users file as CSV with one header row naming the
 // fourteen fields of a user record.
-void AddUserCsvCommands(CLI::App& user, CommandContext& context);
+void AddUserCsvCommands(CLI::App& user);
 
 }  // namespace ftpd::cli

@@ -16,24 +16,17 @@ UserSession::UserSession(std::string usersFile, std::optional<std::string> allow
     if (use == SessionUse::Read) RequireExistingFile(state_.userFilePath);
     if (use == SessionUse::Change) locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
     const UserManagerOutcome outcome = model_.Initialise();
-    if (!ReportNotices(outcome.notices)) {
-        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
-    }
+    ReportNotices(outcome.notices, Utf8(CliTr::tr("the users file cannot be used")));
 }
 
 UserSession::UserSession(std::string usersFile, std::optional<std::string> allowFile,
-                         std::string_view userName, const UserManagerNeeds& needs)
+                         std::string_view userName)
     : model_(state_) {
     state_.userFilePath = std::move(usersFile);
     state_.allowFilePath = allowFile.value_or(std::string());
-    if (!needs.changeUsers) RequireExistingFile(state_.userFilePath);
-    // The same locks in the same order as every other changing command.
-    if (needs.changeUsers)
-        locks_ = LockFiles({state_.userFilePath, state_.allowFilePath});
-    const UserManagerOutcome outcome = model_.OpenForCommand(userName, needs);
-    if (!ReportNotices(outcome.notices)) {
-        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
-    }
+    RequireExistingFile(state_.userFilePath);
+    const UserManagerOutcome outcome = model_.OpenToShow(userName);
+    ReportNotices(outcome.notices, Utf8(CliTr::tr("the users file cannot be used")));
 }
 
 void UserSession::RequireUser(std::string_view name) const {
@@ -43,8 +36,6 @@ void UserSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool UserSession::WriteChanges() { return ReportNotices(model_.WriteChanges().notices); }
-
 UserManagerForm UserSession::CurrentForm() const { return model_.CurrentForm(); }
 
 UserEditSession::UserEditSession(std::string usersFile, std::string userName)
@@ -52,8 +43,7 @@ UserEditSession::UserEditSession(std::string usersFile, std::string userName)
       // The same locks in the same order as every other changing command.
       locks_(LockFiles({usersFile_, std::string()})),
       edit_(std::move(usersFile), std::move(userName)) {
-    if (!ReportNotices(edit_.Open().notices))
-        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+    ReportNotices(edit_.Open().notices, Utf8(CliTr::tr("the users file cannot be used")));
 }
 
 void UserEditSession::RequireUser(std::string_view name) const {
@@ -63,7 +53,15 @@ void UserEditSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool UserEditSession::WriteChanges() { return ReportNotices(edit_.WriteChanges().notices); }
+void UserEditSession::WriteChanges() { ReportNotices(edit_.WriteChanges().notices); }
+
+UserImportSession::UserImportSession(std::string usersFile, std::size_t moreUsers)
+    // The same locks in the same order as every other changing command.
+    : locks_(LockFiles({usersFile, std::string()})), edit_(std::move(usersFile), moreUsers) {
+    ReportNotices(edit_.Open().notices, Utf8(CliTr::tr("the users file cannot be used")));
+}
+
+void UserImportSession::WriteChanges() { ReportNotices(edit_.WriteChanges().notices); }
 
 AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
                                    std::string userName, std::string address)
@@ -72,8 +70,7 @@ AllowEditSession::AllowEditSession(std::string usersFile, std::string allowFile,
       // The users file is only read: it must exist, as for every reading command.
       locks_((RequireExistingFile(usersFile_), LockFiles({usersFile_, allowFile_}))),
       edit_(std::move(usersFile), std::move(allowFile), std::move(userName), std::move(address)) {
-    if (!ReportNotices(edit_.Open().notices))
-        throw CommandFailed(Utf8(CliTr::tr("the users file cannot be used")));
+    ReportNotices(edit_.Open().notices, Utf8(CliTr::tr("the users file cannot be used")));
 }
 
 void AllowEditSession::RequireUser(std::string_view name) const {
@@ -83,7 +80,7 @@ void AllowEditSession::RequireUser(std::string_view name) const {
     }
 }
 
-bool AllowEditSession::WriteChanges() { return ReportNotices(edit_.WriteChanges().notices); }
+void AllowEditSession::WriteChanges() { ReportNotices(edit_.WriteChanges().notices); }
 
 UserManagerForm NewUserForm() {
     UserManagerForm form;

@@ -8,6 +8,7 @@
 
 #include "models/AllowFileEdit.h"
 #include "models/UserFileEdit.h"
+#include "models/UserImportEdit.h"
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
 
@@ -25,11 +26,10 @@ public:
     // Every user in the boxes, as the dialog shows them.
     UserSession(std::string usersFile, std::optional<std::string> allowFile,
                 SessionUse use = SessionUse::Read);
-    // For one command on `userName`: each file the command needs is read once, here, and
-    // the command's changes are written by WriteChanges(). A command that changes a file
-    // holds the locks from before this read until the session ends.
+    // For a command that shows `userName` and the user's addresses: the files are looked
+    // up once, here, without a lock.
     UserSession(std::string usersFile, std::optional<std::string> allowFile,
-                std::string_view userName, const UserManagerNeeds& needs);
+                std::string_view userName);
 
     UserManagerModel& model() { return model_; }
     WizardState& state() { return state_; }
@@ -39,10 +39,6 @@ public:
     bool HasUser() const { return model_.users().selected() >= 0; }
     // Same, but a missing user is a CommandFailed naming the file.
     void RequireUser(std::string_view name) const;
-    // Writes each file the command changed, once; false (reported) when that failed.
-    bool WriteChanges();
-
-
     // What the dialog's controls hold now, as a view would hand them to a command.
     UserManagerForm CurrentForm() const;
 
@@ -64,14 +60,31 @@ public:
     bool HasUser() const { return edit_.HasUser(); }
     // A missing user is a CommandFailed naming the file.
     void RequireUser(std::string_view name) const;
-    // Writes the change, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the change, once; throws CommandError when that failed.
+    void WriteChanges();
     UserManagerForm CurrentForm() const { return edit_.CurrentForm(); }
 
 private:
     std::string usersFile_;
     std::vector<FileLock> locks_;
     UserFileEdit edit_;
+};
+
+// A users file opened for many users' changes in a row (user import), read once and written
+// once (UserImportEdit). The file's lock is held from before the read until the session
+// ends. Throws CommandFailed when the file cannot be read.
+class UserImportSession {
+public:
+    // `moreUsers`: about how many users the import brings.
+    UserImportSession(std::string usersFile, std::size_t moreUsers);
+
+    UserImportEdit& edit() { return edit_; }
+    // Writes the changes, once; throws CommandError when that failed.
+    void WriteChanges();
+
+private:
+    std::vector<FileLock> locks_;
+    UserImportEdit edit_;
 };
 
 // An IP allowing file opened for one change of one user's address (allow add, delete), read
@@ -87,8 +100,8 @@ public:
     const std::string& allowFile() const { return allowFile_; }
     // A missing user is a CommandFailed naming the users file.
     void RequireUser(std::string_view name) const;
-    // Writes the change, once; false (reported) when that failed.
-    bool WriteChanges();
+    // Writes the change, once; throws CommandError when that failed.
+    void WriteChanges();
 
 private:
     std::string usersFile_;

@@ -113,8 +113,8 @@ public:
         if (use == SessionUse::Change) lock_.emplace(state_.vfsFilePath);
         model_.SetFileMode(true);
         // The users file is read only to check an owner the command names.
-        if (!ReportNotices(model_.OpeningWithoutUsersFile().notices))
-            throw CommandFailed(Utf8(CliTr::tr("the files cannot be opened; nothing was changed")));
+        ReportNotices(model_.OpeningWithoutUsersFile().notices,
+                      Utf8(CliTr::tr("the files cannot be opened; nothing was changed")));
     }
 
     VfsEditorModel& model() { return model_; }
@@ -141,7 +141,7 @@ public:
         if (group) Choose(*group, true);
     }
 
-    bool Save() { return ReportNotices(model_.Save(model_.fields()).notices); }
+    void Save() { ReportNotices(model_.Save(model_.fields()).notices); }
 
 private:
     void Choose(const std::string& name, bool group) {
@@ -230,7 +230,7 @@ std::vector<VfsMessage> ExpectedWarnings(const MountOptions& options) {
     return hidden;
 }
 
-int AddInEditor(const MountOptions& options) {
+void AddInEditor(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     VfsFields fields;
     fields.physicalPath = options.physicalPath;
@@ -254,19 +254,17 @@ int AddInEditor(const MountOptions& options) {
             PrintDone(Fill(Utf8(CliTr::tr("mount point %1 is in %2 already as given; nothing to "
                                           "change\n")),
                            {options.virtualPath, session.vfsFile()}));
-            return kExitOk;
+            return;
         }
     }
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
-    if (!ReportNotices(session.model().Add(fields).notices, ExpectedWarnings(options), &subject))
-        return kExitFailure;
-    if (!session.Save()) return kExitFailure;
+    ReportMountNotices(session.model().Add(fields).notices, subject, ExpectedWarnings(options));
+    session.Save();
     PrintDone(Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")),
                   {options.virtualPath, session.vfsFile()}));
-    return kExitOk;
 }
 
-int UpdateInEditor(const MountOptions& options) {
+void UpdateInEditor(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     session.SelectExisting(options.virtualPath);
     VfsFields fields = session.model().fields();
@@ -279,65 +277,61 @@ int UpdateInEditor(const MountOptions& options) {
     // place, so that a state already reached is no change.
     if (fields == current && !options.owner && !options.group) {
         PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {session.vfsFile()}));
-        return kExitOk;
+        return;
     }
     session.ChooseOwners(options.owner, options.group);
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
-    if (!ReportNotices(session.model().Update(fields).notices, ExpectedWarnings(options), &subject))
-        return kExitFailure;
-    if (!session.Save()) return kExitFailure;
+    ReportMountNotices(session.model().Update(fields).notices, subject, ExpectedWarnings(options));
+    session.Save();
     PrintDone(Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")),
                   {options.virtualPath, session.vfsFile()}));
-    return kExitOk;
 }
 
-int DeleteInEditor(const MountOptions& options) {
+void DeleteInEditor(const MountOptions& options) {
     VfsSession session(options.files, SessionUse::Change);
     // Gone already: a state already reached, as when a script runs the delete twice.
     if (session.RowOf(options.virtualPath) < 0) {
         PrintDone(Fill(Utf8(CliTr::tr("no mount line has the virtual path %1 in %2; nothing to "
                                       "change\n")),
                        {options.virtualPath, session.vfsFile()}));
-        return kExitOk;
+        return;
     }
     session.SelectExisting(options.virtualPath);
     const VfsFields fields = session.model().fields();
     const MountSubject subject{fields.physicalPath, fields.virtualPath, session.vfsFile()};
-    if (!ReportNotices(session.model().Delete(fields).notices, {}, &subject)) return kExitFailure;
-    if (!session.Save()) return kExitFailure;
+    ReportMountNotices(session.model().Delete(fields).notices, subject);
+    session.Save();
     PrintDone(Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")),
                    {options.virtualPath, session.vfsFile()}));
-    return kExitOk;
 }
 
 // The streamed changes: a file in the order the editor writes is changed as the editor
 // changes it, line for line and byte for byte, without holding it; any other file goes
 // through the editor's model as before.
 
-// Writes the change as Save does; false after telling why it failed.
-bool SaveStreamed(VfsFileEdit& edit, const std::optional<std::string>& removed,
+// Writes the change as Save does, its failure a notice as Save's is.
+void SaveStreamed(VfsFileEdit& edit, const std::optional<std::string>& removed,
                   const std::optional<std::string>& added) {
     try {
         edit.Write(removed, added);
     } catch (const FileError& error) {
-        return ReportNotices({ModelNotice::Of(error)});
+        ReportNotices({ModelNotice::Of(error)});
     }
-    return true;
 }
 
 // Tells the command's notices; when they let it go on, puts `line` in place of `removed`
 // and says `done`.
-int TellAndSave(VfsFileEdit& edit, const MountOptions& options, const MountSubject& subject,
-                const VfsOutcome& outcome, const std::optional<std::string>& removed,
-                const std::optional<std::string>& line, const std::string& done) {
-    if (!ReportNotices(outcome.notices, ExpectedWarnings(options), &subject) || !line)
-        return kExitFailure;
-    if (!SaveStreamed(edit, removed, line)) return kExitFailure;
+void TellAndSave(VfsFileEdit& edit, const MountOptions& options, const MountSubject& subject,
+                 const VfsOutcome& outcome, const std::optional<std::string>& removed,
+                 const std::optional<std::string>& line, const std::string& done) {
+    ReportMountNotices(outcome.notices, subject, ExpectedWarnings(options));
+    // No line comes without an error among the notices; should one, nothing is written.
+    if (!line) throw CommandError(kExitFailure, {});
+    SaveStreamed(edit, removed, line);
     PrintDone(done);
-    return kExitOk;
 }
 
-int RunAdd(const MountOptions& options) {
+void RunAdd(const MountOptions& options) {
     const auto usersFile = options.files.users();
     const std::string vfsFile = options.files.Vfs();
     const FileLock lock(vfsFile);
@@ -361,7 +355,7 @@ int RunAdd(const MountOptions& options) {
             PrintDone(Fill(Utf8(CliTr::tr("mount point %1 is in %2 already as given; nothing to "
                                           "change\n")),
                            {options.virtualPath, vfsFile}));
-            return kExitOk;
+            return;
         }
     }
     const MountSubject subject{fields.physicalPath, fields.virtualPath, vfsFile};
@@ -375,7 +369,7 @@ int RunAdd(const MountOptions& options) {
         Fill(Utf8(CliTr::tr("mount point %1 added to %2\n")), {options.virtualPath, vfsFile}));
 }
 
-int RunUpdate(const MountOptions& options) {
+void RunUpdate(const MountOptions& options) {
     const auto usersFile = options.files.users();
     const std::string vfsFile = options.files.Vfs();
     const FileLock lock(vfsFile);
@@ -403,7 +397,7 @@ int RunUpdate(const MountOptions& options) {
     if (options.inheritOption->count() > 0) fields.inherit = options.inherit;
     if (fields == current && !options.owner && !options.group) {
         PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {vfsFile}));
-        return kExitOk;
+        return;
     }
     RequireKnownOwners(usersFile, options.owner, options.group);
     // Unnamed, the owners stay those of the line; a line without the field has none.
@@ -431,7 +425,7 @@ int RunUpdate(const MountOptions& options) {
         Fill(Utf8(CliTr::tr("mount point %1 updated in %2\n")), {options.virtualPath, vfsFile}));
 }
 
-int RunDelete(const MountOptions& options) {
+void RunDelete(const MountOptions& options) {
     const auto usersFile = options.files.users();
     const std::string vfsFile = options.files.Vfs();
     const FileLock lock(vfsFile);
@@ -442,18 +436,15 @@ int RunDelete(const MountOptions& options) {
         PrintDone(Fill(Utf8(CliTr::tr("no mount line has the virtual path %1 in %2; nothing to "
                                       "change\n")),
                        {options.virtualPath, vfsFile}));
-        return kExitOk;
+        return;
     }
     const MountLine shown = ParseMountLine(*edit.selected());
     const MountSubject subject{shown.physicalPath, shown.virtualPath, vfsFile};
-    if (IsRootMountLine(*edit.selected())) {
-        ReportNotices({ModelNotice::Of(VfsMessage::RootNotDeletable)}, {}, &subject);
-        return kExitFailure;
-    }
-    if (!SaveStreamed(edit, edit.selected(), std::nullopt)) return kExitFailure;
+    if (IsRootMountLine(*edit.selected()))
+        ReportMountNotices({ModelNotice::Of(VfsMessage::RootNotDeletable)}, subject);
+    SaveStreamed(edit, edit.selected(), std::nullopt);
     PrintDone(
         Fill(Utf8(CliTr::tr("mount point %1 deleted from %2\n")), {options.virtualPath, vfsFile}));
-    return kExitOk;
 }
 
 struct ListOptions {
@@ -466,7 +457,7 @@ bool FolderExists(const std::string& path) {
     return fs::is_directory(fs::path(path), error);
 }
 
-int RunList(const ListOptions& options) {
+void RunList(const ListOptions& options) {
     RequireExistingFile(options.files.Vfs());
     VfsSession session(options.files);
     Json out = Json::MakeArray();
@@ -540,7 +531,6 @@ int RunList(const ListOptions& options) {
         }
     }
     PrintOut(options.json ? out.Dump() : std::string_view(text).substr(0, used));
-    return kExitOk;
 }
 
 struct AccessOptions {
@@ -570,7 +560,7 @@ const char* BasisName(VfsAccessAnswer::Basis basis) {
     return "";
 }
 
-int RunAccess(const AccessOptions& options) {
+void RunAccess(const AccessOptions& options) {
     if (options.path.empty() || options.path.front() != '/')
         throw UsageError(Utf8(VfsMessageText(VfsMessage::VirtualPathNotFull)));
     const std::string vfsFile = options.files.Vfs();
@@ -615,7 +605,7 @@ int RunAccess(const AccessOptions& options) {
             out.Set("userClass", ClassName(answer.userClass));
         }
         PrintOut(out.Dump());
-        return kExitOk;
+        return;
     }
 
     const auto yesNo = [](bool value) { return Utf8(YesNoText(value)); };
@@ -626,7 +616,7 @@ int RunAccess(const AccessOptions& options) {
         text +=
             Utf8(CliTr::tr("  No mount line covers this path: the server shows nothing there.\n"));
         PrintOut(text);
-        return kExitOk;
+        return;
     }
     text += Fill(Utf8(CliTr::tr("  Decided by the mount line “%1” (mount point %2, folder %3).\n")),
                  {answer.line, m.virtualPath, m.physicalPath});
@@ -670,12 +660,11 @@ int RunAccess(const AccessOptions& options) {
     case VfsAccessAnswer::Basis::NoMountLine: break;
     }
     PrintOut(text);
-    return kExitOk;
 }
 
 }  // namespace
 
-void AddVfsCommand(CLI::App& app, CommandContext& context) {
+void AddVfsCommand(CLI::App& app) {
     CLI::App* vfs = AddSubcommand(
         app, "vfs",
         Utf8(CliTr::tr(
@@ -695,7 +684,7 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
         ->required();
     add->files.AddFileOptions(*addCommand);
     add->AddFieldOptions(*addCommand, false);
-    addCommand->callback([add, &context] { context.status = RunAdd(*add); });
+    addCommand->callback([add] { RunAdd(*add); });
 
     auto update = std::make_shared<MountOptions>();
     CLI::App* updateCommand = AddSubcommand(
@@ -715,7 +704,7 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
         ->type_name("PATH");
     update->files.AddFileOptions(*updateCommand);
     update->AddFieldOptions(*updateCommand, true);
-    updateCommand->callback([update, &context] { context.status = RunUpdate(*update); });
+    updateCommand->callback([update] { RunUpdate(*update); });
 
     auto remove = std::make_shared<MountOptions>();
     CLI::App* deleteCommand =
@@ -726,7 +715,7 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
                      Utf8(CliTr::tr("The virtual path of the mount line to delete")))
         ->required();
     remove->files.AddFileOptions(*deleteCommand);
-    deleteCommand->callback([remove, &context] { context.status = RunDelete(*remove); });
+    deleteCommand->callback([remove] { RunDelete(*remove); });
 
     auto list = std::make_shared<ListOptions>();
     CLI::App* listCommand = AddSubcommand(
@@ -735,7 +724,7 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
                        "shows them")));
     list->files.AddFileOptions(*listCommand);
     listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
-    listCommand->callback([list, &context] { context.status = RunList(*list); });
+    listCommand->callback([list] { RunList(*list); });
 
     auto access = std::make_shared<AccessOptions>();
     CLI::App* accessCommand = AddSubcommand(
@@ -749,7 +738,7 @@ void AddVfsCommand(CLI::App& app, CommandContext& context) {
         ->required();
     access->files.AddFileOptions(*accessCommand);
     accessCommand->add_flag("--json", access->json, Utf8(CliTr::tr("Print as JSON")));
-    accessCommand->callback([access, &context] { context.status = RunAccess(*access); });
+    accessCommand->callback([access] { RunAccess(*access); });
 }
 
 }  // namespace ftpd::cli

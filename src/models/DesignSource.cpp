@@ -3,18 +3,19 @@
 #include <utility>
 
 #include "formats/DataFiles.h"
+#include "formats/DefinitionReader.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
 #include "formats/StartupList.h"
+#include "models/UserManagerFiles.h"
 #include "models/WizardState.h"
 
 namespace ftpd {
 namespace {
 
-using Kind = DesignSourceRefusal::Kind;
-
-DesignSourceRefusal Refusal(Kind kind, const std::filesystem::path& file) {
-    return DesignSourceRefusal{kind, file.string(), std::nullopt, std::nullopt, std::nullopt};
+ModelOutcome<> Refused(DesignSourceProblem::Kind kind, const std::filesystem::path& file,
+                       DefinitionValueProblem value = {}) {
+    return ModelOutcome<>::Of(ModelNotice::Of(DesignSourceProblem{kind, file.string(), value}));
 }
 
 // The physical folder of the "/" mount point, the root directory page 1 shows.
@@ -40,10 +41,8 @@ std::string DataFileHere(const std::filesystem::path& folder, const std::string&
     return same.string();
 }
 
-std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
-                                                   const std::filesystem::path& definitionFile,
-                                                   const std::filesystem::path& startupListPath,
-                                                   DataFilesFrom from) {
+ModelOutcome<> StartDesignFrom(WizardState& state, const std::filesystem::path& definitionFile,
+                               const std::filesystem::path& startupListPath, DataFilesFrom from) {
     ReadDefinition read;
     LineList vfsLines;
     LineList userLines;
@@ -51,12 +50,9 @@ std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
     LineList startup;
     try {
         read = ReadServerDefinition(definitionFile);
-        if (read.problem) {
-            DesignSourceRefusal refusal = Refusal(Kind::BadValue, definitionFile);
-            refusal.value = read.problem;
-            return refusal;
-        }
-        if (!read.anyKey) return Refusal(Kind::NoDefinition, definitionFile);
+        if (read.problem)
+            return Refused(DesignSourceProblem::Kind::BadValue, definitionFile, *read.problem);
+        if (!read.anyKey) return Refused(DesignSourceProblem::Kind::NoDefinition, definitionFile);
         if (from == DataFilesFrom::DefinitionFolder) {
             const std::filesystem::path folder =
                 std::filesystem::absolute(definitionFile).parent_path();
@@ -67,17 +63,12 @@ std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
         for (auto [path, lines] :
              {std::pair{&read.paths.vfs, &vfsLines}, std::pair{&read.paths.user, &userLines},
               std::pair{&read.paths.allow, &allowLines}}) {
-            if (auto longLine = ReadDataFile(*path, *lines)) {
-                DesignSourceRefusal refusal = Refusal(Kind::LongLine, definitionFile);
-                refusal.longLine = std::move(longLine);
-                return refusal;
-            }
+            if (auto longLine = ReadDataFile(*path, *lines))
+                return ModelOutcome<>::Of(ModelNotice::LongLineRefused(std::move(*longLine)));
         }
         ReadLineList(startupListPath, startup);
     } catch (const FileError& error) {
-        DesignSourceRefusal refusal = Refusal(Kind::FileFailed, definitionFile);
-        refusal.fileError = error;
-        return refusal;
+        return ModelOutcome<>::Of(ModelNotice::Of(error));
     }
 
     read.definition.rootDirectory = RootDirectoryOf(vfsLines);
@@ -92,7 +83,7 @@ std::optional<DesignSourceRefusal> StartDesignFrom(WizardState& state,
     state.userLines = std::move(userLines);
     state.allowLines = std::move(allowLines);
     state.designSource = definitionFile.string();
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace ftpd

@@ -31,30 +31,32 @@ ModelOutcome<Located> EditAction::Locate(DataFileKind kind) {
     const auto& type = TypeOf(kind);
     const auto matches = FindDataFiles(folder_, type.pattern);
     ModelOutcome<Located> outcome;
+    bool tooLong = false;
     if (!matches.empty()) {
-        const std::string path = matches.front().string();
+        std::string path = matches.front().string();
         // A path the server could not read whole is not stored; the user picks another.
-        if (path.size() > kMaxPathBytes) {
-            outcome.tooLongPath = path;
-        } else {
-            PathOf(kind) = path;
-        }
+        tooLong = path.size() > kMaxPathBytes;
+        if (tooLong)
+            outcome.Tell(ModelNotice::Of(PathTooLong{std::move(path)}));
+        else
+            PathOf(kind) = std::move(path);
     }
-    outcome.mustChoose = matches.size() != 1 || !outcome.tooLongPath.empty();
-    if (outcome.mustChoose && outcome.tooLongPath.empty() && type.notFoundMessage)
+    outcome.mustChoose = matches.size() != 1 || tooLong;
+    if (outcome.mustChoose && !tooLong && type.notFoundMessage)
         outcome.Tell(ModelNotice::Of(*type.notFoundMessage));
     return outcome;
 }
 
-bool EditAction::Chosen(DataFileKind kind, const std::optional<std::string>& path) {
-    if (!path) return false;
+ModelOutcome<ChoiceTaken> EditAction::Chosen(DataFileKind kind,
+                                             const std::optional<std::string>& path) {
+    if (!path) return {};
     std::string chosen = WithDefaultExtension(*path, kind);
-    if (chosen.size() > kMaxPathBytes) {
-        tooLongPath_ = std::move(chosen);
-        return false;
-    }
+    if (chosen.size() > kMaxPathBytes)
+        return ModelOutcome<ChoiceTaken>::Of(ModelNotice::Of(PathTooLong{std::move(chosen)}));
     PathOf(kind) = std::move(chosen);
-    return true;
+    ModelOutcome<ChoiceTaken> taken;
+    taken.accepted = true;
+    return taken;
 }
 
 }  // namespace ftpd

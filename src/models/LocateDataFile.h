@@ -12,13 +12,21 @@
 
 namespace ftpd {
 
-// What finding one file type in a folder gave. Its notice, the type's "cannot find"
-// message, is shown before the chooser when the type has one.
+// What finding one file type in a folder gave. Its notice is shown before the chooser: the
+// type's "cannot find" message when it has one, or the match's path too long to be stored
+// (PathTooLong).
 struct Located {
-    bool mustChoose = false;  // none or several: the user picks one (or a new name)
-    // A match whose path does not fit the path the server reads. The view words it itself,
-    // as it words a chosen path that is too long (pathTooLong()).
-    std::string tooLongPath;
+    // None, several, or a match the server could not read: the user picks one (or a new
+    // name).
+    bool mustChoose = false;
+};
+
+// What a chooser's answer did.
+struct ChoiceTaken {
+    // False ends the action: cancelled, or a path too long for the server (its notice,
+    // PathTooLong, names the path as it would have been stored: with the extension added,
+    // which may be what made it too long).
+    bool accepted = false;
 };
 
 // One Edit action of the welcome screen: its file types in order, each found in the
@@ -33,13 +41,8 @@ public:
     // Stores the first match of `kind`'s pattern in its path and says whether the user
     // must choose.
     ModelOutcome<Located> Locate(DataFileKind kind);
-    // The chooser's answer: nullopt when cancelled. Returns false when the action ends:
-    // cancelled, or a path longer than the limit (then `pathTooLong` is set).
-    bool Chosen(DataFileKind kind, const std::optional<std::string>& path);
-    bool pathTooLong() const { return !tooLongPath_.empty(); }
-    // The chosen path that was too long, as it would have been stored: with the extension
-    // added, which may be what made it too long.
-    const std::string& tooLongPath() const { return tooLongPath_; }
+    // The chooser's answer: nullopt when cancelled.
+    ModelOutcome<ChoiceTaken> Chosen(DataFileKind kind, const std::optional<std::string>& path);
 
     std::string& PathOf(DataFileKind kind);
 
@@ -49,7 +52,6 @@ private:
     WizardState* state_;
     std::filesystem::path folder_;
     std::vector<DataFileKind> steps_;
-    std::string tooLongPath_;
 };
 
 }  // namespace ftpd

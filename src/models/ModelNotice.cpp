@@ -34,4 +34,10 @@ ModelNotice ModelNotice::LongLineRefused(LongLine line) {
 
 ModelNotice ModelNotice::LongLineKept(LongLine line) { return ModelNotice(std::move(line), true); }
 
+ModelNotice ModelNotice::Of(DesignSourceProblem problem) {
+    return ModelNotice(std::move(problem), false);
+}
+
+ModelNotice ModelNotice::Of(PathTooLong path) { return ModelNotice(std::move(path), false); }
+
 }  // namespace ftpd

@@ -6,6 +6,7 @@
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/PassiveRange.h"
+#include "models/DesignSourceProblem.h"
 #include "models/FieldCheck.h"
 #include "models/VfsMessage.h"
 #include "models/WizardMessage.h"
@@ -21,13 +22,15 @@ enum class UserManagerMessage {
 
 // One message box a dialog model's command asks for, the same for every model: a message
 // of the model's own, a box whose text cannot be taken, what a file format cannot hold, a
-// file that could not be read or written, or a line too long to be written back; and
+// file that could not be read or written, a line too long to be written back, a path too
+// long for the server, or a definition a design cannot start from; and
 // whether the command went on (a warning) or stopped (an error). The builders below alone
 // decide which of the two it is. A command answers its notices in a ModelOutcome.
 class ModelNotice {
 public:
     using What = std::variant<VfsMessage, UserManagerMessage, WizardMessage, FieldProblem,
-                              PassiveRangeWarning, FormatProblem, FileError, LongLine>;
+                              PassiveRangeWarning, FormatProblem, FileError, LongLine,
+                              DesignSourceProblem, PathTooLong>;
 
     static ModelNotice Of(VfsMessage message);  // an empty owner box is a warning
     static ModelNotice Of(UserManagerMessage message);
@@ -43,6 +46,8 @@ public:
     // for it. Kept: the command read it in pieces and goes on without writing the file.
     static ModelNotice LongLineRefused(LongLine line);
     static ModelNotice LongLineKept(LongLine line);
+    static ModelNotice Of(DesignSourceProblem problem);  // the design does not start
+    static ModelNotice Of(PathTooLong path);             // the path is not stored
 
     const What& what() const { return what_; }
     // The command went on: caption WARNING, and ftpdconf still succeeds.

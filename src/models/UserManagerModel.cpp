@@ -11,7 +11,6 @@
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "models/LocateDataFile.h"
-#include "models/UserRecordChain.h"
 #include "models/UserRecordRules.h"
 #include "models/WizardState.h"
 
@@ -115,8 +114,6 @@ void UserManagerModel::ResetValues() {
 }
 
 Outcome UserManagerModel::Initialise() {
-    held_ = false;
-    chain_.reset();
     ResetValues();
 
     std::optional<Outcome> failed = Read(state_.userFilePath, state_.userLines, userLinesLongLine_);
@@ -202,41 +199,18 @@ void UserManagerModel::ShowRecord(std::string_view line) {
     language_ = shown.language;
 }
 
-Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserManagerNeeds& needs) {
-    held_ = true;
-    chain_.reset();
-    writtenSinceRead_ = false;
-    needs_ = needs;
-    usersChanged_ = false;
-    if (needs.changeUsers && !needs.manyUsers)
-        throw std::logic_error("one user's change is a UserFileEdit's, not the dialog's");
+Outcome UserManagerModel::OpenToShow(std::string_view userName) {
     ResetValues();
     state_.userLines.Clear();
     language_ = 0;  // "default"
 
-    // The users file: kept whole only when the command rewrites it.
+    // Only the record's group is needed of the others: the group box selects it.
     std::optional<std::string> record;
     try {
-        if (needs.changeUsers) {
-            userLinesLongLine_ = ReadDataFile(state_.userFilePath, state_.userLines);
-            std::unordered_set<std::string> groups;
-            std::string group;
-            for (std::string_view line : state_.userLines)
-                if (GetField(3, line, group, ':')) groups.insert(group);
-            groups_.Assign(std::vector<std::string>(groups.begin(), groups.end()));
-            const auto at =
-                userName.empty() ? std::nullopt : FindUserLine(state_.userLines, userName);
-            if (at) record = std::string(state_.userLines[*at]);
-            chain_ = std::make_unique<UserRecordChain>(std::move(state_.userLines), needs.moreUsers);
-            state_.userLines.Clear();  // the chain holds the records now
-        } else {
-            // A command that only shows the user needs no other group than the record's.
-            UserLookup found =
-                LookUpUser(state_.userFilePath, userName, LookUpGroups::ForRecord);
-            userLinesLongLine_ = std::move(found.longLine);
-            groups_.Assign(std::move(found.groups));
-            record = std::move(found.record);
-        }
+        UserLookup found = LookUpUser(state_.userFilePath, userName, LookUpGroups::ForRecord);
+        userLinesLongLine_ = std::move(found.longLine);
+        groups_.Assign(std::move(found.groups));
+        record = std::move(found.record);
     } catch (const FileError& error) {
         userLinesLongLine_.reset();
         Outcome failed = FileFailed(error);
@@ -251,10 +225,7 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
         ShowRecord(*record);
         std::vector<std::string> addresses;
         try {
-            if (needs.addresses) {
-                addresses =
-                    LookUpAddresses(state_.allowFilePath, values_.userName, allowLinesLongLine_);
-            }
+            addresses = LookUpAddresses(state_.allowFilePath, values_.userName, allowLinesLongLine_);
         } catch (const FileError& error) {
             allowLinesLongLine_.reset();
             Outcome failed = FileFailed(error);
@@ -268,36 +239,6 @@ Outcome UserManagerModel::OpenForCommand(std::string_view userName, const UserMa
     Outcome outcome;
     if (std::optional<ModelNotice> kept = KeptLongLine()) outcome.Tell(std::move(*kept));
     return outcome;
-}
-
-void UserManagerModel::ReadBackIfWritten() {
-    if (!writtenSinceRead_) return;
-    writtenSinceRead_ = false;
-    chain_->ReadBack();
-}
-
-std::optional<std::string_view> UserManagerModel::HeldUserRecord(std::string_view userName) {
-    if (!chain_) throw std::logic_error("the users file was not opened for many users");
-    ReadBackIfWritten();
-    return chain_->Find(userName);
-}
-
-std::optional<std::size_t> UserManagerModel::StoredByThisCommand(std::string_view userName) const {
-    if (!chain_) throw std::logic_error("the users file was not opened for many users");
-    return chain_->InsertedAs(userName);
-}
-
-Outcome UserManagerModel::WriteChanges() {
-    if (usersChanged_) {
-        // A file with an over-long line was refused before any change was made.
-        try {
-            WriteLines(*chain_, state_.userFilePath, NewFileMode::OwnerOnly);
-        } catch (const FileError& error) {
-            return FileFailed(error);
-        }
-        usersChanged_ = false;
-    }
-    return StoppedCommand();
 }
 
 Outcome UserManagerModel::RefreshUserLists() {
@@ -327,27 +268,7 @@ std::optional<Outcome> UserManagerModel::CheckRecord(const UserRecord& record,
         [this](const std::string& group) { return groups_.Find(group) >= 0; });
 }
 
-// The lines held for a command without `name`'s record.
-std::optional<Outcome> UserManagerModel::RemoveUserLine(const std::string& name,
-                                                        std::optional<LongLine>& longLine) {
-    if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
-    if (!needs_.changeUsers)
-        throw std::logic_error("the users file was opened only to be looked at");
-    if (longLine) return LongLineIn(*longLine);
-    ReadBackIfWritten();
-    writtenSinceRead_ = true;
-    chain_->Remove(name);
-    return std::nullopt;
-}
-
 Outcome UserManagerModel::StoreUserRecord(const std::string& name, std::string_view record) {
-    if (held_) {
-        if (auto stopped = RemoveUserLine(name, userLinesLongLine_))
-            return *stopped;
-        chain_->Insert(record);
-        usersChanged_ = true;
-        return Outcome{};
-    }
     if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     std::optional<FileLock> lock;
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
@@ -369,7 +290,6 @@ Outcome UserManagerModel::AddUser(const UserManagerForm& form) {
     const std::string line = FormatUserRecord(record);
     if (auto refused = CheckRecord(record, line, NameSource::Typed)) return *refused;
     if (Outcome stored = StoreUserRecord(name, line); !stored.notices.empty()) return stored;
-    if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
 
@@ -381,7 +301,6 @@ Outcome UserManagerModel::UpdateUser(const UserManagerForm& form) {
     const std::string line = FormatUserRecord(record);
     if (auto refused = CheckRecord(record, line, NameSource::Selected)) return *refused;
     if (Outcome stored = StoreUserRecord(name, line); !stored.notices.empty()) return stored;
-    if (held_) return Outcome{};  // the command ends; nothing is shown again
     return RefreshUserLists();
 }
 
@@ -390,13 +309,6 @@ Outcome UserManagerModel::DeleteUser(const UserManagerForm& form) {
     const std::string name = values_.userName;
     // An empty box would otherwise delete a malformed line that has no name.
     if (name.empty()) return UserNameEmpty();
-    if (held_) {
-        if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
-        if (auto stopped = RemoveUserLine(name, userLinesLongLine_))
-            return *stopped;
-        usersChanged_ = true;
-        return Outcome{};
-    }
     if (state_.userFilePath.empty()) return NoFileNamed(DataFileKind::Users);
     std::optional<FileLock> lock;
     if (auto failed = Lock(state_.userFilePath, lock)) return *failed;
@@ -442,9 +354,7 @@ Outcome UserManagerModel::DeleteAddress(const UserManagerForm& form) {
     if (auto failed = TakeValues(form)) return *failed;
     const std::string name = users_.SelectedText();
     const std::string address = values_.address;
-    if (!address.empty() && held_) {
-        throw std::logic_error("an address is a change of an AllowFileEdit, not of the dialog");
-    } else if (!address.empty()) {
+    if (!address.empty()) {
         if (state_.allowFilePath.empty()) return NoFileNamed(DataFileKind::Allow);
         std::optional<FileLock> lock;
         if (auto failed = Lock(state_.allowFilePath, lock)) return *failed;

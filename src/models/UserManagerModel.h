@@ -17,7 +17,6 @@
 namespace ftpd {
 
 struct WizardState;
-class UserRecordChain;
 struct UserRecord;
 
 // Ids of the controls a command may hand the focus to.
@@ -118,17 +117,6 @@ struct UserManagerResult {
 };
 using UserManagerOutcome = ModelOutcome<UserManagerResult>;
 
-// What a command run from a script needs of the dialog's files. A change of one record is
-// not the dialog's: UserFileEdit and AllowFileEdit stream it.
-struct UserManagerNeeds {
-    // Many user commands in a row (an import): the users file is kept, its users found by
-    // name, and written back once. Needs manyUsers.
-    bool changeUsers = false;
-    bool addresses = false;     // the shown user's addresses are looked up
-    bool manyUsers = false;
-    std::size_t moreUsers = 0;  // with manyUsers: about how many users the commands add
-};
-
 // The user management dialog: one user of the users file at a time, with the addresses of
 // the IP allowing file from which that user may connect. Every change is written to its
 // file at once; the users file is created readable by its owner only.
@@ -152,20 +140,10 @@ public:
     UserManagerOutcome SaveAs(FilePrompts& prompts);
     UserManagerOutcome Ok(const UserManagerForm& form);
 
-    // The way in for one command run from a script, while the caller keeps other writers
-    // out of the files: reads each file the command needs once, here, and shows `userName`
-    // (the user box holds that user alone, when the file has it). From then on the commands
-    // change the lines read here without reading a file again or refilling the boxes, and
-    // WriteChanges() writes each changed file once. The rules of every command stay the
-    // dialog's.
-    UserManagerOutcome OpenForCommand(std::string_view userName, const UserManagerNeeds& needs);
-    UserManagerOutcome WriteChanges();
-    // After OpenForCommand: the record the dialog would show for `userName` among the lines
-    // held, without showing it.
-    std::optional<std::string_view> HeldUserRecord(std::string_view userName);
-    // With manyUsers: which record stored by this command (from 0, in the order they were
-    // stored) is `userName`'s, if one is held now.
-    std::optional<std::size_t> StoredByThisCommand(std::string_view userName) const;
+    // The way in for a command run from a script that only shows `userName`: the user box
+    // holds that user alone, when the file has it, and the address box the user's addresses.
+    // The users file is looked up, not held: a file of a million users costs one block.
+    UserManagerOutcome OpenToShow(std::string_view userName);
 
     const UserManagerValues& values() const { return values_; }
     // The form as the dialog's controls would show the model's values: what a command
@@ -187,8 +165,6 @@ private:
     UserManagerOutcome ShowUser(long userIndex, bool userLinesFresh);
     void ShowRecord(std::string_view line);
     void ResetValues();
-    std::optional<UserManagerOutcome> RemoveUserLine(const std::string& name,
-                                                     std::optional<LongLine>& longLine);
     void FillUserAndGroupBoxes();
     // The over-long line of a file just read, which the dialog shows in pieces.
     std::optional<ModelNotice> KeptLongLine() const;
@@ -211,18 +187,6 @@ private:
     // Set while UserLines or AllowLines came from a file holding an over-long line.
     std::optional<LongLine> userLinesLongLine_;
     std::optional<LongLine> allowLinesLongLine_;
-    // Set by OpenForCommand: the lines in the shared state are the files' contents for
-    // the whole command.
-    bool held_ = false;
-    UserManagerNeeds needs_;
-    bool usersChanged_ = false;
-    // With manyUsers: the held users file's records by name, in list order.
-    std::unique_ptr<UserRecordChain> chain_;
-    // With manyUsers: a user command changed the held lines. The dialog writes the file
-    // then and the next command reads it back, which puts the lines after the first in
-    // reverse order; the next command sees them so.
-    bool writtenSinceRead_ = false;
-    void ReadBackIfWritten();
 };
 
 }  // namespace ftpd

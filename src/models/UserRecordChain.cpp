@@ -1,12 +1,15 @@
 #include "models/UserRecordChain.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
+#include "formats/ByteScan.h"
+#include "formats/EntryScan.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd {
@@ -69,6 +72,7 @@ public:
         }
     }
     std::size_t size() const { return count_; }
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
 
 private:
     LargeArray<std::uint64_t> slots_;
@@ -77,24 +81,74 @@ private:
     std::size_t count_ = 0;
 };
 
-UserRecordChain::UserRecordChain(LineList lines, std::size_t moreRecords)
-    : source_(std::move(lines)), index_(std::make_unique<NameIndex>()) {
-    if (source_.size() + moreRecords >= kMaxRecords) throw std::length_error("users file too long");
-    fromFile_ = static_cast<std::uint32_t>(source_.size());
-    records_.reserve(source_.size() + moreRecords);
-    inserted_.reserve(moreRecords);
-    index_->Reserve(source_.size() + moreRecords);
-    std::int32_t place = -1;  // the first line is the head, not one of the rest
-    for (const std::string_view line : source_) Add(UserNameField(line), place++);
+UserRecordChain::UserRecordChain(LargeBytes fileBytes, const std::string& path,
+                                 std::size_t moreRecords)
+    : fileBytes_(std::move(fileBytes)), index_(std::make_unique<NameIndex>()) {
+    const std::string_view bytes = fileBytes_.view();
+    // About one record per line of the first 64 KiB's length, so the tables are sized once.
+    std::size_t sampleLines = 0;
+    const std::string_view sample = bytes.substr(0, std::size_t{1} << 16);
+    ForEachByteAt(sample, '\n', [&sampleLines](std::size_t) { ++sampleLines; });
+    const std::size_t likely =
+        sample.empty() ? 0 : bytes.size() / sample.size() * sampleLines + sampleLines + 16;
+    records_.reserve(likely + moreRecords);
+    lines_.reserve(likely + moreRecords);
+    index_->Reserve(likely + moreRecords);
+    // In file order: the first entry is the head, each later one goes in front of the rest
+    // (the insertion rule), so the rest end up from the last entry to the second.
+    std::int32_t place = 0;
+    // A few entries at a time, each name's slot fetched ahead: a look-up in an index of a
+    // million names otherwise waits on memory for each.
+    struct Pending {
+        std::string_view entry;
+        std::string_view name;
+        std::uint32_t hash;
+    };
+    constexpr std::size_t kAhead = 16;
+    std::array<Pending, kAhead> pending;
+    std::size_t waiting = 0;
+    const auto flush = [&] {
+        for (std::size_t i = 0; i < waiting; ++i) {
+            const Pending& p = pending[i];
+            if (AddFromFile(p.entry, p.name, p.hash, place)) --place;
+        }
+        waiting = 0;
+    };
+    const auto take = [&](std::string_view entry) {
+        const std::string_view name = UserNameField(entry);
+        const std::uint32_t hash = HashOf(name);
+        index_->Prefetch(hash);
+        pending[waiting++] = {entry, name, hash};
+        if (waiting == kAhead) flush();
+    };
+    EntryCutter cutter(path);
+    const std::size_t tail = cutter.Lines(bytes, 0, take);
+    if (tail < bytes.size()) cutter.Line(bytes.substr(tail), take);
+    flush();
+    longLine_ = cutter.longLine();
+    fromFile_ = static_cast<std::uint32_t>(records_.size());
+}
+
+bool UserRecordChain::AddFromFile(std::string_view entry, std::string_view name,
+                                  std::uint32_t hash, std::int32_t place) {
+    // A repeated entry has a repeated name: only then are bytes compared.
+    for (std::uint32_t id = index_->Find(name, hash, *this).id; id != kNone;
+         id = records_[id].sameName) {
+        if (lines_[id] == entry) return false;
+    }
+    lines_.push_back(entry);
+    Add(name, hash, place);
+    return true;
 }
 
 UserRecordChain::~UserRecordChain() = default;
 
-void UserRecordChain::Add(std::string_view name, std::int32_t place) {
+void UserRecordChain::Add(std::string_view name, std::uint32_t hash, std::int32_t place) {
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const auto id = static_cast<std::uint32_t>(records_.size());
+    if (lines_.size() != records_.size() + 1)
+        throw std::logic_error("UserRecordChain: a record without its line");
     index_->Reserve(index_->size() + 1);
-    const std::uint32_t hash = HashOf(name);
     const NameIndex::Probe probe = index_->Find(name, hash, *this);
     records_.push_back({place, probe.id});
     index_->Set(probe.slot, hash, id, probe.id == kNone);
@@ -128,6 +182,19 @@ std::optional<std::string_view> UserRecordChain::Find(std::string_view name) con
     if (!id) return std::nullopt;
     return Line(*id);
 }
+
+std::size_t UserRecordChain::FileRecordsOf(std::string_view name, std::string_view& first) const {
+    std::size_t count = 0;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
+         id = records_[id].sameName) {
+        if (id >= fromFile_) continue;
+        first = Line(id);  // the records of a name hang off each other newest first
+        ++count;
+    }
+    return count;
+}
+
+void UserRecordChain::Prefetch(std::string_view name) const { index_->Prefetch(HashOf(name)); }
 
 std::optional<std::size_t> UserRecordChain::InsertedAs(std::string_view name) const {
     std::optional<std::size_t> earliest;
@@ -191,12 +258,15 @@ std::string_view UserRecordChain::Store(std::string_view bytes) {
     return {at, bytes.size()};
 }
 
-void UserRecordChain::Insert(std::string_view record) {
+void UserRecordChain::Insert(std::string_view record) { InsertKept(Store(record)); }
+
+void UserRecordChain::InsertKept(std::string_view record) {
     // Right after the first entry, which is the front of the rest in list order.
     if (records_.size() >= kMaxRecords) throw std::length_error("users file too long");
     const std::int32_t back = static_cast<std::int32_t>(rest_.size()) - offset_;
-    inserted_.push_back(Store(record));
-    Add(UserNameField(inserted_.back()), reversed_ ? back : -offset_ - 1);
+    lines_.push_back(record);
+    const std::string_view name = UserNameField(record);
+    Add(name, HashOf(name), reversed_ ? back : -offset_ - 1);
 }
 
 UserRecordChain::const_iterator UserRecordChain::begin() const { return {this, 0}; }

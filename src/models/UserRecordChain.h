@@ -5,10 +5,12 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "formats/FileIO.h"
 #include "formats/LargeMemory.h"
 #include "formats/LineList.h"
 
@@ -21,8 +23,11 @@ namespace ftpd {
 // and no change costs an allocation of its own.
 class UserRecordChain {
 public:
-    // Room for `moreRecords` inserted records is made at once.
-    explicit UserRecordChain(LineList lines, std::size_t moreRecords = 0);
+    // The records of a users file read whole, cut as the line-list readers cut a file (so
+    // the list is the one ReadLineList gives: the first entry first, the others from the
+    // last to the second, a repeated entry only at its first place). `path` names the file
+    // in the over-long line's note. Room for `moreRecords` inserted records is made at once.
+    UserRecordChain(LargeBytes fileBytes, const std::string& path, std::size_t moreRecords = 0);
     ~UserRecordChain();
     UserRecordChain(const UserRecordChain&) = delete;
     UserRecordChain& operator=(const UserRecordChain&) = delete;
@@ -32,6 +37,14 @@ public:
     // Removes the first record of `name` in list order, if there is one.
     void Remove(std::string_view name);
     void Insert(std::string_view record);
+    // The same for bytes the caller keeps, unmoved, as long as the chain: not copied.
+    void InsertKept(std::string_view record);
+    // How many records of `name` the file had when read, and the first of them in file
+    // order. Changes nothing, so several threads may ask at once while nothing changes.
+    std::size_t FileRecordsOf(std::string_view name, std::string_view& first) const;
+    // Starts bringing `name`'s slot of the index into the cache, for a look-up soon after:
+    // a look-up of a name not seen for a while waits on memory otherwise.
+    void Prefetch(std::string_view name) const;
     // Which Insert (from 0) put in the record of `name` that Find gives, if one did.
     std::optional<std::size_t> InsertedAs(std::string_view name) const;
     // The list as reading the file back gives it once it was written: the first entry stays
@@ -39,6 +52,15 @@ public:
     void ReadBack() { reversed_ = !reversed_; }
 
     std::size_t size() const { return live_; }
+    // Whether `test` holds for a record the file had when read, removed since or not.
+    template <class Test>
+    bool AnyFileRecord(Test&& test) const {
+        for (std::uint32_t id = 0; id < fromFile_; ++id)
+            if (test(lines_[id])) return true;
+        return false;
+    }
+    // The file's first over-long line, whose pieces are records here.
+    const std::optional<LongLine>& longLine() const { return longLine_; }
 
     // The records in list order.
     class const_iterator;
@@ -56,9 +78,7 @@ private:
     class NameIndex;
 
     std::optional<std::uint32_t> FirstOf(std::string_view name) const;
-    std::string_view Line(std::uint32_t id) const {
-        return id < fromFile_ ? source_[id] : inserted_[id - fromFile_];
-    }
+    std::string_view Line(std::uint32_t id) const { return lines_[id]; }
     std::string_view Store(std::string_view bytes);
     std::uint32_t& RestAt(std::int32_t place) {
         return rest_[static_cast<std::size_t>(place + offset_)];
@@ -66,14 +86,18 @@ private:
     // Takes the first record of the rest, in list order, out of it.
     std::uint32_t TakeFirstOfRest();
     void DropGoneEnds();
-    void Add(std::string_view name, std::int32_t place);
+    void Add(std::string_view name, std::uint32_t hash, std::int32_t place);
+    // The same for an entry of the file; false when the chain holds its bytes already.
+    bool AddFromFile(std::string_view entry, std::string_view name, std::uint32_t hash,
+                     std::int32_t place);
 
-    LineList source_;                       // the file's lines; records view into it
+    LargeBytes fileBytes_;  // the file's records view into them
+    std::optional<LongLine> longLine_;
     std::vector<LargeArray<char>> blocks_;  // the inserted records' bytes
     char* spare_ = nullptr;
     std::size_t spareBytes_ = 0;
     std::vector<Record> records_;  // by id: the file's records first, then those inserted
-    std::vector<std::string_view> inserted_;
+    std::vector<std::string_view> lines_;  // by id
     std::uint32_t fromFile_ = 0;
     std::uint32_t head_ = kNone;
     // The records after the first, as ids (kNone where one was removed), in list order, or

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace ftpd {
 
@@ -10,6 +11,12 @@ enum class WizardMessage {
     NoAllowFileFound = 141,
     UserListEmpty = 142,
     AllowListEmpty = 143,
+};
+
+// A path, found in a folder or chosen, longer than the paths the server reads
+// (kMaxPathBytes): the wizard does not store it.
+struct PathTooLong {
+    std::string path;
 };
 
 }  // namespace ftpd

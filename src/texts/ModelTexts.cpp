@@ -338,27 +338,6 @@ QString FieldProblemText(const FieldProblem& problem) {
     return ModelTr::tr("%1: %2").arg(BoxName(problem), FieldProblemWhat(problem));
 }
 
-QString DesignSourceText(const DesignSourceRefusal& refusal) {
-    using Kind = DesignSourceRefusal::Kind;
-    const QString file = FromBytes(refusal.file);
-    switch (refusal.kind) {
-    case Kind::FileFailed: return FileErrorText(*refusal.fileError);
-    case Kind::LongLine: return LongLineText(*refusal.longLine, LongLineUse::Refused);
-    case Kind::NoDefinition:
-        return ModelTr::tr(
-                   "“%1” is not a server definition file: it holds no key of section "
-                   "[FTPD].")
-            .arg(file);
-    case Kind::BadValue:
-        return ModelTr::tr(
-                   "Line %1 of “%2”: %3=%4 is not a value the wizard writes, so the "
-                   "design does not start from this file.")
-            .arg(refusal.value->lineNumber)
-            .arg(file, FromBytes(refusal.value->key), FromBytes(refusal.value->value));
-    }
-    return {};
-}
-
 namespace {
 
 QString CannotText(FileError::Operation operation, std::string_view path, const QString& reason) {
@@ -487,6 +466,33 @@ QString UserManagerMessageText(UserManagerMessage message) {
     return {};
 }
 
+// A path that would not fit the path buffers the server reads.
+QString PathTooLongText(const PathTooLong& tooLong) {
+    return ModelTr::tr("The path “%1” is longer than %2 bytes; please choose a shorter one.")
+        .arg(FromBytes(tooLong.path))
+        .arg(kMaxPathBytes);
+}
+
+// Why a design cannot start from an existing definition file that was read.
+QString DesignSourceText(const DesignSourceProblem& problem) {
+    using Kind = DesignSourceProblem::Kind;
+    const QString file = FromBytes(problem.file);
+    switch (problem.kind) {
+    case Kind::NoDefinition:
+        return ModelTr::tr(
+                   "“%1” is not a server definition file: it holds no key of section "
+                   "[FTPD].")
+            .arg(file);
+    case Kind::BadValue:
+        return ModelTr::tr(
+                   "Line %1 of “%2”: %3=%4 is not a value the wizard writes, so the "
+                   "design does not start from this file.")
+            .arg(problem.value.lineNumber)
+            .arg(file, FromBytes(problem.value.key), FromBytes(problem.value.value));
+    }
+    return {};
+}
+
 }  // namespace
 
 RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
@@ -509,6 +515,10 @@ RenderedNotice RenderNotice(const ModelNotice& notice, LongLineUse kept) {
         QString operator()(const LongLine& line) const {
             return LongLineText(line, notice.warning() ? kept : LongLineUse::Refused);
         }
+        QString operator()(const DesignSourceProblem& problem) const {
+            return DesignSourceText(problem);
+        }
+        QString operator()(const PathTooLong& tooLong) const { return PathTooLongText(tooLong); }
     };
     // The wizard's own notes that a command goes on after have always come without a caption.
     const QString caption = !notice.warning()            ? ErrorCaption()

@@ -7,7 +7,7 @@
 #include "formats/FileError.h"
 #include "formats/FormatLimits.h"
 #include "formats/PassiveRange.h"
-#include "models/DesignSource.h"
+#include "models/DesignSourceProblem.h"
 #include "models/FieldCheck.h"
 #include "models/ModelNotice.h"
 #include "models/VfsMessage.h"
@@ -38,8 +38,6 @@ QString FormatProblemText(const FormatProblem& problem);
 QString FieldProblemText(const FieldProblem& problem);
 QString BoxName(const FieldProblem& problem);
 QString FieldProblemWhat(const FieldProblem& problem);
-// Why a design cannot start from an existing definition file.
-QString DesignSourceText(const DesignSourceRefusal& refusal);
 // "Cannot write "/srv/a.user": No space left on device".
 QString FileErrorText(FileError::Operation operation, std::string_view path,
                       std::string_view reason);

@@ -121,7 +121,8 @@ TEST(Conventions, FailuresExitWithOneAndNameTheFile) {
 
 TEST(Conventions, OutputThatCannotBeWrittenIsAFailure) {
     // A listing or an export saved on a full disk must not exit 0 with half of it lost;
-    // help and the version, printed by the option parser, are checked alike.
+    // help and the version, printed by the option parser, and the JSON summary printed after
+    // a change, are checked alike.
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     CliFolder folder;
     folder.Write("s.user", "alice:4::staff:1:0:0:0:0:0:0:0::default\r\n");
@@ -135,6 +136,10 @@ TEST(Conventions, OutputThatCannotBeWrittenIsAFailure) {
         {"user", "show", "alice", "--users-file", "s.user", "--allow-file", "s.allow", "--json"},
         {"allow", "list", "alice", "--users-file", "s.user", "--allow-file", "s.allow"},
         {"vfs", "list", "--vfs-file", "s.vfs", "--users-file", "s.user"},
+        // The summary of a changing command, printed after the command went through.
+        {"--json", "--check", "user", "update", "alice", "--note", "x", "--users-file", "s.user"},
+        {"--json", "allow", "add", "alice", "10.0.0.2", "--users-file", "s.user", "--allow-file",
+         "s.allow"},
     };
     for (const auto& args : commands) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -182,6 +182,26 @@ TEST_F(FullDisk, AReadOnlyFileSystemIsNamedAndNothingChanges) {
     EXPECT_EQ(ReadBytes(disk / "s.user"), Record(1));
 }
 
+// The allow file is written first; when the users file then cannot be, its entries go back.
+TEST_F(FullDisk, AUserDeletedWithItsAddressesGetsThemBackWhenTheUsersFileFails) {
+    Mount("64k");
+    { std::ofstream(disk / "s.user", std::ios::binary) << Record(1); }
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const std::string allow = (folder / "s.allow").string();
+    const std::string entries = "user1@10.0.0.1\r\nuser2@10.0.0.2\r\n";
+    folder.Write("s.allow", entries);
+    const CliResult result = Run({"user", "delete", "user1", "--with-addresses", "--users-file",
+                                  "s.user", "--allow-file", allow, "--vfs-file", ""});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "ftpdconf: ERROR: Cannot write \u201Cs.user\u201D: Read-only file system\n"
+              "ftpdconf: the allow entries of user1 were put back into " +
+                  allow + "\n");
+    EXPECT_EQ(ReadBytes(folder / "s.allow"), entries);
+    EXPECT_EQ(ReadBytes(disk / "s.user"), Record(1));
+}
+
 // An import needs room for one rewrite of the users file, no more.
 TEST_F(FullDisk, ImportNeedsRoomForOneRewrite) {
     Mount("2m");

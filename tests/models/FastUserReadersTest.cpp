@@ -135,7 +135,7 @@ TEST(FastUserReadersTest, LookUpShowsWhatTheDialogShows) {
             one.userFilePath = full.userFilePath;
             one.allowFilePath = full.allowFilePath;
             UserManagerModel command(one);
-            command.OpenForCommand(name, {.addresses = true});
+            command.OpenToShow(name);
             EXPECT_EQ(command.CurrentForm(), dialog.CurrentForm());
             EXPECT_EQ(Texts(command.addresses()), Texts(dialog.addresses()));
         }

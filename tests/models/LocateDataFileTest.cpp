@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "formats/FormatLimits.h"
+
 #include "NoticeChecks.h"
 #include "TempFolder.h"
 
@@ -50,11 +52,13 @@ TEST(LocateDataFileTest, NoneOrSeveralMatchesAskTheUserWithTheTypesMessage) {
 TEST(LocateDataFileTest, ChosenNamesGetThePatternsExtensionAndCancelEndsTheAction) {
     WizardState state;
     auto action = EditAction::EditUsers(state, "/srv");
-    EXPECT_TRUE(action.Chosen(DataFileKind::Users, std::string("/srv/new")));
+    EXPECT_TRUE(action.Chosen(DataFileKind::Users, std::string("/srv/new")).accepted);
     EXPECT_EQ(state.userFilePath, "/srv/new.user");
-    EXPECT_TRUE(action.Chosen(DataFileKind::Allow, std::string("/srv/a.txt")));
+    EXPECT_TRUE(action.Chosen(DataFileKind::Allow, std::string("/srv/a.txt")).accepted);
     EXPECT_EQ(state.allowFilePath, "/srv/a.txt");
-    EXPECT_FALSE(action.Chosen(DataFileKind::Allow, std::nullopt));
+    const auto cancelled = action.Chosen(DataFileKind::Allow, std::nullopt);
+    EXPECT_FALSE(cancelled.accepted);
+    EXPECT_TRUE(cancelled.notices.empty());
     EXPECT_EQ(state.allowFilePath, "/srv/a.txt") << "a cancel changes nothing";
 }
 
@@ -71,11 +75,34 @@ TEST(LocateDataFileTest, APathTooLongForTheServerIsRefused) {
     for (const auto& c : cases) {
         WizardState state;
         auto action = EditAction::EditUsers(state, "/srv");
-        EXPECT_FALSE(action.Chosen(DataFileKind::Users, c.chosen));
-        EXPECT_TRUE(action.pathTooLong());
-        EXPECT_EQ(action.tooLongPath(), c.refused);
+        const auto taken = action.Chosen(DataFileKind::Users, c.chosen);
+        EXPECT_FALSE(taken.accepted);
+        ASSERT_EQ(taken.notices.size(), 1U);
+        EXPECT_FALSE(taken.notices[0].warning());
+        const auto* tooLong = taken.notices[0].As<PathTooLong>();
+        ASSERT_NE(tooLong, nullptr);
+        EXPECT_EQ(tooLong->path, c.refused);
         EXPECT_TRUE(state.userFilePath.empty());
     }
+}
+
+// A match the server could not read whole is not stored: the user is asked instead, told
+// why in place of the type's "cannot find" message.
+TEST(LocateDataFileTest, AMatchTooLongForTheServerIsToldAndNotStored) {
+    test::TempFolder folder;
+    std::filesystem::path deep = folder.path();
+    while (deep.string().size() <= kMaxPathBytes) deep /= std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    test::WriteBytes(deep / "site.user", "");
+    WizardState state;
+    auto action = EditAction::EditUsers(state, deep);
+    const auto located = action.Locate(DataFileKind::Users);
+    EXPECT_TRUE(located.mustChoose);
+    ASSERT_EQ(located.notices.size(), 1U);
+    const auto* tooLong = located.notices[0].As<PathTooLong>();
+    ASSERT_NE(tooLong, nullptr);
+    EXPECT_EQ(tooLong->path, (deep / "site.user").string());
+    EXPECT_TRUE(state.userFilePath.empty());
 }
 
 TEST(LocateDataFileTest, DefaultExtensionOnlyForNamesWithoutOne) {

@@ -61,6 +61,9 @@ inline void PrintTo(const ModelNotice& notice, std::ostream* out) {
     if (const auto* e = notice.As<FileError>()) *out << "FileError " << e->what();
     if (const auto* l = notice.As<LongLine>())
         *out << "LongLine " << l->file << ':' << l->lineNumber << ' ' << l->bytes << " bytes";
+    if (const auto* p = notice.As<PathTooLong>()) *out << "PathTooLong " << p->path;
+    if (const auto* p = notice.As<DesignSourceProblem>())
+        *out << "DesignSourceProblem kind " << static_cast<int>(p->kind) << ' ' << p->file;
 }
 
 }  // namespace ftpd

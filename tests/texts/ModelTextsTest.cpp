@@ -118,6 +118,19 @@ TEST_F(ModelTexts, EachNoticeHasItsCaptionAndText) {
         {ModelNotice::Of(PassiveRangeWarning{PassiveRangeWarning::Kind::Reversed, 5000, 4000, 21}),
          "WARNING",
          "The first PASV port 5000 is above the last one 4000: the range holds no port."},
+        {ModelNotice::Of(
+             DesignSourceProblem{DesignSourceProblem::Kind::NoDefinition, "/srv/x.ftpd", {}}),
+         "ERROR",
+         "\u201C/srv/x.ftpd\u201D is not a server definition file: it holds no key of "
+         "section [FTPD]."},
+        {ModelNotice::Of(DesignSourceProblem{
+             DesignSourceProblem::Kind::BadValue, "/srv/x.ftpd", {"IPCHK", "7", 3}}),
+         "ERROR",
+         "Line 3 of \u201C/srv/x.ftpd\u201D: IPCHK=7 is not a value the wizard writes, so "
+         "the design does not start from this file."},
+        {ModelNotice::Of(PathTooLong{"/srv/long.user"}), "ERROR",
+         "The path \u201C/srv/long.user\u201D is longer than 255 bytes; please choose a shorter "
+         "one."},
     };
     for (const auto& c : cases) {
         const RenderedNotice words = RenderNotice(c.notice);
@@ -144,6 +157,9 @@ TEST_F(ModelTexts, ChineseComesFromTheCatalogue) {
     EXPECT_EQ(failed.text.toStdString(), "無法寫入「/srv/a.vfs」：No space");
     EXPECT_EQ(failed.caption.toStdString(), "錯誤");
     EXPECT_EQ(RenderNotice(ModelNotice::Of(VfsMessage::OwnerEmpty)).caption.toStdString(), "警告");
+    // Once the welcome screen's own words, now the renderer's.
+    EXPECT_EQ(RenderNotice(ModelNotice::Of(PathTooLong{"/srv/a.user"})).text.toStdString(),
+              "路徑「/srv/a.user」超過 255 個位元組，請選擇較短的路徑。");
     EXPECT_EQ(MessageText(WizardMessage::RootDirectoryEmpty).toStdString(),
               "伺服器根目錄位置不可為空");
     for (std::size_t f = 0; f < english.size(); ++f) {

@@ -109,6 +109,33 @@ TEST_F(PagesGuiTest, Page1FolderChooserReplacesTheRootOnlyWhenConfirmed) {
     EXPECT_EQ(prompts.folderTitles, QStringList({"Browse for local dir", "Browse for local dir"}));
 }
 
+// Whatever keeps a design from starting from a definition, page 1 says it in one plain box
+// and keeps what it shows.
+TEST_F(PagesGuiTest, Page1ShowsEachRefusedDefinitionInAPlainBox) {
+    std::filesystem::create_directories(InFolder("folder.user"));
+    Write(InFolder("dir.ftpd"), "[FTPD]\r\nUSRFILE=" + InFolder("folder.user").string() + "\r\n");
+    Write(InFolder("long.user"), std::string(600, 'u') + "\r\n");
+    Write(InFolder("long.ftpd"), "[FTPD]\r\nUSRFILE=" + InFolder("long.user").string() + "\r\n");
+    Write(InFolder("none.ftpd"), "[Other]\r\n");
+    const std::string files[] = {"dir.ftpd", "long.ftpd", "none.ftpd"};
+    const char* starts[] = {"Cannot read", "Line 1 of", "\u201C"};
+    CBasicOptionsDlg page(*context, nullptr);
+    page.show();
+    for (const std::string& file : files)
+        prompts.AnswerOpenFile(QString::fromStdString(InFolder(file).string()));
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i]);
+        Click(&page, BasicOptionsIds::kLoadDefinition);
+        ASSERT_EQ(prompts.messages.size(), i + 1);
+        EXPECT_EQ(prompts.messages[i].caption, "ERROR");
+        EXPECT_EQ(prompts.messages[i].icon, QMessageBox::NoIcon);
+        EXPECT_TRUE(prompts.messages[i].text.startsWith(QString::fromUtf8(starts[i])))
+            << prompts.messages[i].text.toStdString();
+        EXPECT_EQ(Text(&page, 1002), "SorrelFTPD32");
+    }
+    EXPECT_TRUE(state.designSource.empty());
+}
+
 TEST_F(PagesGuiTest, TooltipsSitOnTheNamedControlsAndShowOverInactiveWindows) {
     CBasicOptionsDlg page1(*context, nullptr);
     EXPECT_EQ(TooltipText(Control(&page1, 1007)),

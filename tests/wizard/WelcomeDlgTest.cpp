@@ -104,8 +104,31 @@ TEST_F(WelcomeDlgTest, AChosenPathTooLongWithItsExtensionIsNamedWithIt) {
     welcome.editUserAndGroup();
     ASSERT_EQ(prompts.messages.size(), 2U);  // 140, then the refusal
     EXPECT_EQ(prompts.messages[1].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[1].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(prompts.messages[1].text.contains("\u201C" + name + ".user\u201D"))
         << prompts.messages[1].text.toStdString();
+    EXPECT_EQ(userEditorOpened, 0);
+    EXPECT_TRUE(state.userFilePath.empty());
+}
+
+// The one match in a folder whose path the server could not read is not taken: the refusal
+// names it, and the chooser asks for another.
+TEST_F(WelcomeDlgTest, AMatchTooLongForTheServerIsNamedAndTheChooserAsks) {
+    std::filesystem::path deep = folder();
+    while (deep.string().size() <= 255) deep /= std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    Write(deep / "site.user", "");
+    context->currentDirectory = [deep] { return deep; };
+    prompts.AnswerOpenFile(std::nullopt);
+    CWelcomeDlg welcome(*context);
+    welcome.editUserAndGroup();
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(prompts.messages[0].caption, "ERROR");
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The path \u201C" + QString::fromStdString((deep / "site.user").string()) +
+                  "\u201D is longer than 255 bytes; please choose a shorter one.");
+    EXPECT_EQ(prompts.openRequests.size(), 1U);
     EXPECT_EQ(userEditorOpened, 0);
     EXPECT_TRUE(state.userFilePath.empty());
 }

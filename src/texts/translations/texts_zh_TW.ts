@@ -424,6 +424,10 @@
         <translation>埠號 %1 位於 DATA連線埠號範圍 %2 到 %3 之內，而伺服器把這個範圍留給資料連線。</translation>
     </message>
     <message>
+        <source>The path “%1” is longer than %2 bytes; please choose a shorter one.</source>
+        <translation>路徑「%1」超過 %2 個位元組，請選擇較短的路徑。</translation>
+    </message>
+    <message>
         <source>it changed while it was read, though its lock was held</source>
         <translation>讀取期間它已被變更，雖然它的鎖定一直被持有</translation>
     </message>

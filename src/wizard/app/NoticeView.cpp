@@ -48,9 +48,11 @@ QMessageBox::Icon UsersNoticeIcon(const ModelNotice& notice) {
     return QMessageBox::Warning;
 }
 
+QMessageBox::Icon PlainNoticeIcon(const ModelNotice&) { return QMessageBox::NoIcon; }
+
 QMessageBox::Icon PageNoticeIcon(const ModelNotice& notice) {
     if (notice.As<FileError>()) return QMessageBox::Critical;
-    if (notice.As<WizardMessage>()) return QMessageBox::NoIcon;
+    if (notice.As<WizardMessage>() || notice.As<PathTooLong>()) return QMessageBox::NoIcon;
     return QMessageBox::Warning;
 }
 

@@ -172,16 +172,12 @@ bool CWelcomeDlg::settleFiles(EditAction action) {
     for (const DataFileKind kind : action.steps()) {
         const auto outcome = action.Locate(kind);
         if (!outcome.mustChoose) continue;
-        if (!outcome.tooLongPath.empty())
-            Prompts::Message(this, ErrorCaption(), PathTooLongText(FromBytes(outcome.tooLongPath)));
         ShowNotices(this, outcome.notices);
         const auto chosen = Prompts::OpenFile(this, ChoiceOf(kind, FromBytes(action.PathOf(kind))));
-        if (!action.Chosen(kind, chosen ? std::optional(ToBytes(*chosen)) : std::nullopt)) {
-            if (action.pathTooLong())
-                Prompts::Message(this, ErrorCaption(),
-                                 PathTooLongText(FromBytes(action.tooLongPath())));
-            return false;
-        }
+        const auto taken =
+            action.Chosen(kind, chosen ? std::optional(ToBytes(*chosen)) : std::nullopt);
+        ShowNotices(this, taken.notices);
+        if (!taken.accepted) return false;
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "wizard/app/WizardTexts.h"
 
-#include "formats/FormatLimits.h"
 #include "texts/Bytes.h"
 #include "wizard/app/Translate.h"
 
@@ -27,11 +26,5 @@ QString DefinitionFilterText() {
 }
 
 QString AboutMenuText() { return WizardTr::tr("About SORREL FTP SERVER wizard(&A)..."); }
-
-QString PathTooLongText(const QString& path) {
-    return WizardTr::tr("The path “%1” is longer than %2 bytes; please choose a shorter one.")
-        .arg(path)
-        .arg(kMaxPathBytes);
-}
 
 }  // namespace ftpd

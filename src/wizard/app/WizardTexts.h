@@ -14,7 +14,5 @@ QString AboutMenuText();                // 101
 // The chooser of a data file of `kind`: its filter, and its extension added to a name
 // typed without one.
 FileChoice ChoiceOf(DataFileKind kind, const QString& initialPath);
-// A path that would not fit the path buffers the server reads.
-QString PathTooLongText(const QString& path);
 
 }  // namespace ftpd

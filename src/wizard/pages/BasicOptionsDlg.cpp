@@ -210,10 +210,8 @@ void CBasicOptionsDlg::loadDefinition() {
     const std::filesystem::path startupList = folder.empty()
                                                   ? std::filesystem::path(kStartupListFileName)
                                                   : folder / kStartupListFileName;
-    if (const auto refusal = StartDesignFrom(context().state, ToBytes(*chosen), startupList)) {
-        Prompts::Message(this, ErrorCaption(), DesignSourceText(*refusal));
-        return;
-    }
+    const auto started = StartDesignFrom(context().state, ToBytes(*chosen), startupList);
+    if (ShowNotices(this, started.notices, PlainNoticeIcon)) return;
     showValues(model_.Open(context().hostAddresses(), folder));
 }
 

@@ -252,10 +252,6 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>The path “%1” is longer than %2 bytes; please choose a shorter one.</source>
-        <translation>路徑「%1」超過 %2 個位元組，請選擇較短的路徑。</translation>
-    </message>
-    <message>
         <source>Browse for local dir</source>
         <translation>Browse for local dir</translation>
     </message>

@@ -1,9 +1,12 @@
-// Many user commands on the lines held for one command (an import) end as the dialog ends
-// them, which writes the users file after every command and reads it back for the next:
-// the same file, byte for byte, and the same record shown for a name on the way.
+// Many users imported in a row end as the dialog's Add user ends them, which writes the
+// users file after every user and reads it back for the next: the same file, byte for byte,
+// and the same record shown for a name on the way.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "UserManagerTestSupport.h"
+#include "models/UserImportEdit.h"
 #include "models/UserManagerFiles.h"
 #include "models/UserManagerModel.h"
 #include "models/WizardState.h"
@@ -16,13 +19,13 @@ using test::TempFolder;
 
 struct Step {
     std::string name;
-    bool remove = false;  // Delete user instead of Add user
 };
 
 struct Case {
     const char* title;
     std::vector<std::string> file;
     std::vector<Step> steps;
+    std::string bytes = {};  // the file as it stands, when not `file` with CR LF ends
 };
 
 UserManagerForm FormFor(const std::string& name, std::size_t step) {
@@ -34,14 +37,14 @@ UserManagerForm FormFor(const std::string& name, std::size_t step) {
     return form;
 }
 
-// `count` steps over the names user00.. user<names - 1>, every `deleteEvery`-th a delete.
-std::vector<Step> Scrambled(std::size_t count, unsigned names, std::size_t deleteEvery) {
+// `count` steps over the names user00.. user<names - 1>.
+std::vector<Step> Scrambled(std::size_t count, unsigned names) {
     std::vector<Step> steps;
     unsigned value = 12345;
     for (std::size_t i = 0; i < count; ++i) {
         value = value * 1103515245u + 12345u;
         const unsigned n = (value >> 16) % names;
-        steps.push_back({(n < 10 ? "user0" : "user") + std::to_string(n), i % deleteEvery == 7});
+        steps.push_back({(n < 10 ? "user0" : "user") + std::to_string(n)});
     }
     return steps;
 }
@@ -54,7 +57,7 @@ std::vector<std::string> Users(unsigned count) {
     return lines;
 }
 
-TEST(UserManagerManyUsers, EndAsTheDialogEndsThem) {
+TEST(UserImportEdit, EndsAsTheDialogEndsIt) {
     std::vector<std::string> repeats = Users(30);
     repeats.insert(repeats.begin() + 3, "user05:1:again:g:1:0:0:0:0:0:0:0::");
     repeats.push_back("user05:0:third:h:1:0:0:0:0:0:0:0::");
@@ -71,59 +74,88 @@ TEST(UserManagerManyUsers, EndAsTheDialogEndsThem) {
          {"head:1", "a:1", "b:1", "c:1"},
          {{"head"}, {"c"}, {"b"}, {"new"}, {"a"}, {"head"}}},
         {"the only record replaced", {"only:1"}, {{"only"}, {"only"}, {"other"}}},
-        {"everything deleted, then added", {"a:1", "b:1"}, {{"a", true}, {"b", true}, {"c"}}},
+        {"every record replaced, then one added", {"a:1", "b:1"}, {{"a"}, {"b"}, {"c"}}},
         {"a name twice in a row", {"a:1", "b:1", "c:1"}, {{"n"}, {"n"}, {"b"}, {"b"}, {"n"}}},
         // Which record of a repeated name goes depends on the order the last write left.
         {"names repeated in the file",
          repeats,
-         {{"user05"}, {"new1"}, {"user05"}, {"user07"}, {"user05"}, {"user05", true}}},
-        {"many steps", Users(40), Scrambled(120, 60, 9)},
-        {"many steps on repeated names", repeats, Scrambled(100, 35, 11)},
+         {{"user05"}, {"new1"}, {"user05"}, {"user07"}, {"user05"}, {"user05"}}},
+        {"many steps", Users(40), Scrambled(120, 60)},
+        {"many steps on repeated names", repeats, Scrambled(100, 35)},
+        // As the readers cut a file: LF and CR LF ends, a lone CR kept, empty lines and
+        // a last line without its end; a line repeated byte for byte is one record, at its
+        // first place.
+        {"line ends, empty and repeated lines",
+         {},
+         {{"b"}, {"a"}, {"n"}, {"c"}, {"a"}},
+         "a:1\nb:1\r\n\r\n\na:1\r\nc:1\r\r\nb:1\nd:1\nb:1\r\nc:1\r\r\ne:1"},
+        {"a repeated first line", {}, {{"a"}, {"x"}, {"a"}}, "a:1\r\nb:1\r\na:1\r\na:1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         TempFolder folder;
-        if (!c.file.empty()) {
-            folder.Write("dialog.user", Crlf(c.file));
-            folder.Write("held.user", Crlf(c.file));
+        const std::string bytes = c.bytes.empty() ? Crlf(c.file) : c.bytes;
+        if (!bytes.empty()) {
+            folder.Write("dialog.user", bytes);
+            folder.Write("held.user", bytes);
         }
         WizardState dialogState;
         dialogState.userFilePath = folder.File("dialog.user");
         UserManagerModel dialog(dialogState);
         ASSERT_TRUE(dialog.Initialise().notices.empty());
 
-        WizardState heldState;
-        heldState.userFilePath = folder.File("held.user");
-        UserManagerModel held(heldState);
         // Room for too few users on purpose: the tables still grow.
-        const UserManagerNeeds needs{
-            .changeUsers = true, .manyUsers = true, .moreUsers = c.steps.size() / 4};
-        ASSERT_TRUE(held.OpenForCommand("", needs).notices.empty());
+        UserImportEdit held(folder.File("held.user"), c.steps.size() / 4);
+        ASSERT_TRUE(held.Open().notices.empty());
 
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             SCOPED_TRACE("step " + std::to_string(i) + ": " + step.name);
             // The record the dialog would show for the name now.
             const auto shown = FindUserLine(dialogState.userLines, step.name);
-            const auto heldRecord = held.HeldUserRecord(step.name);
+            const auto heldRecord = held.Record(step.name);
             ASSERT_EQ(heldRecord.has_value(), shown.has_value());
             if (shown) {
                 EXPECT_EQ(*heldRecord, dialogState.userLines[*shown]);
             }
 
             const UserManagerForm form = FormFor(step.name, i);
-            if (step.remove) {
-                ASSERT_TRUE(dialog.DeleteUser(form).notices.empty());
-                ASSERT_TRUE(held.DeleteUser(form).notices.empty());
-            } else {
-                ASSERT_TRUE(dialog.AddUser(form).notices.empty());
-                ASSERT_TRUE(held.AddUser(form).notices.empty());
-            }
+            ASSERT_TRUE(dialog.AddUser(form).notices.empty());
+            ASSERT_TRUE(held.AddUser(form).notices.empty());
         }
         ASSERT_TRUE(held.WriteChanges().notices.empty());
         EXPECT_EQ(folder.Read("held.user"), folder.Read("dialog.user"));
         EXPECT_EQ(test::Mode(folder.File("held.user")), test::Mode(folder.File("dialog.user")));
     }
+}
+
+// An over-long line is the dialog's warning on opening and a refusal of the first change;
+// nothing is written. A file that cannot be read stops the import at once.
+TEST(UserImportEdit, AFileThatCannotBeWrittenBackOrReadStopsIt) {
+    TempFolder folder;
+    const std::string bytes = "a:1\r\n" + std::string(600, 'x') + "\r\nb:2\r\n";
+    folder.Write("long.user", bytes);
+    UserImportEdit edit(folder.File("long.user"), 1);
+    const ModelOutcome<> opened = edit.Open();
+    ASSERT_EQ(opened.notices.size(), 1u);
+    EXPECT_TRUE(opened.notices[0].warning());
+    const LongLine* line = opened.notices[0].As<LongLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->lineNumber, 2u);
+    EXPECT_EQ(line->bytes, 600u);
+    const UserManagerOutcome added = edit.AddUser(FormFor("c", 0));
+    ASSERT_EQ(added.notices.size(), 1u);
+    EXPECT_FALSE(added.notices[0].warning());
+    EXPECT_NE(added.notices[0].As<LongLine>(), nullptr);
+    EXPECT_TRUE(edit.WriteChanges().notices.empty());
+    EXPECT_EQ(folder.Read("long.user"), bytes);
+
+    std::filesystem::create_directory(folder.File("folder.user"));
+    UserImportEdit folderEdit(folder.File("folder.user"), 1);
+    const ModelOutcome<> refused = folderEdit.Open();
+    ASSERT_EQ(refused.notices.size(), 1u);
+    EXPECT_NE(refused.notices[0].As<FileError>(), nullptr);
+    EXPECT_TRUE(refused.stopped());
 }
 
 }  // namespace
