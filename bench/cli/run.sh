@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ftpdconf on big files beside LC_ALL=C sort -u, in one run: a users file of 1,000,000
-# records, an IP allowing file of 1,000,000 entries and a virtual file system file of
-# 100,000 mount lines (USERS, ALLOW and MOUNTS change the sizes), then CSV import of
-# 100,000 users (IMPORT).
+# records, an IP allowing file of 1,000,000 entries and virtual file system files of
+# 100,000 mount lines, one with deep paths (USERS, ALLOW and MOUNTS change the sizes), then
+# CSV import of 100,000 users (IMPORT).
 #
 # Each command runs RUNS times, each run paired with sort -u of the files the command
 # reads (written to a file, as ftpdconf writes its own); the figures are medians and the
@@ -48,6 +48,15 @@ awk -v n="$mounts" -v here="$work" 'BEGIN {
     printf "%s/data/disk%d|/dept%d/team%d/project%d|user%07d|group%03d|7%d4|%s\r\n", here, i % 200, i % 20, i % 230, i, (i * 7919) % 1000003, i % 200, i % 8, (i % 3 ? "r" : "n")
 }' > big.vfs
 printf '[FTPD]\r\nVFSFILE=big.vfs\r\nUSRFILE=big.user\r\nIPFILE=big.allow\r\n' > big.ftpd
+cp big.vfs hand.vfs
+# Deep mount paths, 4-12 levels, in the order they were made.
+awk -v n="$mounts" -v here="$work" 'BEGIN { srand(24)
+  printf "%s/data/disk0|/|default|default|754|r\r\n", here
+  for (i = 1; i < n; i++) {
+    depth = 4 + int(rand() * 9); path = ""
+    for (j = 0; j < depth; j++) path = path "/d" int(rand() * 40)
+    printf "%s/data/disk%d|%s|user%07d|group%03d|7%d4|%s\r\n", here, i % 200, path, (i * 7919) % 1000003, i % 200, i % 8, (i % 3 ? "r" : "n")
+  } }' > deep.vfs
 # A user of each file, and a CSV of new users for the import.
 someone=$(awk -F: 'NR == 500000 || NR == 1 { name = $1 } END { print name }' big.user)
 someGroup=$(awk -F: 'NR == 2 { print $4 }' big.user)
@@ -132,6 +141,19 @@ bench "vfs update" one "big.vfs" "big.vfs" \
   "$ftpdconf vfs update /bench{i} --permissions 700 $vfsFiles"
 bench "vfs delete" one "big.vfs" "big.vfs" \
   "$ftpdconf vfs delete /bench{i} $vfsFiles"
+# Every run the first change of a file written by hand (a fresh copy, the copy in the
+# figure), sorted outside memory: the bench's shape and deep paths.
+bench "vfs add, by hand" one "hand.vfs" "hand.vfs" \
+  "cp hand.vfs changed.vfs && $ftpdconf vfs add $work/data/disk1 /bench{i} --vfs-file=changed.vfs --no-users-file"
+bench "vfs add, by hand, deep" one "deep.vfs" "deep.vfs" \
+  "cp deep.vfs changed.vfs && $ftpdconf vfs add $work/data/disk1 /bench{i} --vfs-file=changed.vfs --no-users-file"
+# The deep file in the editor's order, as the last change left it.
+bench "vfs add, deep" one "changed.vfs" "changed.vfs" \
+  "$ftpdconf vfs add $work/data/disk1 /deep{i} --vfs-file=changed.vfs --no-users-file"
+bench "vfs update, deep" one "changed.vfs" "changed.vfs" \
+  "$ftpdconf vfs update /deep{i} --permissions 700 --vfs-file=changed.vfs --no-users-file"
+bench "vfs delete, deep" one "changed.vfs" "changed.vfs" \
+  "$ftpdconf vfs delete /deep{i} --vfs-file=changed.vfs --no-users-file"
 bench "vfs list" show "big.vfs" "big.vfs" \
   "$ftpdconf vfs list $vfsFiles"
 bench "vfs access" show "big.vfs big.user" "big.vfs big.user" \

@@ -164,9 +164,39 @@ std::size_t SharedPrefix(const char* bytes, const EntrySlot* first, const EntryS
     return shared;
 }
 
+// Sorts [first, last) by key, a byte of it at a time from the lowest, through `scratch`
+// (room for as many slots): a pass per byte in which the keys differ, instead of the
+// n log n comparisons of a comparison sort, which for the tens of thousands of entries of
+// a big list cost several times more. Keys that are equal keep their order.
+void SortByKeyBytes(EntrySlot* first, EntrySlot* last, EntrySlot* scratch) {
+    const auto n = static_cast<std::size_t>(last - first);
+    std::uint64_t any = 0;
+    std::uint64_t all = ~std::uint64_t{0};
+    for (const EntrySlot* k = first; k != last; ++k) {
+        any |= k->first;
+        all &= k->first;
+    }
+    const std::uint64_t differ = any ^ all;
+    EntrySlot* from = first;
+    EntrySlot* to = scratch;
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xFF) == 0) continue;
+        std::size_t at[256] = {};
+        for (std::size_t i = 0; i < n; ++i) ++at[(from[i].first >> shift) & 0xFF];
+        std::size_t sum = 0;
+        for (std::size_t& slot : at) sum += std::exchange(slot, sum);
+        for (std::size_t i = 0; i < n; ++i) to[at[(from[i].first >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + n, first);
+}
+
 class KeyedSort {
 public:
-    explicit KeyedSort(const char* bytes) : bytes_(bytes) {}
+    // `count` slots at most are sorted at once.
+    KeyedSort(const char* bytes, std::size_t count) : bytes_(bytes) {
+        if (count >= kByBytesFrom) scratch_.reserve(count);
+    }
 
     // Sorts [first, last), whose entries agree, letters folded, on their first `offset`
     // bytes.
@@ -176,8 +206,12 @@ public:
         offset = SharedPrefix(bytes_, first, last, offset);
         for (EntrySlot* k = first; k != last; ++k)
             k->first = FoldedKeyAt(bytes_ + BeginOf(*k), SizeOf(*k), offset);
-        std::sort(first, last,
-                  [](const EntrySlot& a, const EntrySlot& b) { return a.first < b.first; });
+        if (last - first >= static_cast<std::ptrdiff_t>(kByBytesFrom)) {
+            SortByKeyBytes(first, last, scratch_.data());
+        } else {
+            std::sort(first, last,
+                      [](const EntrySlot& a, const EntrySlot& b) { return a.first < b.first; });
+        }
         for (EntrySlot* run = first; run != last;) {
             EntrySlot* end = run + 1;
             while (end != last && end->first == run->first) ++end;
@@ -198,10 +232,27 @@ public:
     std::string_view View(const EntrySlot& k) const { return {bytes_ + BeginOf(k), SizeOf(k)}; }
 
 private:
+    // From here up a pass per key byte is cheaper than comparisons.
+    static constexpr std::size_t kByBytesFrom = 512;
     const char* bytes_;
+    GrowingArray<EntrySlot> scratch_;
 };
 
 }  // namespace
+
+void SortEntrySlots(const char* bytes, std::size_t size, EntrySlot* first, EntrySlot* last) {
+    if (size <= UINT32_MAX) {
+        for (EntrySlot* k = first; k != last; ++k)
+            *k = {0, PlaceOf(k->first, k->second - k->first)};
+        KeyedSort(bytes, static_cast<std::size_t>(last - first)).Sort(first, last, 0);
+        for (EntrySlot* k = first; k != last; ++k) *k = {BeginOf(*k), BeginOf(*k) + SizeOf(*k)};
+    } else {  // more bytes than a slot can place beside a key: the texts are compared
+        std::sort(first, last, [bytes](const EntrySlot& a, const EntrySlot& b) {
+            return SortedList::Less({bytes + a.first, a.second - a.first},
+                                    {bytes + b.first, b.second - b.first});
+        });
+    }
+}
 
 void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     if (observer_) observer_->BeginReset();
@@ -214,19 +265,9 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     GrowingArray<EntrySlot> held = std::move(entries.slots_);
     EntrySlot* const first = held.data();
     EntrySlot* const last = first + held.size();
-    if (entries.used_ <= UINT32_MAX) {
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = {0, PlaceOf(k->first, k->second - k->first)};
-        KeyedSort(bytes).Sort(first, last, 0);
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)});
-    } else {  // more bytes than a slot can place beside a key: the texts are compared
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
-        std::sort(first, last, [](const EntrySlot& a, const EntrySlot& b) {
-            return Less(EntryViews::TextOf(a), EntryViews::TextOf(b));
-        });
-    }
+    SortEntrySlots(bytes, entries.used_, first, last);
+    for (EntrySlot* k = first; k != last; ++k)
+        *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
     if (dropRepeats) {
         const EntrySlot* kept =
             std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {

@@ -64,6 +64,11 @@ PackedEntries PackEntries(const std::vector<std::string>& entries);
 // number: where two entries' numbers differ, they order as SortedList::Less orders them.
 std::uint64_t FoldedKeyAt(const char* entry, std::size_t size, std::size_t offset);
 
+// Sorts the slots of entries of `bytes` (of `size` bytes in all), each slot an entry's
+// first byte (first) and its end (second), as SortedList::Less orders the entries; the
+// slots keep that form. For a sort that holds its entries' bytes itself.
+void SortEntrySlots(const char* bytes, std::size_t size, EntrySlot* first, EntrySlot* last);
+
 class SortedList {
 public:
     // What becomes of an entry equal byte for byte to one the list holds: a list box of

@@ -8,25 +8,23 @@
 // changed list is that file with one line taken out or put in at its place, the new first
 // line moved to the front: one pass forwards. A file in any other order (written by hand,
 // with repeats) is sorted outside memory: sorted runs of a block each in a temporary file,
-// merged. A file with an over-long line is left to the editor's model, which refuses it.
+// merged (OutsideSort.h). A file with an over-long line is left to the editor's model, which
+// refuses it.
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "formats/Descriptor.h"
 #include "formats/MountLine.h"
+#include "models/OutsideSort.h"
 
 namespace ftpd {
 
 class VfsFileEdit {
 public:
-    // Lines are sorted outside memory in runs of this many bytes.
-    static constexpr std::size_t kRunBytes = std::size_t{1} << 20;
-
-    // `runBytes` is for tests that make a small file take several runs.
-    explicit VfsFileEdit(std::string vfsFile, std::size_t runBytes = kRunBytes);
+    // `sortSpace` is for tests that make a small file take several runs and merges.
+    explicit VfsFileEdit(std::string vfsFile, OutsideSortSpace sortSpace = {});
 
     // Reads the file once, noting the lines of `virtualPath` and `otherVirtualPath`.
     // False when the file holds an over-long line or cannot be read: nothing is said then,
@@ -47,11 +45,9 @@ public:
     void Write(const std::optional<std::string>& removed, const std::optional<std::string>& added);
 
 private:
-    void WriteSorted(const std::function<void(std::string_view)>& next);
-
     std::string path_;
     Descriptor fd_{-1};
-    std::size_t runBytes_;
+    OutsideSortSpace sortSpace_;
     std::string virtualPath_;
     std::optional<std::string> otherVirtualPath_;
     std::optional<std::string> selected_;
@@ -59,11 +55,8 @@ private:
     bool otherIsSame_ = false;
     std::size_t entries_ = 0;
     std::string first_;    // the file's first line, the list's first
-    std::string last_;     // its last, the list's second
+    std::string last_;     // its last, the list's second when the file is ordered
     bool ordered_ = true;  // in the order the editor writes
-    // The least line and the next one: the list's first, or its second when the first goes.
-    std::optional<std::string> least_;
-    std::optional<std::string> secondLeast_;
 };
 
 }  // namespace ftpd

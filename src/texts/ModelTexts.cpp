@@ -6,6 +6,7 @@
 #include "formats/LineList.h"
 #include "formats/OpenFolder.h"
 #include "formats/WriteTarget.h"
+#include "models/OutsideSort.h"
 #include "texts/Bytes.h"
 
 namespace ftpd {
@@ -319,6 +320,14 @@ QString BoxName(const FieldProblem& problem) {
     };
     static_assert(std::string_view(FieldNames::kServerName) == "Server name");
     static_assert(std::string_view(FieldNames::kAllowFile) == "IP allowing definition file");
+    static_assert(std::string_view(kChangedWhileReadReason) ==
+                  "it changed while it was read, though its lock was held");
+    static_assert(std::string_view(kSortFileNotMadeReason) ==
+                  "no temporary file to sort its lines in could be made (%1)");
+    static_assert(std::string_view(kSortFileNotWrittenReason) ==
+                  "a temporary file to sort its lines in could not be written (%1)");
+    static_assert(std::string_view(kSortFileNotReadReason) ==
+                  "a temporary file its lines were sorted in could not be read (%1)");
     for (const char* known : kKnown)
         if (problem.field == known) return ModelTr::tr(known);
     return FromBytes(problem.field);
@@ -360,6 +369,12 @@ QString FileReasonText(std::string_view reason) {
                           "it nor the system"),
         QT_TRANSLATE_NOOP("ModelTr",
                           "it holds passwords, and its folder can be changed by other users"),
+        QT_TRANSLATE_NOOP("ModelTr", "it changed while it was read, though its lock was held"),
+        QT_TRANSLATE_NOOP("ModelTr", "no temporary file to sort its lines in could be made (%1)"),
+        QT_TRANSLATE_NOOP("ModelTr",
+                          "a temporary file to sort its lines in could not be written (%1)"),
+        QT_TRANSLATE_NOOP("ModelTr",
+                          "a temporary file its lines were sorted in could not be read (%1)"),
     };
     static_assert(std::string_view(kFileBusyReason) == "another program is changing it");
     static_assert(std::string_view(kNotRegularReason) == "it is not a regular file");
@@ -375,6 +390,14 @@ QString FileReasonText(std::string_view reason) {
     static_assert(std::string_view(kFolderNotWritableReason) ==
                   "its folder cannot be written, and the file is replaced through a new file "
                   "made there");
+    static_assert(std::string_view(kChangedWhileReadReason) ==
+                  "it changed while it was read, though its lock was held");
+    static_assert(std::string_view(kSortFileNotMadeReason) ==
+                  "no temporary file to sort its lines in could be made (%1)");
+    static_assert(std::string_view(kSortFileNotWrittenReason) ==
+                  "a temporary file to sort its lines in could not be written (%1)");
+    static_assert(std::string_view(kSortFileNotReadReason) ==
+                  "a temporary file its lines were sorted in could not be read (%1)");
     for (const char* known : kKnown)
         if (reason == known) return ModelTr::tr(known);
     return FromBytes(reason);

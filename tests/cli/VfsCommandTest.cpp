@@ -116,6 +116,50 @@ TEST_F(Vfs, UpdateKeepsWhatIsNotNamedAndDeleteRemoves) {
     EXPECT_EQ(folder.Read("s.vfs"), pub + "|/|default|default|755|r\r\n");
 }
 
+TEST_F(Vfs, AFileByHandIsSortedInTmpdirOrNotChanged) {
+    // Not in the editor's order, and bigger than the sort's block: sorted in runs kept where
+    // TMPDIR says.
+    std::string byHand = root + "|/|default|default|754|r\r\n";
+    for (int i = 0; i < 40000; ++i)
+        byHand += pub + "|/p" + std::to_string((i * 7919) % 40009) + "|alice|staff|754|r\r\n";
+    folder.Write("s.vfs", byHand);
+    const auto add = [&](const std::string& path, const std::string& tmpdir) {
+        return RunFtpdconf({{"vfs", "add", pub, path, "--owner", "alice", "--group", "staff",
+                             "--vfs-file", "s.vfs", "--users-file", "s.user"},
+                            folder.path(),
+                            {},
+                            {{"TMPDIR", tmpdir}}});
+    };
+    const std::string missing = (folder / "missing").string();
+    const CliResult refused = add("/a", missing);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("ftpdconf: ERROR: Cannot write “"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("s.vfs”: no temporary file to sort its lines in could be made (" +
+                               missing + ": No such file or directory)\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(folder.Read("s.vfs"), byHand);
+
+    folder.MakeFolder("sorting");
+    const CliResult added = add("/a", (folder / "sorting").string());
+    EXPECT_EQ(added.status, 0) << added.err;
+    const std::string sorted = folder.Read("s.vfs");
+    EXPECT_TRUE(sorted.starts_with(pub + "|/a|alice|staff|754|r\r\n" + root + "|/|"));
+    EXPECT_EQ(sorted.size(),
+              byHand.size() + pub.size() + std::string("|/a|alice|staff|754|r\r\n").size());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "sorting"));
+
+    // A small file by hand is sorted in memory: TMPDIR does not matter.
+    const std::string small = root + "|/|default|default|754|r\r\n" + pub +
+                              "|/a|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n";
+    folder.Write("s.vfs", small);
+    EXPECT_EQ(add("/c", missing).status, 0);
+    EXPECT_EQ(folder.Read("s.vfs"),
+              pub + "|/a|alice|staff|754|r\r\n" + root + "|/|default|default|754|r\r\n" + pub +
+                  "|/c|alice|staff|754|r\r\n" + pub + "|/b|alice|staff|754|r\r\n");
+}
+
 TEST_F(Vfs, OwnersWithoutAUsersFileAreTakenAsGiven) {
     const CliResult result = RunFtpdconf({{"vfs", "add", pub, "/pub", "--owner", "zed", "--group",
                                            "ops", "--vfs-file", "s.vfs", "--no-users-file"},

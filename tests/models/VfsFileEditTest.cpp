@@ -98,14 +98,26 @@ const Change kChanges[] = {
     {"update in place", kb, kb},
 };
 
+// The outside sort in one run, and in runs small enough that 3000 lines take many, merged
+// two at a time over several levels, and three at a time with a last merge of fewer.
+struct Space {
+    const char* name;
+    OutsideSortSpace space;
+};
+
+const Space kSpaces[] = {
+    {"one run", {}},
+    {"runs of 2 KiB merged by two", {2048, 2, TemporaryFolder()}},
+    {"runs of 2 KiB merged by three", {2048, 3, TemporaryFolder()}},
+};
+
 TEST(VfsFileEdit, WritesWhatTheEditorWrites) {
     TempFolder folder;
     const std::string file = (folder.path() / "f.vfs").string();
     for (const Shape& shape : kShapes) {
-        for (const std::size_t runBytes : {VfsFileEdit::kRunBytes, std::size_t{600}}) {
+        for (const Space& space : kSpaces) {
             for (const Change& change : kChanges) {
-                SCOPED_TRACE(std::string(shape.name) + ", " + change.name + ", runs of " +
-                             std::to_string(runBytes));
+                SCOPED_TRACE(std::string(shape.name) + ", " + change.name + ", " + space.name);
                 WriteBytes(file, shape.bytes);
                 // Only lines the file holds are removed.
                 std::optional<std::string> removed = change.removed;
@@ -114,7 +126,7 @@ TEST(VfsFileEdit, WritesWhatTheEditorWrites) {
                     !shape.bytes.ends_with(*removed))
                     removed.reset();
                 const std::string expected = ByEditor(file, removed, change.added);
-                VfsFileEdit edit(file, runBytes);
+                VfsFileEdit edit(file, space.space);
                 ASSERT_TRUE(edit.Survey("/b"));
                 edit.Write(removed, change.added);
                 EXPECT_EQ(ReadBytes(file), expected);

@@ -12,36 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "EnvironmentVariable.h"
 #include "TempFolder.h"
 #include "platform/UniqueFd.h"
 
 namespace ftpd {
 namespace {
-
-// NOTIFY_SOCKET set (or unset) for the life of the object, as systemd sets it.
-class NotifySocketVariable {
-public:
-    explicit NotifySocketVariable(const std::optional<std::string>& value) {
-        if (const char* old = std::getenv("NOTIFY_SOCKET")) saved_ = old;
-        if (value) {
-            ::setenv("NOTIFY_SOCKET", value->c_str(), 1);
-        } else {
-            ::unsetenv("NOTIFY_SOCKET");
-        }
-    }
-    ~NotifySocketVariable() {
-        if (saved_) {
-            ::setenv("NOTIFY_SOCKET", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("NOTIFY_SOCKET");
-        }
-    }
-    NotifySocketVariable(const NotifySocketVariable&) = delete;
-    NotifySocketVariable& operator=(const NotifySocketVariable&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // systemd's side: a datagram socket bound to `name` ("@..." in the abstract namespace).
 UniqueFd Listen(const std::string& name) {
@@ -72,7 +48,7 @@ TEST(NotifySocket, SendsEachStateAsOneDatagram) {
                                  "@ftpd-notify-test-" + std::to_string(::getpid())};
     for (const std::string& name : names) {
         UniqueFd systemd = Listen(name);
-        NotifySocketVariable variable(name);
+        test::EnvironmentVariable variable("NOTIFY_SOCKET", name);
         EXPECT_TRUE(StartedBySystemd());
         NotifySocket notify;
         ASSERT_TRUE(notify.valid()) << name << ": " << notify.error();
@@ -98,7 +74,7 @@ TEST(NotifySocket, SaysWhyItCannotReachSystemd) {
          "NOTIFY_SOCKET is not a socket path"},
     };
     for (const auto& c : cases) {
-        NotifySocketVariable variable(c.variable);
+        test::EnvironmentVariable variable("NOTIFY_SOCKET", c.variable);
         NotifySocket notify;
         EXPECT_FALSE(notify.valid());
         EXPECT_EQ(notify.error(), c.error) << c.variable.value_or("(unset)");

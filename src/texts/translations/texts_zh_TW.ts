@@ -427,5 +427,21 @@
         <source>The path “%1” is longer than %2 bytes; please choose a shorter one.</source>
         <translation>路徑「%1」超過 %2 個位元組，請選擇較短的路徑。</translation>
     </message>
+    <message>
+        <source>it changed while it was read, though its lock was held</source>
+        <translation>讀取期間它已被變更，雖然它的鎖定一直被持有</translation>
+    </message>
+    <message>
+        <source>no temporary file to sort its lines in could be made (%1)</source>
+        <translation>無法建立用來排序其各行的暫存檔（%1）</translation>
+    </message>
+    <message>
+        <source>a temporary file to sort its lines in could not be written (%1)</source>
+        <translation>無法寫入用來排序其各行的暫存檔（%1）</translation>
+    </message>
+    <message>
+        <source>a temporary file its lines were sorted in could not be read (%1)</source>
+        <translation>無法讀取排序其各行所用的暫存檔（%1）</translation>
+    </message>
 </context>
 </TS>
