@@ -214,10 +214,11 @@ LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const fs::path& name) {
     bytes.data_ = MakeLargeArray<char>(capacity);
     for (;;) {
         if (bytes.size_ == capacity) {
-            LargeArray<char> grown = MakeLargeArray<char>(capacity * 2);
+            const std::size_t larger = DoubledCount(capacity);
+            LargeArray<char> grown = MakeLargeArray<char>(larger);
             std::memcpy(grown.get(), bytes.data_.get(), bytes.size_);
             bytes.data_ = std::move(grown);
-            capacity *= 2;
+            capacity = larger;
         }
         const std::size_t n =
             ReadSome(fd, bytes.data_.get() + bytes.size_, capacity - bytes.size_, name);

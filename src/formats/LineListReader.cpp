@@ -20,10 +20,11 @@ void ReusedBlock::MakeRoom(std::size_t& start, std::size_t& filled, std::uint64_
         start = 0;
     }
     if (filled < capacity_) return;
-    LargeArray<char> larger = MakeLargeArray<char>(capacity_ * 2);
-    std::memcpy(larger.get(), block_.get(), filled);
-    block_ = std::move(larger);
-    capacity_ *= 2;
+    const std::size_t larger = DoubledCount(capacity_);
+    LargeArray<char> grown = MakeLargeArray<char>(larger);
+    std::memcpy(grown.get(), block_.get(), filled);
+    block_ = std::move(grown);
+    capacity_ = larger;
 }
 
 }  // namespace ftpd
