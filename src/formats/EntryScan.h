@@ -20,8 +20,7 @@ namespace ftpd {
 // is a missing file, which has no entries. Throws FileError naming `path`.
 template <class Visit>
 std::optional<LongLine> ScanOpenFileEntries(int fd, const std::string& path, Visit&& visit) {
-    return ReadEntriesAt(fd, path, std::size_t{1} << 20,
-                         [&](std::string_view entry, std::uint64_t) { visit(entry); });
+    return ReadEntriesAt(fd, path, std::size_t{1} << 20, visit);
 }
 
 // The same for the file at `path`, opened here.

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "formats/ByteScan.h"
@@ -45,15 +46,19 @@ namespace line_reader_detail {
 // Hands every whole line of `bytes[start..]` to sink.Line, looking for ends from
 // `searchFrom`; returns where the unfinished last line starts. `base` is the offset of
 // bytes[0] in the file.
+// Always inlined, as the sinks' Line: the scan, the sink and the caller's visit then make
+// one loop, which a look-up over a million lines needs (a call a line cost it a tenth).
 template <class Sink>
-std::size_t WholeLines(std::string_view bytes, std::size_t start, std::size_t searchFrom,
+[[gnu::always_inline]] inline std::size_t WholeLines(std::string_view bytes, std::size_t start, std::size_t searchFrom,
                        std::uint64_t base, Sink& sink) {
     ForEachByteAt(bytes.substr(searchFrom), '\n', [&](std::size_t found) {
         const std::size_t newline = searchFrom + found;
         std::size_t end = newline;
         if (end > start && bytes[end - 1] == '\r') --end;
-        sink.Line(bytes.substr(start, end - start), bytes.substr(end, newline + 1 - end),
-                  base + start);
+        // Views made directly: substr's checks, never failing here, cost a look-up a tenth.
+        const char* const data = bytes.data();
+        sink.Line(std::string_view(data + start, end - start),
+                  std::string_view(data + end, newline + 1 - end), base + start);
         start = newline + 1;
     });
     return start;
@@ -116,8 +121,10 @@ private:
 // line to sink.Line(text, end, offset). Before a full block is refilled, the unfinished
 // line [start, filled) is offered to sink.Unfinished(bytes, offset), which returns how many
 // of its first bytes it took. Throws FileError naming `path`.
+// Flattened, the rare paths (long lines) kept out: the scan, the sink and the caller's
+// visit then make one small loop, which a look-up over a million lines needs.
 template <class Blocks, class Sink>
-void ReadLines(int fd, const std::string& path, Blocks& blocks, Sink& sink) {
+[[gnu::flatten]] void ReadLines(int fd, const std::string& path, Blocks& blocks, Sink& sink) {
     std::uint64_t base = 0;  // the offset of the block's first byte
     std::size_t start = 0;   // where the unfinished line starts in the block
     std::size_t filled = 0;
@@ -142,12 +149,12 @@ void ReadLines(int fd, const std::string& path, Blocks& blocks, Sink& sink) {
 
 // The same over bytes already in memory, the first at offset 0.
 template <class Sink>
-void CutLines(std::string_view bytes, Sink& sink) {
+[[gnu::flatten]] void CutLines(std::string_view bytes, Sink& sink) {
     const std::size_t start = line_reader_detail::WholeLines(bytes, 0, 0, 0, sink);
     if (start < bytes.size()) sink.Line(bytes.substr(start), std::string_view(), start);
 }
 
-// Takes lines as entries and hands each to visit(entry, offset). A long line's whole
+// Takes lines as entries and hands each to visit(entry, offset), or to visit(entry). A long line's whole
 // pieces are taken while the line is still being read, so that a block never has to grow
 // for it.
 template <class Visit>
@@ -155,17 +162,16 @@ class EntryCutter {
 public:
     EntryCutter(const std::string& path, Visit& visit) : path_(path), visit_(visit) {}
 
-    void Line(std::string_view text, std::string_view, std::uint64_t offset) {
+    [[gnu::always_inline]] void Line(std::string_view text, std::string_view,
+                                     std::uint64_t offset) {
         if (taken_ == 0 && text.size() <= kMaxLineBytes) [[likely]] {
-            if (!text.empty()) visit_(text, offset);
+            if (!text.empty()) Take(text, offset);
         } else {
-            if (!longLine_) longLine_ = LongLine{path_, number_, taken_ + text.size()};
-            Pieces(text, offset, text.size());
-            taken_ = 0;
+            LongLineEnd(text, offset);
         }
         ++number_;
     }
-    std::size_t Unfinished(std::string_view bytes, std::uint64_t offset) {
+    [[gnu::noinline]] std::size_t Unfinished(std::string_view bytes, std::uint64_t offset) {
         // A byte that is no line end follows each whole piece, so none can lose the CR
         // of a CR LF.
         if (bytes.size() <= kMaxLineBytes) return 0;
@@ -178,9 +184,22 @@ public:
     const std::optional<LongLine>& longLine() const { return longLine_; }
 
 private:
+    // Apart from the loop, which then stays small enough for the visit to be inlined in it.
+    [[gnu::noinline]] void LongLineEnd(std::string_view text, std::uint64_t offset) {
+        if (!longLine_) longLine_ = LongLine{path_, number_, taken_ + text.size()};
+        Pieces(text, offset, text.size());
+        taken_ = 0;
+    }
     void Pieces(std::string_view bytes, std::uint64_t offset, std::size_t upTo) {
         for (std::size_t at = 0; at < upTo; at += kMaxLineBytes)
-            visit_(bytes.substr(at, std::min(kMaxLineBytes, upTo - at)), offset + at);
+            Take(bytes.substr(at, std::min(kMaxLineBytes, upTo - at)), offset + at);
+    }
+    // A visit that has no use for the offset is not given one.
+    [[gnu::always_inline]] void Take(std::string_view entry, std::uint64_t offset) {
+        if constexpr (std::is_invocable_v<Visit&, std::string_view, std::uint64_t>)
+            visit_(entry, offset);
+        else
+            visit_(entry);
     }
 
     const std::string& path_;
@@ -195,7 +214,8 @@ template <class Visit>
 class RawLineSink {
 public:
     explicit RawLineSink(Visit& visit) : visit_(visit) {}
-    void Line(std::string_view text, std::string_view end, std::uint64_t offset) {
+    [[gnu::always_inline]] void Line(std::string_view text, std::string_view end,
+                                     std::uint64_t offset) {
         visit_(FileLine{text, end, number_++, offset});
     }
     std::size_t Unfinished(std::string_view, std::uint64_t) { return 0; }
