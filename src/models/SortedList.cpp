@@ -209,30 +209,34 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     entries_ = {};
     filled_ = std::move(entries.bytes_);
     const char* bytes = filled_.get();
-    // The slots hold each entry's begin and end; they are sorted where they are and become
-    // the views.
-    GrowingArray<EntrySlot> held = std::move(entries.slots_);
-    EntrySlot* const first = held.data();
-    EntrySlot* const last = first + held.size();
+    // The slots hold each entry's begin and end; they are sorted where they are, then
+    // become the views.
+    GrowingArray<EntrySlot> places = std::move(entries.slots_);
+    EntrySlot* const first = places.data();
+    EntrySlot* const last = first + places.size();
+    GrowingArray<EntryText> held;
+    held.reserve(places.size());
     if (entries.used_ <= UINT32_MAX) {
         for (EntrySlot* k = first; k != last; ++k)
             *k = {0, PlaceOf(k->first, k->second - k->first)};
         KeyedSort(bytes).Sort(first, last, 0);
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)});
+        for (const EntrySlot* k = first; k != last; ++k)
+            held.push_back(EntryViews::SlotOf({bytes + BeginOf(*k), SizeOf(*k)}));
     } else {  // more bytes than a slot can place beside a key: the texts are compared
-        for (EntrySlot* k = first; k != last; ++k)
-            *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
-        std::sort(first, last, [](const EntrySlot& a, const EntrySlot& b) {
+        for (const EntrySlot* k = first; k != last; ++k)
+            held.push_back(EntryViews::SlotOf({bytes + k->first, k->second - k->first}));
+        std::sort(held.data(), held.data() + held.size(), [](const EntryText& a, const EntryText& b) {
             return Less(EntryViews::TextOf(a), EntryViews::TextOf(b));
         });
     }
+    places = {};
     if (dropRepeats) {
-        const EntrySlot* kept =
-            std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {
-                return EntryViews::TextOf(a) == EntryViews::TextOf(b);
-            });
-        held.Truncate(static_cast<std::size_t>(kept - first));
+        EntryText* const begin = held.data();
+        const EntryText* kept = std::unique(begin, begin + held.size(),
+                                            [](const EntryText& a, const EntryText& b) {
+                                                return EntryViews::TextOf(a) == EntryViews::TextOf(b);
+                                            });
+        held.Truncate(static_cast<std::size_t>(kept - begin));
     }
     entries_ = EntryViews(std::move(held));
     selected_ = -1;
