@@ -6,10 +6,10 @@ namespace ftpd {
 
 ReusedBlock::ReusedBlock(int fd, std::size_t limit) {
     struct stat status {};
-    capacity_ = ::fstat(fd, &status) != 0 || status.st_size < 0
-                    ? limit
-                    : std::clamp(static_cast<std::size_t>(status.st_size) + 1, std::size_t{4096},
-                                 limit);
+    capacity_ =
+        ::fstat(fd, &status) != 0 || status.st_size < 0
+            ? limit
+            : std::clamp(static_cast<std::size_t>(status.st_size) + 1, std::size_t{4096}, limit);
     block_ = MakeLargeArray<char>(capacity_);
 }
 

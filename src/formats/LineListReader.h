@@ -45,12 +45,13 @@ namespace line_reader_detail {
 
 // Hands every whole line of `bytes[start..]` to sink.Line, looking for ends from
 // `searchFrom`; returns where the unfinished last line starts. `base` is the offset of
-// bytes[0] in the file.
-// Always inlined, as the sinks' Line: the scan, the sink and the caller's visit then make
-// one loop, which a look-up over a million lines needs (a call a line cost it a tenth).
+// bytes[0] in the file. Always inlined, as the sinks' Line: the scan, the sink and the
+// caller's visit then make one loop, which a look-up over a million lines needs (a call a
+// line cost it a tenth).
 template <class Sink>
-[[gnu::always_inline]] inline std::size_t WholeLines(std::string_view bytes, std::size_t start, std::size_t searchFrom,
-                       std::uint64_t base, Sink& sink) {
+[[gnu::always_inline]] inline std::size_t WholeLines(std::string_view bytes, std::size_t start,
+                                                     std::size_t searchFrom, std::uint64_t base,
+                                                     Sink& sink) {
     ForEachByteAt(bytes.substr(searchFrom), '\n', [&](std::size_t found) {
         const std::size_t newline = searchFrom + found;
         std::size_t end = newline;
@@ -154,9 +155,9 @@ template <class Sink>
     if (start < bytes.size()) sink.Line(bytes.substr(start), std::string_view(), start);
 }
 
-// Takes lines as entries and hands each to visit(entry, offset), or to visit(entry). A long line's whole
-// pieces are taken while the line is still being read, so that a block never has to grow
-// for it.
+// Takes lines as entries and hands each to visit(entry, offset), or to visit(entry). A
+// long line's whole pieces are taken while the line is still being read, so that a block
+// never has to grow for it.
 template <class Visit>
 class EntryCutter {
 public:

@@ -225,17 +225,18 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     } else {  // more bytes than a slot can place beside a key: the texts are compared
         for (const EntrySlot* k = first; k != last; ++k)
             held.push_back(EntryViews::SlotOf({bytes + k->first, k->second - k->first}));
-        std::sort(held.data(), held.data() + held.size(), [](const EntryText& a, const EntryText& b) {
-            return Less(EntryViews::TextOf(a), EntryViews::TextOf(b));
-        });
+        std::sort(held.data(), held.data() + held.size(),
+                  [](const EntryText& a, const EntryText& b) {
+                      return Less(EntryViews::TextOf(a), EntryViews::TextOf(b));
+                  });
     }
     places = {};
     if (dropRepeats) {
         EntryText* const begin = held.data();
-        const EntryText* kept = std::unique(begin, begin + held.size(),
-                                            [](const EntryText& a, const EntryText& b) {
-                                                return EntryViews::TextOf(a) == EntryViews::TextOf(b);
-                                            });
+        const EntryText* kept =
+            std::unique(begin, begin + held.size(), [](const EntryText& a, const EntryText& b) {
+                return EntryViews::TextOf(a) == EntryViews::TextOf(b);
+            });
         held.Truncate(static_cast<std::size_t>(kept - begin));
     }
     entries_ = EntryViews(std::move(held));

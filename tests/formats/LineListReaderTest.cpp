@@ -52,8 +52,8 @@ std::vector<Line> ExpectedLines(const std::string& bytes) {
         }
         const bool cr = newline > start && bytes[newline - 1] == '\r';
         const std::size_t end = cr ? newline - 1 : newline;
-        lines.push_back({bytes.substr(start, end - start), cr ? "\r\n" : "\n", lines.size() + 1,
-                         start});
+        lines.push_back(
+            {bytes.substr(start, end - start), cr ? "\r\n" : "\n", lines.size() + 1, start});
         start = newline + 1;
     }
     return lines;
@@ -79,8 +79,8 @@ std::string MixedFile(unsigned seed, std::size_t lines) {
     const std::size_t lengths[] = {0, 1, 5, 40, 511, 512, 513, 1023, 1024, 1025, 3000, 5000};
     std::string bytes;
     for (std::size_t i = 0; i < lines; ++i) {
-        const std::size_t length = random() % 4 == 0 ? lengths[random() % std::size(lengths)]
-                                                     : random() % 90;
+        const std::size_t length =
+            random() % 4 == 0 ? lengths[random() % std::size(lengths)] : random() % 90;
         for (std::size_t k = 0; k < length; ++k)
             bytes += random() % 40 == 0 ? '\r' : static_cast<char>('a' + random() % 26);
         const auto end = random() % 3;
@@ -103,10 +103,10 @@ TEST_P(LineListReader, EveryWayGivesTheSameEntriesAtTheirOffsets) {
 
     for (const std::size_t blockLimit : {std::size_t{4096}, std::size_t{1} << 20}) {
         std::vector<Entry> got;
-        const auto longLine = ReadEntriesAt(fd.get(), path, blockLimit,
-                                            [&](std::string_view e, std::uint64_t at) {
-                                                got.push_back({std::string(e), at});
-                                            });
+        const auto longLine =
+            ReadEntriesAt(fd.get(), path, blockLimit, [&](std::string_view e, std::uint64_t at) {
+                got.push_back({std::string(e), at});
+            });
         EXPECT_EQ(got, expected) << "reused block of at most " << blockLimit;
         EXPECT_EQ(Shown(longLine), Shown(expectedLong));
     }
