@@ -64,7 +64,7 @@ void ReadLineList(const std::filesystem::path& path, LineList& list) {
     // The first over-long line is recorded, so that no writer puts its pieces back as
     // lines; one recorded before stays.
     const std::string name = path.string();
-    EntryCutter<decltype(add)> cutter(name, add);
+    EntrySink<decltype(add)> cutter(name, add);
     ReadLines(fd.get(), name, blocks, cutter);
     add.Flush();
     if (!list.longLine_) list.longLine_ = cutter.longLine();

@@ -4,7 +4,7 @@
 // it belongs to the end, a CR anywhere else (a last line without an end too) to the text.
 //
 // Two ways to take the lines:
-// - as entries (EntryCutter): ends removed, empty lines none, a line longer than
+// - as entries (EntrySink): ends removed, empty lines none, a line longer than
 //   kMaxLineBytes taken as pieces of that size and the first such line noted, as the
 //   lists and every look-up take them;
 // - as they stand (RawLineSink): every line, empty ones too, with its end and number, for
@@ -155,22 +155,30 @@ template <class Sink>
     if (start < bytes.size()) sink.Line(bytes.substr(start), std::string_view(), start);
 }
 
+// Where the cutting of entries stands between two lines.
+struct EntryCount {
+    std::size_t number = 1;  // of the line being read, from 1
+    std::size_t taken = 0;   // bytes of it already taken as pieces
+    std::optional<LongLine> longLine;
+};
+
 // Takes lines as entries and hands each to visit(entry, offset), or to visit(entry). A
 // long line's whole pieces are taken while the line is still being read, so that a block
 // never has to grow for it.
 template <class Visit>
-class EntryCutter {
+class EntrySink {
 public:
-    EntryCutter(const std::string& path, Visit& visit) : path_(path), visit_(visit) {}
+    EntrySink(const std::string& path, Visit& visit, EntryCount from = {})
+        : path_(path), visit_(visit), count_(std::move(from)) {}
 
     [[gnu::always_inline]] void Line(std::string_view text, std::string_view,
                                      std::uint64_t offset) {
-        if (taken_ == 0 && text.size() <= kMaxLineBytes) [[likely]] {
+        if (count_.taken == 0 && text.size() <= kMaxLineBytes) [[likely]] {
             if (!text.empty()) Take(text, offset);
         } else {
             LongLineEnd(text, offset);
         }
-        ++number_;
+        ++count_.number;
     }
     [[gnu::noinline]] std::size_t Unfinished(std::string_view bytes, std::uint64_t offset) {
         // A byte that is no line end follows each whole piece, so none can lose the CR
@@ -178,18 +186,20 @@ public:
         if (bytes.size() <= kMaxLineBytes) return 0;
         const std::size_t whole = (bytes.size() - 1) / kMaxLineBytes * kMaxLineBytes;
         Pieces(bytes, offset, whole);
-        taken_ += whole;
+        count_.taken += whole;
         return whole;
     }
 
-    const std::optional<LongLine>& longLine() const { return longLine_; }
+    const std::optional<LongLine>& longLine() const { return count_.longLine; }
+    EntryCount& count() { return count_; }
 
 private:
     // Apart from the loop, which then stays small enough for the visit to be inlined in it.
     [[gnu::noinline]] void LongLineEnd(std::string_view text, std::uint64_t offset) {
-        if (!longLine_) longLine_ = LongLine{path_, number_, taken_ + text.size()};
+        if (!count_.longLine)
+            count_.longLine = LongLine{path_, count_.number, count_.taken + text.size()};
         Pieces(text, offset, text.size());
-        taken_ = 0;
+        count_.taken = 0;
     }
     void Pieces(std::string_view bytes, std::uint64_t offset, std::size_t upTo) {
         for (std::size_t at = 0; at < upTo; at += kMaxLineBytes)
@@ -205,9 +215,37 @@ private:
 
     const std::string& path_;
     Visit& visit_;
-    std::size_t number_ = 1;
-    std::size_t taken_ = 0;  // bytes of the current line already taken as pieces
-    std::optional<LongLine> longLine_;
+    EntryCount count_;
+};
+
+// The same rules for bytes a caller holds and hands over in parts: Lines for the whole
+// lines of a part, Line for a last line without an end.
+class EntryCutter {
+public:
+    explicit EntryCutter(const std::string& path) : path_(path) {}
+
+    // The whole lines of `bytes`, their ends looked for from `searchFrom`; returns where
+    // the unfinished last line starts.
+    template <class Visit>
+    std::size_t Lines(std::string_view bytes, std::size_t searchFrom, Visit& visit) {
+        EntrySink<Visit> sink(path_, visit, std::move(count_));
+        const std::size_t start = line_reader_detail::WholeLines(bytes, 0, searchFrom, 0, sink);
+        count_ = std::move(sink.count());
+        return start;
+    }
+    // One whole line, its end removed.
+    template <class Visit>
+    void Line(std::string_view line, Visit& visit) {
+        EntrySink<Visit> sink(path_, visit, std::move(count_));
+        sink.Line(line, std::string_view(), 0);
+        count_ = std::move(sink.count());
+    }
+
+    const std::optional<LongLine>& longLine() const { return count_.longLine; }
+
+private:
+    const std::string& path_;
+    EntryCount count_;
 };
 
 // Takes lines as they stand and hands each to visit(const FileLine&).
@@ -235,7 +273,7 @@ std::optional<LongLine> ReadEntriesAt(int fd, const std::string& path, std::size
     if (fd < 0) return std::nullopt;
     RewindForReading(fd, path);
     ReusedBlock block(fd, blockLimit);
-    EntryCutter<Visit> cutter(path, visit);
+    EntrySink<Visit> cutter(path, visit);
     ReadLines(fd, path, block, cutter);
     return cutter.longLine();
 }
@@ -254,7 +292,7 @@ void ReadRawLinesAt(int fd, const std::string& path, std::size_t blockLimit, Vis
 // The entries of bytes in memory, to visit(entry, offset); returns the first over-long line.
 template <class Visit>
 std::optional<LongLine> CutEntries(std::string_view bytes, const std::string& path, Visit&& visit) {
-    EntryCutter<Visit> cutter(path, visit);
+    EntrySink<Visit> cutter(path, visit);
     CutLines(bytes, cutter);
     return cutter.longLine();
 }

@@ -124,7 +124,7 @@ TEST_P(LineListReader, EveryWayGivesTheSameEntriesAtTheirOffsets) {
             views.push_back(e);
             got.push_back({std::string(e), at});
         };
-        EntryCutter<decltype(visit)> cutter(path, visit);
+        EntrySink<decltype(visit)> cutter(path, visit);
         RewindForReading(fd.get(), path);
         ReadLines(fd.get(), path, blocks, cutter);
         EXPECT_EQ(got, expected) << "kept blocks";
@@ -140,6 +140,21 @@ TEST_P(LineListReader, EveryWayGivesTheSameEntriesAtTheirOffsets) {
                                })),
               Shown(expectedLong));
     EXPECT_EQ(inMemory, expected) << "in memory";
+
+    // In parts held by the caller: the whole lines of the first half, then of the rest
+    // with the unfinished line carried over, then the last line without an end.
+    std::vector<std::string> inParts;
+    auto add = [&inParts](std::string_view e) { inParts.emplace_back(e); };
+    EntryCutter cutter(path);
+    const std::size_t half = bytes.size() / 2;
+    const std::size_t unfinished = cutter.Lines(std::string_view(bytes).substr(0, half), 0, add);
+    const std::string_view rest = std::string_view(bytes).substr(unfinished);
+    const std::size_t last = cutter.Lines(rest, half - unfinished, add);
+    if (last < rest.size()) cutter.Line(rest.substr(last), add);
+    std::vector<std::string> expectedTexts;
+    for (const Entry& e : expected) expectedTexts.push_back(e.text);
+    EXPECT_EQ(inParts, expectedTexts) << "in parts";
+    EXPECT_EQ(Shown(cutter.longLine()), Shown(expectedLong));
 }
 
 TEST_P(LineListReader, LinesAsTheyStandKeepEndsEmptyLinesAndNumbers) {
