@@ -10,7 +10,7 @@
 #include "ChangeRecord.h"
 #include "Descriptor.h"
 #include "FileLock.h"
-#include "LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 namespace ftpd {
 

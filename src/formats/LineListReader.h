@@ -26,9 +26,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "formats/ByteScan.h"
+#include "lists/ByteScan.h"
 #include "formats/FileIO.h"
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 #include "formats/LineList.h"
 
 namespace ftpd {

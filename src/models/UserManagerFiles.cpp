@@ -5,12 +5,12 @@
 #include <unordered_set>
 
 #include "formats/AllowList.h"
-#include "formats/ByteScan.h"
+#include "lists/ByteScan.h"
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/GetField.h"
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 #include "formats/LineListReader.h"
 
 namespace ftpd {

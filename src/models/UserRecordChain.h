@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 #include "formats/LineList.h"
 
 namespace ftpd {

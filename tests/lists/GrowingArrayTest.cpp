@@ -1,4 +1,4 @@
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 #include <bit>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 
 namespace ftpd {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 namespace ftpd {
 
