@@ -5,7 +5,7 @@
 #include "cli/CheckParts.h"
 #include "cli/RawLines.h"
 #include "formats/AllowList.h"
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 #include "formats/FormatLimits.h"
 #include "formats/PassiveRange.h"
 #include "formats/ProfileFile.h"

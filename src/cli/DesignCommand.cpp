@@ -22,6 +22,7 @@
 #include "formats/FileLockSet.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
+#include "formats/LineListReader.h"
 #include "formats/StartupList.h"
 #include "models/BasicOptionsModel.h"
 #include "models/DesignSource.h"
@@ -327,14 +328,9 @@ void KeepFileOrder(const std::string& path, LineList& list) {
     }
     if (!bytes || loaded.Lines() != list.Lines()) return;  // changed by the design: as it is
     LineList kept;
-    for (std::size_t start = 0; start < bytes->size();) {
-        std::size_t end = bytes->find('\n', start);
-        if (end == std::string::npos) end = bytes->size();
-        std::string_view line(bytes->data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) kept.Append(line);
-        start = end + 1;
-    }
+    CutRawLines(*bytes, [&kept](const FileLine& line) {
+        if (!line.text.empty()) kept.Append(line.text);
+    });
     if (kept.size() != list.size()) return;
     for (std::string_view line : kept)
         if (!list.Contains(line)) return;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 
 namespace ftpd::cli {
 namespace {

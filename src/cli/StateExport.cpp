@@ -13,6 +13,7 @@
 #include "formats/DefinitionReader.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/LineListReader.h"
 #include "formats/MountLine.h"
 #include "formats/StartupList.h"
 #include "formats/UserRecord.h"
@@ -37,24 +38,15 @@ std::vector<Line> LinesOf(const std::string& file, std::string& holder) {
     } catch (const FileError& error) {
         throw CommandFailed(Utf8(FileErrorText(error)));
     }
-    std::string_view rest = holder;
-    int number = 0;
-    while (!rest.empty()) {
-        ++number;
-        const std::size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) {
-            if (!IsUtf8(line)) {
-                throw CommandFailed(Fill(Utf8(CliTr::tr("%1:%2: the line is not UTF-8 text, which "
-                                                        "a state file cannot hold")),
-                                         {file, std::to_string(number)}));
-            }
-            lines.push_back({line, number});
+    CutRawLines(holder, [&](const FileLine& line) {
+        if (line.text.empty()) return;
+        if (!IsUtf8(line.text)) {
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1:%2: the line is not UTF-8 text, which "
+                                                    "a state file cannot hold")),
+                                     {file, std::to_string(line.number)}));
         }
-        if (lf == std::string_view::npos) break;
-        rest.remove_prefix(lf + 1);
-    }
+        lines.push_back({line.text, static_cast<int>(line.number)});
+    });
     return lines;
 }
 

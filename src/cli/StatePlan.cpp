@@ -11,6 +11,7 @@
 #include "formats/DefinitionReader.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
+#include "formats/LineListReader.h"
 #include "formats/MountLine.h"
 #include "formats/StagedFiles.h"
 #include "formats/StartupList.h"
@@ -41,15 +42,9 @@ void ForEachLine(const std::string& file, Visit visit) {
         throw CommandFailed(Utf8(FileErrorText(error)));
     }
     if (!bytes) return;
-    std::string_view rest = *bytes;
-    while (!rest.empty()) {
-        const std::size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) visit(line);
-        if (lf == std::string_view::npos) break;
-        rest.remove_prefix(lf + 1);
-    }
+    CutRawLines(*bytes, [&visit](const FileLine& line) {
+        if (!line.text.empty()) visit(line.text);
+    });
 }
 
 // A record's field as the state file writes it.

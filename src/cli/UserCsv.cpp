@@ -21,7 +21,7 @@
 #include "cli/Errors.h"
 #include "cli/Reports.h"
 #include "cli/UserSession.h"
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/FormatLimits.h"

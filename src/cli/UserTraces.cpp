@@ -74,11 +74,10 @@ Rewrite CountRewrite(const std::string& file, LineByLineRewrite::Change change,
 Traces FindTraces(const TraceFiles& files, const std::string& name, bool group) {
     Traces traces;
     const auto scan = [&](const std::string& file, std::vector<Trace>& into, auto matches) {
-        int number = 0;
         try {
-            ForEachLineOfFile(file, [&](std::string_view text, std::string_view) {
-                ++number;
-                if (!text.empty() && matches(text)) into.push_back({file, number, std::string(text)});
+            ForEachLineOfFile(file, [&](const FileLine& line) {
+                if (!line.text.empty() && matches(line.text))
+                    into.push_back({file, static_cast<int>(line.number), std::string(line.text)});
             });
         } catch (const FileError& error) {
             Failed(error);

@@ -129,14 +129,11 @@ int OpenForReading(const fs::path& path, bool anyKind) {
 
 // `size` bytes at `at`; false when the file ends before them or cannot be read.
 bool ReadExactlyAt(int fd, char* into, std::size_t size, std::uint64_t at) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(at + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
+    try {
+        return ReadAt(fd, into, size, at, fs::path()) == size;
+    } catch (const FileError&) {
+        return false;
     }
-    return true;
 }
 
 // Straight from the kernel's generator for every name: nobody who watches the folder can
@@ -160,6 +157,30 @@ std::string RandomSuffix() {
 
 }  // namespace
 
+std::size_t ReadSome(int fd, char* into, std::size_t room, const fs::path& path) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, room);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) ThrowRead(path, errno);
+    }
+}
+
+std::size_t ReadAt(int fd, char* into, std::size_t size, std::uint64_t at, const fs::path& path) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowRead(path, errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void RewindForReading(int fd, const fs::path& path) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) ThrowRead(path, errno);
+}
+
 int OpenRegularForReading(const fs::path& path) { return OpenForReading(path, false); }
 
 fs::path ResolveWriteLinks(const fs::path& path) { return ResolveLinks(path, path); }
@@ -179,15 +200,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, bool anyKind) {
     for (;;) {
         std::size_t used = bytes.size();
         bytes.resize(used + chunk);
-        ssize_t n = ::read(fd.get(), bytes.data() + used, chunk);
-        if (n < 0) {
-            if (errno == EINTR) {
-                bytes.resize(used);
-                continue;
-            }
-            ThrowRead(path, errno);
-        }
-        bytes.resize(used + static_cast<std::size_t>(n));
+        const std::size_t n = ReadSome(fd.get(), bytes.data() + used, chunk, path);
+        bytes.resize(used + n);
         if (n == 0) break;
     }
     return bytes;
@@ -200,18 +214,16 @@ LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const fs::path& name) {
     bytes.data_ = MakeLargeArray<char>(capacity);
     for (;;) {
         if (bytes.size_ == capacity) {
-            LargeArray<char> grown = MakeLargeArray<char>(capacity * 2);
+            const std::size_t larger = DoubledCount(capacity);
+            LargeArray<char> grown = MakeLargeArray<char>(larger);
             std::memcpy(grown.get(), bytes.data_.get(), bytes.size_);
             bytes.data_ = std::move(grown);
-            capacity *= 2;
+            capacity = larger;
         }
-        const ssize_t n = ::read(fd, bytes.data_.get() + bytes.size_, capacity - bytes.size_);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowRead(name, errno);
-        }
+        const std::size_t n =
+            ReadSome(fd, bytes.data_.get() + bytes.size_, capacity - bytes.size_, name);
         if (n == 0) return bytes;
-        bytes.size_ += static_cast<std::size_t>(n);
+        bytes.size_ += n;
     }
 }
 

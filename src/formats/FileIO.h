@@ -10,7 +10,7 @@
 #include "ChangeRecord.h"
 #include "Descriptor.h"
 #include "FileLock.h"
-#include "LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 namespace ftpd {
 
@@ -62,6 +62,16 @@ std::optional<LargeBytes> ReadWholeFileLarge(const std::filesystem::path& path,
 // Everything `fd` gives until its end (standard input, a pipe); `sizeHint` sizes the first
 // room. Throws FileError naming `name`.
 LargeBytes ReadToEnd(int fd, std::size_t sizeHint, const std::filesystem::path& name);
+
+// The one read of every file reader: up to `room` bytes from where `fd` stands, 0 at its
+// end; a read cut short by a signal is made again. Throws FileError naming `path`.
+std::size_t ReadSome(int fd, char* into, std::size_t room, const std::filesystem::path& path);
+// `size` bytes from offset `at` unless the file ends first; returns how many were read.
+// Throws FileError naming `path`.
+std::size_t ReadAt(int fd, char* into, std::size_t size, std::uint64_t at,
+                   const std::filesystem::path& path);
+// Back to the start of the file open at `fd`, for a second read; throws FileError.
+void RewindForReading(int fd, const std::filesystem::path& path);
 
 // The descriptor of a regular file opened for reading (never blocking on a pipe), or -1
 // when the file does not exist. Throws FileError naming `path` for anything else.

@@ -1,59 +1,20 @@
 #include "formats/LineByLineRewrite.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/LineList.h"
+#include "formats/LineListReader.h"
 
 namespace ftpd {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{256} << 10;
 
-// Every line with its line end ("\r\n", "\n", or none for a last line without one); a
-// line end is found from `searchFrom`. The block grows only for a line longer than it.
-template <class Visit>
-void ForEachLineWithEnd(int fd, const std::filesystem::path& path, Visit&& visit) {
-    if (fd < 0) return;
-    if (::lseek(fd, 0, SEEK_SET) != 0) throw FileError(FileError::Operation::Read, path, errno);
-    const std::string name = path.string();
-    std::size_t capacity = scan_detail::BlockFor(fd, kBlock);
-    LargeArray<char> block = MakeLargeArray<char>(capacity);
-    std::size_t filled = 0;
-    for (;;) {
-        const std::size_t n = scan_detail::ReadMore(fd, name, block, capacity, filled);
-        const std::string_view bytes(block.get(), filled + n);
-        std::size_t start = 0;
-        for (std::size_t at = filled; at < bytes.size();) {
-            const void* found = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
-            if (found == nullptr) break;
-            const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                          bytes.data());
-            std::size_t textEnd = newline;
-            if (textEnd > start && bytes[textEnd - 1] == '\r') --textEnd;
-            visit(bytes.substr(start, textEnd - start), bytes.substr(textEnd, newline + 1 - textEnd));
-            start = newline + 1;
-            at = start;
-        }
-        if (n == 0) {
-            if (start < bytes.size()) visit(bytes.substr(start), std::string_view());
-            return;
-        }
-        filled = bytes.size() - start;
-        if (start > 0 && filled > 0) std::memmove(block.get(), block.get() + start, filled);
-    }
-}
-
 }  // namespace
 
 void ForEachLineOfFile(const std::filesystem::path& path,
-                       const std::function<void(std::string_view, std::string_view)>& visit) {
+                       const std::function<void(const FileLine& line)>& visit) {
     const Descriptor fd(OpenRegularForReading(path));
-    ForEachLineWithEnd(fd.get(), path, visit);
+    ReadRawLinesAt(fd.get(), path.string(), kBlock, visit);
 }
 
 LineByLineRewrite::LineByLineRewrite(std::filesystem::path path, Change change,
@@ -69,9 +30,9 @@ template <class Sink>
 LineByLineRewrite::Survey LineByLineRewrite::Run(Sink&& sink) {
     Survey survey;
     std::unordered_set<std::string> seen;
-    int number = 0;
-    ForEachLineWithEnd(fd_.get(), path_, [&](std::string_view text, std::string_view end) {
-        ++number;
+    ReadRawLinesAt(fd_.get(), path_.string(), kBlock, [&](const FileLine& line) {
+        const std::string_view text = line.text;
+        const std::string_view end = line.end;
         std::optional<std::string> changed = change_(text);
         if (!changed) {
             if (mayEqual_(text)) seen.emplace(text);
@@ -82,7 +43,7 @@ LineByLineRewrite::Survey LineByLineRewrite::Run(Sink&& sink) {
         // A line the file holds already would be read once anyway: no second copy.
         if (changed->empty() || !seen.insert(*changed).second) return;
         if (changed->size() > kMaxLineBytes && !survey.tooLong)
-            survey.tooLong = std::pair{number, changed->size()};
+            survey.tooLong = std::pair{static_cast<int>(line.number), changed->size()};
         sink(*changed, end);
     });
     return survey;
@@ -111,12 +72,10 @@ void LineByLineRewrite::PutBack() {
     AtomicFileWriter writer(path_);
     if (fd_.get() >= 0) {
         std::string block(kBlock, '\0');
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(fd_.get(), block.data(), block.size(), at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw FileError(FileError::Operation::Read, path_, errno);
+        for (std::uint64_t at = 0;;) {
+            const std::size_t n = ReadAt(fd_.get(), block.data(), block.size(), at, path_);
             if (n == 0) break;
-            writer.Write(std::string_view(block.data(), static_cast<std::size_t>(n)));
+            writer.Write(std::string_view(block.data(), n));
             at += n;
         }
     }

@@ -14,14 +14,15 @@
 
 #include "formats/Descriptor.h"
 #include "formats/FileIO.h"
+#include "formats/LineListReader.h"
 
 namespace ftpd {
 
-// Hands every line of the file at `path` to `visit` with its line end ("\r\n", "\n", or
-// empty for a last line without one), in file order, read in blocks. A missing file has no
-// lines. Throws FileError naming the file.
+// Hands every line of the file at `path` to `visit` as it stands (empty ones too, with its
+// end and number), in file order, read in blocks. A missing file has no lines. Throws
+// FileError naming the file.
 void ForEachLineOfFile(const std::filesystem::path& path,
-                       const std::function<void(std::string_view text, std::string_view end)>& visit);
+                       const std::function<void(const FileLine& line)>& visit);
 
 class LineByLineRewrite {
 public:

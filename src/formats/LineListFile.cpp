@@ -1,17 +1,15 @@
 // Reading and writing line-list files.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 
-#include "FileError.h"
-#include "FileIO.h"
-#include "LineList.h"
-#include "LineListImpl.h"
+#include "formats/Descriptor.h"
+#include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "formats/LineList.h"
+#include "formats/LineListImpl.h"
+#include "formats/LineListReader.h"
 
 namespace ftpd {
 namespace {
@@ -22,126 +20,54 @@ constexpr std::size_t kReadBlock = 4 << 20;
 constexpr std::size_t kMinBlock = 4096;
 constexpr std::size_t kBatch = 16;
 
-class ReadDescriptor {
+// Entries wait in small batches: their hash slots are fetched from memory together rather
+// than one cache miss after another. (The list's inside, which only the reader sees.)
+template <class Impl>
+class BatchedAdd {
 public:
-    explicit ReadDescriptor(int fd) : fd_(fd) {}
-    ~ReadDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+    explicit BatchedAdd(Impl& impl) : impl_(impl) {}
+    void operator()(std::string_view line, std::uint64_t) {
+        const std::uint32_t hash = LineIndex::HashOf(line);
+        impl_.index.Prefetch(hash);
+        batch_[batched_++] = {line, hash};
+        if (batched_ == kBatch) Flush();
     }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const { return fd_; }
+    void Flush() {
+        for (std::size_t i = 0; i < batched_; ++i)
+            impl_.Add(batch_[i].line, batch_[i].hash, Impl::Where::InsertionRule, false);
+        batched_ = 0;
+    }
 
 private:
-    int fd_;
+    struct Pending {
+        std::string_view line;
+        std::uint32_t hash;
+    };
+    Impl& impl_;
+    std::array<Pending, kBatch> batch_;
+    std::size_t batched_ = 0;
 };
 
 }  // namespace
 
 void ReadLineList(const std::filesystem::path& path, LineList& list) {
-    ReadDescriptor fd(OpenRegularForReading(path));
+    const Descriptor fd(OpenRegularForReading(path));
     if (fd.get() < 0) return;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw FileError(FileError::Operation::Read, path, errno);
 
     LineList::Impl& impl = list.Mutable();
-    std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
-    std::size_t consumed = 0;
-
-    // Lines wait in small batches: their hash slots are fetched from memory together
-    // rather than one cache miss after another.
-    struct Pending {
-        std::string_view line;
-        std::uint32_t hash;
-    };
-    std::array<Pending, kBatch> batch;
-    std::size_t batched = 0;
-    auto flush = [&] {
-        for (std::size_t i = 0; i < batched; ++i)
-            impl.Add(batch[i].line, batch[i].hash, LineList::Impl::Where::InsertionRule, false);
-        batched = 0;
-    };
-    // A line longer than kMaxLineBytes is taken as pieces of that size, each an entry;
-    // the first such line is recorded, so that no writer puts the pieces back as lines.
-    std::size_t lineNumber = 1;
-    std::size_t takenOfLine = 0;  // bytes of the current line already taken as pieces
-    const bool recordLongLine = !list.longLine_.has_value();
-    auto take = [&](const char* begin, const char* end) {
-        while (begin < end) {
-            std::size_t size =
-                std::min<std::size_t>(kMaxLineBytes, static_cast<std::size_t>(end - begin));
-            std::string_view line(begin, size);
-            std::uint32_t hash = LineIndex::HashOf(line);
-            impl.index.Prefetch(hash);
-            batch[batched++] = {line, hash};
-            if (batched == kBatch) flush();
-            begin += size;
-        }
-    };
-    // The rest of the current line, up to its end.
-    auto takeLineEnd = [&](const char* begin, const char* end) {
-        std::size_t bytes = takenOfLine + static_cast<std::size_t>(end - begin);
-        if (bytes > kMaxLineBytes && recordLongLine && !list.longLine_)
-            list.longLine_ = LongLine{path.string(), lineNumber, bytes};
-        take(begin, end);
-        takenOfLine = 0;
-        ++lineNumber;
-    };
-
-    char* block = nullptr;
-    std::size_t capacity = 0;
-    std::size_t filled = 0;  // bytes of the block holding file data
-    std::size_t start = 0;   // first byte of the line being read
-    bool atEnd = false;
-    while (!atEnd) {
-        if (filled == capacity) {
-            // A tail of the last block that holds no line end moves to a new block. Whole
-            // pieces of it are taken first: a byte follows each and none is a line end,
-            // so none can lose a CR of a CR LF. What moves is shorter than one piece.
-            std::size_t tail = filled - start;
-            if (block != nullptr) {
-                while (tail > kMaxLineBytes) {
-                    take(block + start, block + start + kMaxLineBytes);
-                    start += kMaxLineBytes;
-                    tail -= kMaxLineBytes;
-                    takenOfLine += kMaxLineBytes;
-                }
-            }
-            std::size_t left = expected > consumed ? expected - consumed : 0;
-            std::size_t size = std::clamp(left + tail + 1, kMinBlock, kReadBlock);
-            char* next = impl.NewBlock(size);
-            if (tail > 0) std::memcpy(next, block + start, tail);
-            block = next;
-            capacity = size;
-            filled = tail;
-            start = 0;
-        }
-        ssize_t n = ::read(fd.get(), block + filled, capacity - filled);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FileError(FileError::Operation::Read, path, errno);
-        }
-        atEnd = n == 0;
-        std::size_t scanFrom = filled;
-        filled += static_cast<std::size_t>(n);
-        consumed += static_cast<std::size_t>(n);
-
-        // Each complete line: CR LF or LF removed, a lone CR kept.
-        const char* data = block;
-        std::size_t at = scanFrom;
-        while (at < filled) {
-            const void* found = std::memchr(data + at, '\n', filled - at);
-            if (found == nullptr) break;
-            std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-            std::size_t end = newline;
-            if (end > start && data[end - 1] == '\r') --end;
-            takeLineEnd(data + start, data + end);
-            start = newline + 1;
-            at = start;
-        }
-        if (atEnd && filled > start) takeLineEnd(data + start, data + filled);  // no line end
-    }
-    flush();
+    const std::uint64_t expected = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const auto newBlock = [&impl](std::size_t size) { return impl.NewBlock(size); };
+    KeptBlocks<decltype(newBlock)> blocks(expected, kMinBlock, kReadBlock, newBlock);
+    BatchedAdd<LineList::Impl> add(impl);
+    // The first over-long line is recorded, so that no writer puts its pieces back as
+    // lines; one recorded before stays.
+    const std::string name = path.string();
+    EntrySink<decltype(add)> cutter(name, add);
+    ReadLines(fd.get(), name, blocks, cutter);
+    add.Flush();
+    if (!list.longLine_) list.longLine_ = cutter.longLine();
     impl.CompactIfWasteful();
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LargeMemory.h"
+#include "lists/LargeMemory.h"
 #include "LineList.h"
 
 namespace ftpd {

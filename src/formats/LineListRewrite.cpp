@@ -10,8 +10,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "formats/EntryScan.h"
 #include "formats/FileError.h"
+#include "formats/FileIO.h"
+#include "formats/LineListReader.h"
 
 namespace ftpd {
 namespace {
@@ -77,19 +78,6 @@ std::size_t QuickBit(std::string_view entry) {
     throw FileError(FileError::Operation::Read, path, error);
 }
 
-std::size_t ReadAt(int fd, char* into, std::size_t size, std::uint64_t at,
-                   const std::filesystem::path& path) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(at + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ThrowRead(path, errno);
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
-
 // The last '\n' before `end`, or npos; memrchr, for a backward search byte by byte took
 // a sixth of a rewrite.
 std::size_t LastLineEnd(std::string_view bytes, std::size_t end) {
@@ -125,7 +113,7 @@ void LineListRewrite::Survey(const std::function<bool(std::string_view)>& isCand
     std::size_t compactAt = 4096;  // repeats of one entry are kept once, now and then
     quickBits_.assign((std::size_t{1} << kQuickBits) / 64, 0);
     const std::string path = path_.string();
-    longLine_ = ScanOpenFileEntriesAt(fd_.get(), path, kBlock, [&](std::string_view entry, std::uint64_t at) {
+    longLine_ = ReadEntriesAt(fd_.get(), path, kBlock, [&](std::string_view entry, std::uint64_t at) {
         if (entries_ == 0) {
             firstEntryAt_ = at;
             firstEntrySize_ = entry.size();
@@ -203,7 +191,7 @@ void LineListRewrite::FindFirstAppearances() {
     std::string earlier;
     std::size_t index = 0;
     const std::string path = path_.string();
-    ScanOpenFileEntriesAt(fd_.get(), path, kBlock, [&](std::string_view entry, std::uint64_t at) {
+    ReadEntriesAt(fd_.get(), path, kBlock, [&](std::string_view entry, std::uint64_t at) {
         const std::size_t current = index++;
         const std::size_t quick = QuickBit(entry);
         if ((quickBits_[quick / 64] & (std::uint64_t{1} << (quick % 64))) == 0) return;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "AsciiCase.h"
+#include "lists/AsciiCase.h"
 #include "FileError.h"
 #include "FileIO.h"
 #include "FileLock.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "formats/EntryScan.h"
-#include "formats/LargeMemory.h"
-#include "models/SortedList.h"
+#include "lists/LargeMemory.h"
+#include "lists/SortedList.h"
 
 namespace ftpd {
 namespace {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 

@@ -12,7 +12,7 @@
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/LineList.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 namespace ftpd {
 namespace {

@@ -17,8 +17,8 @@
 
 #include "formats/AnonymousFile.h"
 #include "formats/Descriptor.h"
-#include "formats/LargeMemory.h"
-#include "models/EntryViews.h"
+#include "lists/LargeMemory.h"
+#include "lists/EntryViews.h"
 
 namespace ftpd {
 

@@ -6,7 +6,7 @@
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/LineList.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd {

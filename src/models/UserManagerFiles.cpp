@@ -1,22 +1,17 @@
 #include "models/UserManagerFiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <unordered_set>
 
 #include "formats/AllowList.h"
-#include "formats/ByteScan.h"
-#include "formats/Descriptor.h"
+#include "lists/ByteScan.h"
 #include "formats/EntryScan.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/GetField.h"
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
+#include "formats/LineListReader.h"
 
 namespace ftpd {
 
@@ -56,17 +51,15 @@ std::optional<LongLine> ReadPackedEntries(const std::string& path, PackedEntries
     // The block the file was read into then holds the entries themselves, where they are,
     // so no second copy of the file is made.
     const std::string_view bytes = whole->view();
-    EntryCutter cutter(path);
     entries.AdoptBlock(whole->Release(), bytes.size());
     try {
         entries.Reserve(0, LikelyLineCount(bytes));
     } catch (const std::bad_alloc&) {
         // Only a guess, and perhaps far too high: the entries then grow as they come.
     }
-    const auto add = [&entries](std::string_view entry) { entries.Add(entry); };
-    const std::size_t start = cutter.Lines(bytes, 0, add);
-    if (start < bytes.size()) cutter.Line(bytes.substr(start), add);  // no line end
-    return cutter.longLine();
+    return CutEntries(bytes, path, [&entries](std::string_view entry, std::uint64_t) {
+        entries.Add(entry);
+    });
 }
 
 UserLookup LookUpUser(const std::string& usersFile, std::string_view name, LookUpGroups groups) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/LineList.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 namespace ftpd {
 

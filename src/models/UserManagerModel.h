@@ -11,7 +11,7 @@
 #include "models/FilePrompts.h"
 #include "models/ModelNotice.h"
 #include "models/ModelOutcome.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "formats/ByteScan.h"
+#include "lists/ByteScan.h"
 #include "formats/EntryScan.h"
 #include "models/UserManagerFiles.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/FileIO.h"
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 #include "formats/LineList.h"
 
 namespace ftpd {

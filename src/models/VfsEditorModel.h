@@ -11,7 +11,7 @@
 #include "formats/MountLine.h"
 #include "models/FilePrompts.h"
 #include "models/ModelOutcome.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 #include "models/VfsMessage.h"
 #include "models/VfsTreeModel.h"
 

@@ -6,7 +6,7 @@
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/GetField.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 namespace ftpd {
 namespace {

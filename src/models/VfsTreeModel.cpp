@@ -5,7 +5,7 @@
 #include <numeric>
 #include <system_error>
 
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 namespace ftpd {
 namespace {

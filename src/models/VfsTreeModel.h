@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/MountLine.h"
-#include "models/EntryViews.h"
+#include "lists/EntryViews.h"
 
 namespace ftpd {
 

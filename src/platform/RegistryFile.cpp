@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "platform/ProtectedFile.h"

@@ -143,6 +143,15 @@ TEST_F(RepeatSafety, DesignFromLeavesTheDataFilesItDoesNotChangeInTheirOrder) {
     EXPECT_EQ(Stamps(folder_.path())["default.user"], before.at("default.user"));
 }
 
+// A file written by hand whose last line has no LF but ends in a CR: the readers keep that
+// CR in the line, and so must the check that the list still holds just the file's lines,
+// or the file is written back in the list's order. (Its last line gains its line end.)
+TEST_F(RepeatSafety, DesignFromKeepsTheOrderOfAFileWhoseLastLineEndsInACr) {
+    folder_.Write("default.allow", "192.0.2.1\r\n192.0.2.2\r\n192.0.2.3\r");
+    Expect(Run({"design", "--from", "main.ftpd", "--listen-port", "2121"}), 0);
+    EXPECT_EQ(folder_.Read("default.allow"), "192.0.2.1\r\n192.0.2.2\r\n192.0.2.3\r\r\n");
+}
+
 TEST_F(RepeatSafety, AnUpdateThatGivesNoNewValueLeavesTheLineInItsPlace) {
     // Update stores a line afresh after the first one: a line further down would move.
     for (const char* name : {"carol", "dave"})

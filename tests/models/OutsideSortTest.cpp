@@ -21,7 +21,7 @@
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "models/OutsideSort.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 #include "models/UserManagerFiles.h"
 #include "models/VfsFileEdit.h"
 

@@ -9,7 +9,7 @@
 
 #include "TempFolder.h"
 #include "formats/LineList.h"
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 #include "models/UserManagerFiles.h"
 #include "models/VfsFileEdit.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "models/EntryViews.h"
+#include "lists/EntryViews.h"
 #include "wizard/app/ShownBytes.h"
 
 namespace ftpd {

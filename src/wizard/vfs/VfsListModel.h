@@ -1,7 +1,7 @@
 #pragma once
 #include <QAbstractListModel>
 
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 namespace ftpd {
 

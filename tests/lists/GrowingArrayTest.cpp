@@ -1,4 +1,4 @@
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,20 @@ TEST(GrowingArray, ACountTooLargeForMemoryIsRefusedNotWrapped) {
     array.push_back(7);
     ASSERT_EQ(array.size(), 1u);
     EXPECT_EQ(array[0], 7u);
+}
+
+// The same for a block made at once: the wrapped count is refused as new T[count] refuses
+// it, and so is doubling a count that would wrap.
+TEST(GrowingArray, AWrappedSizeIsRefusedWhereverAnArrayIsMade) {
+    const std::size_t max = std::numeric_limits<std::size_t>::max();
+    EXPECT_THROW(MakeLargeArray<std::uint64_t>(max / sizeof(std::uint64_t) + 2),
+                 std::bad_array_new_length);
+    EXPECT_THROW(MakeLargeArray<std::uint32_t>(max / 2), std::bad_array_new_length);
+    EXPECT_THROW(DoubledCount(max / 2 + 1), std::bad_array_new_length);
+    EXPECT_EQ(DoubledCount(max / 2), max - 1);
+    EXPECT_EQ(BytesOfArray<std::uint64_t>(3), 24u);
+    const LargeArray<std::uint64_t> small = MakeLargeArray<std::uint64_t>(4);
+    EXPECT_NE(small.get(), nullptr);
 }
 
 }  // namespace

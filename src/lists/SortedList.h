@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/LargeMemory.h"
-#include "models/EntryViews.h"
+#include "lists/LargeMemory.h"
+#include "lists/EntryViews.h"
 
 namespace ftpd {
 

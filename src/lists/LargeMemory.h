@@ -24,10 +24,26 @@ using LargeArray = std::unique_ptr<T[], FreeMemory>;
 // for huge pages.
 void* AllocateLarge(std::size_t bytes, std::size_t hugeFrom = std::size_t{2} << 20);
 
+// The bytes of `count` values of T. A count whose bytes do not fit in size_t would wrap to
+// a small size that is then written past: it is refused with std::bad_array_new_length
+// (a std::bad_alloc), as new T[count] refuses it.
+template <class T>
+std::size_t BytesOfArray(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+        throw std::bad_array_new_length();
+    return count * sizeof(T);
+}
+
+// Twice `count`, for a growing array; refused as above where that wraps.
+inline std::size_t DoubledCount(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / 2) throw std::bad_array_new_length();
+    return count * 2;
+}
+
 template <class T>
 LargeArray<T> MakeLargeArray(std::size_t count) {
     static_assert(std::is_trivial_v<T>);
-    return LargeArray<T>(static_cast<T*>(AllocateLarge(count * sizeof(T))));
+    return LargeArray<T>(static_cast<T*>(AllocateLarge(BytesOfArray<T>(count))));
 }
 
 // An array of trivial values that grows at its end, for counts known only once a file has
@@ -70,11 +86,11 @@ public:
         if (count > capacity_) Grow(count);
     }
     void push_back(T value) {
-        if (size_ == capacity_) Grow(capacity_ < 256 ? 256 : capacity_ * 2);
+        if (size_ == capacity_) Grow(capacity_ < 256 ? 256 : DoubledCount(capacity_));
         data_[size_++] = value;
     }
     void InsertAt(std::size_t at, T value) {
-        if (size_ == capacity_) Grow(capacity_ < 256 ? 256 : capacity_ * 2);
+        if (size_ == capacity_) Grow(capacity_ < 256 ? 256 : DoubledCount(capacity_));
         std::memmove(data_.get() + at + 1, data_.get() + at, (size_ - at) * sizeof(T));
         data_[at] = value;
         ++size_;
@@ -88,9 +104,7 @@ private:
     static constexpr std::size_t kHugeFrom = std::size_t{1} << 20;
 
     void Grow(std::size_t count) {
-        // A count whose bytes do not fit in size_t would allocate a wrapped, small size.
-        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-        LargeArray<T> grown(static_cast<T*>(AllocateLarge(count * sizeof(T), kHugeFrom)));
+        LargeArray<T> grown(static_cast<T*>(AllocateLarge(BytesOfArray<T>(count), kHugeFrom)));
         if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
         data_ = std::move(grown);
         capacity_ = count;

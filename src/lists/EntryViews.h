@@ -6,16 +6,22 @@
 #include <iterator>
 #include <string_view>
 
-#include "formats/LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 namespace ftpd {
 
-// One entry of a list as two plain numbers. A list filled from a file keeps each entry's
-// place in the block here, sorts them here, and then turns each into the address and
-// length of its text, all in the one array the list then holds.
+// One entry of a list as two plain numbers: a list filled from a file keeps each entry's
+// place in the block here and sorts them here.
 struct EntrySlot {
     std::uint64_t first;
     std::uint64_t second;
+};
+
+// The text of one entry of a sorted list, where its bytes are (a view, kept trivial so
+// that a GrowingArray holds it).
+struct EntryText {
+    const char* data;
+    std::size_t size;
 };
 
 // The texts of a sorted list's entries, in order, as views: a random-access range of
@@ -32,7 +38,7 @@ public:
         using pointer = void;
 
         const_iterator() = default;
-        explicit const_iterator(const EntrySlot* slot) : slot_(slot) {}
+        explicit const_iterator(const EntryText* slot) : slot_(slot) {}
         std::string_view operator*() const { return TextOf(*slot_); }
         std::string_view operator[](difference_type n) const { return TextOf(slot_[n]); }
         const_iterator& operator++() {
@@ -71,7 +77,7 @@ public:
         friend auto operator<=>(const_iterator a, const_iterator b) { return a.slot_ <=> b.slot_; }
 
     private:
-        const EntrySlot* slot_ = nullptr;
+        const EntryText* slot_ = nullptr;
     };
     using iterator = const_iterator;
     using value_type = std::string_view;
@@ -81,15 +87,10 @@ public:
     using const_reference = std::string_view;
 
     EntryViews() = default;
-    // `held` holds texts as SlotOf makes them.
-    explicit EntryViews(GrowingArray<EntrySlot> held) : slots_(std::move(held)) {}
+    explicit EntryViews(GrowingArray<EntryText> held) : slots_(std::move(held)) {}
 
-    static EntrySlot SlotOf(std::string_view text) {
-        return {reinterpret_cast<std::uintptr_t>(text.data()), text.size()};
-    }
-    static std::string_view TextOf(const EntrySlot& slot) {
-        return {reinterpret_cast<const char*>(slot.first), static_cast<std::size_t>(slot.second)};
-    }
+    static EntryText SlotOf(std::string_view text) { return {text.data(), text.size()}; }
+    static std::string_view TextOf(const EntryText& slot) { return {slot.data, slot.size}; }
 
     std::size_t size() const { return slots_.size(); }
     bool empty() const { return slots_.empty(); }
@@ -106,7 +107,7 @@ public:
     }
 
 private:
-    GrowingArray<EntrySlot> slots_;
+    GrowingArray<EntryText> slots_;
 };
 
 }  // namespace ftpd

@@ -1,4 +1,4 @@
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 #include <bit>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 
 namespace ftpd {
 
@@ -260,20 +260,24 @@ void SortedList::Fill(PackedEntries entries, bool dropRepeats) {
     entries_ = {};
     filled_ = std::move(entries.bytes_);
     const char* bytes = filled_.get();
-    // The slots hold each entry's begin and end; they are sorted where they are and become
-    // the views.
-    GrowingArray<EntrySlot> held = std::move(entries.slots_);
-    EntrySlot* const first = held.data();
-    EntrySlot* const last = first + held.size();
+    // The slots hold each entry's begin and end; they are sorted where they are, then
+    // become the views.
+    GrowingArray<EntrySlot> places = std::move(entries.slots_);
+    EntrySlot* const first = places.data();
+    EntrySlot* const last = first + places.size();
     SortEntrySlots(bytes, entries.used_, first, last);
-    for (EntrySlot* k = first; k != last; ++k)
-        *k = EntryViews::SlotOf({bytes + k->first, k->second - k->first});
+    GrowingArray<EntryText> held;
+    held.reserve(places.size());
+    for (const EntrySlot* k = first; k != last; ++k)
+        held.push_back(EntryViews::SlotOf({bytes + k->first, k->second - k->first}));
+    places = {};
     if (dropRepeats) {
-        const EntrySlot* kept =
-            std::unique(first, last, [](const EntrySlot& a, const EntrySlot& b) {
+        EntryText* const begin = held.data();
+        const EntryText* kept =
+            std::unique(begin, begin + held.size(), [](const EntryText& a, const EntryText& b) {
                 return EntryViews::TextOf(a) == EntryViews::TextOf(b);
             });
-        held.Truncate(static_cast<std::size_t>(kept - first));
+        held.Truncate(static_cast<std::size_t>(kept - begin));
     }
     entries_ = EntryViews(std::move(held));
     selected_ = -1;

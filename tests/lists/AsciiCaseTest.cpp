@@ -1,4 +1,4 @@
-#include "formats/AsciiCase.h"
+#include "lists/AsciiCase.h"
 
 #include <gtest/gtest.h>
 

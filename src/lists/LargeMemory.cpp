@@ -1,4 +1,4 @@
-#include "LargeMemory.h"
+#include "lists/LargeMemory.h"
 
 #include <sys/mman.h>
 

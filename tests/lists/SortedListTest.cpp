@@ -1,4 +1,4 @@
-#include "models/SortedList.h"
+#include "lists/SortedList.h"
 
 #include <gtest/gtest.h>
 
