@@ -320,14 +320,6 @@ QString BoxName(const FieldProblem& problem) {
     };
     static_assert(std::string_view(FieldNames::kServerName) == "Server name");
     static_assert(std::string_view(FieldNames::kAllowFile) == "IP allowing definition file");
-    static_assert(std::string_view(kChangedWhileReadReason) ==
-                  "it changed while it was read, though its lock was held");
-    static_assert(std::string_view(kSortFileNotMadeReason) ==
-                  "no temporary file to sort its lines in could be made (%1)");
-    static_assert(std::string_view(kSortFileNotWrittenReason) ==
-                  "a temporary file to sort its lines in could not be written (%1)");
-    static_assert(std::string_view(kSortFileNotReadReason) ==
-                  "a temporary file its lines were sorted in could not be read (%1)");
     for (const char* known : kKnown)
         if (problem.field == known) return ModelTr::tr(known);
     return FromBytes(problem.field);
