@@ -3,6 +3,12 @@
 // the few lines a rename changes are changed and every other byte is copied, in one block
 // of memory whatever the file's size. The file read is kept open, so that the old bytes
 // can be put back after a later step of the same command failed.
+//
+// Why not LineListRewrite, as a record's change: a rename (or the removal of a deleted
+// user's addresses) changes or drops a user's lines across files that no dialog is
+// changing, so each file keeps its order and line ends and only those lines differ. A
+// record's change is the dialog's, and writes what the dialog writes: the line-list order,
+// CR LF ends.
 #include <cstddef>
 #include <filesystem>
 #include <functional>

@@ -8,7 +8,8 @@
 // second, each repeated entry at the place of its first appearance. So the file is read
 // forwards to learn it (a fixed-size filter of the entries seen notes the few that may be
 // repeats; only those are checked byte for byte, against the file) and backwards to write
-// it, a block at a time.
+// it, a block at a time. (A rename keeps its files' order instead: LineByLineRewrite.h
+// says why.)
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
