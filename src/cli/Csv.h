@@ -37,6 +37,9 @@ public:
     bool Next(CsvRowView& row);
     const std::string& error() const { return error_; }
     int errorRow() const { return row_; }
+    // Where the next record starts in the text, and how many records were read.
+    std::size_t position() const { return pos_; }
+    int rowsRead() const { return row_; }
     int errorLine() const { return errorLine_; }
 
 private:

@@ -21,12 +21,12 @@
 #include "cli/Errors.h"
 #include "cli/Reports.h"
 #include "cli/UserSession.h"
-#include "lists/AsciiCase.h"
 #include "formats/FileError.h"
 #include "formats/FileIO.h"
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
+#include "lists/AsciiCase.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd::cli {
@@ -292,7 +292,7 @@ struct ImportRow {
 // cache (100,000 rows took 20% longer in batches four times the size).
 struct ImportBatch {
     std::vector<ImportRow> rows;
-    std::deque<std::string> unquoted;   // cells whose doubled quotes were undone
+    std::deque<std::string> unquoted;  // cells whose doubled quotes were undone
     // The lines the rules made, each thread's in one; they stay where they are, so the
     // stored rows' lines need no copy.
     std::vector<std::unique_ptr<std::string>> prepared;
@@ -305,25 +305,31 @@ struct ImportBatch {
 };
 constexpr std::size_t kBatchRows = 4096;
 
-// Reads the next rows into `batch`; false when the CSV has none after them.
-bool ReadBatch(CsvReader& reader, const Header& columns, std::string_view csv,
-               const std::string& inputName, ImportBatch& batch) {
+// Hands the reader's next rows, one at a time, to `visit` until it returns false; false
+// when the CSV has no rows after them, or a row of the wrong width ended them (`badRow`).
+// `firstRow` is the number of the reader's first record.
+template <class Visit>
+bool CutRows(CsvReader& reader, int firstRow, const Header& columns, std::string_view csv,
+             const std::string& inputName, std::deque<std::string>& unquoted,
+             std::optional<std::string>& badRow, Visit&& visit) {
     CsvRowView row;
-    while (batch.rows.size() < kBatchRows) {
+    ImportRow taken;
+    for (;;) {
         if (!reader.Next(row)) return false;
+        row.row += firstRow - 1;
+        row.line += firstRow - 1;
         // A blank line, or a spreadsheet's row left empty.
         if (std::all_of(row.fields.begin(), row.fields.end(),
                         [](std::string_view cell) { return cell.empty(); }))
             continue;
         if (row.fields.size() != columns.width) {
-            batch.badRow = Fill(
+            badRow = Fill(
                 Utf8(CliTr::tr("%1: %2")),
                 {inputName, RowError(row, Fill(Utf8(CliTr::tr("%1 fields, not %2 as the header")),
                                                {std::to_string(row.fields.size()),
                                                 std::to_string(columns.width)}))});
             return false;
         }
-        ImportRow& taken = batch.rows.emplace_back();
         taken.row = row.row;
         taken.line = row.line;
         for (std::size_t c = 0; c < kColumns.size(); ++c) {
@@ -331,11 +337,21 @@ bool ReadBatch(CsvReader& reader, const Header& columns, std::string_view csv,
             std::string_view cell = row.fields[columns.columnOf[c]];
             // The reader keeps an undone cell only until its next row.
             const bool inText = cell.data() >= csv.data() && cell.data() <= csv.data() + csv.size();
-            if (!cell.empty() && !inText) cell = batch.unquoted.emplace_back(cell);
+            if (!cell.empty() && !inText) cell = unquoted.emplace_back(cell);
             taken.cells[c] = cell;
         }
+        if (!visit(taken)) return true;
     }
-    return true;
+}
+
+// Reads the next rows into `batch`; false when the CSV has none after them.
+bool ReadBatch(CsvReader& reader, const Header& columns, std::string_view csv,
+               const std::string& inputName, ImportBatch& batch) {
+    return CutRows(reader, 1, columns, csv, inputName, batch.unquoted, batch.badRow,
+                   [&batch](const ImportRow& row) {
+                       batch.rows.push_back(row);
+                       return batch.rows.size() < kBatchRows;
+                   });
 }
 
 // Add user's rules for the rows of a batch, on helper threads while the caller reads the
@@ -353,8 +369,8 @@ public:
         // memory.
         constexpr std::size_t kRowsPerThread = 512;
         const std::size_t rows = batch_.rows.size();
-        runs_ = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                                       rows / kRowsPerThread, 8});
+        runs_ = std::min<std::size_t>(
+            {std::max(1u, std::thread::hardware_concurrency()), rows / kRowsPerThread, 8});
         if (runs_ == 0) return;  // few rows: each in its turn
         batch_.prepared.clear();
         for (std::size_t t = 0; t < runs_; ++t)
@@ -416,6 +432,102 @@ private:
     std::vector<std::jthread> helpers_;  // last: joined before the rest goes
 };
 
+// A CSV without a quote, where every line end ends a record and record n starts on line
+// n: the whole text is cut into runs of lines, and each run is read and taken by Add
+// user's rules on a thread of its own, all at once; the rows are stored after, in order.
+// The rules' work changes nothing, so all of it may be done before the first row is stored.
+struct LineRun {
+    std::string_view text;
+    int firstRow = 0;
+    // The rows read: each with Add user's line, or its cells, to be taken in its turn.
+    struct Row {
+        int row = 0;
+        int line = 0;
+        std::string_view name;
+        bool prepared = false;
+        std::size_t at = 0;    // prepared: where its line starts in `lines`; else its cells
+        std::size_t size = 0;  // of its line
+    };
+    std::vector<Row> rows;
+    std::vector<Cells> cellsOf;
+    std::unique_ptr<std::string> lines = std::make_unique<std::string>();
+    std::deque<std::string> unquoted;  // stays empty: no cell is quoted
+    std::optional<std::string> badRow;
+    // Where the reading stopped at a refused row (or failed): the rest is read in its turn,
+    // should the row not be refused then.
+    std::optional<std::size_t> restAt;
+    int restRow = 0;
+};
+
+// Cuts `text` into at most `count` runs of whole lines, the rows numbered from `firstRow`.
+std::vector<LineRun> CutIntoRuns(std::string_view text, int firstRow, std::size_t count) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < count; ++k) {
+        const std::size_t newline = text.find('\n', text.size() * k / count);
+        if (newline == std::string_view::npos || newline + 1 >= text.size()) break;
+        if (newline + 1 > starts.back()) starts.push_back(newline + 1);
+    }
+    std::vector<LineRun> runs(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        runs[k].text = text.substr(starts[k], end - starts[k]);
+    }
+    int row = firstRow;
+    for (LineRun& run : runs) {
+        run.firstRow = row;
+        row += static_cast<int>(std::count(run.text.begin(), run.text.end(), '\n'));
+    }
+    return runs;
+}
+
+void ReadAndPrepareRun(LineRun& run, const Header& columns, std::string_view csv,
+                       const std::string& inputName, const UserImportEdit& edit,
+                       bool allowEmptyPassword) {
+    CsvReader reader(run.text);
+    UserManagerForm form;
+    std::string line;
+    try {
+        CutRows(reader, run.firstRow, columns, csv, inputName, run.unquoted, run.badRow,
+                [&](const ImportRow& row) {
+                    LineRun::Row& taken = run.rows.emplace_back();
+                    taken.row = row.row;
+                    taken.line = row.line;
+                    taken.name = row.cells[kName];
+                    const auto keepCells = [&] {
+                        taken.at = run.cellsOf.size();
+                        run.cellsOf.push_back(row.cells);
+                    };
+                    const auto only = edit.OnlyFileRecord(taken.name);
+                    if (!only) {  // its turn tells which record comes first
+                        keepCells();
+                        return true;
+                    }
+                    const auto recordOf = [&only](std::string_view) { return *only; };
+                    if (FormOfRow(row.cells, columns.present, recordOf, allowEmptyPassword, form) ||
+                        edit.PrepareRecord(form, line)) {
+                        keepCells();
+                        run.restAt = reader.position();
+                        run.restRow = row.row + 1;  // no quote: one record a line
+                        return false;
+                    }
+                    taken.prepared = true;
+                    taken.at = run.lines->size();
+                    taken.size = line.size();
+                    *run.lines += line;
+                    return true;
+                });
+    } catch (...) {
+        // Whatever failed fails again in its turn, where it is reported: the whole run is
+        // read again then.
+        run.rows.clear();
+        run.cellsOf.clear();
+        run.lines->clear();
+        run.badRow.reset();
+        run.restAt = 0;
+        run.restRow = run.firstRow;
+    }
+}
+
 void RunImport(const ImportOptions& options) {
     const std::string usersFile = RequiredDataFile(options.usersFile, "*.user", "--users-file");
     const std::string inputName =
@@ -475,29 +587,88 @@ void RunImport(const ImportOptions& options) {
         rowOfStored.push_back(row.row);
     };
 
-    std::array<ImportBatch, 2> batches;
-    bool more = ReadBatch(reader, columns, csv, inputName, batches[0]);
-    for (std::size_t k = 0;; k ^= 1) {
-        ImportBatch& current = batches[k];
-        ImportBatch& next = batches[k ^ 1];
-        next.Clear();
-        bool nextMore = false;
+    // The rest of a CSV from `at` (record `row`), read and stored one row after the other.
+    const auto storeRest = [&](std::string_view text, int row) {
+        CsvReader rest(text);
+        std::deque<std::string> unquoted;
+        std::optional<std::string> badRow;
+        CutRows(rest, row, columns, csv, inputName, unquoted, badRow, [&](const ImportRow& r) {
+            store(r);
+            return true;
+        });
+        if (badRow) throw CommandFailed(*badRow);
+        if (!rest.error().empty()) {
+            throw CommandFailed(Fill(Utf8(CliTr::tr("%1: row %2 (line %3): %4")),
+                                     {inputName, std::to_string(rest.errorRow() + row - 1),
+                                      std::to_string(rest.errorLine() + row - 1), rest.error()}));
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), lines / 512, 8});
+    if (threads > 1 && csv.find('"') == std::string_view::npos) {
+        std::vector<LineRun> runs =
+            CutIntoRuns(csv.substr(reader.position()), reader.rowsRead() + 1, threads);
         {
-            RowPreparation preparation(current, columns.present, edit, options.allowEmptyPassword);
-            if (more) nextMore = ReadBatch(reader, columns, csv, inputName, next);
-            preparation.Finish();
+            std::vector<std::jthread> helpers;
+            for (LineRun& run : runs) {
+                helpers.emplace_back([&] {
+                    ReadAndPrepareRun(run, columns, csv, inputName, edit,
+                                      options.allowEmptyPassword);
+                });
+            }
         }
-        edit.KeepLines(std::move(current.prepared));
-        current.prepared.clear();
-        // A look-up of a name not seen for a while waits on memory: started a few rows ahead.
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t i = 0; i < current.rows.size(); ++i) {
-            if (i + kAhead < current.rows.size()) edit.Prefetch(current.rows[i + kAhead].cells[kName]);
-            store(current.rows[i]);
+        for (LineRun& run : runs) {
+            // The run's lines stay where they are, for the stored rows to keep.
+            const std::string& runLines = *run.lines;
+            std::vector<std::unique_ptr<std::string>> kept;
+            kept.push_back(std::move(run.lines));
+            edit.KeepLines(std::move(kept));
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t i = 0; i < run.rows.size(); ++i) {
+                if (i + kAhead < run.rows.size()) edit.Prefetch(run.rows[i + kAhead].name);
+                const LineRun::Row& r = run.rows[i];
+                ImportRow row;
+                row.row = r.row;
+                row.line = r.line;
+                if (r.prepared) {
+                    row.cells[kName] = r.name;
+                    row.prepared = true;
+                    row.record = std::string_view(runLines).substr(r.at, r.size);
+                } else {
+                    row.cells = run.cellsOf[r.at];
+                }
+                store(row);
+            }
+            if (run.badRow) throw CommandFailed(*run.badRow);
+            if (run.restAt) storeRest(run.text.substr(*run.restAt), run.restRow);
         }
-        if (current.badRow) throw CommandFailed(*current.badRow);
-        if (!more) break;
-        more = nextMore;
+    } else {
+        std::array<ImportBatch, 2> batches;
+        bool more = ReadBatch(reader, columns, csv, inputName, batches[0]);
+        for (std::size_t k = 0;; k ^= 1) {
+            ImportBatch& current = batches[k];
+            ImportBatch& next = batches[k ^ 1];
+            next.Clear();
+            bool nextMore = false;
+            {
+                RowPreparation preparation(current, columns.present, edit,
+                                           options.allowEmptyPassword);
+                if (more) nextMore = ReadBatch(reader, columns, csv, inputName, next);
+                preparation.Finish();
+            }
+            edit.KeepLines(std::move(current.prepared));
+            current.prepared.clear();
+            // A look-up of a name not seen for a while waits on memory: started a few rows ahead.
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t i = 0; i < current.rows.size(); ++i) {
+                if (i + kAhead < current.rows.size())
+                    edit.Prefetch(current.rows[i + kAhead].cells[kName]);
+                store(current.rows[i]);
+            }
+            if (current.badRow) throw CommandFailed(*current.badRow);
+            if (!more) break;
+            more = nextMore;
+        }
     }
     const std::size_t imported = rowOfStored.size();
     if (!reader.error().empty()) {
@@ -513,7 +684,7 @@ void RunImport(const ImportOptions& options) {
     }
     session.WriteChanges();
     PrintDone(Fill(Utf8(CliTr::tr("%1 users imported into %2\n")),
-                  {std::to_string(imported), usersFile}));
+                   {std::to_string(imported), usersFile}));
 }
 
 }  // namespace

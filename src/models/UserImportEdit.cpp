@@ -54,10 +54,17 @@ std::optional<std::size_t> UserImportEdit::StoredAs(std::string_view name) const
 // blank at its end or a control byte is kept only when picked from there. Asked only for
 // such a group.
 bool UserImportEdit::FileHasGroup(const std::string& group) const {
-    std::string field;
-    return chain_->AnyFileRecord([&](std::string_view record) {
-        return GetField(3, record, field, ':') && field == group;
+    // The file's groups are gathered at the first question, once, and only then: a scan
+    // for each row of a big import would cost the file each time. The helper threads may
+    // ask at once.
+    std::call_once(groupsGathered_, [this] {
+        std::string field;
+        chain_->AnyFileRecord([&](std::string_view record) {
+            if (GetField(3, record, field, ':')) fileGroups_.insert(field);
+            return false;
+        });
     });
+    return fileGroups_.contains(group);
 }
 
 std::optional<std::optional<std::string_view>> UserImportEdit::OnlyFileRecord(

@@ -7,9 +7,11 @@
 // before Open until the end.
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "formats/LineList.h"
@@ -74,6 +76,8 @@ private:
     std::size_t moreUsers_;
     std::unique_ptr<UserRecordChain> chain_;
     std::vector<std::unique_ptr<std::string>> keptLines_;
+    mutable std::once_flag groupsGathered_;
+    mutable std::unordered_set<std::string> fileGroups_;  // of the file as it was read
     bool changed_ = false;
     bool writtenSinceRead_ = false;
 };

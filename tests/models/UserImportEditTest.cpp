@@ -129,6 +129,27 @@ TEST(UserImportEdit, EndsAsTheDialogEndsIt) {
     }
 }
 
+// A group ending in a blank is taken only when a record of the file has it, as the dialog
+// takes it only when picked from its box; the file's groups are gathered once, however many
+// users ask.
+TEST(UserImportEdit, AGroupWithABlankIsTakenOnlyFromTheFile) {
+    TempFolder folder;
+    folder.Write("g.user", Crlf({"a:2:pw:g :1:0:0:0:0:0:0:0::eng", "b:2:pw:g:1:0:0:0:0:0:0:0::eng"}));
+    UserImportEdit edit(folder.File("g.user"), 4);
+    ASSERT_TRUE(edit.Open().notices.empty());
+    for (int i = 0; i < 3; ++i) {
+        UserManagerForm form = FormFor("new" + std::to_string(i), 0);
+        form.group = "g ";
+        EXPECT_TRUE(edit.AddUser(form).notices.empty());
+    }
+    UserManagerForm other = FormFor("other", 0);
+    other.group = "h ";
+    const UserManagerOutcome refused = edit.AddUser(other);
+    ASSERT_EQ(refused.notices.size(), 1u);
+    ASSERT_NE(refused.notices[0].As<FormatProblem>(), nullptr);
+    EXPECT_EQ(refused.notices[0].As<FormatProblem>()->kind, FormatProblem::Kind::BlankAtEnd);
+}
+
 // An over-long line is the dialog's warning on opening and a refusal of the first change;
 // nothing is written. A file that cannot be read stops the import at once.
 TEST(UserImportEdit, AFileThatCannotBeWrittenBackOrReadStopsIt) {
