@@ -11,6 +11,7 @@
 #include "formats/FormatLimits.h"
 #include "formats/LineList.h"
 #include "formats/MountLine.h"
+#include "lists/ByteScan.h"
 #include "texts/ModelTexts.h"
 
 namespace ftpd::cli {
@@ -34,7 +35,7 @@ void Split(std::string_view line, char separator, std::vector<std::string_view>&
 
 // The lines of a file, for sizing its tables before reading them.
 std::size_t LinesIn(std::string_view text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    return CountByte(text, '\n') + 1;
 }
 
 // Readers skip empty lines and take a repeated line once, so neither is a finding.

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -28,6 +30,7 @@
 #include "formats/LineList.h"
 #include "formats/UserRecord.h"
 #include "lists/AsciiCase.h"
+#include "lists/ByteScan.h"
 #include "models/UserManagerFiles.h"
 
 namespace ftpd::cli {
@@ -351,6 +354,7 @@ private:
 struct LineRun {
     std::string_view text;
     int firstRow = 0;
+    std::size_t rowCount = 0;  // at most: the lines of `text`
     // The rows read: each with Add user's line, or its cells, to be taken in its turn.
     struct Row {
         int row = 0;
@@ -369,6 +373,7 @@ struct LineRun {
     // should the row not be refused then.
     std::optional<std::size_t> restAt;
     int restRow = 0;
+    std::atomic<bool> ready{false};  // read and taken: the rows may be stored
 };
 
 // Cuts `text` into at most `count` runs of whole lines, the rows numbered from `firstRow`.
@@ -387,7 +392,8 @@ std::vector<LineRun> CutIntoRuns(std::string_view text, int firstRow, std::size_
     int row = firstRow;
     for (LineRun& run : runs) {
         run.firstRow = row;
-        row += static_cast<int>(std::count(run.text.begin(), run.text.end(), '\n'));
+        run.rowCount = CountByte(run.text, '\n') + 1;
+        row += static_cast<int>(run.rowCount - 1);
     }
     return runs;
 }
@@ -398,6 +404,10 @@ void ReadAndPrepareRun(LineRun& run, const Header& columns, std::string_view csv
     CsvReader reader(run.text);
     UserManagerForm form;
     std::string line;
+    // Room for every row at once: growing the tables copies them, and fresh pages on eight
+    // threads at once wait on each other. A user's line is about the length of its row.
+    run.rows.reserve(run.rowCount);
+    run.lines->reserve(run.text.size() + run.text.size() / 4 + 64);
     try {
         CutRows(reader, run.firstRow, columns, csv, inputName, run.unquoted, run.badRow,
                 [&](const ImportRow& row) {
@@ -464,7 +474,7 @@ void RunImport(const ImportOptions& options) {
     // Every row by the dialog's rules on the lines read once; the file is written once,
     // after the last row, so a bad row leaves it as it was.
     // About one user a line: the tables are sized once.
-    const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+    const std::size_t lines = CountByte(csv, '\n');
     UserImportSession session(usersFile, lines);
     UserImportEdit& edit = session.edit();
     std::vector<int> rowOfStored;  // the row of each user stored, in order
@@ -477,6 +487,10 @@ void RunImport(const ImportOptions& options) {
     // One row after the other, as the dialog would take them.
     UserManagerForm form;
     const auto store = [&](const ImportRow& row) {
+        // The chain's tables have room for `lines` more users, so that none moves while
+        // helper threads look records up.
+        if (rowOfStored.size() >= lines)
+            throw std::logic_error("user import: more rows than the CSV has lines");
         const std::string_view name = row.cells[kName];
         // A name twice would replace itself.
         if (const auto first = edit.StoredAs(name)) {
@@ -520,18 +534,28 @@ void RunImport(const ImportOptions& options) {
     const std::size_t threads =
         std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), lines / 512, 8});
     if (threads > 1 && csv.find('"') == std::string_view::npos) {
-        std::vector<LineRun> runs =
-            CutIntoRuns(csv.substr(reader.position()), reader.rowsRead() + 1, threads);
-        {
-            std::vector<std::jthread> helpers;
-            for (LineRun& run : runs) {
-                helpers.emplace_back([&] {
-                    ReadAndPrepareRun(run, columns, csv, inputName, edit,
+        // More runs than threads, taken in order: the first runs' rows are stored while the
+        // helpers still read and take the later ones, which only look the file's records
+        // up (UserRecordChain::FileRecordsOf may run beside the stores).
+        constexpr std::size_t kRunsPerThread = 4;
+        std::vector<LineRun> runs = CutIntoRuns(csv.substr(reader.position()),
+                                                reader.rowsRead() + 1, threads * kRunsPerThread);
+        std::atomic<std::size_t> nextRun{0};
+        // Last: a refused row stops the helpers, and waits for them, before the runs go.
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 0; t < std::min(threads, runs.size()); ++t) {
+            helpers.emplace_back([&](const std::stop_token& stop) {
+                for (std::size_t k = nextRun++; k < runs.size() && !stop.stop_requested();
+                     k = nextRun++) {
+                    ReadAndPrepareRun(runs[k], columns, csv, inputName, edit,
                                       options.allowEmptyPassword);
-                });
-            }
+                    runs[k].ready.store(true, std::memory_order_release);
+                    runs[k].ready.notify_one();
+                }
+            });
         }
         for (LineRun& run : runs) {
+            run.ready.wait(false, std::memory_order_acquire);
             // The run's lines stay where they are, for the stored rows to keep.
             const std::string& runLines = *run.lines;
             std::vector<std::unique_ptr<std::string>> kept;

@@ -419,8 +419,10 @@ void AtomicFileWriter::Stage() {
 }
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
+    const auto from = static_cast<off_t>(written_);
     written_ += bytes.size();
     if (CurrentChangeRules().keepBytes || StageIsOpen()) change_.after.append(bytes);
+    const std::size_t size = bytes.size();
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -429,6 +431,9 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    // The disk starts on these bytes while the next are made, so that the fsync at the
+    // end waits for the last ones only. A hint: where it is not had, fsync does it all.
+    if (size > 0) ::sync_file_range(fd_, from, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 }
 
 // The fallback where the folder refuses new files: the space is reserved first, so a

@@ -44,8 +44,9 @@ public:
     UserManagerOutcome AddUser(const UserManagerForm& form);
 
     // The two halves of Add user, so that several threads can take the rules' work of many
-    // users at once: the const ones change nothing and may run side by side while nothing
-    // is stored; StoreRecord then stores the users, one after the other, in their order.
+    // users at once: the const ones change nothing and may run side by side, also while
+    // one thread stores users with StoreRecord, one after the other, in their order, as
+    // long as it stores at most the `moreUsers` the edit was made for.
     //
     // The record Record() gives for a name not stored by this import, when the file holds
     // at most one record of it (the inner nullopt: none). With more, which one comes first
@@ -75,9 +76,10 @@ private:
     std::string usersFile_;
     std::size_t moreUsers_;
     std::unique_ptr<UserRecordChain> chain_;
-    std::vector<std::unique_ptr<std::string>> keptLines_;
     mutable std::once_flag groupsGathered_;
     mutable std::unordered_set<std::string> fileGroups_;  // of the file as it was read
+    // What the stores change, on a cache line apart from what the helper threads read.
+    alignas(64) std::vector<std::unique_ptr<std::string>> keptLines_;
     bool changed_ = false;
     bool writtenSinceRead_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -37,20 +38,25 @@ public:
         std::size_t slot;
         std::uint32_t id;
     };
-    Probe Find(std::string_view name, std::uint32_t hash, const UserRecordChain& chain) const {
+    // A slot is read and written whole, published after the record it names (acquire and
+    // release: plain moves on x86), so that FileRecordsOf may look up on other threads
+    // while one thread adds records.
+    Probe Find(std::string_view name, std::uint32_t hash, const std::string_view* lines) const {
         std::size_t i = hash & mask_;
         for (;;) {
-            const std::uint64_t value = slots_[i];
+            const std::uint64_t value =
+                std::atomic_ref<std::uint64_t>(slots_[i]).load(std::memory_order_acquire);
             if (value == 0) return {i, kNone};
             if (static_cast<std::uint32_t>(value >> 32) == hash) {
                 const auto id = static_cast<std::uint32_t>(value) - 1;
-                if (UserNameField(chain.Line(id)) == name) return {i, id};
+                if (UserNameField(lines[id]) == name) return {i, id};
             }
             i = (i + 1) & mask_;
         }
     }
     void Set(std::size_t slot, std::uint32_t hash, std::uint32_t id, bool isNew) {
-        slots_[slot] = (std::uint64_t{hash} << 32) | (std::uint64_t{id} + 1);
+        std::atomic_ref<std::uint64_t>(slots_[slot])
+            .store((std::uint64_t{hash} << 32) | (std::uint64_t{id} + 1), std::memory_order_release);
         if (isNew) ++count_;
     }
     // Room for `count` names at a load of at most 5/8, without hashing a name again.
@@ -75,10 +81,11 @@ public:
     void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
 
 private:
-    LargeArray<std::uint64_t> slots_;
+    // The look-ups read these while the stores count: two cache lines, not one shared.
+    alignas(64) LargeArray<std::uint64_t> slots_;
     std::size_t capacity_ = 0;
     std::size_t mask_ = 0;
-    std::size_t count_ = 0;
+    alignas(64) std::size_t count_ = 0;
 };
 
 UserRecordChain::UserRecordChain(LargeBytes fileBytes, const std::string& path,
@@ -127,12 +134,18 @@ UserRecordChain::UserRecordChain(LargeBytes fileBytes, const std::string& path,
     flush();
     longLine_ = cutter.longLine();
     fromFile_ = static_cast<std::uint32_t>(records_.size());
+    // Room for the records to come, whatever the estimate above missed: up to
+    // `moreRecords` inserts then move no table (FileRecordsOf may be reading them).
+    records_.reserve(records_.size() + moreRecords);
+    lines_.reserve(lines_.size() + moreRecords);
+    index_->Reserve(index_->size() + moreRecords);
+    file_ = {records_.data(), lines_.data(), index_.get(), fromFile_};
 }
 
 bool UserRecordChain::AddFromFile(std::string_view entry, std::string_view name,
                                   std::uint32_t hash, std::int32_t place) {
     // A repeated entry has a repeated name: only then are bytes compared.
-    for (std::uint32_t id = index_->Find(name, hash, *this).id; id != kNone;
+    for (std::uint32_t id = index_->Find(name, hash, lines_.data()).id; id != kNone;
          id = records_[id].sameName) {
         if (lines_[id] == entry) return false;
     }
@@ -149,7 +162,7 @@ void UserRecordChain::Add(std::string_view name, std::uint32_t hash, std::int32_
     if (lines_.size() != records_.size() + 1)
         throw std::logic_error("UserRecordChain: a record without its line");
     index_->Reserve(index_->size() + 1);
-    const NameIndex::Probe probe = index_->Find(name, hash, *this);
+    const NameIndex::Probe probe = index_->Find(name, hash, lines_.data());
     records_.push_back({place, probe.id});
     index_->Set(probe.slot, hash, id, probe.id == kNone);
     ++live_;
@@ -165,7 +178,7 @@ void UserRecordChain::Add(std::string_view name, std::uint32_t hash, std::int32_
 
 std::optional<std::uint32_t> UserRecordChain::FirstOf(std::string_view name) const {
     std::optional<std::uint32_t> first;
-    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), lines_.data()).id; id != kNone;
          id = records_[id].sameName) {
         const Record& record = records_[id];
         if (record.place == kRemoved) continue;
@@ -184,11 +197,13 @@ std::optional<std::string_view> UserRecordChain::Find(std::string_view name) con
 }
 
 std::size_t UserRecordChain::FileRecordsOf(std::string_view name, std::string_view& first) const {
+    const FileView& file = file_;
+    if (file.fromFile == 0) return 0;  // an import into a new file: no look-up at all
     std::size_t count = 0;
-    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
-         id = records_[id].sameName) {
-        if (id >= fromFile_) continue;
-        first = Line(id);  // the records of a name hang off each other newest first
+    for (std::uint32_t id = file.index->Find(name, HashOf(name), file.lines).id; id != kNone;
+         id = file.records[id].sameName) {
+        if (id >= file.fromFile) continue;
+        first = file.lines[id];  // the records of a name hang off each other newest first
         ++count;
     }
     return count;
@@ -198,7 +213,7 @@ void UserRecordChain::Prefetch(std::string_view name) const { index_->Prefetch(H
 
 std::optional<std::size_t> UserRecordChain::InsertedAs(std::string_view name) const {
     std::optional<std::size_t> earliest;
-    for (std::uint32_t id = index_->Find(name, HashOf(name), *this).id; id != kNone;
+    for (std::uint32_t id = index_->Find(name, HashOf(name), lines_.data()).id; id != kNone;
          id = records_[id].sameName) {
         if (records_[id].place != kRemoved && id >= fromFile_) earliest = id - fromFile_;
     }

@@ -40,7 +40,9 @@ public:
     // The same for bytes the caller keeps, unmoved, as long as the chain: not copied.
     void InsertKept(std::string_view record);
     // How many records of `name` the file had when read, and the first of them in file
-    // order. Changes nothing, so several threads may ask at once while nothing changes.
+    // order. Changes nothing, so several threads may ask at once, also while one thread
+    // changes the chain, as long as it inserts at most the `moreRecords` records the
+    // chain was made with room for (no table moves then).
     std::size_t FileRecordsOf(std::string_view name, std::string_view& first) const;
     // Starts bringing `name`'s slot of the index into the cache, for a look-up soon after:
     // a look-up of a name not seen for a while waits on memory otherwise.
@@ -107,6 +109,16 @@ private:
     bool reversed_ = false;
     std::size_t live_ = 0;
     std::unique_ptr<NameIndex> index_;
+    // What FileRecordsOf reads, set once the file is read, on a cache line of its own: the
+    // tables' own pointers lie beside the ends and counts that every store changes, and
+    // threads looking records up beside the stores waited on that line at each look-up.
+    struct alignas(64) FileView {
+        const Record* records = nullptr;
+        const std::string_view* lines = nullptr;
+        const NameIndex* index = nullptr;
+        std::uint32_t fromFile = 0;
+    };
+    FileView file_;
 };
 
 class UserRecordChain::const_iterator {
