@@ -330,7 +330,9 @@ void AtomicFileWriter::Write(std::string_view bytes) {
         return;
     }
     if (buffer_.size() + bytes.size() <= kWriteBuffer) {
-        if (buffer_.capacity() == 0) buffer_.reserve(std::min(kWriteBuffer, bytes.size() * 4));
+        // The whole buffer at once: growing it copies what it holds, and pages not written
+        // to cost nothing.
+        if (buffer_.capacity() == 0) buffer_.reserve(kWriteBuffer);
         buffer_.append(bytes);
         return;
     }
