@@ -1,5 +1,6 @@
 #include "UserRecord.h"
 
+#include <charconv>
 #include <limits>
 #include <unordered_set>
 
@@ -18,11 +19,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
         if (at == std::string_view::npos) return fields;
         line.remove_prefix(at + 1);
     }
-}
-
-// A limit whose flag is off is written as 0; a value above 2147483647 as "%d" shows it.
-std::string Limit(bool on, std::uint32_t value) {
-    return std::to_string(on ? static_cast<std::int32_t>(value) : 0);
 }
 
 // Values the writer produces ("%d" or "%u" of 32 bits) come back unchanged; anything
@@ -45,18 +41,30 @@ std::string FormatUserRecord(const UserRecord& r) {
         line += text;
         line += kSeparator;
     };
+    // Numbers go straight into the line, as std::to_string writes them: a string made for
+    // each was a tenth of the work of an import's rows.
+    auto number = [&line](auto value) {
+        char digits[std::numeric_limits<decltype(value)>::digits10 + 3];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        line.append(digits, written.ptr);
+        line += kSeparator;
+    };
+    // A limit whose flag is off is written as 0; a value above 2147483647 as "%d" shows it.
+    auto limit = [&number](bool on, std::uint32_t value) {
+        number(on ? static_cast<std::int32_t>(value) : 0);
+    };
     field(r.name);
-    field(std::to_string(r.level));
+    number(r.level);
     field(r.password);
     field(r.group);
     field(r.accountAllowed ? "1" : "0");
-    field(Limit(r.downloadLimitOn, r.downloadLimit));
-    field(Limit(r.uploadLimitOn, r.uploadLimit));
-    field(Limit(r.ratioOn, r.ratio));
-    field(Limit(r.maxLoginsOn, r.maxLogins));
+    limit(r.downloadLimitOn, r.downloadLimit);
+    limit(r.uploadLimitOn, r.uploadLimit);
+    limit(r.ratioOn, r.ratio);
+    limit(r.maxLoginsOn, r.maxLogins);
     field(r.ipCheckingDisabled ? "1" : "0");
-    field(std::to_string(r.downloaded));
-    field(std::to_string(r.uploaded));
+    number(r.downloaded);
+    number(r.uploaded);
     field(r.note);
     line += r.language;
     return line;
