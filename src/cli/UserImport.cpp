@@ -404,11 +404,11 @@ void ReadAndPrepareRun(LineRun& run, const Header& columns, std::string_view csv
     CsvReader reader(run.text);
     UserManagerForm form;
     std::string line;
-    // Room for every row at once: growing the tables copies them, and fresh pages on eight
-    // threads at once wait on each other. A user's line is about the length of its row.
-    run.rows.reserve(run.rowCount);
-    run.lines->reserve(run.text.size() + run.text.size() / 4 + 64);
     try {
+        // Room for every row at once: growing the tables copies them, and fresh pages on
+        // eight threads at once wait on each other. A user's line is about its row's length.
+        run.rows.reserve(run.rowCount);
+        run.lines->reserve(run.text.size() + run.text.size() / 4 + 64);
         CutRows(reader, run.firstRow, columns, csv, inputName, run.unquoted, run.badRow,
                 [&](const ImportRow& row) {
                     LineRun::Row& taken = run.rows.emplace_back();
