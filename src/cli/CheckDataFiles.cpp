@@ -42,7 +42,7 @@ std::size_t LinesIn(std::string_view text) {
 // Returns the number of the line that readers keep first (0 for none).
 template <class Check>
 int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
-    ViewTable seen(LinesIn(text));
+    ViewTable seen(LinesIn(text), false);
     int firstEntry = 0;
     ForEachRawLine(text, [&](const RawLine& line) {
         if (line.text.empty() || !seen.Insert(line.text, 0).second) return;

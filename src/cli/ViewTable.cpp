@@ -1,5 +1,6 @@
 #include "cli/ViewTable.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace ftpd::cli {
@@ -17,37 +18,43 @@ std::uint64_t Tag(std::uint64_t hash) { return hash >> 32 << 32; }
 
 }  // namespace
 
-ViewTable::ViewTable(std::size_t expected) {
+ViewTable::ViewTable(std::size_t expected, bool withValues) : withValues_(withValues) {
     keys_.reserve(expected);
-    values_.reserve(expected);
-    slots_.assign(SlotsFor(expected), 0);
-    mask_ = slots_.size() - 1;
+    if (withValues_) values_.reserve(expected);
+    NewSlots(SlotsFor(expected));
 }
 
 std::size_t ViewTable::Find(std::string_view key, std::uint64_t hash) const {
     for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
         const std::uint64_t at = slots_[slot];
         if (at == 0) return slot;
-        if (Tag(at) == Tag(hash) && keys_[static_cast<std::uint32_t>(at) - 1] == key) return slot;
+        if (Tag(at) == Tag(hash) && keys_[static_cast<std::uint32_t>(at) - 1] == key)
+            return slot;
     }
 }
 
 std::pair<std::size_t, bool> ViewTable::Insert(std::string_view key, std::uint32_t value) {
-    if (2 * (keys_.size() + 1) > slots_.size()) Grow();
+    if (2 * (keys_.size() + 1) > slotCount_) Grow();
     const std::uint64_t hash = HashOf(key);
     const std::size_t slot = Find(key, hash);
     if (slots_[slot] != 0) return {static_cast<std::uint32_t>(slots_[slot]) - 1, false};
     keys_.push_back(key);
-    values_.push_back(value);
+    if (withValues_) values_.push_back(value);
     slots_[slot] = Tag(hash) | keys_.size();
     return {keys_.size() - 1, true};
+}
+
+void ViewTable::NewSlots(std::size_t count) {
+    slots_ = MakeLargeArray<std::uint64_t>(count);
+    std::fill_n(slots_.get(), count, 0);
+    slotCount_ = count;
+    mask_ = count - 1;
 }
 
 bool ViewTable::Contains(std::string_view key) const { return slots_[Find(key, HashOf(key))] != 0; }
 
 void ViewTable::Grow() {
-    slots_.assign(slots_.size() * 2, 0);
-    mask_ = slots_.size() - 1;
+    NewSlots(DoubledCount(slotCount_));
     for (std::size_t index = 0; index < keys_.size(); ++index) {
         const std::uint64_t hash = HashOf(keys_[index]);
         std::size_t slot = hash & mask_;

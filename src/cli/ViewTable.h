@@ -5,14 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "lists/LargeMemory.h"
+
 namespace ftpd::cli {
 
 // Keys that view a buffer the caller keeps (the lines of a data file), each once, with a
 // number each. Open addressing in one array of 32-bit slots: a million keys cost a few
-// megabytes and no allocation of their own, where a node-based set costs one each.
+// megabytes and no allocation of their own, where a node-based set costs one each. The
+// slots live in huge pages: each look-up lands on a random one, and with 4 KiB pages
+// `check` on a million users spent most of its time in those look-ups' page-table walks
+// (1.49 s against 1.20 s for the check of the bench's files).
 class ViewTable {
 public:
-    explicit ViewTable(std::size_t expected = 0);
+    // `withValues` false: a set of keys, whose values are all 0 and take no room.
+    explicit ViewTable(std::size_t expected = 0, bool withValues = true);
 
     // Adds `key` with `value` unless the key is there; returns the key's index (in order
     // of addition) and whether it was added.
@@ -21,18 +27,21 @@ public:
 
     std::size_t size() const { return keys_.size(); }
     std::string_view key(std::size_t index) const { return keys_[index]; }
-    std::uint32_t value(std::size_t index) const { return values_[index]; }
+    std::uint32_t value(std::size_t index) const { return withValues_ ? values_[index] : 0; }
 
 private:
     std::size_t Find(std::string_view key,
                      std::uint64_t hash) const;  // its slot, or the free one it would take
     void Grow();
+    void NewSlots(std::size_t count);  // all free
 
     std::vector<std::string_view> keys_;
     std::vector<std::uint32_t> values_;
+    bool withValues_ = true;
     // The upper 32 bits of the key's hash over its index + 1; 0 is free. The hash bits spare
     // a look at the key (a cache miss) for most keys that only share the slot.
-    std::vector<std::uint64_t> slots_;
+    LargeArray<std::uint64_t> slots_;
+    std::size_t slotCount_ = 0;
     std::size_t mask_ = 0;
 };
 
