@@ -7,13 +7,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/CommandLine.h"
+#include "platform/DescriptorTable.h"
 #include "platform/FileLimit.h"
 #include "platform/ProtectedFile.h"
+#include "platform/StartPipeline.h"
 
 namespace ftpd {
 
@@ -64,7 +67,133 @@ std::string LimitText(int error) {
     return std::strerror(error);
 }
 
+// The service host's own descriptors besides the programs' (0, 1, 2, the epoll set, the
+// signalfd, the notification socket, and a few to spare).
+constexpr std::size_t kOwnDescriptors = 16;
+
+// One line's start as it is prepared: the request, or why the line cannot start at all.
+struct PreparedLine {
+    SpawnRequest request;
+    std::string refusal;  // not empty: the line starts nothing
+    int error = 0;
+};
+
+PreparedLine PrepareLine(const std::string& line, const ProcessTable::StartOptions& options,
+                         const sigset_t& changedSignals,
+                         std::unordered_map<std::string, std::optional<UntrustedPart>>& trust) {
+    PreparedLine prepared;
+    std::optional<std::vector<std::string>> arguments = SplitCommandLine(line);
+    if (!arguments) {
+        prepared.refusal = "a quote is not closed";
+        return prepared;
+    }
+    if (arguments->empty()) {
+        prepared.refusal = "the line is empty";
+        return prepared;
+    }
+    SpawnRequest& request = prepared.request;
+    std::string program = arguments->front();
+    if (program.find('/') == std::string::npos) {
+        if (options.onlyTrustedPrograms) {
+            program = FindInPath(program, PathVariable(options.environment)).string();
+        } else {
+            request.searchPath = true;
+        }
+    } else {
+        request.workingDirectory = fs::path(program).parent_path();
+        if (request.workingDirectory.empty()) request.workingDirectory = "/";
+    }
+    std::optional<UntrustedPart> untrusted;
+    if (options.onlyTrustedPrograms && !program.empty()) {
+        // A list that starts one program many times checks its path once: only root can
+        // change what a trusted path's owners and modes say, and the check's dozen calls
+        // per line were most of the host's own start time.
+        auto [known, isNew] = trust.try_emplace(program);
+        if (isNew) known->second = FindUntrustedPart(program);
+        untrusted = known->second;
+    }
+    if (program.empty()) {
+        prepared.refusal = std::strerror(ENOENT);
+        prepared.error = ENOENT;
+    } else if (untrusted) {
+        prepared.refusal = "users other than root can change " + Quoted(untrusted->path) +
+                           ": " + untrusted->reason;
+    } else {
+        arguments->front() = program;
+        request.arguments = std::move(*arguments);
+        request.environment = options.environment;
+        request.newProcessGroup = true;
+        request.fileLimit = options.fileLimit;
+        request.changedSignals = changedSignals;
+    }
+    return prepared;
+}
+
 }  // namespace
+
+// The lines' starts in flight, and what their outcomes make of the report.
+class ProcessTable::Starts {
+public:
+    Starts(ProcessTable& table, const StartOptions& options, StartReport& report)
+        : table_(table), options_(options), report_(report), pipeline_(kStartsInFlight) {}
+
+    bool full() const { return pipeline_.full(); }
+    // False once the start is to end: afterLine asked to, or a child met a system limit.
+    bool goingOn() const { return !ended_; }
+
+    // Throws std::system_error as StartPipeline::Begin does.
+    int Begin(std::size_t index, const SpawnRequest& request) {
+        int pidfd = pipeline_.Begin(request);
+        lines_.push_back(index);
+        return pidfd;
+    }
+
+    void FinishOldest() {
+        std::size_t index = lines_.front();
+        lines_.pop_front();
+        try {
+            table_.entries_[index] = pipeline_.FinishOldest();
+            ++table_.started_;
+            ++table_.running_;
+        } catch (const std::system_error& error) {
+            int number = error.code().value();
+            report_.failures.push_back({index, std::strerror(number), number});
+            if (IsSystemLimit(number) && report_.limit.empty()) {
+                report_.limit = LimitText(number);
+                ended_ = true;
+            }
+        }
+        TakeTurn(index);
+    }
+
+    void FinishAll() {
+        while (!lines_.empty()) FinishOldest();
+    }
+
+    // After a line's outcome is known, in list order.
+    void TakeTurn(std::size_t index) {
+        if (afterLineSaidEnd_ || !options_.afterLine) return;
+        if (!options_.afterLine(index)) {
+            afterLineSaidEnd_ = true;
+            ended_ = true;
+        }
+    }
+
+    bool afterLineSaidEnd() const { return afterLineSaidEnd_; }
+
+private:
+    // Measured with the service host, 500 programs: 8, 16 and 32 in flight (see
+    // docs/CONVENTIONS.md for the figures).
+    static constexpr std::size_t kStartsInFlight = 16;
+
+    ProcessTable& table_;
+    const StartOptions& options_;
+    StartReport& report_;
+    StartPipeline pipeline_;
+    std::deque<std::size_t> lines_;  // of the starts in flight, oldest first
+    bool ended_ = false;
+    bool afterLineSaidEnd_ = false;
+};
 
 ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& lines,
                                               const StartOptions& options) {
@@ -73,85 +202,61 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
     started_ = 0;
     running_ = 0;
     StartReport report;
-    report.notStartedFrom = lines.size();
     const rlim_t limit = CurrentOpenFileLimit();
     std::unordered_map<std::string, std::optional<UntrustedPart>> trust;
     // Read once: the host changes no signal's action while it starts its programs.
     const sigset_t changedSignals = ChangedSignalActions();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::optional<std::vector<std::string>> arguments = SplitCommandLine(lines[i]);
-        if (!arguments) {
-            report.failures.push_back({i, "a quote is not closed"});
-        } else if (arguments->empty()) {
-            report.failures.push_back({i, "the line is empty"});
-        } else {
-            SpawnRequest request;
-            std::string program = arguments->front();
-            if (program.find('/') == std::string::npos) {
-                if (options.onlyTrustedPrograms) {
-                    program = FindInPath(program, PathVariable(options.environment)).string();
-                } else {
-                    request.searchPath = true;
-                }
-            } else {
-                request.workingDirectory = fs::path(program).parent_path();
-                if (request.workingDirectory.empty()) request.workingDirectory = "/";
-            }
-            std::optional<UntrustedPart> untrusted;
-            if (options.onlyTrustedPrograms && !program.empty()) {
-                // A list that starts one program many times checks its path once: only
-                // root can change what a trusted path's owners and modes say, and the
-                // check's dozen calls per line were most of the host's own start time.
-                auto [known, isNew] = trust.try_emplace(program);
-                if (isNew) known->second = FindUntrustedPart(program);
-                untrusted = known->second;
-            }
-            if (program.empty()) {
-                report.failures.push_back({i, std::strerror(ENOENT), ENOENT});
-            } else if (untrusted) {
-                report.failures.push_back({i, "users other than root can change " +
-                                                  Quoted(untrusted->path) + ": " +
-                                                  untrusted->reason});
-            } else {
-                arguments->front() = program;
-                request.arguments = std::move(*arguments);
-                request.environment = options.environment;
-                request.newProcessGroup = true;
-                request.fileLimit = options.fileLimit;
-                request.changedSignals = changedSignals;
-                try {
-                    entries_[i] = ChildProcess::Spawn(request);
-                    ++started_;
-                    ++running_;
-                } catch (const std::system_error& error) {
-                    int number = error.code().value();
-                    if (IsSystemLimit(number)) {
-                        report.notStartedFrom = i;
-                        report.limit = LimitText(number);
-                        return report;
-                    }
-                    report.failures.push_back({i, std::strerror(number), number});
-                }
-            }
+    // Room for a pidfd per line now, while no child shares the table.
+    GrowDescriptorTable(lines.size() + static_cast<std::size_t>(options.reservedDescriptors) +
+                        kOwnDescriptors);
+    Starts starts(*this, options, report);
+    std::size_t next = 0;  // the first line not begun
+    for (; next < lines.size() && starts.goingOn(); ++next) {
+        PreparedLine line = PrepareLine(lines[next], options, changedSignals, trust);
+        if (!line.refusal.empty()) {
+            // Taken in its turn, after the lines before it.
+            starts.FinishAll();
+            if (!starts.goingOn()) break;
+            report.failures.push_back({next, line.refusal, line.error});
+            starts.TakeTurn(next);
+            continue;
         }
-        if (options.afterLine && !options.afterLine(i)) {
-            report.notStartedFrom = i + 1;
-            return report;
+        if (starts.full()) {
+            starts.FinishOldest();
+            if (!starts.goingOn()) break;
+        }
+        int pidfd = -1;
+        try {
+            pidfd = starts.Begin(next, line.request);
+        } catch (const std::system_error& error) {
+            int number = error.code().value();
+            starts.FinishAll();
+            if (!starts.goingOn()) break;
+            if (IsSystemLimit(number)) {
+                report.limit = LimitText(number);
+                break;
+            }
+            report.failures.push_back({next, std::strerror(number), number});
+            starts.TakeTurn(next);
+            continue;
         }
         // Keep descriptors for the service host's own work rather than start one more.
-        if (entries_[i] && limit != RLIM_INFINITY &&
-            static_cast<rlim_t>(entries_[i]->pidfd()) + 1 +
-                    static_cast<rlim_t>(options.reservedDescriptors) >=
+        if (limit != RLIM_INFINITY &&
+            static_cast<rlim_t>(pidfd) + 1 + static_cast<rlim_t>(options.reservedDescriptors) >=
                 limit &&
-            i + 1 < lines.size()) {
-            report.notStartedFrom = i + 1;
+            next + 1 < lines.size()) {
             report.limit = "the service host may hold " + std::to_string(limit) +
                            " open files (its limit) and keeps " +
                            std::to_string(options.reservedDescriptors) +
                            " of them for its own work";
-            return report;
+            ++next;
+            break;
         }
     }
+    starts.FinishAll();
+    report.notStartedFrom = next;
+    // Ended by afterLine, the start says no more; with every line begun, no limit stopped it.
+    if (starts.afterLineSaidEnd() || next == lines.size()) report.limit.clear();
     return report;
 }
 
