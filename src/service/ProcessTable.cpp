@@ -67,6 +67,19 @@ std::string LimitText(int error) {
     return std::strerror(error);
 }
 
+// Whether the program of `pidfd` has ended by `deadline`; one that cannot be watched is
+// taken as running.
+bool EndsBy(int pidfd, Clock::time_point deadline) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd waiting{pidfd, POLLIN, 0};
+        int timeout = left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
+        int ready = ::poll(&waiting, 1, timeout);
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
 // The service host's own descriptors besides the programs' (0, 1, 2, the epoll set, the
 // signalfd, the notification socket, and a few to spare).
 constexpr std::size_t kOwnDescriptors = 16;
@@ -278,24 +291,17 @@ std::vector<std::size_t> ProcessTable::TerminateAll(std::chrono::milliseconds gr
         entries_[i]->SignalGroup(SIGTERM);
         live.push_back(i);
     }
-    // Wait for the programs themselves; one that ends stays unreaped until its group has
-    // been dealt with, so that the group's ID cannot pass to another process meanwhile.
+    // Wait for the programs themselves, one after the other against one deadline: those
+    // that ended meanwhile answer at once, so the wait is linear in their number (a poll of
+    // every pidfd each time one ended was quadratic). One that ends stays unreaped until
+    // its group has been dealt with, so that the group's ID cannot pass to another process
+    // meanwhile.
     const Clock::time_point deadline = Clock::now() + grace;
-    std::vector<pollfd> waiting;
-    while (!live.empty()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) break;
-        waiting.clear();
-        for (std::size_t i : live) waiting.push_back({entries_[i]->pidfd(), POLLIN, 0});
-        int ready = ::poll(waiting.data(), waiting.size(), static_cast<int>(left.count()) + 1);
-        if (ready < 0 && errno != EINTR) break;
-        if (ready <= 0) continue;
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < live.size(); ++k) {
-            if (waiting[k].revents == 0) live[kept++] = live[k];
-        }
-        live.resize(kept);
+    std::size_t kept = 0;
+    for (std::size_t i : live) {
+        if (!EndsBy(entries_[i]->pidfd(), deadline)) live[kept++] = i;
     }
+    live.resize(kept);
     // What is left in any group (a program past its grace, or what one started in the
     // background) is killed; then every program is reaped.
     for (auto& entry : entries_) {
