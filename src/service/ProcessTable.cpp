@@ -1,10 +1,12 @@
 #include "service/ProcessTable.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -17,6 +19,7 @@
 #include "platform/FileLimit.h"
 #include "platform/ProtectedFile.h"
 #include "platform/StartPipeline.h"
+#include "platform/UniqueFd.h"
 
 namespace ftpd {
 
@@ -25,6 +28,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A timeout for poll(2) and epoll_wait(2) that does not end before `deadline`.
+int MillisecondsUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
+}
 
 std::string Quoted(const fs::path& path) { return "\u201C" + path.string() + "\u201D"; }
 
@@ -71,13 +80,43 @@ std::string LimitText(int error) {
 // taken as running.
 bool EndsBy(int pidfd, Clock::time_point deadline) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd waiting{pidfd, POLLIN, 0};
-        int timeout = left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
-        int ready = ::poll(&waiting, 1, timeout);
+        int ready = ::poll(&waiting, 1, MillisecondsUntil(deadline));
         if (ready > 0) return true;
         if (ready == 0 || errno != EINTR) return false;
     }
+}
+
+// Which of the programs of `pidfds` have ended by `deadline`. Each pidfd is watched once
+// (EPOLLONESHOT) in one epoll set, and the ends are taken in batches as they come: a poll
+// of every pidfd after each end was quadratic in their number. Without an epoll set (no
+// descriptor left), each program is waited for in turn against the same deadline.
+std::vector<bool> WaitForEnds(const std::vector<int>& pidfds, Clock::time_point deadline) {
+    std::vector<bool> ended(pidfds.size(), false);
+    UniqueFd set(::epoll_create1(EPOLL_CLOEXEC));
+    bool watched = set.valid();
+    for (std::size_t k = 0; watched && k < pidfds.size(); ++k) {
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLONESHOT;
+        event.data.u64 = k;
+        watched = ::epoll_ctl(set.get(), EPOLL_CTL_ADD, pidfds[k], &event) == 0;
+    }
+    if (!watched) {
+        for (std::size_t k = 0; k < pidfds.size(); ++k) ended[k] = EndsBy(pidfds[k], deadline);
+        return ended;
+    }
+    std::vector<epoll_event> events(std::min<std::size_t>(pidfds.size(), 1024) + 1);
+    for (std::size_t left = pidfds.size(); left > 0;) {
+        int ready = ::epoll_wait(set.get(), events.data(), static_cast<int>(events.size()),
+                                 MillisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        for (int e = 0; e < ready; ++e) {
+            ended[events[static_cast<std::size_t>(e)].data.u64] = true;
+            --left;
+        }
+    }
+    return ended;
 }
 
 // The service host's own descriptors besides the programs' (0, 1, 2, the epoll set, the
@@ -291,15 +330,16 @@ std::vector<std::size_t> ProcessTable::TerminateAll(std::chrono::milliseconds gr
         entries_[i]->SignalGroup(SIGTERM);
         live.push_back(i);
     }
-    // Wait for the programs themselves, one after the other against one deadline: those
-    // that ended meanwhile answer at once, so the wait is linear in their number (a poll of
-    // every pidfd each time one ended was quadratic). One that ends stays unreaped until
-    // its group has been dealt with, so that the group's ID cannot pass to another process
-    // meanwhile.
+    // Wait for the programs themselves. One that ends stays unreaped until its group has
+    // been dealt with, so that the group's ID cannot pass to another process meanwhile.
     const Clock::time_point deadline = Clock::now() + grace;
+    std::vector<int> pidfds;
+    pidfds.reserve(live.size());
+    for (std::size_t i : live) pidfds.push_back(entries_[i]->pidfd());
+    std::vector<bool> ended = WaitForEnds(pidfds, deadline);
     std::size_t kept = 0;
-    for (std::size_t i : live) {
-        if (!EndsBy(entries_[i]->pidfd(), deadline)) live[kept++] = i;
+    for (std::size_t k = 0; k < live.size(); ++k) {
+        if (!ended[k]) live[kept++] = live[k];
     }
     live.resize(kept);
     // What is left in any group (a program past its grace, or what one started in the
