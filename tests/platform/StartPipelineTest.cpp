@@ -1,6 +1,5 @@
 #include "platform/StartPipeline.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "DescriptorsUsedUp.h"
 #include "TempFolder.h"
 
 namespace ftpd {
@@ -155,18 +155,10 @@ TEST(StartPipeline, TheStartsLeftInFlightGoWithIt) {
 // A descriptor this process cannot open for the pidfd fails the Begin, not a later
 // outcome: the child is killed and reaped at once, and the pipeline goes on.
 TEST(StartPipeline, NoRoomForThePidfdFailsTheBeginAndLeavesNoChild) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = 64;
-    std::vector<UniqueFd> filling;
     StartPipeline pipeline(2);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    for (;;) {
-        UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-        if (!fd) break;
-        filling.push_back(std::move(fd));
-    }
+    test::DescriptorsUsedUp descriptors(64);
+    ASSERT_TRUE(descriptors.lowered());
+    descriptors.TakeAll();
     std::optional<int> error;
     try {
         pipeline.Begin(Program({"/bin/sleep", "100"}));
@@ -174,8 +166,7 @@ TEST(StartPipeline, NoRoomForThePidfdFailsTheBeginAndLeavesNoChild) {
         error = failure.code().value();
         EXPECT_STREQ(failure.what(), "cannot hold /bin/sleep: Too many open files");
     }
-    filling.clear();
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    descriptors.GiveBack();
     EXPECT_EQ(error, EMFILE);
     EXPECT_TRUE(pipeline.empty());
     EXPECT_TRUE(NoChildLeft());

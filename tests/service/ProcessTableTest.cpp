@@ -2,17 +2,14 @@
 // when it learns of each line, must be as if the lines started one after the other.
 #include "service/ProcessTable.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/UniqueFd.h"
+#include "DescriptorsUsedUp.h"
 
 namespace ftpd {
 namespace {
@@ -97,30 +94,20 @@ TEST(ProcessTable, AnEndAskedForFinishesWhatIsInFlight) {
 // No descriptor left for the next pidfd: the start ends at that line, after the lines
 // before it have all been taken, and says why.
 TEST(ProcessTable, ALimitMetHereEndsTheStartAtItsLine) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = 256;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    test::DescriptorsUsedUp descriptors(256);
+    ASSERT_TRUE(descriptors.lowered());
     const std::vector<std::string> lines(60, "/bin/sleep 100");
     ProcessTable table;
     ProcessTable::StartOptions options;
     options.reservedDescriptors = 0;
-    std::vector<UniqueFd> filling;
     std::vector<std::size_t> turns;
     options.afterLine = [&](std::size_t index) {
         turns.push_back(index);
-        if (index == 10) {
-            for (UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC)); fd;
-                 fd = UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC))) {
-                filling.push_back(std::move(fd));
-            }
-        }
+        if (index == 10) descriptors.TakeAll();
         return true;
     };
     ProcessTable::StartReport report = table.Start(lines, options);
-    filling.clear();
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    descriptors.GiveBack();
 
     EXPECT_EQ(report.limit, "the service host reached its limit of 256 open files");
     EXPECT_GT(report.notStartedFrom, 10u);
