@@ -31,8 +31,10 @@ constexpr std::size_t kChildStackBytes = 64 * 1024;
 // Why the pipeline: the parent used to wait at every start for the child's exec
 // (CLONE_VFORK), some 115 to 140 microseconds a program. Now it makes the next child while
 // earlier ones exec, and learns each outcome from the word the kernel clears at the exec
-// or the end (CLONE_CHILD_CLEARTID), as pthread_join does. Measured with the service host,
-// 500 programs to READY=1: see StartPipeline's use in ProcessTable.
+// or the end (CLONE_CHILD_CLEARTID), as pthread_join does. Measured with the service host
+// (16 in flight): 500 programs to READY=1 in 33-38 ms instead of 75-83, 5,000 in 0.33 s
+// instead of 0.71-0.76. The price: the child runs beside its parent, so it makes its
+// system calls itself (ChildSyscall.h).
 constexpr int kCloneFlags = CLONE_VM | CLONE_FILES | CLONE_CHILD_CLEARTID | SIGCHLD |
                             (child::kRunsAlongsideParent ? 0 : CLONE_VFORK);
 

@@ -234,8 +234,8 @@ public:
     bool afterLineSaidEnd() const { return afterLineSaidEnd_; }
 
 private:
-    // Measured with the service host, 500 programs: 8, 16 and 32 in flight (see
-    // docs/CONVENTIONS.md for the figures).
+    // 500 programs reached READY=1 in 34, 33 and 33 ms with 8, 16 and 32 in flight (75 ms
+    // with one): more buys nothing, and each start in flight holds a stack.
     static constexpr std::size_t kStartsInFlight = 16;
 
     ProcessTable& table_;
@@ -258,7 +258,8 @@ ProcessTable::StartReport ProcessTable::Start(const std::vector<std::string>& li
     std::unordered_map<std::string, std::optional<UntrustedPart>> trust;
     // Read once: the host changes no signal's action while it starts its programs.
     const sigset_t changedSignals = ChangedSignalActions();
-    // Room for a pidfd per line now, while no child shares the table.
+    // Room for a pidfd per line now, while no child shares the table: grown at each doubling
+    // with starts in flight, it took 500 programs 104 ms to READY=1 instead of 33.
     GrowDescriptorTable(lines.size() + static_cast<std::size_t>(options.reservedDescriptors) +
                         kOwnDescriptors);
     Starts starts(*this, options, report);
