@@ -10,13 +10,17 @@
 
 namespace ftpd::child {
 
+// Inlined into the child, and so neither checked nor instrumented: a sanitizer's check
+// calls into its runtime (ChildStart.cpp).
+#define FTPD_CHILD_INLINE [[gnu::always_inline, gnu::no_sanitize("address", "undefined")]] inline
+
 #if defined(__x86_64__) || defined(__aarch64__)
 
 // The child and its parent run at once: the parent does not wait for each exec.
 inline constexpr bool kRunsAlongsideParent = true;
 
-[[gnu::always_inline]] inline long Syscall(long number, long a = 0, long b = 0, long c = 0,
-                                           long d = 0, long e = 0, long f = 0) {
+FTPD_CHILD_INLINE long Syscall(long number, long a = 0, long b = 0, long c = 0, long d = 0,
+                               long e = 0, long f = 0) {
 #if defined(__x86_64__)
     register long r10 __asm__("r10") = d;
     register long r8 __asm__("r8") = e;
@@ -58,8 +62,10 @@ inline long Syscall(long number, long a = 0, long b = 0, long c = 0, long d = 0,
 #endif
 
 // A call's error number, or 0 when it succeeded.
-[[gnu::always_inline]] inline int ErrorOf(long result) {
+FTPD_CHILD_INLINE int ErrorOf(long result) {
     return result < 0 && result > -4096 ? static_cast<int>(-result) : 0;
 }
+
+#undef FTPD_CHILD_INLINE
 
 }  // namespace ftpd::child
