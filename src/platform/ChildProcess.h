@@ -44,6 +44,7 @@ class ChildProcess {
 public:
     // Throws std::system_error with the reason when the program cannot be started (also a
     // missing program or working directory: the start is checked before this returns).
+    // A StartPipeline of one: many programs in a row start faster through one of those.
     static ChildProcess Spawn(const SpawnRequest& request);
 
     ChildProcess(ChildProcess&&) noexcept = default;
@@ -66,6 +67,7 @@ public:
     ExitStatus Reap();
 
 private:
+    friend class StartPipeline;
     ChildProcess(pid_t pid, UniqueFd pidfd) : pid_(pid), pidfd_(std::move(pidfd)) {}
     std::optional<ExitStatus> Wait(int options);
 

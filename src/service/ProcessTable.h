@@ -27,7 +27,8 @@ public:
         // Descriptors kept free for the service host's own work (the stop, the journal):
         // the start ends before a program's descriptor would take one of them.
         int reservedDescriptors = 16;
-        // Called after each line with its index; false ends the start there.
+        // Called after each line's outcome with its index; false ends the start: the
+        // starts in flight are finished (their programs kept), no more are begun.
         std::function<bool(std::size_t)> afterLine;
     };
 
@@ -52,6 +53,10 @@ public:
     // PATH). Lines that cannot start are left empty and listed in the report; the others
     // start regardless. When a limit of the system is reached (open files, processes,
     // memory) the start ends there.
+    // "In order": every program's process is made in list order, and each line's outcome
+    // (started, or why not) is taken, and afterLine called, in list order; but a program's
+    // exec may end after the next lines' processes were made (up to 16 starts are in
+    // flight), as a program's own start never was waited for.
     StartReport Start(const std::vector<std::string>& lines, const StartOptions& options);
 
     std::size_t size() const { return entries_.size(); }
@@ -72,6 +77,8 @@ public:
     std::vector<std::size_t> TerminateAll(std::chrono::milliseconds grace);
 
 private:
+    class Starts;
+
     std::vector<std::optional<ChildProcess>> entries_;
     std::size_t started_ = 0;
     std::size_t running_ = 0;
