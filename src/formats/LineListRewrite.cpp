@@ -104,12 +104,16 @@ void LineListRewrite::Survey(const std::function<bool(std::string_view)>& isCand
     if (surveyed_) throw std::logic_error("LineListRewrite: surveyed twice");
     surveyed_ = true;
     if (!exists()) return;
-    // Untouched pages of the filter cost nothing: a small file uses a few of them.
+    // At most two bits for each byte of the file: a file has fewer entries than bytes, so
+    // that is room enough, and a filter the allocator hands back from its heap is cleared
+    // whole (an apply's thousand steps on a small file each cleared 2 MiB).
+    const std::size_t filterBits = std::min<std::size_t>(
+        filterBits_, std::bit_ceil(std::max<std::uint64_t>(std::uint64_t{1} << 12, 2 * size_)));
     const std::unique_ptr<std::uint64_t[], FreeMemory> filter(
-        static_cast<std::uint64_t*>(std::calloc(filterBits_ / 64, sizeof(std::uint64_t))));
+        static_cast<std::uint64_t*>(std::calloc(filterBits / 64, sizeof(std::uint64_t))));
     if (!filter) throw std::bad_alloc();
-    const std::size_t mask = filterBits_ - 1;
-    const int shift = std::countr_zero(filterBits_);
+    const std::size_t mask = filterBits - 1;
+    const int shift = std::countr_zero(filterBits);
     std::size_t compactAt = 4096;  // repeats of one entry are kept once, now and then
     quickBits_.assign((std::size_t{1} << kQuickBits) / 64, 0);
     const std::string path = path_.string();

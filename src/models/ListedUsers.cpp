@@ -92,40 +92,54 @@ void ListedUsers::Sort() {
         if (a.key1 != b.key1) return a.key1 < b.key1;
         return SortedList::Less(NameOf(a.kept), NameOf(b.kept));
     };
-    std::uint64_t differ = 0;
-    for (const Row& row : rows_) differ |= row.key0 ^ rows_.front().key0;
+    // A range of many rows is spread, in place, by the eleven highest bits of its keys in
+    // which its rows differ (key0, else key1), and each bucket is sorted the same way:
+    // buckets fit the cache, so that ten times the users take about ten times as long.
+    // Names that share a long prefix (user0000001 and on) are spread again by the bytes
+    // after it, where one spread left a million such users in a few dozen buckets of
+    // fifty thousand (a third of the listing's time went to sorting them).
     constexpr std::size_t kFew = 4096;
-    if (rows_.size() < kFew || differ == 0) {
-        std::sort(rows_.begin(), rows_.end(), less);
-        return;
-    }
-    // The rows are first spread, in place, by the eleven highest bits of key0 in which
-    // they differ, then each bucket is sorted: a bucket fits the cache, so that ten times
-    // the users take about ten times as long, where one sort of them all took twelve.
     constexpr std::size_t kBuckets = 2048;
-    const int shift = std::max(0, 63 - __builtin_clzll(differ) - 10);
-    const auto bucket = [shift](const Row& row) {
-        return static_cast<std::size_t>(row.key0 >> shift) & (kBuckets - 1);
-    };
-    std::vector<std::size_t> start(kBuckets + 1, 0);
-    for (const Row& row : rows_) ++start[bucket(row) + 1];
-    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-        while (next[b] < start[b + 1]) {
-            Row& row = rows_[next[b]];
-            const std::size_t home = bucket(row);
-            if (home == b)
-                ++next[b];
-            else
-                std::swap(row, rows_[next[home]++]);
+    const auto sortRows = [&](const auto& self, std::size_t first, std::size_t last) -> void {
+        const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(last);
+        std::uint64_t differ0 = 0;
+        std::uint64_t differ1 = 0;
+        if (last - first >= kFew) {
+            for (auto it = begin; it != end; ++it) {
+                differ0 |= it->key0 ^ begin->key0;
+                differ1 |= it->key1 ^ begin->key1;
+            }
         }
-    }
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-        const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(start[b]);
-        const auto last = rows_.begin() + static_cast<std::ptrdiff_t>(start[b + 1]);
-        std::sort(first, last, less);
-    }
+        if (differ0 == 0 && differ1 == 0) {  // few, or alike in their first sixteen bytes
+            std::sort(begin, end, less);
+            return;
+        }
+        const bool byKey0 = differ0 != 0;
+        const int shift = std::max(0, 63 - __builtin_clzll(byKey0 ? differ0 : differ1) - 10);
+        const auto bucket = [shift, byKey0](const Row& row) {
+            return static_cast<std::size_t>((byKey0 ? row.key0 : row.key1) >> shift) &
+                   (kBuckets - 1);
+        };
+        std::vector<std::size_t> start(kBuckets + 1, 0);
+        for (auto it = begin; it != end; ++it) ++start[bucket(*it) + 1];
+        start[0] = first;
+        for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            while (next[b] < start[b + 1]) {
+                Row& row = rows_[next[b]];
+                const std::size_t home = bucket(row);
+                if (home == b)
+                    ++next[b];
+                else
+                    std::swap(row, rows_[next[home]++]);
+            }
+        }
+        for (std::size_t b = 0; b < kBuckets; ++b)
+            if (start[b + 1] - start[b] > 1) self(self, start[b], start[b + 1]);
+    };
+    sortRows(sortRows, 0, rows_.size());
 }
 
 void ListedUsers::ResolveRepeats(const std::string& usersFile) {

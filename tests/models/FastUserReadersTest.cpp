@@ -83,15 +83,17 @@ TEST(FastUserReadersTest, ListingAgreesWithTheDialogsList) {
     }
 }
 
-// A file big enough to be spread into buckets before sorting: names of a few letters,
-// alike but for case, sharing long prefixes, some repeated.
+// A file big enough to be spread into buckets, and the buckets again, before sorting:
+// names of a few letters, alike but for case, some repeated, many sharing a prefix as
+// long as the first sort key (eight bytes), or longer than both keys.
 TEST(FastUserReadersTest, BigListingAgreesWithTheDialogsList) {
     std::string bytes;
     std::uint32_t seed = 25;
     const std::string letters = "aAbB_zZ0";
-    for (int i = 0; i < 6000; ++i) {
+    const char* const prefixes[] = {"commonprefix_commonprefix_", "Eightbyt", ""};
+    for (int i = 0; i < 20000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        std::string name = (seed >> 8) % 3 == 0 ? "commonprefix_commonprefix_" : "";
+        std::string name = prefixes[(seed >> 8) % 3];
         for (std::uint32_t k = 0, n = 1 + (seed >> 16) % 20; k < n; ++k) {
             seed = seed * 1103515245u + 12345u;
             name += letters[(seed >> 12) % letters.size()];
