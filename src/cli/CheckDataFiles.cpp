@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -40,16 +41,40 @@ std::size_t LinesIn(std::string_view text) {
 
 // Readers skip empty lines and take a repeated line once, so neither is a finding.
 // Returns the number of the line that readers keep first (0 for none).
-template <class Check>
-int ForEachEntry(std::string_view text, FindingSink& sink, Check check) {
+// `tellAhead(line)` is told of each line a few lines before its check: the check's own
+// look-ups can fetch their slots then.
+struct NothingAhead {
+    void operator()(const RawLine&) const {}
+};
+template <class Check, class Ahead = NothingAhead>
+int ForEachEntry(std::string_view text, FindingSink& sink, Check check, Ahead tellAhead = {}) {
     ViewTable seen(LinesIn(text), false);
     int firstEntry = 0;
-    ForEachRawLine(text, [&](const RawLine& line) {
-        if (line.text.empty() || !seen.Insert(line.text, 0).second) return;
+    // Each line's slot is fetched a few lines ahead of its turn: a look-up in a table of a
+    // million lines otherwise waits on memory for each.
+    constexpr std::size_t kAhead = 8;
+    std::array<std::pair<RawLine, std::uint64_t>, kAhead> ahead;
+    std::size_t waiting = 0;
+    const auto take = [&](const RawLine& line, std::uint64_t hash) {
+        if (!seen.Insert(line.text, hash, 0).second) return;
         if (firstEntry == 0) firstEntry = line.number;
         if (!CheckLineBytes(line.number, line.text, sink)) return;
         check(line);
+    };
+    ForEachRawLine(text, [&](const RawLine& line) {
+        if (line.text.empty()) return;
+        const std::uint64_t hash = ViewTable::HashOf(line.text);
+        seen.Prefetch(hash);
+        tellAhead(line);
+        if (waiting == kAhead) {
+            const auto& [oldest, oldestHash] = ahead[0];
+            take(oldest, oldestHash);
+            std::move(ahead.begin() + 1, ahead.end(), ahead.begin());
+            --waiting;
+        }
+        ahead[waiting++] = {line, hash};
     });
+    for (std::size_t i = 0; i < waiting; ++i) take(ahead[i].first, ahead[i].second);
     return firstEntry;
 }
 
@@ -179,6 +204,8 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
                 line.number, "bad-language",
                 Fill(Utf8(CliTr::tr("language “%1” is not default, eng, cht or jpn")), {language}));
         }
+    }, [&linesOf](const RawLine& line) {
+        linesOf.keys().Prefetch(ViewTable::HashOf(line.text.substr(0, line.text.find(':'))));
     });
     linesOf.ReportRepeats(
         firstEntry, "repeated-user", sink, [](std::string_view name, std::string_view taken) {
@@ -319,6 +346,10 @@ std::size_t CheckAllowText(std::string_view text, const UsersFacts& users, Findi
             if (const auto problem = CheckAddress(address))
                 sink.Add(line.number, "bad-address", AsFinding(FormatProblemText(*problem)));
         }
+    }, [&users](const RawLine& line) {
+        const std::size_t at = line.text.find('@');
+        if (at != std::string_view::npos && users.known)
+            users.users.Prefetch(ViewTable::HashOf(line.text.substr(0, at)));
     });
     return entries;
 }

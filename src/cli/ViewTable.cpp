@@ -12,8 +12,6 @@ std::size_t SlotsFor(std::size_t keys) {
     return slots;
 }
 
-std::uint64_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
 std::uint64_t Tag(std::uint64_t hash) { return hash >> 32 << 32; }
 
 }  // namespace
@@ -22,6 +20,10 @@ ViewTable::ViewTable(std::size_t expected, bool withValues) : withValues_(withVa
     keys_.reserve(expected);
     if (withValues_) values_.reserve(expected);
     NewSlots(SlotsFor(expected));
+}
+
+std::uint64_t ViewTable::HashOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
 }
 
 std::size_t ViewTable::Find(std::string_view key, std::uint64_t hash) const {
@@ -34,8 +36,12 @@ std::size_t ViewTable::Find(std::string_view key, std::uint64_t hash) const {
 }
 
 std::pair<std::size_t, bool> ViewTable::Insert(std::string_view key, std::uint32_t value) {
+    return Insert(key, HashOf(key), value);
+}
+
+std::pair<std::size_t, bool> ViewTable::Insert(std::string_view key, std::uint64_t hash,
+                                               std::uint32_t value) {
     if (2 * (keys_.size() + 1) > slotCount_) Grow();
-    const std::uint64_t hash = HashOf(key);
     const std::size_t slot = Find(key, hash);
     if (slots_[slot] != 0) return {static_cast<std::uint32_t>(slots_[slot]) - 1, false};
     keys_.push_back(key);

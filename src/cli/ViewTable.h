@@ -23,6 +23,13 @@ public:
     // Adds `key` with `value` unless the key is there; returns the key's index (in order
     // of addition) and whether it was added.
     std::pair<std::size_t, bool> Insert(std::string_view key, std::uint32_t value);
+    // The same in two steps, for keys met one after the other: the hash of a key, whose
+    // slot is fetched into the cache, and the insert with that hash a few keys later. Each
+    // look-up otherwise waits on memory.
+    static std::uint64_t HashOf(std::string_view key);
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+    std::pair<std::size_t, bool> Insert(std::string_view key, std::uint64_t hash,
+                                        std::uint32_t value);
     bool Contains(std::string_view key) const;
 
     std::size_t size() const { return keys_.size(); }
