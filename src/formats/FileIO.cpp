@@ -424,6 +424,10 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
     const auto from = static_cast<off_t>(written_);
     written_ += bytes.size();
     if (CurrentChangeRules().keepBytes || StageIsOpen()) change_.after.append(bytes);
+    // A staged step's bytes are kept above, and only the stage's commit writes the file:
+    // writing each step's whole file to disk as well, to throw it away, was a third of
+    // an apply's time.
+    if (StageIsOpen()) return;
     const std::size_t size = bytes.size();
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -435,7 +439,9 @@ void AtomicFileWriter::WriteOut(std::string_view bytes) {
     }
     // The disk starts on these bytes while the next are made, so that the fsync at the
     // end waits for the last ones only. A hint: where it is not had, fsync does it all.
-    if (size > 0) ::sync_file_range(fd_, from, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    // Not for a dry run's file, which is not kept: nothing waits for it.
+    if (size > 0 && !CurrentChangeRules().dryRun)
+        ::sync_file_range(fd_, from, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 }
 
 // The fallback where the folder refuses new files: the space is reserved first, so a
