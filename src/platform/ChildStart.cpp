@@ -21,7 +21,8 @@ using child::Syscall;
 
 // The child runs on a stack the sanitizers do not know (AddressSanitizer would warn, in the
 // child's standard error, at its exit), and their checks would call into the runtime.
-#define FTPD_CHILD_CODE [[gnu::no_sanitize("address", "undefined")]]
+// The GNU spelling, which GCC and Clang both take ([[gnu::no_sanitize]] is GCC's alone).
+#define FTPD_CHILD_CODE __attribute__((no_sanitize("address", "undefined")))
 
 // The kernel's numbering: signals 1 to 64, one bit each in its sigset.
 constexpr int kLastSignal = 64;

@@ -12,7 +12,8 @@ namespace ftpd::child {
 
 // Inlined into the child, and so neither checked nor instrumented: a sanitizer's check
 // calls into its runtime (ChildStart.cpp).
-#define FTPD_CHILD_INLINE [[gnu::always_inline, gnu::no_sanitize("address", "undefined")]] inline
+#define FTPD_CHILD_INLINE \
+    __attribute__((always_inline, no_sanitize("address", "undefined"))) inline
 
 #if defined(__x86_64__) || defined(__aarch64__)
 
