@@ -41,7 +41,7 @@ void RunPlanned(const ServerState& state, const PlannedCommand& step) {
     // Only the command the step runs: a state of thousands of users is as many steps.
     const std::string& command = step.arguments.front();
     if (command == "design") AddDesignCommand(app);
-    if (command == "user") AddUserCommand(app);
+    if (command == "user") AddUserCommand(app, step.arguments.at(1));
     if (command == "allow") AddAllowCommand(app);
     if (command == "vfs") AddVfsCommand(app);
     app.require_subcommand(1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 namespace CLI {
 class App;
 }
@@ -9,7 +10,8 @@ namespace ftpd::cli {
 // through throws a CommandError (cli/Errors.h).
 void AddDesignCommand(CLI::App& app);
 void AddCheckCommand(CLI::App& app);
-void AddUserCommand(CLI::App& app);
+// `only`: just that subcommand of `user`, for a caller that runs no other.
+void AddUserCommand(CLI::App& app, std::string_view only = {});
 void AddAllowCommand(CLI::App& app);
 void AddVfsCommand(CLI::App& app);
 // `apply` and `export-state`.

@@ -407,97 +407,119 @@ void RunList(const NameOptions& options) {
 
 }  // namespace
 
-void AddUserCommand(CLI::App& app) {
+void AddUserCommand(CLI::App& app, std::string_view only) {
+    // A step of `apply` builds only the command it runs: the whole tree, every help text
+    // translated, was a quarter of the time of an apply of many users.
+    const auto wanted = [only](std::string_view name) { return only.empty() || only == name; };
     CLI::App* user =
         AddSubcommand(app, "user",
                       Utf8(CliTr::tr("Add, change, delete, show, list, import and export the "
                                      "users of a users and groups file")));
     user->require_subcommand(1);
 
-    auto add = std::make_shared<ChangeOptions>();
-    CLI::App* addCommand = AddSubcommand(
-        *user, "add",
-        Utf8(CliTr::tr(
-            "Add a user; a user of that name is refused unless --replace is given. The password "
-            "comes from standard input or is asked for, never from the command line")));
-    addCommand->add_option("NAME", add->name, Utf8(CliTr::tr("The user name")))->required();
-    add->files.AddTo(*addCommand, false);
-    add->record.AddTo(*addCommand);
-    addCommand->add_flag("--replace", add->replace,
-                         Utf8(CliTr::tr("Replace a user of that name, every field as given or "
-                                        "as Add user sets it (without it, an existing user is "
-                                        "refused with exit status 3)")));
-    addCommand->callback([add] { RunAdd(*add); });
+    if (wanted("add")) {
+        auto add = std::make_shared<ChangeOptions>();
+        CLI::App* addCommand = AddSubcommand(
+            *user, "add",
+            Utf8(CliTr::tr(
+                "Add a user; a user of that name is refused unless --replace is given. The "
+                "password "
+                "comes from standard input or is asked for, never from the command line")));
+        addCommand->add_option("NAME", add->name, Utf8(CliTr::tr("The user name")))->required();
+        add->files.AddTo(*addCommand, false);
+        add->record.AddTo(*addCommand);
+        addCommand->add_flag("--replace", add->replace,
+                             Utf8(CliTr::tr("Replace a user of that name, every field as given or "
+                                            "as Add user sets it (without it, an existing user is "
+                                            "refused with exit status 3)")));
+        addCommand->callback([add] { RunAdd(*add); });
+    }
 
-    auto update = std::make_shared<ChangeOptions>();
-    CLI::App* updateCommand = AddSubcommand(
-        *user, "update",
-        Utf8(CliTr::tr("Change the given fields of an existing user; the others stay")));
-    updateCommand->add_option("NAME", update->name, Utf8(CliTr::tr("The user name")))->required();
-    update->files.AddTo(*updateCommand, false);
-    update->record.AddTo(*updateCommand);
-    updateCommand->callback([update] { RunUpdate(*update); });
+    if (wanted("update")) {
+        auto update = std::make_shared<ChangeOptions>();
+        CLI::App* updateCommand = AddSubcommand(
+            *user, "update",
+            Utf8(CliTr::tr("Change the given fields of an existing user; the others stay")));
+        updateCommand->add_option("NAME", update->name, Utf8(CliTr::tr("The user name")))
+            ->required();
+        update->files.AddTo(*updateCommand, false);
+        update->record.AddTo(*updateCommand);
+        updateCommand->callback([update] { RunUpdate(*update); });
+    }
 
-    auto remove = std::make_shared<DeleteOptions>();
-    CLI::App* deleteCommand = AddSubcommand(
-        *user, "delete",
-        Utf8(CliTr::tr(
-            "Delete a user, and say how many allow entries and mount points still name it")));
-    deleteCommand->add_option("NAME", remove->name, Utf8(CliTr::tr("The user name")))->required();
-    remove->files.AddTo(*deleteCommand);
-    deleteCommand->add_flag(
-        "--with-addresses", remove->withAddresses,
-        Utf8(CliTr::tr("Remove the user's entries from the IP allowing file too")));
-    deleteCommand->callback([remove] { RunDelete(*remove); });
+    if (wanted("delete")) {
+        auto remove = std::make_shared<DeleteOptions>();
+        CLI::App* deleteCommand = AddSubcommand(
+            *user, "delete",
+            Utf8(CliTr::tr(
+                "Delete a user, and say how many allow entries and mount points still name it")));
+        deleteCommand->add_option("NAME", remove->name, Utf8(CliTr::tr("The user name")))
+            ->required();
+        remove->files.AddTo(*deleteCommand);
+        deleteCommand->add_flag(
+            "--with-addresses", remove->withAddresses,
+            Utf8(CliTr::tr("Remove the user's entries from the IP allowing file too")));
+        deleteCommand->callback([remove] { RunDelete(*remove); });
+    }
 
-    auto rename = std::make_shared<RenameOptions>();
-    CLI::App* renameCommand = AddSubcommand(
-        *user, "rename",
-        Utf8(CliTr::tr(
-            "Rename a user, carrying its allow entries and the mount points it owns along")));
-    renameCommand->add_option("OLD", rename->from, Utf8(CliTr::tr("The user's name now")))
-        ->required();
-    renameCommand->add_option("NEW", rename->to, Utf8(CliTr::tr("The new name")))->required();
-    rename->files.AddTo(*renameCommand);
-    renameCommand->footer(Utf8(
-        CliTr::tr("Every file is prepared before any is written; the virtual file system file is "
-                  "written first, the IP allowing file next, the users file last. When a write "
-                  "fails, the files already written are put back.")));
-    renameCommand->callback([rename] { RunRename(*rename); });
+    if (wanted("rename")) {
+        auto rename = std::make_shared<RenameOptions>();
+        CLI::App* renameCommand = AddSubcommand(
+            *user, "rename",
+            Utf8(CliTr::tr(
+                "Rename a user, carrying its allow entries and the mount points it owns along")));
+        renameCommand->add_option("OLD", rename->from, Utf8(CliTr::tr("The user's name now")))
+            ->required();
+        renameCommand->add_option("NEW", rename->to, Utf8(CliTr::tr("The new name")))->required();
+        rename->files.AddTo(*renameCommand);
+        renameCommand->footer(Utf8(CliTr::tr(
+            "Every file is prepared before any is written; the virtual file system file is "
+            "written first, the IP allowing file next, the users file last. When a write "
+            "fails, the files already written are put back.")));
+        renameCommand->callback([rename] { RunRename(*rename); });
+    }
 
-    auto where = std::make_shared<WhereOptions>();
-    CLI::App* whereCommand = AddSubcommand(
-        *user, "where",
-        Utf8(CliTr::tr("List every record, allow entry and mount point that names a user (or, with "
-                       "--group, a group)")));
-    whereCommand
-        ->add_option("NAME", where->name, Utf8(CliTr::tr("The user name, or the group name")))
-        ->required();
-    whereCommand->add_flag(
-        "--group", where->group,
-        Utf8(CliTr::tr("NAME is a group: list its members and the mount points it owns")));
-    where->files.AddTo(*whereCommand);
-    whereCommand->callback([where] { RunWhere(*where); });
+    if (wanted("where")) {
+        auto where = std::make_shared<WhereOptions>();
+        CLI::App* whereCommand = AddSubcommand(
+            *user, "where",
+            Utf8(CliTr::tr(
+                "List every record, allow entry and mount point that names a user (or, with "
+                "--group, a group)")));
+        whereCommand
+            ->add_option("NAME", where->name, Utf8(CliTr::tr("The user name, or the group name")))
+            ->required();
+        whereCommand->add_flag(
+            "--group", where->group,
+            Utf8(CliTr::tr("NAME is a group: list its members and the mount points it owns")));
+        where->files.AddTo(*whereCommand);
+        whereCommand->callback([where] { RunWhere(*where); });
+    }
 
-    auto show = std::make_shared<NameOptions>();
-    CLI::App* showCommand =
-        AddSubcommand(*user, "show", Utf8(CliTr::tr("Show a user's fields and allowed addresses")));
-    showCommand->add_option("NAME", show->name, Utf8(CliTr::tr("The user name")))->required();
-    show->files.AddTo(*showCommand, true);
-    showCommand->add_flag("--json", show->json, Utf8(CliTr::tr("Print as JSON")));
-    showCommand->add_flag("--with-password", show->withPassword,
-                          Utf8(CliTr::tr("Show the password too (it is stored in plain text)")));
-    showCommand->callback([show] { RunShow(*show); });
+    if (wanted("show")) {
+        auto show = std::make_shared<NameOptions>();
+        CLI::App* showCommand = AddSubcommand(
+            *user, "show", Utf8(CliTr::tr("Show a user's fields and allowed addresses")));
+        showCommand->add_option("NAME", show->name, Utf8(CliTr::tr("The user name")))->required();
+        show->files.AddTo(*showCommand, true);
+        showCommand->add_flag("--json", show->json, Utf8(CliTr::tr("Print as JSON")));
+        showCommand->add_flag(
+            "--with-password", show->withPassword,
+            Utf8(CliTr::tr("Show the password too (it is stored in plain text)")));
+        showCommand->callback([show] { RunShow(*show); });
+    }
 
-    auto list = std::make_shared<NameOptions>();
-    CLI::App* listCommand = AddSubcommand(
-        *user, "list",
-        Utf8(CliTr::tr("List the users, sorted ignoring letter case, with group and level")));
-    list->files.AddTo(*listCommand, false);
-    listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
-    listCommand->callback([list] { RunList(*list); });
+    if (wanted("list")) {
+        auto list = std::make_shared<NameOptions>();
+        CLI::App* listCommand = AddSubcommand(
+            *user, "list",
+            Utf8(CliTr::tr("List the users, sorted ignoring letter case, with group and level")));
+        list->files.AddTo(*listCommand, false);
+        listCommand->add_flag("--json", list->json, Utf8(CliTr::tr("Print as JSON")));
+        listCommand->callback([list] { RunList(*list); });
+    }
 
-    AddUserCsvCommands(*user);
+    if (wanted("export") || wanted("import")) AddUserCsvCommands(*user);
 }
 
 }  // namespace ftpd::cli
