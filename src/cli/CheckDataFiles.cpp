@@ -136,8 +136,7 @@ void CheckCharacters(int line, Field what, std::string_view value, FindingSink& 
 UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
     UsersFacts facts;
     facts.known = true;
-    facts.text = std::move(bytes);
-    const std::string_view text = facts.text;
+    const std::string_view text = bytes;
     std::vector<std::string_view> fields;
     LinesByKey linesOf(LinesIn(text));
     // Fields 1 and 4 to 9 are signed numbers, 10 and 11 unsigned.
@@ -214,6 +213,12 @@ UsersFacts CheckUsersText(std::string bytes, FindingSink& sink) {
                 {name, taken});
         });
     facts.users = std::move(linesOf.keys());
+    // The names and groups are copied out of the file's bytes, which then go: a million
+    // users' records are some sixty megabytes and their names a sixth of that, and the
+    // other files are checked while the facts are held.
+    facts.names.reserve(facts.users.KeyBytes() + facts.groups.KeyBytes());
+    facts.users.MoveKeysInto(facts.names);
+    facts.groups.MoveKeysInto(facts.names);
     return facts;
 }
 

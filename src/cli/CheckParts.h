@@ -61,13 +61,15 @@ DefinitionFacts CheckDefinitionText(std::string_view text, FindingSink& sink);
 struct UsersFacts {
     bool known = false;  // false: no readable users file, so names cannot be checked
     std::string file;
-    std::string text;  // the file's bytes, which the names below view
+    // The bytes of the names and groups below, which view them; a vector, whose bytes stay
+    // where they are when the facts move (a short string's would not).
+    std::vector<char> names;
     // Each user name with the number of the line that first names it, and each group.
     ViewTable users;
     ViewTable groups;
 };
 
-// Takes the bytes: the facts keep them for the names they hold.
+// The facts keep a copy of the names and groups alone, not the file's bytes.
 UsersFacts CheckUsersText(std::string text, FindingSink& sink);
 void CheckVfsText(std::string_view text, const UsersFacts& users, FindingSink& sink);
 // Returns the number of entries the readers keep.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace ftpd::cli {
 namespace {
@@ -58,6 +59,22 @@ void ViewTable::NewSlots(std::size_t count) {
 }
 
 bool ViewTable::Contains(std::string_view key) const { return slots_[Find(key, HashOf(key))] != 0; }
+
+std::size_t ViewTable::KeyBytes() const {
+    std::size_t bytes = 0;
+    for (const std::string_view key : keys_) bytes += key.size();
+    return bytes;
+}
+
+void ViewTable::MoveKeysInto(std::vector<char>& store) {
+    if (store.capacity() - store.size() < KeyBytes())
+        throw std::logic_error("ViewTable: no room kept for the keys");
+    for (std::string_view& key : keys_) {
+        const std::size_t at = store.size();
+        store.insert(store.end(), key.begin(), key.end());
+        key = std::string_view(store.data() + at, key.size());
+    }
+}
 
 void ViewTable::Grow() {
     NewSlots(DoubledCount(slotCount_));

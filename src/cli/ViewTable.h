@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     bool Contains(std::string_view key) const;
 
     std::size_t size() const { return keys_.size(); }
+    // The bytes of every key together.
+    std::size_t KeyBytes() const;
+    // Copies every key to the end of `store`, which must have room for them all already
+    // (so that it does not move), and views them there: the buffer they viewed may go.
+    void MoveKeysInto(std::vector<char>& store);
     std::string_view key(std::size_t index) const { return keys_[index]; }
     std::uint32_t value(std::size_t index) const { return withValues_ ? values_[index] : 0; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,32 @@ TEST(ViewTableTest, KeysKeepTheirFirstIndexAndValueAcrossGrowth) {
     EXPECT_FALSE(table.Contains("user"));
     EXPECT_FALSE(table.Contains("User0"));
     EXPECT_FALSE(ViewTable().Contains(""));
+}
+
+// Keys copied into a store of their own are still found, and viewed there, once the
+// buffer they viewed is gone; a store without room is refused before anything moves.
+TEST(ViewTableTest, KeysMovedIntoAStoreOutliveTheirBuffer) {
+    ViewTable table(3, false);
+    std::vector<char> store;
+    {
+        auto bytes = std::make_unique<std::string>("annabelle:bob:carl-the-third");
+        const std::string_view text = *bytes;
+        table.Insert(text.substr(0, 9), 0);
+        table.Insert(text.substr(10, 3), 0);
+        table.Insert(text.substr(14), 0);
+        EXPECT_EQ(table.KeyBytes(), 26u);
+        std::vector<char> tooSmall(15);
+        EXPECT_THROW(table.MoveKeysInto(tooSmall), std::logic_error);
+        EXPECT_EQ(table.key(0).data(), bytes->data());  // nothing moved
+        store.reserve(table.KeyBytes());
+        table.MoveKeysInto(store);
+    }  // the buffer goes
+    EXPECT_EQ(std::string(store.begin(), store.end()), "annabellebobcarl-the-third");
+    EXPECT_TRUE(table.Contains("bob"));
+    EXPECT_FALSE(table.Contains("bo"));
+    EXPECT_EQ(table.key(2), "carl-the-third");
+    EXPECT_EQ(table.key(2).data(), store.data() + 12);
+    EXPECT_EQ(table.value(1), 0u);
 }
 
 }  // namespace
