@@ -614,6 +614,12 @@ void RunImport(const ImportOptions& options) {
                                  {inputName, std::to_string(reader.errorRow()),
                                   std::to_string(reader.errorLine()), reader.error()}));
     }
+    // Every user has the record it would get: a state already reached is no change, as
+    // for user update.
+    if (!edit.ChangesRecords()) {
+        PrintDone(Fill(Utf8(CliTr::tr("nothing to change in %1\n")), {usersFile}));
+        return;
+    }
     if (options.dryRun) {
         PrintOut(Fill(Utf8(CliTr::tr(
                           "%1 users would be imported into %2; nothing was written (--dry-run)\n")),

@@ -101,7 +101,8 @@ UserManagerOutcome UserImportEdit::StoreRecord(std::string_view name, std::strin
                                                bool kept) {
     if (chain_->longLine()) return StoppedCommand(ModelNotice::LongLineRefused(*chain_->longLine()));
     ReadBackIfWritten();
-    chain_->Remove(name);
+    const std::optional<std::string_view> replaced = chain_->Remove(name);
+    if (!replaced || *replaced != line) recordsChanged_ = true;
     if (kept) {
         chain_->InsertKept(line);
     } else {

@@ -64,6 +64,10 @@ public:
     // Keeps the bytes of lines stored, or about to be stored, with `kept`, for as long as
     // the edit lives: many users' lines are then not copied one by one.
     void KeepLines(std::vector<std::unique_ptr<std::string>> lines);
+    // Whether a user was stored with a record other than the one it had: an import that
+    // gives every user the record it has already changes nothing, although the dialog's
+    // way of storing would reorder the file.
+    bool ChangesRecords() const { return recordsChanged_; }
     // Writes the changes once, if there are any; a new file is readable by its owner only.
     UserManagerOutcome WriteChanges();
 
@@ -82,6 +86,7 @@ private:
     alignas(64) std::vector<std::unique_ptr<std::string>> keptLines_;
     bool changed_ = false;
     bool writtenSinceRead_ = false;
+    bool recordsChanged_ = false;
 };
 
 }  // namespace ftpd

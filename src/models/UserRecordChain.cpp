@@ -243,9 +243,9 @@ std::uint32_t UserRecordChain::TakeFirstOfRest() {
     return id;
 }
 
-void UserRecordChain::Remove(std::string_view name) {
+std::optional<std::string_view> UserRecordChain::Remove(std::string_view name) {
     const auto id = FirstOf(name);
-    if (!id) return;
+    if (!id) return std::nullopt;
     Record& record = records_[*id];
     --live_;
     if (*id == head_) {
@@ -255,6 +255,7 @@ void UserRecordChain::Remove(std::string_view name) {
         DropGoneEnds();
     }
     record.place = kRemoved;
+    return Line(*id);
 }
 
 std::string_view UserRecordChain::Store(std::string_view bytes) {

@@ -34,8 +34,8 @@ public:
 
     // The first record of `name` in list order.
     std::optional<std::string_view> Find(std::string_view name) const;
-    // Removes the first record of `name` in list order, if there is one.
-    void Remove(std::string_view name);
+    // Removes the first record of `name` in list order, if there is one, and gives it.
+    std::optional<std::string_view> Remove(std::string_view name);
     void Insert(std::string_view record);
     // The same for bytes the caller keeps, unmoved, as long as the chain: not copied.
     void InsertKept(std::string_view record);

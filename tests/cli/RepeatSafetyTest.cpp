@@ -40,6 +40,12 @@ protected:
                    "s3cret\n"),
                0);
         folder_.Write("rows.csv", kCsv);
+        // Enough users, the file's first among them, that storing them all again in the
+        // dialog's way would reorder the file.
+        std::string many = std::string(kCsv).substr(0, std::string(kCsv).find('\n') + 1);
+        for (int i = 0; i < 8; ++i)
+            many += "user" + std::to_string(i) + ",2,pw,staff,1,0,0,0,0,0,0,0,,eng\n";
+        folder_.Write("many.csv", many);
     }
     CliResult Run(std::vector<std::string> args, std::string input = {},
                   std::map<std::string, std::string> env = {}) const {
@@ -75,6 +81,9 @@ TEST_F(RepeatSafety, EveryChangingCommandRunTwiceChangesNothingTheSecondTimeAndS
         {{"user", "import", "rows.csv", "--users-file", "default.user"},
          "",
          "nothing to change in default.user\n"},
+        {{"user", "import", "many.csv", "--users-file", "many.user"},
+         "",
+         "nothing to change in many.user\n"},
         {{"allow", "add", "bob", "192.0.2.10", "--users-file", "default.user", "--allow-file",
           "default.allow"},
          "",
